@@ -1,0 +1,1 @@
+// The engine layer: see the headers in this folder.
