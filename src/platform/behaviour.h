@@ -1,0 +1,34 @@
+// A component with per-frame hooks, timed routines and delayed calls.
+#pragma once
+
+#include "platform/routine.h"
+#include "platform/world.h"
+
+namespace keyrain::platform {
+
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+
+    // Unnamed routines can only be stopped all at once (or with the object).
+    void StartRoutine(Routine routine) { StartRoutine(Name{}, std::move(routine)); }
+    void StartRoutine(Name name, Routine routine);
+    // Stops every routine of this behaviour started under that name.
+    void StopRoutine(Name name);
+    void StopAllRoutines();
+    bool IsRoutineRunning(Name name) const;
+
+    // Calls `call` once after `delay` seconds, unless cancelled first.
+    void Invoke(Name name, float delay, InplaceFunction<void()> call);
+    void CancelInvoke(Name name);
+    void CancelAllInvokes();
+    bool IsInvoking(Name name) const;
+
+protected:
+    bool wantsUpdate() const override { return true; }
+
+private:
+    RoutineOwner owner() const { return {this, gameObject().handle()}; }
+};
+
+}  // namespace keyrain::platform

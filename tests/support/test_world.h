@@ -1,0 +1,26 @@
+// A world driven by the fixed 1/60 s clock, for deterministic tests.
+#pragma once
+
+#include <cmath>
+
+#include "platform/clock.h"
+#include "platform/world.h"
+
+namespace keyrain::testing {
+
+struct TestWorld {
+    platform::World world;
+    platform::FixedClock clock;
+
+    void Frame() { world.Step(clock.NextFrame()); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    // Steps whole frames until at least `seconds` of simulated time have passed.
+    void Run(double seconds) {
+        const double end = world.time() + seconds - 1e-6;
+        while (world.time() < end) Frame();
+    }
+};
+
+}  // namespace keyrain::testing
