@@ -6,6 +6,8 @@
 
 namespace keyrain::platform {
 
+class BoxCollider;
+
 class Behaviour : public Component {
 public:
     ~Behaviour() override;
@@ -23,6 +25,9 @@ public:
     void CancelInvoke(Name name);
     void CancelAllInvokes();
     bool IsInvoking(Name name) const;
+
+    // Physics: this object's box stopped overlapping `other` (trigger exit).
+    virtual void OnTriggerExit2D(BoxCollider& /*other*/) {}
 
 protected:
     bool wantsUpdate() const override { return true; }
