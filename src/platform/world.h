@@ -24,6 +24,7 @@
 
 #include "platform/object.h"
 #include "platform/routine.h"
+#include "platform/services.h"
 
 namespace keyrain::platform {
 
@@ -81,6 +82,10 @@ public:
     template <class S>
     S* findSystem() const;
 
+    // Device services for game code (set up by the app or a test).
+    Services& services() { return services_; }
+    const Services& services() const { return services_; }
+
     Routines& routines() { return routines_; }
     DelayedCalls& delayedCalls() { return delayedCalls_; }
 
@@ -112,6 +117,7 @@ private:
     };
     std::vector<SystemEntry> systems_;
 
+    Services services_;
     Routines routines_{*this};
     DelayedCalls delayedCalls_{*this};
 

@@ -1,0 +1,28 @@
+// The device services a world's game code reaches: set up once by the app (or
+// a test) before the scene is built; a null member means "not available here"
+// and callers skip what they would have done with it.
+#pragma once
+
+namespace keyrain::platform {
+
+class Resources;
+class SettingsStore;
+class Haptics;
+class AudioBackend;
+class Device;
+class SpriteCache;
+class TextureCache;
+class FontCache;
+
+struct Services {
+    Resources* resources = nullptr;
+    SettingsStore* store = nullptr;
+    Haptics* haptics = nullptr;
+    AudioBackend* audio = nullptr;
+    Device* device = nullptr;
+    TextureCache* textures = nullptr;
+    SpriteCache* sprites = nullptr;
+    FontCache* fonts = nullptr;
+};
+
+}  // namespace keyrain::platform
