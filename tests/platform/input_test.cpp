@@ -1,0 +1,163 @@
+#include "platform/input.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/input_sdl.h"
+#include "support/test_world.h"
+
+namespace keyrain::platform {
+namespace {
+
+struct InputTest : ::testing::Test {
+    testing::TestWorld tw;
+    Input& input = tw.world.system<Input>();
+
+    void SetUp() override { input.SetDeviceKind(DeviceKind::Android); }
+
+    // The frame's touches as "id:phase@x,y".
+    std::vector<std::string> Touches() const {
+        static const char* const kPhase[] = {"began", "moved", "stationary", "ended", "canceled"};
+        std::vector<std::string> out;
+        for (const Touch& t : input.touches())
+            out.push_back(std::to_string(t.fingerId) + ":" + kPhase[static_cast<int>(t.phase)] +
+                          "@" + std::to_string(static_cast<int>(t.position.x)) + "," +
+                          std::to_string(static_cast<int>(t.position.y)));
+        return out;
+    }
+    using Strings = std::vector<std::string>;
+};
+
+TEST_F(InputTest, EventsShowAtTheNextInputStage) {
+    input.InjectTouchDown(1, {10, 10});
+    EXPECT_EQ(input.touchCount(), 0);
+    tw.Frame();
+    EXPECT_EQ(Touches(), (Strings{"1:began@10,10"}));
+    tw.Frame();
+    EXPECT_EQ(Touches(), (Strings{"1:stationary@10,10"}));
+}
+
+TEST_F(InputTest, FingersDownInOneFrameAreListedInArrivalOrder) {
+    input.InjectTouchDown(7, {100, 100});
+    input.InjectTouchDown(3, {200, 100});
+    input.InjectTouchDown(5, {300, 100});
+    tw.Frame();
+    EXPECT_EQ(Touches(), (Strings{"7:began@100,100", "3:began@200,100", "5:began@300,100"}));
+    input.InjectTouchUp(3, {200, 100});
+    input.InjectTouchMove(5, {300, 150});
+    input.InjectTouchMove(5, {300, 180});  // moves within a frame add up
+    tw.Frame();
+    EXPECT_EQ(Touches(), (Strings{"7:stationary@100,100", "3:ended@200,100", "5:moved@300,180"}));
+    EXPECT_EQ(input.FindTouch(5)->deltaPosition, (Vec2{0, 80}));
+    tw.Frame();
+    EXPECT_EQ(Touches(), (Strings{"7:stationary@100,100", "5:stationary@300,180"}));
+}
+
+TEST_F(InputTest, APointerChangesPhaseOncePerFrameSoNoTapIsLost) {
+    // Finger 1 taps and drags between two frames; finger 2 goes down after
+    // finger 1's up was queued, yet it is not held back.
+    input.InjectTouchDown(1, {10, 10});
+    input.InjectTouchUp(1, {10, 10});
+    input.InjectTouchDown(1, {50, 50});
+    input.InjectTouchMove(1, {60, 60});
+    input.InjectTouchDown(2, {90, 90});
+    tw.Frame();
+    EXPECT_EQ(Touches(), (Strings{"1:began@10,10", "2:began@90,90"}));
+    tw.Frame();
+    EXPECT_EQ(Touches(), (Strings{"1:ended@10,10", "2:stationary@90,90"}));
+    tw.Frame();
+    EXPECT_EQ(Touches(), (Strings{"2:stationary@90,90", "1:began@50,50"}));
+    tw.Frame();
+    EXPECT_EQ(Touches(), (Strings{"2:stationary@90,90", "1:moved@60,60"}));
+}
+
+TEST_F(InputTest, MouseClickWithinOneFrameIsSeenDownThenUp) {
+    input.SetDeviceKind(DeviceKind::Other);
+    input.InjectMouseMove({5, 5});
+    input.InjectMouseDown({20, 30});
+    input.InjectMouseUp({20, 30});
+    input.InjectMouseMove({99, 99});
+    tw.Frame();
+    EXPECT_TRUE(input.mouseWentDown());
+    EXPECT_TRUE(input.mouseHeld());
+    EXPECT_FALSE(input.mouseWentUp());
+    EXPECT_EQ(input.mousePosition(), (Vec2{20, 30}));
+    tw.Frame();
+    EXPECT_FALSE(input.mouseWentDown());
+    EXPECT_TRUE(input.mouseWentUp());
+    EXPECT_FALSE(input.mouseHeld());
+    EXPECT_EQ(input.mousePosition(), (Vec2{20, 30}));
+    tw.Frame();
+    EXPECT_FALSE(input.mouseWentUp());
+    EXPECT_EQ(input.mousePosition(), (Vec2{99, 99}));
+}
+
+TEST_F(InputTest, CancelAllReleasesEveryPointerWithoutAClick) {
+    input.InjectTouchDown(1, {10, 10});
+    input.InjectMouseDown({10, 10});
+    tw.Frame();
+    input.InjectTouchDown(2, {20, 20});  // still queued when focus goes
+    input.InjectCancelAll();
+    tw.Frame();
+    EXPECT_EQ(Touches(), (Strings{"1:canceled@10,10", "2:began@20,20"}));
+    EXPECT_TRUE(input.mouseCanceled());
+    EXPECT_FALSE(input.mouseWentUp());
+    EXPECT_FALSE(input.mouseHeld());
+    tw.Frame();
+    EXPECT_EQ(Touches(), (Strings{"2:canceled@20,20"}));
+    tw.Frame();
+    EXPECT_EQ(input.touchCount(), 0);
+}
+
+TEST_F(InputTest, ScreenPixelsMapToWorldThroughTheCamera) {
+    // A 1080 x 1920 screen at 1.5 pixels per unit shows the 720 x 1280 canvas.
+    input.camera().Set({1080, 1920}, 1.5f);
+    struct Case {
+        Vec2 pixels, world;
+    };
+    for (Case c : {Case{{540, 960}, {0, 0}}, Case{{0, 0}, {-360, 640}},
+                   Case{{1080, 1920}, {360, -640}}, Case{{690, 810}, {100, 100}}})
+        EXPECT_EQ(input.ScreenToWorld(c.pixels), c.world) << c.pixels.x << "," << c.pixels.y;
+    input.InjectMouseMove({690, 810});
+    tw.Frame();
+    EXPECT_EQ(input.mouseWorldPosition(), (Vec2{100, 100}));
+}
+
+TEST_F(InputTest, SdlEventsBecomeInjections) {
+    // Window of 360 x 640 points drawn at 720 x 1280 pixels (high density).
+    input.camera().Set({720, 1280}, 1);
+    const Vec2 window{360, 640};
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 4;
+    finger.tfinger.x = 0.25f;
+    finger.tfinger.y = 0.5f;
+    SDL_Event synthetic{};
+    synthetic.type = SDL_MOUSEBUTTONDOWN;
+    synthetic.button.button = SDL_BUTTON_LEFT;
+    synthetic.button.which = SDL_TOUCH_MOUSEID;
+    synthetic.button.x = 90;
+    synthetic.button.y = 320;
+    SDL_Event right = synthetic;
+    right.button.button = SDL_BUTTON_RIGHT;
+    right.button.which = 0;
+
+    EXPECT_TRUE(FeedSdlEvent(input, finger, window));
+    EXPECT_FALSE(FeedSdlEvent(input, synthetic, window));  // touch device: the finger counts
+    EXPECT_FALSE(FeedSdlEvent(input, right, window));
+    tw.Frame();
+    EXPECT_EQ(Touches(), (Strings{"4:began@180,640"}));
+    EXPECT_FALSE(input.mouseWentDown());
+
+    input.SetDeviceKind(DeviceKind::Other);  // desktop: the mouse path, touch or not
+    EXPECT_TRUE(FeedSdlEvent(input, synthetic, window));
+    tw.Frame();
+    EXPECT_TRUE(input.mouseWentDown());
+    EXPECT_EQ(input.mousePosition(), (Vec2{180, 640}));
+}
+
+}  // namespace
+}  // namespace keyrain::platform
