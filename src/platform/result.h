@@ -1,0 +1,67 @@
+// A value or the message that says why there is none. The engine layer's
+// error policy: operations that can fail on outside data (files, network,
+// user input) return a Result; misuse of the API is an assert.
+#pragma once
+
+#include <cassert>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace keyrain::platform {
+
+template <class T>
+class [[nodiscard]] Result {
+public:
+    Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit success
+    static Result Fail(std::string message) {
+        Result r;
+        r.error_ = std::move(message);
+        return r;
+    }
+
+    bool ok() const { return value_.has_value(); }
+    explicit operator bool() const { return ok(); }
+
+    T& value() & {
+        assert(ok() && "Result::value() called on a failure; check ok() first");
+        return *value_;
+    }
+    const T& value() const& {
+        assert(ok() && "Result::value() called on a failure; check ok() first");
+        return *value_;
+    }
+    T&& value() && {
+        assert(ok() && "Result::value() called on a failure; check ok() first");
+        return std::move(*value_);
+    }
+    T value_or(T fallback) const& { return ok() ? *value_ : std::move(fallback); }
+    // Empty on success.
+    const std::string& error() const { return error_; }
+
+private:
+    Result() = default;
+    std::optional<T> value_;
+    std::string error_;
+};
+
+// Success or the message that says what failed.
+class [[nodiscard]] Status {
+public:
+    Status() = default;  // success
+    static Status Fail(std::string message) {
+        Status s;
+        s.error_ = std::move(message);
+        s.failed_ = true;
+        return s;
+    }
+    bool ok() const { return !failed_; }
+    explicit operator bool() const { return ok(); }
+    const std::string& error() const { return error_; }
+
+private:
+    std::string error_;
+    bool failed_ = false;
+};
+
+}  // namespace keyrain::platform
