@@ -1,0 +1,434 @@
+// Choosing tiles is a weighted selection on a line: melody onsets (and accompaniment onsets
+// where the melody rests for long) compete for tiles that must start a tile apart; the best
+// set keeps as many melody notes as it can, preferring strong beats and long notes. What loses
+// becomes delayed notes of the tile sounding at the time.
+#include "chart/converter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+
+#include "chart/error.h"
+
+namespace keyrain::chart {
+namespace {
+
+constexpr int kDrumChannel = 9;
+constexpr double kTargetTileSeconds = 0.24;  // the game scrolls one tile in 0.21 to 0.27 s
+constexpr int kMinTileTicks = 4;
+constexpr int kDoubleSpacing = 4;      // tiles between two doubles, at least
+constexpr int kDoubleMinInterval = 3;  // semitones: a third or wider reads as a chord
+
+struct Onset {
+    int tick = 0;
+    bool melody = true;
+    std::vector<const MidiNote*> notes;
+    int duration = 0;  // the longest note
+};
+
+struct Timing {
+    int tile = 0;  // ticks
+    int beat = 0;
+};
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+int NoteId(int pitch) {
+    while (pitch < kLowestNote)
+        pitch += 12;
+    while (pitch > kHighestNote)
+        pitch -= 12;
+    return pitch;
+}
+
+std::size_t ChooseMelody(const std::vector<Part>& parts, const std::string& wanted) {
+    if (!wanted.empty()) {
+        if (std::all_of(wanted.begin(), wanted.end(),
+                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+            const std::size_t n = wanted.size() > 4 ? 0 : std::stoul(wanted);
+            if (n < 1 || n > parts.size()) {
+                throw Error("there is no part " + wanted + "; the file has " +
+                            std::to_string(parts.size()) + " (see --list)");
+            }
+            return n - 1;
+        }
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            if (Lower(parts[i].label) == Lower(wanted)) return i;
+        }
+        throw Error("no track is named \"" + wanted + "\" (see --list)");
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (Lower(parts[i].label).find("melody") != std::string::npos) return i;
+    }
+    std::size_t most = 0;
+    for (const Part& p : parts)
+        most = std::max(most, p.notes.size());
+    std::size_t best = 0;
+    double bestPitch = -1;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i].notes.size() * 4 >= most && parts[i].meanPitch > bestPitch) {
+            best = i;
+            bestPitch = parts[i].meanPitch;
+        }
+    }
+    return best;
+}
+
+// The tempo heard for the longest stretch of the notes.
+std::uint32_t MainTempo(const MidiFile& midi, int firstTick, int lastTick) {
+    std::map<std::uint32_t, long long> span;
+    std::uint32_t current = 500000;  // the file format's default, 120 per minute
+    int from = firstTick;
+    for (const TempoChange& t : midi.tempos) {
+        if (t.tick > from) {
+            span[current] += std::min(t.tick, lastTick) - from;
+            from = std::min(t.tick, lastTick);
+        }
+        current = t.microsPerQuarter;
+    }
+    span[current] += std::max(0, lastTick - from);
+    return std::max_element(span.begin(), span.end(),
+                            [](auto& a, auto& b) { return a.second < b.second; })
+        ->first;
+}
+
+NoteValue AutoTile(int ticksPerQuarter, std::uint32_t microsPerQuarter) {
+    NoteValue best{0, 1};
+    double bestError = 0;
+    for (int den = 1; den <= 32; den *= 2) {
+        const NoteValue v{1, den};
+        if (4 * ticksPerQuarter % den != 0) continue;
+        const double seconds = 4.0 / den * microsPerQuarter / 1e6;
+        const double error = std::abs(std::log(seconds / kTargetTileSeconds));
+        if (best.numerator == 0 || error < bestError) {
+            best = v;
+            bestError = error;
+        }
+    }
+    if (best.numerator == 0) throw Error("no note value fits this file's resolution; give --tile");
+    return best;
+}
+
+std::vector<Onset> GroupOnsets(const std::vector<MidiNote>& notes, bool melody, int tolerance) {
+    std::vector<Onset> onsets;
+    for (const MidiNote& n : notes) {
+        if (onsets.empty() || n.start - onsets.back().tick > tolerance) {
+            onsets.push_back(Onset{n.start, melody, {}, 0});
+        }
+        onsets.back().notes.push_back(&n);
+        onsets.back().duration = std::max(onsets.back().duration, n.duration);
+    }
+    return onsets;
+}
+
+int HoldFromRhythm(const std::vector<Onset>& melody, int tile) {
+    std::map<int, int> intervals;
+    for (std::size_t i = 1; i < melody.size(); ++i)
+        ++intervals[melody[i].tick - melody[i - 1].tick];
+    int common = tile;
+    int count = 0;
+    for (auto [interval, n] : intervals) {
+        if (n > count) {
+            common = interval;
+            count = n;
+        }
+    }
+    return std::max(2 * tile, 3 * std::max(common, tile) / 2);
+}
+
+// Accompaniment onsets where the melody has been silent for a while and stays so for a tile:
+// intros, interludes and endings still get something to play.
+std::vector<Onset> Fillers(const std::vector<Onset>& melody,
+                           const std::vector<Onset>& accompaniment, int tile) {
+    std::vector<Onset> out;
+    std::size_t next = 0;  // first melody onset after the accompaniment onset
+    int silentSince = INT32_MIN / 2;
+    for (const Onset& a : accompaniment) {
+        while (next < melody.size() && melody[next].tick <= a.tick) {
+            silentSince = std::max(silentSince, melody[next].tick + melody[next].duration);
+            ++next;
+        }
+        const int nextMelody = next < melody.size() ? melody[next].tick : INT32_MAX;
+        const bool longRest = next == 0 || (next == melody.size() && a.tick >= silentSince) ||
+                              (nextMelody - silentSince >= 4 * tile && a.tick >= silentSince);
+        if (longRest && a.tick <= nextMelody - tile) {
+            Onset filler = a;
+            filler.melody = false;
+            out.push_back(std::move(filler));
+        }
+    }
+    return out;
+}
+
+int Weight(const Onset& o, const Timing& timing) {
+    const int strength = (o.tick % timing.tile == 0) + (o.tick % timing.beat == 0) +
+                         (o.tick % (2 * timing.beat) == 0);
+    if (!o.melody) return 10 + strength;
+    return 1000 + 10 * strength + std::min(o.duration * 4 / timing.tile, 16);
+}
+
+// Indexes of the chosen candidates (sorted by tick), any two at least one tile apart.
+std::vector<std::size_t> ChooseTiles(const std::vector<Onset>& candidates, const Timing& timing) {
+    const std::size_t n = candidates.size();
+    std::vector<long long> best(n + 1, 0);  // best[i]: best total of the first i candidates
+    std::vector<std::size_t> previous(n);   // candidates that fit before candidate i
+    std::size_t fit = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        while (candidates[fit].tick <= candidates[i].tick - timing.tile)
+            ++fit;
+        previous[i] = fit;
+        best[i + 1] = std::max(best[i], Weight(candidates[i], timing) + best[fit]);
+    }
+    std::vector<std::size_t> chosen;
+    for (std::size_t i = n; i > 0;) {
+        if (best[i] == best[i - 1]) {
+            --i;
+        } else {
+            chosen.push_back(i - 1);
+            i = previous[i - 1];
+        }
+    }
+    std::reverse(chosen.begin(), chosen.end());
+    return chosen;
+}
+
+void AddNote(Tile& tile, int id, int appear) {
+    for (const ChartNote& n : tile.notes) {
+        if (n.id == id && n.appear == appear) return;
+    }
+    tile.notes.push_back(ChartNote{id, appear});
+}
+
+// Offsets below this are heard as "with the tap".
+int AtTap(int tile) {
+    return tile / 16;
+}
+
+bool HasDelayedNotes(const Tile& tile) {
+    return std::any_of(tile.notes.begin(), tile.notes.end(),
+                       [](const ChartNote& n) { return n.appear != 0; });
+}
+
+// The game turns a normal tile into a double when its delayed notes all sound at one delay
+// within half a tile. Where that was not asked for, move those notes off that window.
+int AvoidAccidentalDouble(Tile& tile, int tickPerTile) {
+    int low = INT32_MAX;
+    int high = INT32_MIN;
+    for (const ChartNote& n : tile.notes) {
+        if (n.appear == 0) continue;
+        low = std::min(low, n.appear - tile.start);
+        high = std::max(high, n.appear - tile.start);
+    }
+    if (low == INT32_MAX || high - low >= AtTap(tickPerTile) ||
+        high > tickPerTile / 2 + tickPerTile / 32)
+        return 0;
+    std::vector<ChartNote> notes;
+    int moved = 0;
+    for (ChartNote n : tile.notes) {
+        if (n.appear != 0) {
+            n.appear = n.appear - tile.start < tickPerTile * 9 / 32
+                           ? 0
+                           : tile.start + tickPerTile * 9 / 16;
+            ++moved;
+        }
+        if (std::find(notes.begin(), notes.end(), n) == notes.end()) notes.push_back(n);
+    }
+    tile.notes = std::move(notes);
+    return moved;
+}
+
+// A two-note melody chord on a tile with nothing else delayed becomes a double: the upper
+// note at the tap, the lower one a quarter tile later.
+bool MakeDouble(Tile& tile, const Onset& onset, int tickPerTile) {
+    if (onset.notes.size() != 2 || HasDelayedNotes(tile)) return false;
+    const int a = onset.notes[0]->pitch;
+    const int b = onset.notes[1]->pitch;
+    const int lower = NoteId(std::min(a, b));
+    if (std::abs(a - b) < kDoubleMinInterval || lower == NoteId(std::max(a, b))) return false;
+    std::vector<ChartNote> notes;
+    for (ChartNote n : tile.notes) {
+        if (n.id == lower) n.appear = tile.start + tickPerTile / 4;
+        if (std::find(notes.begin(), notes.end(), n) == notes.end()) notes.push_back(n);
+    }
+    tile.notes = std::move(notes);
+    return true;
+}
+
+}  // namespace
+
+std::vector<Part> SplitParts(const MidiFile& midi) {
+    std::vector<Part> parts;
+    for (std::size_t t = 0; t < midi.tracks.size(); ++t) {
+        const MidiTrack& track = midi.tracks[t];
+        std::map<int, std::vector<MidiNote>> byChannel;
+        for (const MidiNote& n : track.notes) {
+            if (n.channel != kDrumChannel) byChannel[n.channel].push_back(n);
+        }
+        for (auto& [channel, notes] : byChannel) {
+            Part p;
+            p.label = track.name.empty() ? "track " + std::to_string(t + 1) : track.name;
+            p.track = static_cast<int>(t);
+            p.channel = channel;
+            double sum = 0;
+            for (const MidiNote& n : notes)
+                sum += n.pitch;
+            p.meanPitch = sum / static_cast<double>(notes.size());
+            p.notes = std::move(notes);
+            parts.push_back(std::move(p));
+        }
+    }
+    return parts;
+}
+
+Chart ConvertToChart(const MidiFile& midi, const ConvertOptions& options, ConvertReport* report) {
+    ConvertReport stats;
+    std::vector<Part> parts = SplitParts(midi);
+    if (parts.empty()) throw Error("the file has no notes to play (drums aside)");
+    const std::size_t melodyIndex = ChooseMelody(parts, options.melody);
+    stats.melodyPart = static_cast<int>(melodyIndex) + 1;
+
+    // Every part's notes in time order; melody notes first at equal ticks.
+    std::vector<MidiNote> melodyNotes = parts[melodyIndex].notes;
+    std::vector<MidiNote> otherNotes;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i != melodyIndex)
+            otherNotes.insert(otherNotes.end(), parts[i].notes.begin(), parts[i].notes.end());
+    }
+    auto byStart = [](const MidiNote& a, const MidiNote& b) {
+        return a.start != b.start ? a.start < b.start : a.pitch > b.pitch;
+    };
+    std::stable_sort(melodyNotes.begin(), melodyNotes.end(), byStart);
+    std::stable_sort(otherNotes.begin(), otherNotes.end(), byStart);
+
+    int lastTick = melodyNotes.back().start;
+    if (!otherNotes.empty()) lastTick = std::max(lastTick, otherNotes.back().start);
+    const int firstTick = std::min(melodyNotes.front().start,
+                                   otherNotes.empty() ? INT32_MAX : otherNotes.front().start);
+    const std::uint32_t tempo = MainTempo(midi, firstTick, lastTick);
+    stats.tile = options.tile ? *options.tile : AutoTile(midi.ticksPerQuarter, tempo);
+
+    Timing timing;
+    timing.tile = stats.tile.Ticks(midi.ticksPerQuarter);
+    if (timing.tile < kMinTileTicks) {
+        throw Error("a tile of " + stats.tile.ToString() + " is only " +
+                    std::to_string(timing.tile) +
+                    " ticks at this file's resolution; choose a longer note value");
+    }
+    timing.beat = midi.ticksPerQuarter;
+    if (!midi.timeSignatures.empty()) {
+        const TimeSignature& ts = midi.timeSignatures.front();
+        const int unit = 4 * midi.ticksPerQuarter / ts.denominator;
+        const bool compound = ts.denominator >= 8 && ts.numerator % 3 == 0 && ts.numerator > 3;
+        if (unit > 0) timing.beat = compound ? 3 * unit : unit;
+    }
+    stats.tickPerTile = timing.tile;
+    const int T = timing.tile;
+
+    const std::vector<Onset> melody = GroupOnsets(melodyNotes, true, AtTap(T));
+    const std::vector<Onset> accompaniment = GroupOnsets(otherNotes, false, AtTap(T));
+    stats.holdTicks =
+        options.hold ? options.hold->Ticks(midi.ticksPerQuarter) : HoldFromRhythm(melody, T);
+    if (stats.holdTicks < T + T / 2) {
+        throw Error("the hold value must be at least one and a half tiles (" +
+                    std::to_string(T + T / 2) + " ticks)");
+    }
+
+    std::vector<Onset> candidates = melody;
+    for (Onset& f : Fillers(melody, accompaniment, T))
+        candidates.push_back(std::move(f));
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Onset& a, const Onset& b) { return a.tick < b.tick; });
+    const std::vector<std::size_t> chosen = ChooseTiles(candidates, timing);
+
+    Chart chart;
+    chart.tickPerTile = T;
+    chart.author = options.author;
+    chart.bpm = static_cast<int>(std::lround(60e6 / tempo));
+    std::vector<bool> isMelodyTile;
+    std::vector<const MidiNote*> tapNotes;  // notes already placed as a tile's tap
+    for (std::size_t c : chosen) {
+        const Onset& o = candidates[c];
+        Tile tile{o.tick, T, {}};
+        for (const MidiNote* n : o.notes) {
+            AddNote(tile, NoteId(n->pitch), 0);
+            tapNotes.push_back(n);
+        }
+        chart.tiles.push_back(std::move(tile));
+        isMelodyTile.push_back(o.melody);
+    }
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        const Onset& o = candidates[chosen[i]];
+        if (!o.melody || o.duration < stats.holdTicks) continue;
+        Tile& tile = chart.tiles[i];
+        int length = o.duration;
+        if (i + 1 < chosen.size()) {
+            const int room = chart.tiles[i + 1].start - tile.start;
+            // A held note ending just short of the next tile reads as legato: run up to it.
+            length = room - o.duration < T / 2 ? room : std::min(length, room);
+        }
+        if (length >= T + T / 2) {
+            tile.duration = length;
+            ++stats.longTiles;
+        }
+    }
+
+    // Everything not tapped sounds with the tile on screen at its onset.
+    std::sort(tapNotes.begin(), tapNotes.end());
+    auto place = [&](const MidiNote& n, bool fromMelody) {
+        if (std::binary_search(tapNotes.begin(), tapNotes.end(), &n)) return;
+        auto after = std::upper_bound(chart.tiles.begin(), chart.tiles.end(), n.start,
+                                      [](int tick, const Tile& t) { return tick < t.start; });
+        if (after == chart.tiles.begin()) {
+            if (after->start - n.start <= T) {
+                AddNote(*after, NoteId(n.pitch), 0);  // a lead-in: folded into the first tap
+            } else {
+                ++stats.droppedNotes;
+            }
+            return;
+        }
+        Tile& tile = *(after - 1);
+        const int offset = n.start - tile.start;
+        AddNote(tile, NoteId(n.pitch), offset <= AtTap(T) ? 0 : n.start);
+        if (fromMelody) ++stats.mergedMelodyNotes;
+    };
+    for (const MidiNote& n : melodyNotes)
+        place(n, true);
+    for (const MidiNote& n : otherNotes)
+        place(n, false);
+
+    int sinceDouble = kDoubleSpacing;
+    for (std::size_t i = 0; i < chart.tiles.size(); ++i, ++sinceDouble) {
+        Tile& tile = chart.tiles[i];
+        if (tile.duration > T) continue;
+        const bool wanted = options.doubles && isMelodyTile[i] && sinceDouble >= kDoubleSpacing &&
+                            tile.start % timing.beat == 0;
+        if (wanted && MakeDouble(tile, candidates[chosen[i]], T)) {
+            ++stats.doubles;
+            sinceDouble = 0;
+        } else {
+            stats.movedNotes += AvoidAccidentalDouble(tile, T);
+        }
+    }
+
+    // The song starts with its first tile.
+    const int shift = chart.tiles.front().start;
+    for (Tile& tile : chart.tiles) {
+        tile.start -= shift;
+        for (ChartNote& n : tile.notes) {
+            if (n.appear != 0) n.appear -= shift;
+        }
+    }
+    stats.tiles = static_cast<int>(chart.tiles.size());
+    CheckChart(chart);
+    if (report) *report = stats;
+    return chart;
+}
+
+}  // namespace keyrain::chart

@@ -1,0 +1,55 @@
+// MIDI -> chart. The melody becomes the tiles; everything else sounds as the notes of the
+// tile that is on screen when it starts.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chart/chart.h"
+#include "chart/midi_file.h"
+#include "chart/note_value.h"
+
+namespace keyrain::chart {
+
+// One voice of the file: the notes of one track on one channel (drums left out).
+struct Part {
+    std::string label;  // the track's name, or "track N"
+    int track = 0;      // index in MidiFile::tracks
+    int channel = 0;
+    std::vector<MidiNote> notes;
+    double meanPitch = 0;
+};
+
+std::vector<Part> SplitParts(const MidiFile& midi);
+
+struct ConvertOptions {
+    // A part number as listed by SplitParts (1-based) or a track name; empty: a part named
+    // "melody", else the highest of the parts with many notes.
+    std::string melody;
+    std::optional<NoteValue> tile;  // empty: the note value lasting closest to a quarter second
+    std::optional<NoteValue>
+        hold;  // shortest melody note held as a long tile; empty: from the rhythm
+    std::string author;
+    bool doubles = true;
+};
+
+struct ConvertReport {
+    int melodyPart = 0;  // 1-based
+    NoteValue tile;
+    int tickPerTile = 0;
+    int holdTicks = 0;
+    int tiles = 0;
+    int longTiles = 0;
+    int doubles = 0;
+    int mergedMelodyNotes =
+        0;                 // melody notes too close to their neighbours for a tile of their own
+    int movedNotes = 0;    // delayed notes moved a little so the game would not see a double
+    int droppedNotes = 0;  // notes before the first tile
+};
+
+// Throws Error when the file has nothing to play or an option does not fit it.
+Chart ConvertToChart(const MidiFile& midi, const ConvertOptions& options,
+                     ConvertReport* report = nullptr);
+
+}  // namespace keyrain::chart
