@@ -1,0 +1,34 @@
+// Seeded uniform random numbers (PCG32): the same seed gives the same run.
+#pragma once
+
+#include <cstdint>
+
+namespace keyrain::platform {
+
+class Random {
+public:
+    explicit Random(std::uint64_t seed = 0x853c49e6748fea9bULL) { Seed(seed); }
+
+    void Seed(std::uint64_t seed);
+    std::uint32_t NextU32();
+    // Uniform in [min, maxExclusive), unbiased; min when the range is empty.
+    int Range(int min, int maxExclusive);
+    // Uniform in [min, max].
+    float Range(float min, float max);
+    // Uniform in [0, 1).
+    float Value();
+    struct Point {
+        float x, y;
+    };
+    // Uniform inside the unit circle.
+    Point InsideUnitCircle();
+
+    // The process-wide generator the game draws from (reseeded by --seed).
+    static Random& Default();
+
+private:
+    std::uint64_t state_ = 0;
+    std::uint64_t inc_ = 0;
+};
+
+}  // namespace keyrain::platform
