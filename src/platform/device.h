@@ -7,12 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/device_kind.h"
 #include "platform/math.h"
 #include "platform/result.h"
 
 namespace keyrain::platform {
 
-enum class DeviceKind { Android, IOS, Other };
+
 
 // Hands a checked URL to the system.
 class LinkOpener {

@@ -20,6 +20,7 @@
 #include <span>
 
 #include "platform/camera.h"
+#include "platform/device_kind.h"
 #include "platform/math.h"
 #include "platform/world.h"
 
@@ -28,7 +29,7 @@ namespace keyrain::platform {
 using FingerId = std::int64_t;
 
 enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Canceled };
-enum class DeviceKind : std::uint8_t { Android, IOS, Other };
+
 
 struct Touch {
     FingerId fingerId = 0;
