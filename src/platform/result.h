@@ -45,8 +45,9 @@ private:
     std::string error_;
 };
 
-// Success or the message that says what failed.
-class [[nodiscard]] Status {
+// Success or the message that says what failed. Not [[nodiscard]]: failures
+// are logged where they happen, and game code may carry on regardless.
+class Status {
 public:
     Status() = default;  // success
     static Status Fail(std::string message) {

@@ -1,0 +1,106 @@
+#include "gameplay/tile_layout.h"
+
+#include <cassert>
+
+namespace keyrain {
+
+std::int32_t LaneAfterDouble(std::int32_t xPosOld) {
+    switch (xPosOld) {
+        case -270: return -90;
+        case -90: return -270;
+        case 90: return 270;
+        default: return 90;  // 270, or 0 right after the app starts
+    }
+}
+
+std::int32_t PartnerLaneOfDouble(std::int32_t xPosOld) {
+    switch (xPosOld) {
+        case -270: return 270;
+        case -90: return 90;
+        case 90: return -90;
+        default: return -270;
+    }
+}
+
+namespace {
+// Ticks to canvas units in single precision, truncated toward zero.
+std::int32_t ToUnits(float f, std::int32_t ticks) {
+    return static_cast<std::int32_t>(f * static_cast<float>(ticks));
+}
+}  // namespace
+
+void GenerateTiles(const InfoDataSong& chart, const TileLayout& layout, std::int32_t& xPosOld,
+                   platform::Random& random, std::vector<InfoDataTiles>& out) {
+    const std::int32_t S = layout.S;
+    const std::int32_t T = chart.tickPerTile;
+    assert(S > 0 && T > 0 && "GenerateTiles needs a positive tile height and tickPerTile");
+    const auto& entries = chart.lstTiles;
+    const int N = static_cast<int>(entries.size());
+
+    out.clear();
+    out.reserve(entries.size());
+    const float f = static_cast<float>(S) / static_cast<float>(T);
+    bool afterDouble = false;
+
+    for (int k = 0; k < N; ++k) {
+        const ChartEntry& entry = entries[static_cast<std::size_t>(k)];
+        const std::int32_t startU = ToUnits(f, entry.start);
+        // 64-bit so a long chart cannot overflow; the result is what 32-bit gives in range.
+        const auto durU = static_cast<std::int32_t>(static_cast<std::int64_t>(entry.duration) * S / T);
+        if (entry.notes.empty()) continue;
+
+        NoteList lstKey, lstAppear;
+        lstKey.reserve(entry.notes.size());
+        lstAppear.reserve(entry.notes.size());
+        int counted = 0;
+        std::int32_t last = 0;
+        bool candidate = false;
+        for (const ChartNote& note : entry.notes) {
+            const std::int32_t appearU = ToUnits(f, note.appear);
+            const std::int32_t offset = appearU > startU ? appearU - startU : appearU;
+            const std::int32_t delay = offset > 4 ? offset : 0;
+            if (delay != 0 && delay != last) {
+                ++counted;
+                if (delay <= S / 2) candidate = candidate || durU <= S + 5;
+                last = delay;
+            }
+            lstKey.push_back(note.id);
+            lstAppear.push_back(delay);
+        }
+        const bool isDouble = candidate && counted == 1;
+
+        std::int32_t length = S;
+        bool isLong = false;
+        if (durU > S + 5) {
+            isLong = true;
+            length = durU;
+            if (k + 1 < N) {
+                const std::int32_t nextU = ToUnits(f, entries[static_cast<std::size_t>(k + 1)].start);
+                if (startU + durU > nextU - S / 4) length = nextU - startU;
+            }
+        }
+
+        std::int32_t lane;
+        std::int32_t partner = 0;
+        if (isDouble) {
+            lane = LaneAfterDouble(xPosOld);
+            partner = PartnerLaneOfDouble(xPosOld);
+            afterDouble = true;
+        } else if (afterDouble) {
+            lane = LaneAfterDouble(xPosOld);
+            afterDouble = false;
+        } else {
+            do {
+                lane = kLanes[static_cast<std::size_t>(random.Range(0, 4))];
+            } while (lane == xPosOld);
+        }
+        xPosOld = lane;
+
+        out.emplace_back(lane, startU, length, std::move(lstKey), std::move(lstAppear), isDouble,
+                         partner, isLong);
+        if (layout.onTile) layout.onTile(out.back());
+        if (layout.onProgress) layout.onProgress(k, N);
+    }
+}
+
+}  // namespace keyrain

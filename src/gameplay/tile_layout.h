@@ -1,0 +1,37 @@
+// Chart layout: turns a chart's entries (ticks) into the run's tile records
+// (lanes, column positions and heights in canvas units, note delays, doubles
+// and long tiles).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "gameplay/info_data_tiles.h"
+#include "platform/inplace_function.h"
+#include "platform/random.h"
+
+namespace keyrain {
+
+inline constexpr std::array<std::int32_t, 4> kLanes{-270, -90, 90, 270};
+
+// The lane of a double and of the single tile after one, from the previous lane.
+std::int32_t LaneAfterDouble(std::int32_t xPosOld);
+// The partner lane of a double placed from the previous lane.
+std::int32_t PartnerLaneOfDouble(std::int32_t xPosOld);
+
+struct TileLayout {
+    std::int32_t S = 0;  // tile height, canvas units
+    // Called for every record made, in order (the spawner seats its pool from it).
+    platform::InplaceFunction<void(const InfoDataTiles&)> onTile;
+    // Called after every entry with notes with (entry index, entry count).
+    platform::InplaceFunction<void(int, int)> onProgress;
+};
+
+// Appends one record per entry with notes to `out` (cleared first and
+// reserved, so its records never move). `xPosOld` is the lane of the last
+// tile placed, carried from song to song. Needs tickPerTile > 0 and S > 0.
+void GenerateTiles(const InfoDataSong& chart, const TileLayout& layout, std::int32_t& xPosOld,
+                   platform::Random& random, std::vector<InfoDataTiles>& out);
+
+}  // namespace keyrain
