@@ -180,9 +180,8 @@ Tween Tweens::Create(GameObject& owner, Kind kind, float duration, const Channel
     s.channel = channel;
     s.duration = duration;
     // A chain started from a completion callback keeps the time its
-    // predecessor ran past its end; anything started in this stage waits a frame.
+    // predecessor ran past its end.
     s.time = carry_;
-    s.firstFrame = world_.frameCount() + (ticking_ ? 1 : 0);
     ++live_;
     order_.push_back({index, generation});
     return Tween(this, index, generation);
@@ -429,14 +428,12 @@ void Tweens::Release(std::uint32_t index) {
 }
 
 void Tweens::OnFrame(World& /*world*/, float dt) {
-    ticking_ = true;
-    const std::uint64_t frame = world_.frameCount();
     // Tweens started while this runs are appended and wait for the next frame.
     const std::size_t n = order_.size();
     for (std::size_t i = 0; i < n; ++i) {
         const OrderEntry e = order_[i];
         Slot* s = Find(e.index, e.generation);
-        if (!s || frame < s->firstFrame) continue;
+        if (!s) continue;
         if (!LiveTarget(*s)) {  // destroyed this frame: drop, touch nothing
             Release(e.index);
             continue;
@@ -454,7 +451,6 @@ void Tweens::OnFrame(World& /*world*/, float dt) {
         }
         Apply(e.index, static_cast<float>(run / duration));
     }
-    ticking_ = false;
     Compact();
 }
 

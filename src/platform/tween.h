@@ -276,8 +276,7 @@ class Tweens final : public WorldSystem {
         double time = 0;     // seconds advanced since creation, delay included
         float delay = 0;
         float duration = 0;
-        std::uint64_t firstFrame = 0;  // the first frame it advances in
-        int segments = 0;              // punch half-swings, shake jumps
+        int segments = 0;  // punch half-swings, shake jumps
         float elasticity = 0;
         int counterFrom = 0, counterTo = 0, lastCount = 0;
         ShakeState shake;
@@ -324,7 +323,6 @@ class Tweens final : public WorldSystem {
     std::vector<std::uint32_t> free_;
     std::vector<OrderEntry> order_;  // creation order; stale entries skipped, then compacted
     std::size_t live_ = 0;
-    bool ticking_ = false;
     double carry_ = 0;  // time credited to tweens started inside a completion callback
     std::uint64_t rng_ = 0x6b657972'61696e21ull;
 };
