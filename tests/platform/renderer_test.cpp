@@ -1,0 +1,201 @@
+#include "platform/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/image.h"
+#include "platform/label.h"
+#include "support/render_world.h"
+
+namespace keyrain::platform {
+namespace {
+
+// Offscreen picture 200 x 200; world (0, 0) is pixel (100, 100), y up.
+using testing::RenderWorld;
+
+constexpr SDL_Color kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
+
+bool Is(Rgba8 p, SDL_Color c) {
+    auto near = [](int a, int b) { return std::abs(a - b) <= 8; };
+    return near(p.r, c.r) && near(p.g, c.g) && near(p.b, c.b);
+}
+int Count(const PixelImage& image, const std::function<bool(Rgba8)>& pred) {
+    int n = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            n += pred(image.At(x, y)) ? 1 : 0;
+    return n;
+}
+bool Lit(Rgba8 p) {
+    return p.r > 40 || p.g > 40 || p.b > 40;
+}
+
+GameObject& Box(World& world, Vec2 size, Vec2 at = {}, GameObject* parent = nullptr) {
+    auto& o = world.CreateObject("box", parent);
+    o.transform().MakeRect(size);
+    o.transform().SetLocalPosition({at.x, at.y});
+    return o;
+}
+
+TEST(Renderer, FillAmountRevealsThatShareOfTheRect) {
+    const struct {
+        FillMethod method;
+        int litX, darkX, litY, darkY;  // a pixel inside and one outside the revealed half
+    } cases[] = {{FillMethod::Horizontal, 99, 100, 100, 100},
+                 {FillMethod::Vertical, 100, 100, 100, 99}};
+    for (const auto& c : cases) {
+        RenderWorld rw;
+        auto& image = Box(rw.world(), {100, 40}).AddComponent<Image>();  // pixels 50..150 x 80..120
+        image.SetFillMethod(c.method);
+        image.SetFillAmount(0.5f);
+        const PixelImage frame = rw.Draw();
+        EXPECT_EQ(Count(frame, Lit), 100 * 40 / 2);
+        EXPECT_TRUE(Lit(frame.At(c.litX, c.litY)));
+        EXPECT_FALSE(Lit(frame.At(c.darkX, c.darkY)));
+    }
+}
+
+TEST(Renderer, CanvasGroupAlphaMultipliesDownTheSubtree) {
+    RenderWorld rw;
+    auto& outer = Box(rw.world(), {200, 200});
+    outer.AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    outer.AddComponent<Image>().SetColor(Color::Hex(0xFF0000));  // the group's own object too
+    auto& inner = Box(rw.world(), {100, 100}, {}, &outer);
+    inner.AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    inner.AddComponent<Image>().SetColor(Color::Hex(0x00FF00));
+    const PixelImage frame = rw.Draw();
+    EXPECT_NEAR(frame.At(10, 10).r, 128, 3);   // red at half over black
+    EXPECT_NEAR(frame.At(100, 100).g, 64, 3);  // green at a quarter over the red
+    EXPECT_NEAR(frame.At(100, 100).r, 96, 3);
+
+    outer.GetComponent<CanvasGroup>()->SetAlpha(0);  // a hidden subtree draws nothing
+    EXPECT_EQ(Count(rw.Draw(), Lit), 0);
+}
+
+TEST(Renderer, InactiveObjectsAndDisabledGraphicsAreNotDrawn) {
+    RenderWorld rw;
+    auto& parent = Box(rw.world(), {50, 50}, {-50, 0});
+    Box(rw.world(), {50, 50}, {}, &parent).AddComponent<Image>();
+    auto& disabled = Box(rw.world(), {50, 50}, {50, 0}).AddComponent<Image>();
+    disabled.SetEnabled(false);
+    parent.SetActive(false);
+    EXPECT_EQ(Count(rw.Draw(), Lit), 0);
+    parent.SetActive(true);
+    disabled.SetEnabled(true);
+    EXPECT_EQ(Count(rw.Draw(), Lit), 2 * 50 * 50);
+}
+
+TEST(Renderer, LaterSiblingsAndChildrenDrawOnTop) {
+    RenderWorld rw;
+    auto& a = Box(rw.world(), {100, 100});
+    a.AddComponent<Image>().SetColor(Color::Hex(0xFF0000));
+    Box(rw.world(), {50, 50}, {-25, 0}, &a).AddComponent<Image>().SetColor(Color::Hex(0x00FF00));
+    Box(rw.world(), {20, 20}).AddComponent<Image>().SetColor(Color::Hex(0x0000FF));  // a later root
+    const PixelImage frame = rw.Draw();
+    EXPECT_TRUE(Is(frame.At(100, 100), kBlue));
+    EXPECT_TRUE(Is(frame.At(70, 100), kGreen));
+    EXPECT_TRUE(Is(frame.At(140, 70), kRed));
+}
+
+TEST(Renderer, SlicedCornersKeepTheirSize) {
+    RenderWorld rw;
+    // 30 x 30 picture: 10-pixel red corners, green edges, blue centre.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 30, 30, 32, SDL_PIXELFORMAT_RGBA32);
+    auto fill = [&](int x, int y, int w, int h, SDL_Color c) {
+        SDL_Rect r{x, y, w, h};
+        SDL_FillRect(s, &r, SDL_MapRGBA(s->format, c.r, c.g, c.b, 255));
+    };
+    fill(0, 0, 30, 30, kGreen);
+    fill(10, 10, 10, 10, kBlue);
+    for (int x : {0, 20})
+        for (int y : {0, 20})
+            fill(x, y, 10, 10, kRed);
+    const Sprite* sprite = rw.assets.sprites.Register("sliced", s, {10, 10, 10, 10});
+    SDL_FreeSurface(s);
+
+    auto& image =
+        Box(rw.world(), {120, 60}).AddComponent<Image>(sprite);  // pixels 40..160 x 70..130
+    image.SetType(ImageType::Sliced);
+    const PixelImage frame = rw.Draw();
+    for (auto [x, y] : {std::pair{40, 70}, {49, 79}, {159, 70}, {150, 79}, {40, 129}, {159, 129}})
+        EXPECT_TRUE(Is(frame.At(x, y), kRed)) << x << "," << y;
+    for (auto [x, y] : {std::pair{51, 75}, {148, 75}, {45, 81}, {45, 118}, {100, 125}})
+        EXPECT_TRUE(Is(frame.At(x, y), kGreen)) << x << "," << y;
+    EXPECT_TRUE(Is(frame.At(100, 100), kBlue));
+    EXPECT_FALSE(Lit(frame.At(39, 100)));
+}
+
+TEST(Renderer, MissingPicturesDrawNothing) {
+    RenderWorld rw;
+    const Sprite* missing = rw.assets.sprites.Get("Art/No/Such/Picture");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_FALSE(missing->valid());
+    Box(rw.world(), {100, 100}).AddComponent<Image>(missing);
+    EXPECT_EQ(Count(rw.Draw(), Lit), 0);
+}
+
+TEST(Label, DrawsTextInsideItsRectAndIconsFromItsSheet) {
+    RenderWorld rw;
+    auto& text = Box(rw.world(), {180, 60}, {0, 50}).AddComponent<Label>("Hi \xFF there", 24);
+    const PixelImage words = rw.Draw();
+    EXPECT_GT(Count(words, Lit), 50);  // malformed UTF-8 shows as a replacement, not a crash
+    for (int x = 0; x < 200; ++x)
+        EXPECT_FALSE(Lit(words.At(x, 150))) << x;  // below its rect
+
+    // Icon 0 red, icon 1 green, side by side in one sheet.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 20, 20, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Rect left{0, 0, 10, 20}, right{10, 0, 10, 20};
+    SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 255, 0, 255));
+    const Rect icons[] = {{0, 0, 10, 20}, {10, 0, 10, 20}};
+    text.SetIconSheet(rw.assets.sprites.RegisterSheet("icons", s, icons));
+    SDL_FreeSurface(s);
+    text.SetText("<sprite=1>");
+    const PixelImage icon = rw.Draw();
+    EXPECT_EQ(Count(icon, [](Rgba8 p) { return Is(p, kRed); }), 0);
+    const int green = Count(icon, [](Rgba8 p) { return Is(p, kGreen); });
+    // As tall as the line (about 1.16 em for this font) and half as wide.
+    EXPECT_NEAR(green, 28 * 14, 60);
+    text.SetText("<sprite=7>");  // beyond the sheet: nothing
+    EXPECT_EQ(Count(rw.Draw(), Lit), 0);
+}
+
+TEST(Label, WrapsAtSpacesAndSizeTagsChangeTheSize) {
+    RenderWorld rw;
+    auto& label = Box(rw.world(), {90, 100}).AddComponent<Label>("wrap these words", 20);
+    rw.Draw();
+    EXPECT_GE(label.lineCount(), 2);
+    EXPECT_LE(label.textSize().x, 90);
+    label.SetOverflow(TextOverflow::SingleLine);
+    rw.Draw();
+    EXPECT_EQ(label.lineCount(), 1);
+    EXPECT_GT(label.textSize().x, 90);
+
+    label.SetText("A");
+    rw.Draw();
+    const Vec2 small = label.textSize();
+    label.SetText("<size=40>A</size>");
+    rw.Draw();
+    EXPECT_NEAR(label.textSize().y, 2 * small.y, 2);
+    label.SetText("A\nA");
+    rw.Draw();
+    EXPECT_EQ(label.lineCount(), 2);
+}
+
+TEST(Renderer, CapturesOffscreenAtTheRequestedSize) {
+    RenderWorld rw;
+    Box(rw.world(), {200, 200}).AddComponent<Image>();  // the reference canvas
+    PixelImage shot;
+    ASSERT_TRUE(rw.renderer.Capture(64, 32, shot));
+    EXPECT_EQ(shot.width, 64);
+    EXPECT_EQ(shot.height, 32);
+    // The camera follows the capture's size: the canvas shrinks to fit its height.
+    const float ppu = rw.renderer.scaler().ScaleFactor({64, 32});
+    EXPECT_NEAR(Count(shot, Lit), 200 * ppu * 32, 40);
+    // And the device draws to its own output again.
+    EXPECT_EQ(Count(rw.Draw(), Lit), 200 * 200);
+}
+
+}  // namespace
+}  // namespace keyrain::platform

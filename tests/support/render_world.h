@@ -1,0 +1,59 @@
+// A test world drawn by the software renderer into an offscreen picture:
+// canvas units equal pixels (the scaler's reference is the picture's size),
+// the origin at the picture's centre.
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/renderer.h"
+#include "platform/resources.h"
+#include "platform/sdl_render_backend.h"
+#include "support/test_world.h"
+
+namespace keyrain::testing {
+
+struct RenderWorld {
+    explicit RenderWorld(int width = 200, int height = 200) {
+        std::string error;
+        device = platform::SdlRenderBackend::Offscreen(width, height, error);
+        EXPECT_NE(device, nullptr) << error;
+        assets.Install(tw.world.services());
+        tw.world.services().resources = &resources;
+        renderer.SetDevice(device.get());
+        renderer.scaler().referenceResolution = {static_cast<float>(width),
+                                                 static_cast<float>(height)};
+    }
+
+    platform::World& world() { return tw.world; }
+
+    // Renders the world as it is and reads the picture back.
+    platform::PixelImage Draw() {
+        tw.world.Render();
+        platform::PixelImage image;
+        EXPECT_TRUE(device->ReadPixels(image));
+        return image;
+    }
+
+    // A picture of one colour, registered as a sprite.
+    const platform::Sprite* SolidSprite(const std::string& name, int w, int h, SDL_Color c,
+                                        platform::SpriteBorder border = {}) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+        const platform::Sprite* sprite = assets.sprites.Register(name, s, border);
+        SDL_FreeSurface(s);
+        return sprite;
+    }
+
+    // Declared first, destroyed last: textures go back to the device that made them.
+    std::unique_ptr<platform::SdlRenderBackend> device;
+    platform::Resources resources{KEYRAIN_TEST_ASSET_DIR};
+    platform::RenderAssets assets{&resources};
+    TestWorld tw;
+    platform::Renderer& renderer = tw.world.system<platform::Renderer>();
+};
+
+}  // namespace keyrain::testing
