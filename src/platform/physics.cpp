@@ -56,13 +56,8 @@ void Physics2D::Unregister(BoxCollider& c) {
 }
 
 BoxCollider* Physics2D::OverlapPoint(Vec2 world) const {
-    BoxCollider* best = nullptr;
-    for (BoxCollider* c : colliders_) {
-        if (!c->isLive() || !c->bounds().Contains(world)) continue;
-        // Later registration wins ties on one object, so ">=" in tree order.
-        if (!best || !DrawnBefore(c->gameObject(), best->gameObject())) best = c;
-    }
-    return best;
+    return Topmost<BoxCollider>(
+        colliders_, [&](const BoxCollider& c) { return c.isLive() && c.bounds().Contains(world); });
 }
 
 void Physics2D::FindPairs(std::vector<Pair>& out) {

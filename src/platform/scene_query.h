@@ -2,6 +2,8 @@
 // is drawn on top, and where an object's rectangle lies in the world.
 #pragma once
 
+#include <span>
+
 #include "platform/math.h"
 #include "platform/object.h"
 
@@ -11,6 +13,18 @@ namespace keyrain::platform {
 // order, a parent before its children, children in order), i.e. `b` is drawn
 // over `a`. An object is never before itself.
 bool DrawnBefore(const GameObject& a, const GameObject& b);
+
+// Of the components `accept` takes, the one drawn on top; of several on one
+// object, the one listed last. Null when it takes none.
+template <class C, class Accept>
+C* Topmost(std::span<C* const> candidates, Accept accept) {
+    C* best = nullptr;
+    for (C* c : candidates) {
+        if (!accept(*c)) continue;
+        if (!best || !DrawnBefore(c->gameObject(), best->gameObject())) best = c;
+    }
+    return best;
+}
 
 // A rectangle given in the transform's own space, placed in the world by its
 // position and lossy scale (a negative scale mirrors, the result stays a

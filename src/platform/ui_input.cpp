@@ -14,6 +14,18 @@ constexpr std::size_t kReservedTargets = 128;
 float Distance(Vec2 a, Vec2 b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
+
+// The first target on `from` or one of its ancestors that `accept` takes.
+template <class Accept>
+UiTarget* FindUp(const GameObject* from, Accept accept) {
+    for (const GameObject* o = from; o; o = o->parent())
+        for (std::size_t i = 0; i < o->componentCount(); ++i) {
+            auto* t = dynamic_cast<UiTarget*>(&o->component(i));
+            if (t && accept(*t)) return t;
+        }
+    return nullptr;
+}
+
 }  // namespace
 
 // --- UiTarget ----------------------------------------------------------------
@@ -116,35 +128,23 @@ bool UiEvents::IsLive(const UiTarget& t, Vec2 world) const {
     if (!t.isActiveAndEnabled() || t.gameObject().isDestroying()) return false;
     const Rect r = t.worldRect();
     if (r.w <= 0 || r.h <= 0 || !r.Contains(world)) return false;
-    for (const GameObject* a = t.gameObject().parent(); a; a = a->parent())
-        for (std::size_t i = 0; i < a->componentCount(); ++i) {
-            auto* clip = dynamic_cast<const UiTarget*>(&a->component(i));
-            if (clip && clip->clipsChildren() && clip->isActiveAndEnabled() &&
-                !clip->worldRect().Contains(world))
-                return false;
-        }
-    return true;
+    const UiTarget* clippedBy = FindUp(t.gameObject().parent(), [&](const UiTarget& clip) {
+        return clip.clipsChildren() && clip.isActiveAndEnabled() &&
+               !clip.worldRect().Contains(world);
+    });
+    return clippedBy == nullptr;
 }
 
 UiTarget* UiEvents::HitTest(Vec2 world) const {
-    UiTarget* best = nullptr;
-    for (UiTarget* t : targets_) {
-        if (!IsLive(*t, world)) continue;
-        // On one object the target added last is on top, hence "not before".
-        if (!best || !DrawnBefore(t->gameObject(), best->gameObject())) best = t;
-    }
-    return best;
+    return Topmost<UiTarget>(targets_, [&](const UiTarget& t) { return IsLive(t, world); });
 }
 
 UiTarget* UiEvents::FindHandler(UiTarget* from, Handles what) {
     if (!from) return nullptr;
-    for (GameObject* o = &from->gameObject(); o; o = o->parent())
-        for (std::size_t i = 0; i < o->componentCount(); ++i) {
-            auto* t = dynamic_cast<UiTarget*>(&o->component(i));
-            if (!t || !t->isActiveAndEnabled()) continue;
-            if (what == Handles::Drag ? t->handlesDrag() : t->handlesScroll()) return t;
-        }
-    return nullptr;
+    return FindUp(&from->gameObject(), [&](const UiTarget& t) {
+        return t.isActiveAndEnabled() &&
+               (what == Handles::Drag ? t.handlesDrag() : t.handlesScroll());
+    });
 }
 
 bool UiEvents::IsConsumed(FingerId pointer) const {
