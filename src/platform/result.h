@@ -1,14 +1,28 @@
 // A value or the message that says why there is none. The engine layer's
 // error policy: operations that can fail on outside data (files, network,
-// user input) return a Result; misuse of the API is an assert.
+// user input) return a Result; misuse of the API is a programming error.
+//
+//   auto tick = json::Int(root, "tickPerTile");
+//   if (!tick) return Result<Chart>::Fail("chart: " + tick.error());
+//   Use(tick.value());
 #pragma once
 
-#include <cassert>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
 
 namespace keyrain::platform {
+
+namespace result_detail {
+// value() of a failure: stop here, in every build type, saying what the failure
+// was, rather than read a value that is not there.
+[[noreturn]] inline void ValueOfFailure(const std::string& error) {
+    std::fprintf(stderr, "Result::value() called on a failure (check ok() first): %s\n", error.c_str());
+    std::abort();
+}
+}  // namespace result_detail
 
 template <class T>
 class [[nodiscard]] Result {
@@ -24,15 +38,15 @@ public:
     explicit operator bool() const { return ok(); }
 
     T& value() & {
-        assert(ok() && "Result::value() called on a failure; check ok() first");
+        if (!ok()) result_detail::ValueOfFailure(error_);
         return *value_;
     }
     const T& value() const& {
-        assert(ok() && "Result::value() called on a failure; check ok() first");
+        if (!ok()) result_detail::ValueOfFailure(error_);
         return *value_;
     }
     T&& value() && {
-        assert(ok() && "Result::value() called on a failure; check ok() first");
+        if (!ok()) result_detail::ValueOfFailure(error_);
         return std::move(*value_);
     }
     T value_or(T fallback) const& { return ok() ? *value_ : std::move(fallback); }
