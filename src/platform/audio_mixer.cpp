@@ -145,17 +145,23 @@ SourceId MixerBackend::AddSource(std::string_view /*name*/) {
     return id;
 }
 
+MixerBackend::Source* MixerBackend::LiveSource(SourceId id) {
+    return id != 0 && id <= sources_.size() && sources_[id - 1].live ? &sources_[id - 1] : nullptr;
+}
+
 void MixerBackend::RemoveSource(SourceId source) {
-    if (source == 0 || source > sources_.size() || !sources_[source - 1].live) return;
+    Source* s = LiveSource(source);
+    if (!s) return;
     // Its channels stop here, so no channel still names it when the id is reused.
     StopSource(source);
-    sources_[source - 1].live = false;
+    s->live = false;
     freeSources_.push_back(source);
 }
 
 void MixerBackend::SetSourceGain(SourceId source, SourceGain gain) {
-    if (source == 0 || source > sources_.size() || !sources_[source - 1].live) return;
-    sources_[source - 1].gain = gain;
+    Source* s = LiveSource(source);
+    if (!s) return;
+    s->gain = gain;
     for (int ch = 0; ch < kChannels; ++ch)
         if (SourceOn(ch) == source) ApplyVolume(ch);
 }
@@ -190,8 +196,7 @@ int MixerBackend::TakeChannel(bool loop) {
 
 VoiceId MixerBackend::Play(SourceId source, const AudioClipPtr& clip, float volumeScale,
                            bool loop) {
-    if (!clip || clip->owner() != this) return {};
-    if (source == 0 || source > sources_.size() || !sources_[source - 1].live) return {};
+    if (!clip || clip->owner() != this || !LiveSource(source)) return {};
     Mix_Chunk* chunk = static_cast<const MixerClip&>(*clip).chunk();
     const std::uint32_t serial = nextSerial_++;
     if (nextSerial_ == 0) nextSerial_ = 1;

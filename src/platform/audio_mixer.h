@@ -66,6 +66,8 @@ private:
         SourceGain gain;
         bool live = false;
     };
+    Source* LiveSource(SourceId id);
+
     std::array<Channel, kChannels> channels_{};  // main thread's view of each channel
     std::vector<Source> sources_;                // SourceId - 1
     std::vector<SourceId> freeSources_;

@@ -108,6 +108,19 @@ protected:
     }
     VoiceId LastVoice() const { return rec.playbacks().back().voice; }
 
+    // The source plays music on its own voice and a tap at half volume over it.
+    struct Voices {
+        VoiceId own, shot;
+    };
+    Voices PlayMusicAndTap(AudioSource& source, bool loop) {
+        source.SetClip(music);
+        source.SetLoop(loop);
+        source.Play();
+        const VoiceId own = LastVoice();
+        source.PlayOneShot(tap, 0.5f);
+        return {own, LastVoice()};
+    }
+
     RecordingBackend rec;  // outlives the world and its sources
     testing::TestWorld tw;
     AudioClipPtr tap = rec.MakeClip("Sfx/Tap", 0.5f);
@@ -139,12 +152,7 @@ TEST_F(RecordedAudio, OneShotsOverlapInsteadOfCuttingEachOtherOff) {
 
 TEST_F(RecordedAudio, MuteSilencesVoicesAlreadySoundingAndUnmuteBringsThemBack) {
     AudioSource& source = NewSource("Music");
-    source.SetClip(music);
-    source.SetLoop(true);
-    source.Play();
-    const VoiceId loop = LastVoice();
-    source.PlayOneShot(tap, 0.5f);
-    const VoiceId shot = LastVoice();
+    const auto [loop, shot] = PlayMusicAndTap(source, true);
 
     source.SetMute(true);
     EXPECT_FALSE(rec.IsAudible(loop));
@@ -161,11 +169,7 @@ TEST_F(RecordedAudio, MuteSilencesVoicesAlreadySoundingAndUnmuteBringsThemBack) 
 TEST_F(RecordedAudio, VolumeReachesEveryPlayingVoiceAtOnce) {
     AudioSource& source = NewSource("Notes");
     AudioSource& other = NewSource("Other");
-    source.SetClip(music);
-    source.Play();
-    const VoiceId own = LastVoice();
-    source.PlayOneShot(tap, 0.5f);
-    const VoiceId shot = LastVoice();
+    const auto [own, shot] = PlayMusicAndTap(source, false);
     other.PlayOneShot(tap);
     const VoiceId untouched = LastVoice();
 
@@ -209,11 +213,7 @@ TEST_F(RecordedAudio, PlayRestartsALoopingSourceOnItsOwnVoice) {
 
 TEST_F(RecordedAudio, DestroyingTheSourceStopsItsVoicesOnly) {
     GameObject& object = tw.world.CreateObject("Doomed");
-    AudioSource& source = object.AddComponent<AudioSource>();
-    source.SetClip(music);
-    source.SetLoop(true);
-    source.Play();
-    source.PlayOneShot(tap);
+    PlayMusicAndTap(object.AddComponent<AudioSource>(), true);
     NewSource("Survivor").PlayOneShot(tap);
     const VoiceId survivor = LastVoice();
 
