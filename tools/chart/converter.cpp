@@ -12,6 +12,7 @@
 #include <map>
 
 #include "chart/error.h"
+#include "chart/file_io.h"
 
 namespace keyrain::chart {
 namespace {
@@ -371,7 +372,7 @@ Chart ConvertToChart(const MidiFile& midi, const ConvertOptions& options, Conver
         if (i + 1 < chosen.size()) {
             const int room = chart.tiles[i + 1].start - tile.start;
             // A held note ending just short of the next tile reads as legato: run up to it.
-            length = room - o.duration < T / 2 ? room : std::min(length, room);
+            length = room - o.duration <= T / 2 ? room : std::min(length, room);
         }
         if (length >= T + T / 2) {
             tile.duration = length;
@@ -428,6 +429,14 @@ Chart ConvertToChart(const MidiFile& midi, const ConvertOptions& options, Conver
     stats.tiles = static_cast<int>(chart.tiles.size());
     CheckChart(chart);
     if (report) *report = stats;
+    return chart;
+}
+
+Chart ConvertMidiFile(const std::filesystem::path& in,
+                      const std::optional<std::filesystem::path>& out,
+                      const ConvertOptions& options, ConvertReport* report) {
+    const Chart chart = ConvertToChart(ParseMidi(ReadFileBytes(in)), options, report);
+    if (out) WriteFileAtomically(*out, EncodeChart(chart));
     return chart;
 }
 

@@ -2,6 +2,7 @@
 // tile that is on screen when it starts.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,5 +52,11 @@ struct ConvertReport {
 // Throws Error when the file has nothing to play or an option does not fit it.
 Chart ConvertToChart(const MidiFile& midi, const ConvertOptions& options,
                      ConvertReport* report = nullptr);
+
+// Reads `in`, converts it and, when `out` is given, writes the encoded chart there whole or
+// not at all: on any Error nothing is written and an existing `out` stays as it was.
+Chart ConvertMidiFile(const std::filesystem::path& in,
+                      const std::optional<std::filesystem::path>& out,
+                      const ConvertOptions& options, ConvertReport* report = nullptr);
 
 }  // namespace keyrain::chart

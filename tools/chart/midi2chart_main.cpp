@@ -5,6 +5,7 @@
 
 #include "chart/converter.h"
 #include "chart/file_io.h"
+#include "chart/game_view.h"
 #include "chart/tool_main.h"
 
 namespace {
@@ -95,12 +96,16 @@ void PrintParts(const keyrain::chart::MidiFile& midi) {
     }
 }
 
-void PrintReport(const keyrain::chart::ConvertReport& r) {
+void PrintReport(const keyrain::chart::ConvertReport& r, const keyrain::chart::Chart& chart) {
+    int seen = 0;
+    for (const auto& v : keyrain::chart::ViewAsGame(chart))
+        seen += v.isDouble ? 1 : 0;
     std::fprintf(stderr,
                  "melody part %d, tile %s = %d ticks, held from %d ticks: %d tiles (%d long, %d "
-                 "doubles); %d melody notes merged, %d notes moved, %d dropped\n",
+                 "doubles made, %d seen by the game); %d melody notes merged, %d notes moved, "
+                 "%d dropped\n",
                  r.melodyPart, r.tile.ToString().c_str(), r.tickPerTile, r.holdTicks, r.tiles,
-                 r.longTiles, r.doubles, r.mergedMelodyNotes, r.movedNotes, r.droppedNotes);
+                 r.longTiles, r.doubles, seen, r.mergedMelodyNotes, r.movedNotes, r.droppedNotes);
 }
 
 int Run(const std::vector<std::string_view>& args) {
@@ -113,19 +118,16 @@ int Run(const std::vector<std::string_view>& args) {
     if (cl.files.size() < wanted || cl.files.size() > 2 || (cl.list && cl.files.size() != 1)) {
         throw UsageError(cl.list ? "--list takes IN.mid only" : "expected IN.mid and OUT");
     }
-    const auto midi = keyrain::chart::ParseMidi(
-        keyrain::chart::ReadFileBytes(std::filesystem::path(cl.files[0])));
+    const std::filesystem::path in(cl.files[0]);
     if (cl.list) {
-        PrintParts(midi);
+        PrintParts(keyrain::chart::ParseMidi(keyrain::chart::ReadFileBytes(in)));
         return 0;
     }
+    std::optional<std::filesystem::path> out;
+    if (cl.files.size() == 2) out = std::filesystem::path(cl.files[1]);
     keyrain::chart::ConvertReport report;
-    const auto chart = keyrain::chart::ConvertToChart(midi, cl.options, &report);
-    if (cl.verbose) PrintReport(report);
-    if (cl.files.size() == 2) {
-        keyrain::chart::WriteFileAtomically(std::filesystem::path(cl.files[1]),
-                                            keyrain::chart::EncodeChart(chart));
-    }
+    const auto chart = keyrain::chart::ConvertMidiFile(in, out, cl.options, &report);
+    if (cl.verbose) PrintReport(report, chart);
     if (cl.json) std::fputs(keyrain::chart::ChartToJson(chart, true).c_str(), stdout);
     return 0;
 }

@@ -284,9 +284,16 @@ MidiTrack ScoreReader::Expand(const Section& section, std::uint8_t channel, std:
     const int measure = score_.time.numerator * kWhole / score_.time.denominator;
     std::vector<std::size_t> tied;  // indexes into track.notes still sounding through a tie
     int barStart = 0;
+    bool pairedWithPrevious = false;
     for (std::size_t b = 0; b < section.bars.size(); ++b) {
         const Bar& bar = section.bars[b];
-        const bool shortAllowed = b == 0 || b + 1 == section.bars.size();
+        // Short bars: a pickup, the last bar, or two in a row that make one (the end of a
+        // repeated passage and the pickup it goes back to).
+        const bool pairsWithNext =
+            b + 1 < section.bars.size() && bar.length + section.bars[b + 1].length == measure;
+        const bool shortAllowed =
+            b == 0 || b + 1 == section.bars.size() || pairsWithNext || pairedWithPrevious;
+        pairedWithPrevious = bar.length < measure && pairsWithNext && !pairedWithPrevious;
         if (bar.length > measure || (bar.length < measure && !shortAllowed)) {
             Fail(bar.at, "bar " + std::to_string(b + 1) + " of [" + section.name + "] lasts " +
                              std::to_string(bar.length) + " ticks, the metre wants " +
@@ -342,12 +349,16 @@ void ScoreReader::Finish(Location end) {
     for (std::size_t i = 0; i < sections_.size(); ++i) {
         const Section& s = sections_[i];
         const Section& first = sections_.front();
-        if (s.bars.size() != first.bars.size() ||
-            s.bars.front().length != first.bars.front().length ||
-            s.bars.back().length != first.bars.back().length) {
-            Fail(s.at, "[" + s.name + "] has " + std::to_string(s.bars.size()) +
-                           " bars (after repeats) or a different pickup than [melody], which has " +
-                           std::to_string(first.bars.size()));
+        for (std::size_t b = 0; b < std::max(s.bars.size(), first.bars.size()); ++b) {
+            if (b >= s.bars.size() || b >= first.bars.size()) {
+                Fail(s.at, "[" + s.name + "] has " + std::to_string(s.bars.size()) +
+                               " bars (after repeats), [melody] has " +
+                               std::to_string(first.bars.size()));
+            }
+            if (s.bars[b].length != first.bars[b].length) {
+                Fail(s.bars[b].at, "bar " + std::to_string(b + 1) + " of [" + s.name +
+                                       "] is not as long as that of [melody]");
+            }
         }
         midi.tracks.push_back(Expand(s, static_cast<std::uint8_t>(i), i == 0 ? 96 : 72));
     }
