@@ -9,6 +9,7 @@ namespace {
 constexpr std::size_t kReservedHolders = 16;
 constexpr float kRubberStiffness = 0.55f;    // lower stretches further
 constexpr float kVelocityFloor = 1;          // units/s below which a glide stops
+constexpr float kCatchSpeed = 100;           // units/s above which a touch only stops the list
 constexpr float kSettleDistance = 0.1f;      // units from the end where a spring snaps home
 constexpr float kDragVelocityResponse = 10;  // per second: how fast the drag speed follows
 
@@ -131,8 +132,11 @@ void RecyclingListView::ScrollToItem(int index) {
     SetScrollOffset(settings_.paddingTop + static_cast<float>(std::max(index, 0)) * stride());
 }
 
-void RecyclingListView::OnPotentialDrag(const PointerEvent& /*e*/) {
-    velocity_ = 0;  // a finger on a gliding list holds it
+bool RecyclingListView::OnPotentialDrag(const PointerEvent& /*e*/) {
+    // A finger on a moving list holds it; that touch meant "stop", not "pick".
+    const bool moving = std::abs(velocity_) > kCatchSpeed || Overshoot(offset_) != 0;
+    velocity_ = 0;
+    return moving;
 }
 
 void RecyclingListView::OnBeginDrag(const PointerEvent& e) {

@@ -7,7 +7,8 @@
 // the first row at the top. Dragging (via UiEvents) moves the content; on
 // release it glides on, its speed falling to decelerationRate of itself per
 // second; past either end it stretches like a rubber band while dragged and
-// springs back when let go. The mouse wheel scrolls by whole steps.
+// springs back when let go. A finger put on a moving list stops it, and that
+// press clicks no row. The mouse wheel scrolls by whole steps.
 //
 // Rows: CreateViewsHolder is asked only when no spare holder is left, so there
 // are never more holders than rows that fit the viewport plus two; a holder
@@ -98,7 +99,7 @@ protected:
     bool wantsUpdate() const override { return true; }
     void Update(float dt) override;
 
-    void OnPotentialDrag(const PointerEvent& e) override;
+    bool OnPotentialDrag(const PointerEvent& e) override;
     void OnBeginDrag(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
     void OnEndDrag(const PointerEvent& e) override;

@@ -185,7 +185,7 @@ void UiEvents::Press(FingerId id, Vec2 screen) {
     consumedThisFrame_ = true;
     const PointerEvent e = MakeEvent(*slot, screen);
     hit->OnPointerDown(e);
-    if (slot->drag) slot->drag->OnPotentialDrag(e);
+    if (slot->drag && slot->drag->OnPotentialDrag(e)) slot->clickable = false;
 }
 
 void UiEvents::Move(FingerId id, Vec2 screen) {
@@ -211,7 +211,7 @@ void UiEvents::Release(FingerId id, Vec2 screen, bool canceled) {
     p->ended = true;
     const PointerEvent e = MakeEvent(*p, screen);
     if (p->press) p->press->OnPointerUp(e);
-    if (!canceled && !p->dragging && p->press && HitTest(e.position) == p->press)
+    if (!canceled && p->clickable && !p->dragging && p->press && HitTest(e.position) == p->press)
         p->press->OnPointerClick(e);
     if (p->dragging && p->drag) p->drag->OnEndDrag(e);
 }
@@ -228,8 +228,18 @@ void UiEvents::Scroll(Vec2 screen, float notches) {
     }
 }
 
+void UiEvents::CancelAll() {
+    for (Pointer& p : pointers_)
+        if (p.inUse && !p.ended) Release(p.id, input_.camera().WorldToScreen(p.lastWorld), true);
+}
+
 void UiEvents::OnFrame(World& /*world*/, float /*dt*/) {
     consumedThisFrame_ = false;
+    if (input_.isTouchDevice() != touchMode_) {
+        // Presses of the other kind of pointer will never see their release.
+        CancelAll();
+        touchMode_ = input_.isTouchDevice();
+    }
     for (Pointer& p : pointers_)
         if (p.ended) p = {};
 

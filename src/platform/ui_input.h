@@ -8,7 +8,8 @@
 //   being destroyed, with a non-empty rect, and inside the rect of every
 //   clipping ancestor (a list view's viewport);
 // - a release calls OnPointerUp on the pressed target, then OnPointerClick if
-//   the pointer is still over it (topmost there) and no drag began;
+//   the pointer is still over it (topmost there), no drag began and the drag
+//   handler did not claim the press when it landed;
 // - drags go to the nearest target from the pressed one up its ancestors that
 //   handles drags; the drag begins once the pointer is more than the drag
 //   threshold (pixels) from where it went down, and from then on the press
@@ -64,7 +65,8 @@ protected:
     virtual void OnPointerUp(const PointerEvent& /*e*/) {}
     virtual void OnPointerClick(const PointerEvent& /*e*/) {}
     // A press landed on this drag handler or below it (a drag may follow).
-    virtual void OnPotentialDrag(const PointerEvent& /*e*/) {}
+    // Returning true takes the press's click away (it caught a moving list).
+    virtual bool OnPotentialDrag(const PointerEvent& /*e*/) { return false; }
     virtual void OnBeginDrag(const PointerEvent& /*e*/) {}
     virtual void OnDrag(const PointerEvent& /*e*/) {}
     virtual void OnEndDrag(const PointerEvent& /*e*/) {}
@@ -142,6 +144,7 @@ private:
         bool inUse = false;
         bool ended = false;  // let go this frame; freed at the next
         bool dragging = false;
+        bool clickable = true;
         FingerId id = 0;
         UiTarget* press = nullptr;
         UiTarget* drag = nullptr;
@@ -161,12 +164,14 @@ private:
     void Move(FingerId id, Vec2 screen);
     void Release(FingerId id, Vec2 screen, bool canceled);
     void Scroll(Vec2 screen, float notches);
+    void CancelAll();
 
     Input& input_;
     std::vector<UiTarget*> targets_;
     std::array<Pointer, Input::kMaxTouches + 1> pointers_{};
     float dragThreshold_ = kDefaultDragThreshold;
     bool consumedThisFrame_ = false;
+    bool touchMode_ = false;  // which pointers the held states came from
 };
 
 }  // namespace keyrain::platform

@@ -210,11 +210,27 @@ TEST_F(ListViewTest, ATapClicksItsRowButADragDoesNot) {
     EXPECT_EQ(adapter.clicked, (std::vector<std::string>{"item5"}));
     pointer.Drag(tw, {0, 0}, {0, 40}, 2);  // 40 units > 10 px threshold
     EXPECT_EQ(adapter.clicked.size(), 1u);
+    view->SetScrollOffset(340);           // at rest again; item3 sticks out 40 above the top
     pointer.Drag(tw, {0, 0}, {0, 6}, 2);  // a wobble within the threshold still clicks
+    EXPECT_EQ(adapter.clicked, (std::vector<std::string>{"item5", "item5"}));
+    // The part of a row outside the viewport is clipped: no click above the list.
+    ASSERT_NE(view->FindHolder(3), nullptr);
+    pointer.Tap(tw, {0, 270});
     EXPECT_EQ(adapter.clicked.size(), 2u);
-    // A row scrolled outside the viewport is clipped: no click above the list.
-    pointer.Tap(tw, {0, 255});
-    EXPECT_EQ(adapter.clicked.size(), 2u);
+}
+
+TEST_F(ListViewTest, ATouchOnAGlidingListStopsItWithoutPickingARow) {
+    items.Reset(Names(0, 100));
+    pointer.Drag(tw, {0, -200}, {0, 100}, 3);
+    tw.Frames(3);
+    ASSERT_GT(view->velocity(), 100);
+    pointer.Tap(tw, {0, 0});
+    EXPECT_TRUE(adapter.clicked.empty());
+    const float held = view->scrollOffset();
+    tw.Frames(5);
+    EXPECT_EQ(view->scrollOffset(), held);
+    pointer.Tap(tw, {0, 0});  // at rest, a tap picks again
+    EXPECT_EQ(adapter.clicked.size(), 1u);
 }
 
 TEST_F(ListViewTest, WheelScrollsByStepsWithinTheEnds) {

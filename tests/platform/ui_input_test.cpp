@@ -132,6 +132,18 @@ TEST_P(UiTest, PressFeedbackScalesWhileHeld) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_P(UiTest, ADeviceKindChangeLetsGoOfHeldPresses) {
+    Button& b = MakeButton({0, 0});
+    pointer.Down({0, 0});
+    tw.Frame();
+    ASSERT_TRUE(b.isPressed());
+    input.SetDeviceKind(GetParam() == DeviceKind::Other ? DeviceKind::Android : DeviceKind::Other);
+    tw.Frame();
+    EXPECT_FALSE(b.isPressed());
+    EXPECT_FALSE(ui.IsConsumed(pointerId()));
+    EXPECT_EQ(clicks, 0);
+}
+
 TEST_P(UiTest, ListenersReplacedDuringAClickTakeOverFromTheNextClick) {
     Button& b = MakeButton({0, 0});
     std::vector<std::string> log;
