@@ -198,6 +198,16 @@ TEST_F(ListViewTest, PulledPastTheTopItStretchesThenSpringsBack) {
     EXPECT_GT(view->scrollOffset(), -200);  // less than the finger went
     ExpectRowsMatch();
     pointer.Up({0, -200});
+    tw.Frame();
+    // Caught while springing back, it goes on from where it is, without a jump.
+    const float caught = view->scrollOffset();
+    pointer.Down({0, 0});
+    tw.Frame();
+    pointer.MoveTo({0, -12});
+    tw.Frame();
+    EXPECT_LT(view->scrollOffset(), caught);
+    EXPECT_GT(view->scrollOffset(), caught - 12);
+    pointer.Up({0, -12});
     tw.Run(1);
     EXPECT_EQ(view->scrollOffset(), 0);
     EXPECT_EQ(view->velocity(), 0);
