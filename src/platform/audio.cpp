@@ -58,7 +58,9 @@ void AudioSource::Stop() {
     voice_ = {};
 }
 
-bool AudioSource::isPlaying() const { return voice_ && backend_->IsPlaying(voice_); }
+bool AudioSource::isPlaying() const {
+    return voice_ && backend_->IsPlaying(voice_);
+}
 
 void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
     backend_->Play(id_, clip, UnitVolume(volumeScale), false);

@@ -12,6 +12,8 @@ namespace keyrain::platform::audio_detail {
 AudioClipPtr LoadFailed(std::string_view name, std::string_view reason);
 
 // Volumes and scales live in 0..1; anything else is pulled in, NaN to silence.
-inline float UnitVolume(float v) { return std::isnan(v) ? 0.0f : Clamp01(v); }
+inline float UnitVolume(float v) {
+    return std::isnan(v) ? 0.0f : Clamp01(v);
+}
 
 }  // namespace keyrain::platform::audio_detail

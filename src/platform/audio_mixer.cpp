@@ -38,10 +38,14 @@ std::uint64_t Pack(SourceId source, std::uint32_t serial) {
     return static_cast<std::uint64_t>(source) << 32 | serial;
 }
 
-std::uint64_t VoiceOn(int channel) { return gVoiceOn[channel].load(std::memory_order_acquire); }
+std::uint64_t VoiceOn(int channel) {
+    return gVoiceOn[channel].load(std::memory_order_acquire);
+}
 
 // Serials wrap after four billion plays; compare them as a sequence.
-bool StartedBefore(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) < 0; }
+bool StartedBefore(std::uint32_t a, std::uint32_t b) {
+    return static_cast<std::int32_t>(a - b) < 0;
+}
 
 int ToMixVolume(float level) {
     return static_cast<int>(std::lround(audio_detail::UnitVolume(level) * MIX_MAX_VOLUME));
@@ -59,7 +63,9 @@ private:
     Mix_Chunk* chunk_;
 };
 
-std::string Failure(const char* what) { return std::string("audio: ") + what + ": " + SDL_GetError(); }
+std::string Failure(const char* what) {
+    return std::string("audio: ") + what + ": " + SDL_GetError();
+}
 
 }  // namespace
 
@@ -84,7 +90,8 @@ Result<std::unique_ptr<MixerBackend>> MixerBackend::Open() {
     }
     // From here the destructor undoes everything.
     std::unique_ptr<MixerBackend> backend(new MixerBackend());
-    for (auto& v : gVoiceOn) v.store(0, std::memory_order_relaxed);
+    for (auto& v : gVoiceOn)
+        v.store(0, std::memory_order_relaxed);
     Mix_ChannelFinished(&OnChannelFinished);
     if (Mix_AllocateChannels(kChannels) != kChannels)
         return R::Fail(Failure("cannot allocate mixer channels"));
@@ -111,7 +118,8 @@ Result<std::unique_ptr<MixerBackend>> MixerBackend::Open() {
 MixerBackend::~MixerBackend() {
     Mix_HaltChannel(-1);
     Mix_ChannelFinished(nullptr);
-    for (Channel& c : channels_) c = {};  // free samples while the device is still open
+    for (Channel& c : channels_)
+        c = {};  // free samples while the device is still open
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -236,7 +244,8 @@ void MixerBackend::Advance(double /*time*/, std::uint64_t /*frame*/) {
 
 int MixerBackend::playingCount() const {
     int n = 0;
-    for (int ch = 0; ch < kChannels; ++ch) n += VoiceOn(ch) != 0;
+    for (int ch = 0; ch < kChannels; ++ch)
+        n += VoiceOn(ch) != 0;
     return n;
 }
 

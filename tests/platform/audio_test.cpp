@@ -1,3 +1,5 @@
+#include "platform/audio.h"
+
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/audio.h"
 #include "platform/audio_mixer.h"
 #include "platform/audio_recording.h"
 #include "platform/log.h"
@@ -47,7 +48,8 @@ private:
 
 void WriteBytes(const fs::path& file, const std::string& bytes) {
     fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // A 48 kHz stereo 16-bit WAV of a quiet tone.
@@ -56,7 +58,8 @@ void WriteWav(const fs::path& file, double seconds) {
     const std::uint32_t dataBytes = frames * 4;
     std::string out;
     auto u32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i) & 0xff));
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<char>(v >> (8 * i) & 0xff));
     };
     auto u16 = [&](std::uint16_t v) {
         out.push_back(static_cast<char>(v & 0xff));
@@ -177,7 +180,10 @@ TEST_F(RecordedAudio, VolumeReachesEveryPlayingVoiceAtOnce) {
         float set;
         float volume;  // what the source then reports
     };
-    const Case cases[] = {{0.8f, 0.8f}, {0.0f, 0.0f}, {2.0f, 1.0f}, {-1.0f, 0.0f},
+    const Case cases[] = {{0.8f, 0.8f},
+                          {0.0f, 0.0f},
+                          {2.0f, 1.0f},
+                          {-1.0f, 0.0f},
                           {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.set);
@@ -273,10 +279,12 @@ TEST(MixerBackend, StealsTheOldestVoiceWhenEveryChannelIsBusy) {
     const VoiceId loop = mixer->Play(music, clip, 1, true);
     const SourceId taps = mixer->AddSource("Taps");
     std::vector<VoiceId> voices;
-    for (int i = 0; i < 70; ++i) voices.push_back(mixer->Play(taps, clip, 1, false));
+    for (int i = 0; i < 70; ++i)
+        voices.push_back(mixer->Play(taps, clip, 1, false));
 
     const int stolen = 70 - MixerBackend::kPoolChannels;
-    for (int i = 0; i < 70; ++i) EXPECT_EQ(mixer->IsPlaying(voices[i]), i >= stolen) << i;
+    for (int i = 0; i < 70; ++i)
+        EXPECT_EQ(mixer->IsPlaying(voices[i]), i >= stolen) << i;
     EXPECT_TRUE(mixer->IsPlaying(loop));  // loops have channels of their own
     EXPECT_EQ(mixer->playingCount(), MixerBackend::kPoolChannels + 1);
 
