@@ -306,5 +306,15 @@ TEST(MixerBackend, StealsTheOldestVoiceWhenEveryChannelIsBusy) {
     EXPECT_TRUE(again) << again.error();
 }
 
+TEST(AudioBackendChoice, TheMixerWhenADeviceOpensOtherwiseARecordingWithALogLine) {
+    CapturedLog log;
+    ::setenv("SDL_AUDIODRIVER", "keyrain-no-such-driver", 1);
+    const std::string without = std::string(OpenAudioBackend()->name());
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_EQ(without, "recording");
+    EXPECT_NE(log.Take().find("no sound device"), std::string::npos);
+    EXPECT_EQ(OpenAudioBackend()->name(), "mixer");
+}
+
 }  // namespace
 }  // namespace keyrain::platform
