@@ -33,7 +33,8 @@ const fs::path kFont = fs::path(KEYRAIN_TEST_ASSET_DIR) / "Fonts" / "DejaVuSans-
 
 float MaskSum(const Mask& m) {
     float sum = 0;
-    for (float v : m.Values()) sum += v;
+    for (float v : m.Values())
+        sum += v;
     return sum;
 }
 
@@ -76,7 +77,8 @@ TEST(ArtRaster, CoverageAddsUpToTheShapesArea) {
         {"triangle", Polygon({{10, 10}, {80, 10}, {10, 60}}), 70 * 50 / 2.f},
         {"circle minus circle", Subtract(Circle(c, 30), Circle(c, 10)), kPi * (900 - 100)},
         {"rect grown by 4", Grow(RoundRect({30, 30, 20, 20}, 0), 4), 28 * 28 - (4 - kPi) * 16},
-        {"outline of a square", Outline(RoundRect({30, 30, 30, 30}, 0), 2), 32 * 32 - 28 * 28 - (4 - kPi)},
+        {"outline of a square", Outline(RoundRect({30, 30, 30, 30}, 0), 2),
+         32 * 32 - 28 * 28 - (4 - kPi)},
         {"rotated square", Transformed(RoundRect({-15, -15, 30, 30}, 0), {1.5f, 0.6f, c}), 45 * 45},
     };
     for (const Case& k : cases) {
@@ -180,7 +182,7 @@ TEST(ArtRaster, ShrinkingAveragesArea) {
 // ---- files, sheets, metadata, text ----
 
 class ArtFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // One folder per build tree and test: several builds may run their tests at once.
         const auto tree = std::hash<std::string>{}(KEYRAIN_TEST_ASSET_DIR);
@@ -200,8 +202,9 @@ TEST_F(ArtFiles, PngHoldsStraightAlphaAndReadsBack) {
     c.At(0, 0) = Premultiply(WithAlpha(Rgb(0xFF0000), 0.5f));
     c.At(2, 1) = Premultiply(Rgb(0x336699));
     const Image image = ToImage(c);
-    EXPECT_EQ((std::array<std::uint8_t, 4>{image.rgba[0], image.rgba[1], image.rgba[2], image.rgba[3]}),
-              (std::array<std::uint8_t, 4>{255, 0, 0, 128}));
+    EXPECT_EQ(
+        (std::array<std::uint8_t, 4>{image.rgba[0], image.rgba[1], image.rgba[2], image.rgba[3]}),
+        (std::array<std::uint8_t, 4>{255, 0, 0, 128}));
     const fs::path file = dir_ / "nested" / "pic.png";
     SavePng(image, file);
     const Image back = LoadPng(file);
@@ -221,8 +224,8 @@ TEST_F(ArtFiles, FailedWriteLeavesNothingBehind) {
 }
 
 TEST(ArtSheet, PackedCellsKeepOrderAndNeverOverlap) {
-    const std::vector<Canvas> cells{Canvas(10, 20), Canvas(30, 5), Canvas(7, 7),
-                                    Canvas(12, 40), Canvas(1, 1)};
+    const std::vector<Canvas> cells{Canvas(10, 20), Canvas(30, 5), Canvas(7, 7), Canvas(12, 40),
+                                    Canvas(1, 1)};
     const PackedSheet sheet = PackRows(cells, 2, 2);
     ASSERT_EQ(sheet.icons.size(), cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -271,7 +274,8 @@ TEST(ArtSidecar, RoundTripsAndRejectsWhatDoesNotFit) {
         {"icon above the top", {.icons = {{0, -1, 5, 5}}}},
         {"empty icon", {.icons = {{0, 0, 0, 5}}}},
     };
-    for (const Bad& b : bad) EXPECT_THROW(CheckFits(b.meta, 10, 10), ArtError) << b.why;
+    for (const Bad& b : bad)
+        EXPECT_THROW(CheckFits(b.meta, 10, 10), ArtError) << b.why;
     for (const char* json : {"[]", "{\"border\": [1, 2, 3]}", "{\"icons\": [[0, 0, \"w\", 1]]}",
                              "{\"pixelsPerUnit\": 0}", "{"}) {
         EXPECT_THROW(ParseSidecar(json), ArtError) << json;
@@ -324,16 +328,18 @@ std::vector<std::string> ExpectedPictures() {
         names.push_back(dir + "Preview");
     }
     for (const char* name :
-         {"Theme/Ring", "Play/LineTap", "Play/StarBarBack", "Play/StarBarFill", "Play/StarBarHead",
-          "Play/StarOff", "Play/StarOn", "Play/GoldTile", "Play/Coin", "Play/Glint",
-          "Particles/Sheet", "Particles/Dot", "Sheets/Digits", "Sheets/Stars", "Sheets/Coin",
-          "Sheets/Avatars", "Sheets/Ranks", "Sheets/Badges", "Sheets/Fav", "Sheets/TabIcons",
-          "UI/Panel", "UI/PanelDark", "UI/Button", "UI/ButtonGreen", "UI/ButtonGold",
-          "UI/ButtonGrey", "UI/ButtonRound", "UI/TopBar", "UI/BottomBar", "UI/TabFrame",
-          "UI/RowBack", "UI/BarBack", "UI/BarFill", "UI/Curtain", "UI/LoadMarker", "UI/IconClose",
-          "UI/IconHome", "UI/IconReplay", "UI/IconAds", "UI/IconLock", "UI/IconMusic",
-          "UI/IconSound", "UI/IconVibrate", "UI/IconStar", "UI/IconPrivacy", "UI/Logo",
-          "UI/White"}) {
+         {"Theme/Ring",       "Play/LineTap",  "Play/StarBarBack", "Play/StarBarFill",
+          "Play/StarBarHead", "Play/StarOff",  "Play/StarOn",      "Play/GoldTile",
+          "Play/Coin",        "Play/Glint",    "Particles/Sheet",  "Particles/Dot",
+          "Sheets/Digits",    "Sheets/Stars",  "Sheets/Coin",      "Sheets/Avatars",
+          "Sheets/Ranks",     "Sheets/Badges", "Sheets/Fav",       "Sheets/TabIcons",
+          "UI/Panel",         "UI/PanelDark",  "UI/Button",        "UI/ButtonGreen",
+          "UI/ButtonGold",    "UI/ButtonGrey", "UI/ButtonRound",   "UI/TopBar",
+          "UI/BottomBar",     "UI/TabFrame",   "UI/RowBack",       "UI/BarBack",
+          "UI/BarFill",       "UI/Curtain",    "UI/LoadMarker",    "UI/IconClose",
+          "UI/IconHome",      "UI/IconReplay", "UI/IconAds",       "UI/IconLock",
+          "UI/IconMusic",     "UI/IconSound",  "UI/IconVibrate",   "UI/IconStar",
+          "UI/IconPrivacy",   "UI/Logo",       "UI/White"}) {
         names.emplace_back(name);
     }
     return names;
@@ -368,12 +374,14 @@ TEST(ArtPictures, EverySidecarParsesAndFitsItsPicture) {
         const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
         ASSERT_TRUE(j.is_object()) << where;
         for (const auto& [key, value] : j.items()) {
-            EXPECT_TRUE(key == "border" || key == "icons" || key == "pixelsPerUnit") << where << ": " << key;
+            EXPECT_TRUE(key == "border" || key == "icons" || key == "pixelsPerUnit")
+                << where << ": " << key;
         }
         if (j.contains("border")) {
             const auto& b = j["border"];
             ASSERT_TRUE(b.is_array() && b.size() == 4) << where;
-            for (const auto& v : b) ASSERT_TRUE(v.is_number_integer() && v.get<int>() >= 0) << where;
+            for (const auto& v : b)
+                ASSERT_TRUE(v.is_number_integer() && v.get<int>() >= 0) << where;
             const int l = b[0].get<int>(), bottom = b[1].get<int>(), r = b[2].get<int>(),
                       t = b[3].get<int>();
             EXPECT_LT(l + r, info->width) << where;
@@ -391,17 +399,18 @@ TEST(ArtPictures, EverySidecarParsesAndFitsItsPicture) {
             }
         }
         if (j.contains("pixelsPerUnit")) {
-            EXPECT_TRUE(j["pixelsPerUnit"].is_number() && j["pixelsPerUnit"].get<double>() > 0) << where;
+            EXPECT_TRUE(j["pixelsPerUnit"].is_number() && j["pixelsPerUnit"].get<double>() > 0)
+                << where;
         }
     }
     EXPECT_GT(sidecars, 0);
 }
 
 TEST(ArtPictures, StretchedPicturesAreNineSliced) {
-    std::vector<std::string> names{"Play/StarBarBack", "Play/StarBarFill", "Play/GoldTile",
-                                   "UI/Panel", "UI/PanelDark", "UI/Button", "UI/ButtonGreen",
-                                   "UI/ButtonGold", "UI/ButtonGrey", "UI/TopBar", "UI/BottomBar",
-                                   "UI/TabFrame", "UI/RowBack", "UI/BarBack", "UI/BarFill"};
+    std::vector<std::string> names{
+        "Play/StarBarBack", "Play/StarBarFill", "Play/GoldTile", "UI/Panel",      "UI/PanelDark",
+        "UI/Button",        "UI/ButtonGreen",   "UI/ButtonGold", "UI/ButtonGrey", "UI/TopBar",
+        "UI/BottomBar",     "UI/TabFrame",      "UI/RowBack",    "UI/BarBack",    "UI/BarFill"};
     for (int t = 0; t < 4; ++t) {
         for (int s = 0; s < 4; ++s) {
             for (const char* kind : {"Tile", "TileLong", "TileTap"}) {
@@ -417,8 +426,8 @@ TEST(ArtPictures, StretchedPicturesAreNineSliced) {
 // Each icon must be a real, separate picture: some ink inside, no overlap with another.
 TEST(ArtPictures, SheetsHaveTheirIconsEachWithInk) {
     const std::map<std::string, std::size_t> counts{
-        {"Sheets/Digits", 11}, {"Sheets/Stars", 4},   {"Sheets/Coin", 1},
-        {"Sheets/Avatars", 20}, {"Sheets/Ranks", 4},  {"Sheets/Badges", 3},
+        {"Sheets/Digits", 11},  {"Sheets/Stars", 4},    {"Sheets/Coin", 1},
+        {"Sheets/Avatars", 20}, {"Sheets/Ranks", 4},    {"Sheets/Badges", 3},
         {"Sheets/Fav", 2},      {"Sheets/TabIcons", 6}, {"Particles/Sheet", 16}};
     for (const auto& [name, count] : counts) {
         const nlohmann::json j = ReadSidecar(name);
@@ -427,8 +436,8 @@ TEST(ArtPictures, SheetsHaveTheirIconsEachWithInk) {
         const Image image = LoadPng(kArtDir / (name + ".png"));
         std::vector<IRect> rects;
         for (const auto& icon : j["icons"]) {
-            rects.push_back({icon[0].get<int>(), icon[1].get<int>(), icon[2].get<int>(),
-                             icon[3].get<int>()});
+            rects.push_back(
+                {icon[0].get<int>(), icon[1].get<int>(), icon[2].get<int>(), icon[3].get<int>()});
         }
         for (std::size_t i = 0; i < rects.size(); ++i) {
             const IRect& r = rects[i];
@@ -437,14 +446,15 @@ TEST(ArtPictures, SheetsHaveTheirIconsEachWithInk) {
             int inked = 0;
             for (int y = r.y; y < r.Bottom(); ++y) {
                 for (int x = r.x; x < r.Right(); ++x) {
-                    inked += image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4 + 3] > 0;
+                    inked +=
+                        image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4 + 3] > 0;
                 }
             }
             EXPECT_GT(inked, r.w * r.h / 20) << name << " icon " << i << " is (nearly) empty";
             for (std::size_t k = 0; k < i; ++k) {
                 const IRect& o = rects[k];
-                const bool apart = r.x >= o.Right() || o.x >= r.Right() || r.y >= o.Bottom() ||
-                                   o.y >= r.Bottom();
+                const bool apart =
+                    r.x >= o.Right() || o.x >= r.Right() || r.y >= o.Bottom() || o.y >= r.Bottom();
                 EXPECT_TRUE(apart) << name << " icons " << k << " and " << i << " overlap";
             }
         }
@@ -454,7 +464,8 @@ TEST(ArtPictures, SheetsHaveTheirIconsEachWithInk) {
 TEST(ArtPictures, DigitsShareOneHeight) {
     const nlohmann::json icons = ReadSidecar("Sheets/Digits")["icons"];
     ASSERT_FALSE(icons.empty());
-    for (const auto& icon : icons) EXPECT_EQ(icon[3], icons[0][3]) << icon.dump();
+    for (const auto& icon : icons)
+        EXPECT_EQ(icon[3], icons[0][3]) << icon.dump();
 }
 
 // The renderer picks particle frame (row * 4 + column).

@@ -15,12 +15,13 @@ std::array<int, 3> BoxRadii(float sigma) {
     int lower = static_cast<int>(std::floor(ideal));
     if (lower % 2 == 0) --lower;
     const int upper = lower + 2;
-    const float m = (12 * sigma * sigma - kPasses * lower * lower - 4.f * kPasses * lower -
-                     3.f * kPasses) /
-                    (-4.f * lower - 4);
+    const float m =
+        (12 * sigma * sigma - kPasses * lower * lower - 4.f * kPasses * lower - 3.f * kPasses) /
+        (-4.f * lower - 4);
     const int smallCount = static_cast<int>(std::lround(m));
     std::array<int, 3> radii{};
-    for (int i = 0; i < kPasses; ++i) radii[i] = ((i < smallCount ? lower : upper) - 1) / 2;
+    for (int i = 0; i < kPasses; ++i)
+        radii[i] = ((i < smallCount ? lower : upper) - 1) / 2;
     return radii;
 }
 
@@ -32,7 +33,8 @@ void BoxLine(float* line, int count, std::ptrdiff_t stride, int channels, int ra
     for (int c = 0; c < channels; ++c) {
         float sum = 0;
         // Window [i - radius, i + radius]; samples outside the line are zero.
-        for (int j = 0; j < std::min(radius, count); ++j) sum += line[j * stride + c];
+        for (int j = 0; j < std::min(radius, count); ++j)
+            sum += line[j * stride + c];
         for (int i = 0; i < count; ++i) {
             const int enter = i + radius;
             const int leave = i - radius - 1;

@@ -42,11 +42,15 @@ Premul Clamped(Premul p) {
 
 Premul Composite(Premul dst, Premul src, Blend blend) {
     switch (blend) {
-        case Blend::Over: return Clamped(src + dst * (1 - src.a));
-        case Blend::Add: return Clamped(src + dst);
+        case Blend::Over:
+            return Clamped(src + dst * (1 - src.a));
+        case Blend::Add:
+            return Clamped(src + dst);
         // Alpha works out to dst.a: the source never spreads past what is there.
-        case Blend::Atop: return Clamped(src * dst.a + dst * (1 - src.a));
-        case Blend::Erase: return Clamped(dst * (1 - src.a));
+        case Blend::Atop:
+            return Clamped(src * dst.a + dst * (1 - src.a));
+        case Blend::Erase:
+            return Clamped(dst * (1 - src.a));
     }
     return dst;
 }
@@ -67,7 +71,9 @@ Mask Mask::Of(const Shape& shape, int width, int height, float feather) {
     return m;
 }
 
-void Mask::Blur(float sigma) { GaussianBlur(values_, width_, height_, 1, sigma); }
+void Mask::Blur(float sigma) {
+    GaussianBlur(values_, width_, height_, 1, sigma);
+}
 
 IRect Mask::InkBounds(float threshold) const {
     int x0 = width_, y0 = height_, x1 = -1, y1 = -1;
@@ -158,10 +164,10 @@ void Canvas::DrawScaled(const Canvas& src, const Rect& dst, const Ink& ink) {
             Premul sum;
             for (int j = 0; j < ny; ++j) {
                 for (int i = 0; i < nx; ++i) {
-                    const float u = (static_cast<float>(x) + (static_cast<float>(i) + 0.5f) / nx -
-                                     dst.x) * sx;
-                    const float v = (static_cast<float>(y) + (static_cast<float>(j) + 0.5f) / ny -
-                                     dst.y) * sy;
+                    const float u =
+                        (static_cast<float>(x) + (static_cast<float>(i) + 0.5f) / nx - dst.x) * sx;
+                    const float v =
+                        (static_cast<float>(y) + (static_cast<float>(j) + 0.5f) / ny - dst.y) * sy;
                     sum = sum + bilinear(u, v);
                 }
             }
@@ -172,14 +178,15 @@ void Canvas::DrawScaled(const Canvas& src, const Rect& dst, const Ink& ink) {
 
 void Canvas::Blur(float sigma) {
     static_assert(sizeof(Premul) == 4 * sizeof(float));
-    GaussianBlur({reinterpret_cast<float*>(pixels_.data()), pixels_.size() * 4}, width_, height_,
-                 4, sigma);
+    GaussianBlur({reinterpret_cast<float*>(pixels_.data()), pixels_.size() * 4}, width_, height_, 4,
+                 sigma);
 }
 
 Mask Canvas::Alpha() const {
     Mask m(width_, height_);
     for (int y = 0; y < height_; ++y) {
-        for (int x = 0; x < width_; ++x) m.At(x, y) = At(x, y).a;
+        for (int x = 0; x < width_; ++x)
+            m.At(x, y) = At(x, y).a;
     }
     return m;
 }

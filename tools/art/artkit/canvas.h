@@ -31,7 +31,7 @@ inline float Coverage(float distance, float feather) {
 
 // Single-channel coverage image: rasterised shapes, text, shadow sources.
 class Mask {
-public:
+  public:
     Mask() = default;
     Mask(int width, int height);
     static Mask Of(const Shape& shape, int width, int height, float feather = 1);
@@ -46,7 +46,7 @@ public:
     // Smallest rectangle holding every value above threshold; empty when none does.
     IRect InkBounds(float threshold = 0) const;
 
-private:
+  private:
     std::size_t Index(int x, int y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                static_cast<std::size_t>(x);
@@ -59,7 +59,7 @@ private:
 
 // Premultiplied float RGBA canvas; starts transparent.
 class Canvas {
-public:
+  public:
     Canvas() = default;
     Canvas(int width, int height);
 
@@ -82,7 +82,7 @@ public:
     Mask Alpha() const;
     Canvas Cropped(const IRect& r) const;
 
-private:
+  private:
     std::size_t Index(int x, int y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                static_cast<std::size_t>(x);

@@ -37,9 +37,13 @@ inline constexpr Color kWhite{1, 1, 1, 1};
 inline constexpr Color kBlack{0, 0, 0, 1};
 inline constexpr Color kClear{0, 0, 0, 0};
 
-constexpr Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
+constexpr Color WithAlpha(Color c, float a) {
+    return {c.r, c.g, c.b, a};
+}
 
-constexpr Premul Premultiply(Color c) { return {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
+constexpr Premul Premultiply(Color c) {
+    return {c.r * c.a, c.g * c.a, c.b * c.a, c.a};
+}
 
 constexpr Color Unpremultiply(Premul p) {
     if (p.a <= 0) return kClear;
@@ -54,8 +58,12 @@ constexpr Color Mix(Color a, Color b, float t) {
 }
 
 // Towards white / black, alpha kept.
-constexpr Color Lighter(Color c, float t) { return WithAlpha(Mix(c, kWhite, t), c.a); }
-constexpr Color Darker(Color c, float t) { return WithAlpha(Mix(c, kBlack, t), c.a); }
+constexpr Color Lighter(Color c, float t) {
+    return WithAlpha(Mix(c, kWhite, t), c.a);
+}
+constexpr Color Darker(Color c, float t) {
+    return WithAlpha(Mix(c, kBlack, t), c.a);
+}
 
 // Hue in degrees, saturation and value in 0..1.
 Color FromHsv(float hue, float saturation, float value, float alpha = 1);

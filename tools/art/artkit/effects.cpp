@@ -6,14 +6,17 @@ namespace keyrain::art {
 namespace {
 
 // Room around a mask so the blur can spread without being cut at the mask's edge.
-int Spread(float sigma) { return static_cast<int>(std::ceil(sigma * 3)) + 1; }
+int Spread(float sigma) {
+    return static_cast<int>(std::ceil(sigma * 3)) + 1;
+}
 
 void PaintBlurred(Canvas& canvas, const Mask& mask, int x, int y, float sigma, Color color,
                   Blend blend) {
     const int pad = Spread(sigma);
     Mask padded(mask.Width() + 2 * pad, mask.Height() + 2 * pad);
     for (int my = 0; my < mask.Height(); ++my) {
-        for (int mx = 0; mx < mask.Width(); ++mx) padded.At(mx + pad, my + pad) = mask.At(mx, my);
+        for (int mx = 0; mx < mask.Width(); ++mx)
+            padded.At(mx + pad, my + pad) = mask.At(mx, my);
     }
     padded.Blur(sigma);
     canvas.FillMask(padded, x - pad, y - pad, color, {.blend = blend});

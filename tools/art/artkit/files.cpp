@@ -12,7 +12,9 @@ void WriteAtomically(const std::filesystem::path& file,
     std::error_code ec;
     if (file.has_parent_path()) {
         fs::create_directories(file.parent_path(), ec);
-        if (ec) throw ArtError("cannot create folder " + file.parent_path().string() + ": " + ec.message());
+        if (ec)
+            throw ArtError("cannot create folder " + file.parent_path().string() + ": " +
+                           ec.message());
     }
     fs::path temporary = file;
     temporary += ".part";

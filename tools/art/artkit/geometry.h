@@ -19,9 +19,15 @@ struct Vec2 {
     constexpr Vec2& operator+=(Vec2 o) { return *this = *this + o; }
 };
 
-constexpr float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-constexpr float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
-inline float Length(Vec2 v) { return std::sqrt(Dot(v, v)); }
+constexpr float Dot(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+constexpr float Cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+inline float Length(Vec2 v) {
+    return std::sqrt(Dot(v, v));
+}
 inline Vec2 Rotated(Vec2 v, float radians) {
     const float c = std::cos(radians);
     const float s = std::sin(radians);
@@ -44,7 +50,9 @@ struct Rect {
     constexpr Vec2 Centre() const { return {x + w / 2, y + h / 2}; }
     constexpr bool Empty() const { return w <= 0 || h <= 0; }
     constexpr Rect Inset(float d) const { return {x + d, y + d, w - 2 * d, h - 2 * d}; }
-    constexpr Rect Inset(float dx, float dy) const { return {x + dx, y + dy, w - 2 * dx, h - 2 * dy}; }
+    constexpr Rect Inset(float dx, float dy) const {
+        return {x + dx, y + dy, w - 2 * dx, h - 2 * dy};
+    }
     constexpr Rect Moved(Vec2 d) const { return {x + d.x, y + d.y, w, h}; }
 };
 

@@ -9,14 +9,10 @@
 
 #include "artkit/error.h"
 #include "artkit/files.h"
+#include "artkit/sdl_handles.h"
 
 namespace keyrain::art {
 namespace {
-
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 std::uint8_t ToByte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
@@ -30,7 +26,8 @@ Image ToImage(const Canvas& canvas) {
     for (int y = 0; y < canvas.Height(); ++y) {
         for (int x = 0; x < canvas.Width(); ++x) {
             const Color c = Unpremultiply(canvas.At(x, y));
-            for (float v : {c.r, c.g, c.b, c.a}) image.rgba.push_back(ToByte(v));
+            for (float v : {c.r, c.g, c.b, c.a})
+                image.rgba.push_back(ToByte(v));
         }
     }
     return image;
@@ -42,8 +39,7 @@ Canvas ToCanvas(const Image& image) {
         for (int x = 0; x < image.width; ++x) {
             const std::uint8_t* p =
                 image.rgba.data() + (static_cast<std::size_t>(y) * image.width + x) * 4;
-            canvas.At(x, y) = Premultiply(
-                {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f});
+            canvas.At(x, y) = Premultiply({p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f});
         }
     }
     return canvas;
@@ -70,7 +66,8 @@ Image LoadPng(const std::filesystem::path& file) {
     SurfacePtr loaded(IMG_Load(file.c_str()));
     if (!loaded) throw ArtError("cannot read " + file.string() + ": " + IMG_GetError());
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) throw ArtError(std::string("cannot convert ") + file.string() + ": " + SDL_GetError());
+    if (!rgba)
+        throw ArtError(std::string("cannot convert ") + file.string() + ": " + SDL_GetError());
     Image image{rgba->w, rgba->h, {}};
     image.rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
     SDL_LockSurface(rgba.get());

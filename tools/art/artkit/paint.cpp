@@ -6,7 +6,9 @@
 namespace keyrain::art {
 namespace {
 
-Premul Lerp(Premul a, Premul b, float t) { return a * (1 - t) + b * t; }
+Premul Lerp(Premul a, Premul b, float t) {
+    return a * (1 - t) + b * t;
+}
 
 }  // namespace
 

@@ -11,7 +11,9 @@ Rect Around(Vec2 centre, Vec2 radii) {
     return {centre.x - radii.x, centre.y - radii.y, 2 * radii.x, 2 * radii.y};
 }
 
-Rect Expanded(const Rect& r, float d) { return r.Inset(-d); }
+Rect Expanded(const Rect& r, float d) {
+    return r.Inset(-d);
+}
 
 float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
     const Vec2 ab = b - a;
@@ -126,11 +128,13 @@ Shape Polyline(const std::vector<Vec2>& points, float width) {
 Shape Union(std::initializer_list<Shape> shapes) {
     std::vector<Shape> parts(shapes);
     Rect bounds;
-    for (const Shape& s : parts) bounds = art::Union(bounds, s.Bounds());
+    for (const Shape& s : parts)
+        bounds = art::Union(bounds, s.Bounds());
     return Shape(
         [parts = std::move(parts)](Vec2 p) {
             float d = std::numeric_limits<float>::max();
-            for (const Shape& s : parts) d = std::min(d, s.Distance(p));
+            for (const Shape& s : parts)
+                d = std::min(d, s.Distance(p));
             return d;
         },
         bounds);
@@ -155,7 +159,9 @@ Shape Outline(const Shape& s, float width) {
                  Expanded(s.Bounds(), width / 2));
 }
 
-Shape Hollow(const Shape& s, float width) { return Subtract(s, Grow(s, -width)); }
+Shape Hollow(const Shape& s, float width) {
+    return Subtract(s, Grow(s, -width));
+}
 
 Shape Transformed(const Shape& s, const Affine& t) {
     const Rect b = s.Bounds();

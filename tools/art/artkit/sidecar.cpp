@@ -15,7 +15,8 @@ std::string SidecarJson(const PictureMeta& meta) {
     }
     if (!meta.icons.empty()) {
         nlohmann::ordered_json icons = nlohmann::ordered_json::array();
-        for (const IRect& r : meta.icons) icons.push_back({r.x, r.y, r.w, r.h});
+        for (const IRect& r : meta.icons)
+            icons.push_back({r.x, r.y, r.w, r.h});
         j["icons"] = std::move(icons);
     }
     if (meta.pixelsPerUnit) j["pixelsPerUnit"] = *meta.pixelsPerUnit;

@@ -3,21 +3,12 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <memory>
 #include <string>
 
 #include "artkit/error.h"
+#include "artkit/sdl_handles.h"
 
 namespace keyrain::art {
-namespace {
-
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
-}  // namespace
-
 TextRenderer::TextRenderer(std::filesystem::path fontFile) : fontFile_(std::move(fontFile)) {
     if (TTF_Init() != 0) throw ArtError(std::string("cannot start SDL_ttf: ") + TTF_GetError());
     std::error_code ec;
@@ -28,7 +19,8 @@ TextRenderer::TextRenderer(std::filesystem::path fontFile) : fontFile_(std::move
 }
 
 TextRenderer::~TextRenderer() {
-    for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+    for (auto& [size, font] : fonts_)
+        TTF_CloseFont(font);
     TTF_Quit();
 }
 
@@ -59,7 +51,8 @@ Mask TextRenderer::Render(std::string_view utf8, int pixelSize, int outline) {
     const auto* bytes = static_cast<const Uint8*>(rgba->pixels);
     for (int y = 0; y < rgba->h; ++y) {
         const Uint8* row = bytes + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-        for (int x = 0; x < rgba->w; ++x) mask.At(x, y) = static_cast<float>(row[x * 4 + 3]) / 255.f;
+        for (int x = 0; x < rgba->w; ++x)
+            mask.At(x, y) = static_cast<float>(row[x * 4 + 3]) / 255.f;
     }
     SDL_UnlockSurface(rgba.get());
     return mask;

@@ -71,7 +71,8 @@ void DrawEverything(Album& album) {
         }
     }
     if (failure) std::rethrow_exception(failure);
-    for (Album& part : parts) album.Append(std::move(part));
+    for (Album& part : parts)
+        album.Append(std::move(part));
 }
 
 void WriteAlbum(const Album& album, const std::filesystem::path& dir) {

@@ -17,11 +17,16 @@ using namespace palette;
 using Motif = Shape (*)(Vec2, float);
 
 constexpr std::array<Motif, 20> kMotifs{
-    glyph::Note,  glyph::BeamedNotes, glyph::Moon,      glyph::Flower,    glyph::Wave,
-    glyph::Crown, glyph::Heart,       [](Vec2 c, float s) { return RoundStar(c, 0.9f * s); },
-    glyph::Sun,   glyph::Drop,        glyph::Bolt,      glyph::Gem,       glyph::PianoKeys,
-    glyph::Leaf,  glyph::Snowflake,   glyph::Cloud,     glyph::Planet,    glyph::Headphones,
-    glyph::Flame, glyph::Bell,
+    glyph::Note,      glyph::BeamedNotes,
+    glyph::Moon,      glyph::Flower,
+    glyph::Wave,      glyph::Crown,
+    glyph::Heart,     [](Vec2 c, float s) { return RoundStar(c, 0.9f * s); },
+    glyph::Sun,       glyph::Drop,
+    glyph::Bolt,      glyph::Gem,
+    glyph::PianoKeys, glyph::Leaf,
+    glyph::Snowflake, glyph::Cloud,
+    glyph::Planet,    glyph::Headphones,
+    glyph::Flame,     glyph::Bell,
 };
 
 Canvas Medallion(int index) {
@@ -33,8 +38,10 @@ Canvas Medallion(int index) {
     const Color base = FromHsv(hue, 0.58f, 0.86f);
     const Shape disc = Circle(m, kRadius);
     CastShadow(c, disc, {{0, 3}, 3, WithAlpha(kInk, 0.55f)});
-    c.Fill(disc, RadialGradient{m - Vec2{16, 24}, {kRadius * 1.6f, kRadius * 1.6f},
-                                {{0, Lighter(base, 0.3f)}, {0.55f, base}, {1, Darker(base, 0.45f)}}});
+    c.Fill(disc,
+           RadialGradient{m - Vec2{16, 24},
+                          {kRadius * 1.6f, kRadius * 1.6f},
+                          {{0, Lighter(base, 0.3f)}, {0.55f, base}, {1, Darker(base, 0.45f)}}});
     c.Fill(Ring(m, kRadius - 9, 1.2f), WithAlpha(kWhite, 0.25f));
     const Motif motif = kMotifs[static_cast<std::size_t>(index)];
     DrawEmblem(c, motif(m, 30), kWhite, kMist, WithAlpha(Darker(base, 0.65f), 0.6f), 2.5f);
@@ -49,7 +56,8 @@ Canvas Medallion(int index) {
 
 void DrawAvatars(Album& album) {
     std::vector<Canvas> cells;
-    for (int i = 0; i < static_cast<int>(kMotifs.size()); ++i) cells.push_back(Medallion(i));
+    for (int i = 0; i < static_cast<int>(kMotifs.size()); ++i)
+        cells.push_back(Medallion(i));
     PackedSheet sheet = PackRows(cells, 5);
     album.Add("Sheets/Avatars", sheet.canvas, {.icons = std::move(sheet.icons)});
 }

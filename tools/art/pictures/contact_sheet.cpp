@@ -40,8 +40,10 @@ void Guides(Canvas& c, const Picture& p, const Rect& thumb) {
                             thumb.Right() - static_cast<float>(b->right) * k};
         const float ys[] = {thumb.y + static_cast<float>(b->top) * k,
                             thumb.Bottom() - static_cast<float>(b->bottom) * k};
-        for (float x : xs) c.Fill(Capsule({x, thumb.y}, {x, thumb.Bottom()}, 1), guide, {.feather = 0.5f});
-        for (float y : ys) c.Fill(Capsule({thumb.x, y}, {thumb.Right(), y}, 1), guide, {.feather = 0.5f});
+        for (float x : xs)
+            c.Fill(Capsule({x, thumb.y}, {x, thumb.Bottom()}, 1), guide, {.feather = 0.5f});
+        for (float y : ys)
+            c.Fill(Capsule({thumb.x, y}, {thumb.Right(), y}, 1), guide, {.feather = 0.5f});
     }
     for (const IRect& icon : p.meta.icons) {
         Trace(c,
@@ -74,7 +76,8 @@ Canvas ContactSheet(const Album& album, TextRenderer& text) {
         sheet.DrawScaled(ToCanvas(p.image), thumb);
         Guides(sheet, p, thumb);
 
-        const std::string size = std::to_string(p.image.width) + "x" + std::to_string(p.image.height);
+        const std::string size =
+            std::to_string(p.image.width) + "x" + std::to_string(p.image.height);
         const Mask name = text.Render(p.name, 13);
         const Mask dims = text.Render(size, 11);
         const float labelY = cellY + kThumb + 12;

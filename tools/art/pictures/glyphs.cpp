@@ -10,11 +10,14 @@ namespace {
 Rect Box(Vec2 c, float s, float x, float y, float w, float h) {
     return {c.x + x * s, c.y + y * s, w * s, h * s};
 }
-Vec2 At(Vec2 c, float s, float x, float y) { return {c.x + x * s, c.y + y * s}; }
+Vec2 At(Vec2 c, float s, float x, float y) {
+    return {c.x + x * s, c.y + y * s};
+}
 
 std::vector<Vec2> Points(Vec2 c, float s, std::initializer_list<Vec2> unit) {
     std::vector<Vec2> out;
-    for (Vec2 p : unit) out.push_back(At(c, s, p.x, p.y));
+    for (Vec2 p : unit)
+        out.push_back(At(c, s, p.x, p.y));
     return out;
 }
 
@@ -98,17 +101,20 @@ Shape Heart(Vec2 c, float s) {
     for (int i = 0; i < kSteps; ++i) {
         const float t = 2 * kPi * static_cast<float>(i) / kSteps;
         const float x = 16 * std::pow(std::sin(t), 3.f);
-        const float y = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) -
-                        std::cos(4 * t);
+        const float y =
+            13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
         pts.push_back({c.x + x * k, c.y - (y + 2.5f) * k});
     }
     return Polygon(std::move(pts));
 }
 
-Shape Sparkle(Vec2 c, float s) { return Star(c, s, 0.2f * s, 4); }
+Shape Sparkle(Vec2 c, float s) {
+    return Star(c, s, 0.2f * s, 4);
+}
 
 Shape Moon(Vec2 c, float s) {
-    return Subtract(Circle(At(c, s, -0.05f, 0), 0.78f * s), Circle(At(c, s, 0.32f, -0.26f), 0.62f * s));
+    return Subtract(Circle(At(c, s, -0.05f, 0), 0.78f * s),
+                    Circle(At(c, s, 0.32f, -0.26f), 0.62f * s));
 }
 
 Shape Flower(Vec2 c, float s) {
@@ -133,12 +139,18 @@ Shape Wave(Vec2 c, float s) {
 }
 
 Shape Crown(Vec2 c, float s) {
-    const Shape body = Grow(Polygon(Points(c, s, {{-0.7f, 0.45f}, {0.7f, 0.45f}, {0.78f, -0.35f},
-                                                  {0.38f, 0.02f}, {0, -0.55f}, {-0.38f, 0.02f},
-                                                  {-0.78f, -0.35f}})),
+    const Shape body = Grow(Polygon(Points(c, s,
+                                           {{-0.7f, 0.45f},
+                                            {0.7f, 0.45f},
+                                            {0.78f, -0.35f},
+                                            {0.38f, 0.02f},
+                                            {0, -0.55f},
+                                            {-0.38f, 0.02f},
+                                            {-0.78f, -0.35f}})),
                             0.05f * s);
     return Union({Subtract(body, Capsule(At(c, s, -0.8f, 0.26f), At(c, s, 0.8f, 0.26f), 0.07f * s)),
-                  Circle(At(c, s, -0.8f, -0.42f), 0.11f * s), Circle(At(c, s, 0, -0.64f), 0.11f * s),
+                  Circle(At(c, s, -0.8f, -0.42f), 0.11f * s),
+                  Circle(At(c, s, 0, -0.64f), 0.11f * s),
                   Circle(At(c, s, 0.8f, -0.42f), 0.11f * s)});
 }
 
@@ -151,18 +163,26 @@ Shape Sun(Vec2 c, float s) {
     return sun;
 }
 
-Shape Drop(Vec2 c, float s) { return Teardrop(At(c, s, 0, 0.05f), 0.98f * s, 1.f); }
+Shape Drop(Vec2 c, float s) {
+    return Teardrop(At(c, s, 0, 0.05f), 0.98f * s, 1.f);
+}
 
 Shape Bolt(Vec2 c, float s) {
-    return Grow(Polygon(Points(c, s, {{0.18f, -0.85f}, {-0.46f, 0.1f}, {-0.06f, 0.1f}, {-0.2f, 0.85f},
-                                      {0.46f, -0.16f}, {0.05f, -0.16f}})),
+    return Grow(Polygon(Points(c, s,
+                               {{0.18f, -0.85f},
+                                {-0.46f, 0.1f},
+                                {-0.06f, 0.1f},
+                                {-0.2f, 0.85f},
+                                {0.46f, -0.16f},
+                                {0.05f, -0.16f}})),
                 0.03f * s);
 }
 
 Shape Gem(Vec2 c, float s) {
-    const Shape gem = Grow(Polygon(Points(c, s, {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.82f, -0.12f},
-                                                 {0, 0.78f}, {-0.82f, -0.12f}})),
-                           0.03f * s);
+    const Shape gem = Grow(
+        Polygon(Points(
+            c, s, {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.82f, -0.12f}, {0, 0.78f}, {-0.82f, -0.12f}})),
+        0.03f * s);
     const float w = 0.06f * s;
     return Subtract(gem, Union({Capsule(At(c, s, -0.9f, -0.12f), At(c, s, 0.9f, -0.12f), w),
                                 Capsule(At(c, s, -0.22f, -0.12f), At(c, s, 0, 0.78f), w),
@@ -176,7 +196,8 @@ Shape PianoKeys(Vec2 c, float s) {
     for (int i = 0; i < 3; ++i) {
         const float x = -0.84f + 0.58f * static_cast<float>(i);
         white = Union({white, RoundRect(Box(c, s, x, -0.62f, 0.52f, 1.24f), 0.07f * s)});
-        if (i > 0) black = Union({black, RoundRect(Box(c, s, x - 0.2f, -0.7f, 0.34f, 0.82f), 0.05f * s)});
+        if (i > 0)
+            black = Union({black, RoundRect(Box(c, s, x - 0.2f, -0.7f, 0.34f, 0.82f), 0.05f * s)});
     }
     return Subtract(white, black);
 }
@@ -184,10 +205,11 @@ Shape PianoKeys(Vec2 c, float s) {
 Shape Leaf(Vec2 c, float s) {
     const Vec2 along = Vec2{1, -1} / std::sqrt(2.f);
     const Vec2 across = Vec2{1, 1} / std::sqrt(2.f);
-    const Shape lens =
-        Intersect(Circle(c + across * (0.5f * s), 0.9f * s), Circle(c - across * (0.5f * s), 0.9f * s));
-    return Union({Subtract(lens, Capsule(c - along * (0.5f * s), c + along * (0.45f * s), 0.07f * s)),
-                  Capsule(c - along * (0.6f * s), c - along * (0.92f * s), 0.11f * s)});
+    const Shape lens = Intersect(Circle(c + across * (0.5f * s), 0.9f * s),
+                                 Circle(c - across * (0.5f * s), 0.9f * s));
+    return Union(
+        {Subtract(lens, Capsule(c - along * (0.5f * s), c + along * (0.45f * s), 0.07f * s)),
+         Capsule(c - along * (0.6f * s), c - along * (0.92f * s), 0.11f * s)});
 }
 
 Shape Snowflake(Vec2 c, float s) {
@@ -204,16 +226,18 @@ Shape Snowflake(Vec2 c, float s) {
 }
 
 Shape Cloud(Vec2 c, float s) {
-    return Union({Circle(At(c, s, -0.42f, 0.08f), 0.32f * s), Circle(At(c, s, 0.02f, -0.14f), 0.44f * s),
+    return Union({Circle(At(c, s, -0.42f, 0.08f), 0.32f * s),
+                  Circle(At(c, s, 0.02f, -0.14f), 0.44f * s),
                   Circle(At(c, s, 0.45f, 0.1f), 0.3f * s),
                   RoundRect(Box(c, s, -0.78f, 0.02f, 1.56f, 0.42f), 0.21f * s)});
 }
 
 Shape Planet(Vec2 c, float s) {
-    const Shape ring = Transformed(Outline(Ellipse({0, 0}, {0.9f * s, 0.27f * s}), 0.1f * s),
-                                   {1, -0.35f, c});
+    const Shape ring =
+        Transformed(Outline(Ellipse({0, 0}, {0.9f * s, 0.27f * s}), 0.1f * s), {1, -0.35f, c});
     return Union({Circle(c, 0.44f * s), Subtract(ring, Circle(c, 0.54f * s)),
-                  Intersect(ring, HalfPlane(c + Rotated({0, 0.05f * s}, -0.35f), Rotated({0, -1}, -0.35f), 2 * s))});
+                  Intersect(ring, HalfPlane(c + Rotated({0, 0.05f * s}, -0.35f),
+                                            Rotated({0, -1}, -0.35f), 2 * s))});
 }
 
 Shape Headphones(Vec2 c, float s) {
@@ -224,16 +248,22 @@ Shape Headphones(Vec2 c, float s) {
 
 Shape Flame(Vec2 c, float s) {
     // A round base rising into a tip that leans right, hollowed by an inner flame.
-    const Shape outer = Union({Circle(At(c, s, 0, 0.34f), 0.48f * s),
-                               Polygon(Points(c, s, {{-0.47f, 0.3f}, {-0.4f, -0.12f}, {-0.1f, -0.5f},
-                                                     {0.08f, -0.92f}, {0.34f, -0.5f}, {0.48f, -0.08f},
-                                                     {0.48f, 0.3f}}))});
+    const Shape outer =
+        Union({Circle(At(c, s, 0, 0.34f), 0.48f * s), Polygon(Points(c, s,
+                                                                     {{-0.47f, 0.3f},
+                                                                      {-0.4f, -0.12f},
+                                                                      {-0.1f, -0.5f},
+                                                                      {0.08f, -0.92f},
+                                                                      {0.34f, -0.5f},
+                                                                      {0.48f, -0.08f},
+                                                                      {0.48f, 0.3f}}))});
     return Subtract(Grow(outer, 0.02f * s), Teardrop(At(c, s, 0.02f, 0.42f), 0.34f * s, 1.5f));
 }
 
 Shape Bell(Vec2 c, float s) {
     return Union({Circle(At(c, s, 0, -0.22f), 0.44f * s),
-                  Polygon(Points(c, s, {{-0.44f, -0.22f}, {0.44f, -0.22f}, {0.72f, 0.46f}, {-0.72f, 0.46f}})),
+                  Polygon(Points(
+                      c, s, {{-0.44f, -0.22f}, {0.44f, -0.22f}, {0.72f, 0.46f}, {-0.72f, 0.46f}})),
                   Capsule(At(c, s, -0.74f, 0.48f), At(c, s, 0.74f, 0.48f), 0.14f * s),
                   Circle(At(c, s, 0, 0.68f), 0.14f * s), Circle(At(c, s, 0, -0.72f), 0.1f * s)});
 }
@@ -248,9 +278,9 @@ Shape Gear(Vec2 c, float s) {
 }
 
 Shape Bag(Vec2 c, float s) {
-    const Shape body = Grow(Polygon(Points(c, s, {{-0.62f, -0.3f}, {0.62f, -0.3f}, {0.72f, 0.78f},
-                                                  {-0.72f, 0.78f}})),
-                            0.07f * s);
+    const Shape body = Grow(
+        Polygon(Points(c, s, {{-0.62f, -0.3f}, {0.62f, -0.3f}, {0.72f, 0.78f}, {-0.72f, 0.78f}})),
+        0.07f * s);
     return Union({body, Arc(At(c, s, 0, -0.3f), 0.34f * s, 0.12f * s, kPi, 2 * kPi)});
 }
 
@@ -260,10 +290,11 @@ Shape Cross(Vec2 c, float s) {
 }
 
 Shape House(Vec2 c, float s) {
-    const Shape roof = Grow(Polygon(Points(c, s, {{0, -0.82f}, {0.86f, -0.02f}, {-0.86f, -0.02f}})),
-                            0.06f * s);
+    const Shape roof =
+        Grow(Polygon(Points(c, s, {{0, -0.82f}, {0.86f, -0.02f}, {-0.86f, -0.02f}})), 0.06f * s);
     const Shape body = RoundRect(Box(c, s, -0.6f, -0.2f, 1.2f, 0.98f), 0.1f * s);
-    return Subtract(Union({roof, body}), RoundRect(Box(c, s, -0.18f, 0.26f, 0.36f, 0.6f), 0.08f * s));
+    return Subtract(Union({roof, body}),
+                    RoundRect(Box(c, s, -0.18f, 0.26f, 0.36f, 0.6f), 0.08f * s));
 }
 
 Shape Replay(Vec2 c, float s) {
@@ -299,8 +330,13 @@ Shape Lock(Vec2 c, float s) {
 }
 
 Shape Speaker(Vec2 c, float s) {
-    const Shape cone = Grow(Polygon(Points(c, s, {{-0.78f, -0.24f}, {-0.42f, -0.24f}, {0.02f, -0.64f},
-                                                  {0.02f, 0.64f}, {-0.42f, 0.24f}, {-0.78f, 0.24f}})),
+    const Shape cone = Grow(Polygon(Points(c, s,
+                                           {{-0.78f, -0.24f},
+                                            {-0.42f, -0.24f},
+                                            {0.02f, -0.64f},
+                                            {0.02f, 0.64f},
+                                            {-0.42f, 0.24f},
+                                            {-0.78f, 0.24f}})),
                             0.05f * s);
     return Union({cone, Arc(At(c, s, 0.02f, 0), 0.38f * s, 0.12f * s, -0.8f, 0.8f),
                   Arc(At(c, s, 0.02f, 0), 0.7f * s, 0.12f * s, -0.85f, 0.85f)});
@@ -310,8 +346,12 @@ Shape Vibrate(Vec2 c, float s) {
     const Shape phone = Subtract(RoundRect(Box(c, s, -0.36f, -0.72f, 0.72f, 1.44f), 0.14f * s),
                                  RoundRect(Box(c, s, -0.24f, -0.54f, 0.48f, 1.0f), 0.04f * s));
     auto zig = [&](float x, float dir) {
-        return Polyline(Points(c, s, {{x, -0.42f}, {x + 0.14f * dir, -0.22f}, {x, -0.02f},
-                                      {x + 0.14f * dir, 0.18f}, {x, 0.38f}}),
+        return Polyline(Points(c, s,
+                               {{x, -0.42f},
+                                {x + 0.14f * dir, -0.22f},
+                                {x, -0.02f},
+                                {x + 0.14f * dir, 0.18f},
+                                {x, 0.38f}}),
                         0.1f * s);
     };
     return Union({phone, zig(-0.56f, -1), zig(0.56f, 1)});
@@ -322,16 +362,19 @@ Shape Shield(Vec2 c, float s) {
     constexpr int kSteps = 12;
     for (int i = 1; i < kSteps; ++i) {  // the curved lower edges meet at the point
         const float t = static_cast<float>(i) / kSteps;
-        pts.push_back(At(c, s, 0.7f * (1 - t) * (1 - t * 0.4f), -0.05f + 0.91f * std::sin(t * kPi / 2)));
+        pts.push_back(
+            At(c, s, 0.7f * (1 - t) * (1 - t * 0.4f), -0.05f + 0.91f * std::sin(t * kPi / 2)));
     }
     pts.push_back(At(c, s, 0, 0.86f));
     for (int i = kSteps - 1; i >= 1; --i) {
         const float t = static_cast<float>(i) / kSteps;
-        pts.push_back(At(c, s, -0.7f * (1 - t) * (1 - t * 0.4f), -0.05f + 0.91f * std::sin(t * kPi / 2)));
+        pts.push_back(
+            At(c, s, -0.7f * (1 - t) * (1 - t * 0.4f), -0.05f + 0.91f * std::sin(t * kPi / 2)));
     }
     pts.push_back(At(c, s, -0.7f, -0.05f));
     pts.push_back(At(c, s, -0.72f, -0.6f));
-    const Shape check = Polyline(Points(c, s, {{-0.32f, 0.0f}, {-0.06f, 0.26f}, {0.36f, -0.22f}}), 0.16f * s);
+    const Shape check =
+        Polyline(Points(c, s, {{-0.32f, 0.0f}, {-0.06f, 0.26f}, {0.36f, -0.22f}}), 0.16f * s);
     return Subtract(Grow(Polygon(std::move(pts)), 0.04f * s), check);
 }
 

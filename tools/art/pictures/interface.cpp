@@ -20,16 +20,20 @@ Canvas Panel(int w, int h, float radius, const PanelLook& look) {
     const Rect r = c.Frame().Inset(1);
     const Shape body = RoundRect(r, radius);
     c.Fill(body, Vertical(r, look.top, look.bottom));
-    c.Fill(Intersect(RoundRect(r.Inset(2), radius - 2), RoundRect({r.x, r.y, r.w, radius * 1.2f}, 0)),
-           Vertical({0, r.y, 0, radius * 1.2f}, WithAlpha(kWhite, 0.08f), WithAlpha(kWhite, 0)));
+    c.Fill(
+        Intersect(RoundRect(r.Inset(2), radius - 2), RoundRect({r.x, r.y, r.w, radius * 1.2f}, 0)),
+        Vertical({0, r.y, 0, radius * 1.2f}, WithAlpha(kWhite, 0.08f), WithAlpha(kWhite, 0)));
     c.Fill(Outline(RoundRect(r.Inset(1), radius - 1), 2),
            Vertical(r, WithAlpha(kLilac, look.rimTop), WithAlpha(kLilac, look.rimBottom)));
     return c;
 }
 
-constexpr PanelLook kPanel{WithAlpha(Rgb(0x2C2364), 0.95f), WithAlpha(Rgb(0x1A1544), 0.95f), 0.6f, 0.15f};
-constexpr PanelLook kPanelDark{WithAlpha(Rgb(0x130F2E), 0.96f), WithAlpha(Rgb(0x0A0920), 0.96f), 0.3f, 0.06f};
-constexpr PanelLook kRow{WithAlpha(Rgb(0x282060), 0.88f), WithAlpha(Rgb(0x1B1648), 0.88f), 0.42f, 0.1f};
+constexpr PanelLook kPanel{WithAlpha(Rgb(0x2C2364), 0.95f), WithAlpha(Rgb(0x1A1544), 0.95f), 0.6f,
+                           0.15f};
+constexpr PanelLook kPanelDark{WithAlpha(Rgb(0x130F2E), 0.96f), WithAlpha(Rgb(0x0A0920), 0.96f),
+                               0.3f, 0.06f};
+constexpr PanelLook kRow{WithAlpha(Rgb(0x282060), 0.88f), WithAlpha(Rgb(0x1B1648), 0.88f), 0.42f,
+                         0.1f};
 
 constexpr ButtonColors kPrimary{Rgb(0x8F7EFF), Rgb(0x5137E0), Rgb(0x2C1C8A)};
 constexpr ButtonColors kGreenButton{Rgb(0x74F2A6), Rgb(0x1FB26B), Rgb(0x0D6B3E)};
@@ -50,8 +54,10 @@ Canvas RoundButton() {
     const Vec2 face{48, 44};
     c.Fill(Circle(face + Vec2{0, kButtonLip}, 44), kPrimary.lip);
     c.Fill(Circle(face, 44), Vertical(r, kPrimary.top, kPrimary.bottom));
-    c.Fill(Ellipse(face - Vec2{0, 20}, {28, 16}), Vertical({0, 8, 0, 32}, WithAlpha(kWhite, 0.42f), WithAlpha(kWhite, 0.06f)));
-    c.Fill(Outline(Circle(face, 43), 2), Vertical(r, WithAlpha(kWhite, 0.55f), WithAlpha(kWhite, 0)));
+    c.Fill(Ellipse(face - Vec2{0, 20}, {28, 16}),
+           Vertical({0, 8, 0, 32}, WithAlpha(kWhite, 0.42f), WithAlpha(kWhite, 0.06f)));
+    c.Fill(Outline(Circle(face, 43), 2),
+           Vertical(r, WithAlpha(kWhite, 0.55f), WithAlpha(kWhite, 0)));
     return c;
 }
 
@@ -61,8 +67,9 @@ Canvas EdgeBar(int h, bool lightBelow) {
     Canvas c(720, h);
     const Rect r = c.Frame();
     const float edge = lightBelow ? r.h - 1.5f : 1.5f;
-    c.FillAll(lightBelow ? Vertical(r, WithAlpha(Rgb(0x0E0B2A), 0.97f), WithAlpha(Rgb(0x1D1650), 0.94f))
-                         : Vertical(r, WithAlpha(Rgb(0x1A1448), 0.94f), WithAlpha(Rgb(0x0B0923), 0.98f)));
+    c.FillAll(lightBelow
+                  ? Vertical(r, WithAlpha(Rgb(0x0E0B2A), 0.97f), WithAlpha(Rgb(0x1D1650), 0.94f))
+                  : Vertical(r, WithAlpha(Rgb(0x1A1448), 0.94f), WithAlpha(Rgb(0x0B0923), 0.98f)));
     const Shape line = Capsule({-4, edge}, {r.w + 4, edge}, 1.5f);
     Glow(c, line, 4, WithAlpha(kCyan, 0.45f));
     c.Fill(line, WithAlpha(Lighter(kCyan, 0.4f), 0.85f));
@@ -76,7 +83,8 @@ Canvas TabFrame() {
     c.Fill(frame, Vertical(r, WithAlpha(kCyan, 0.02f), WithAlpha(kCyan, 0.22f)));
     const Shape rim = Outline(RoundRect(r.Inset(1.25f), 27), 2.5f);
     Glow(c, rim, 3, WithAlpha(kCyan, 0.5f));
-    c.Fill(rim, Vertical(r, WithAlpha(Lighter(kCyan, 0.4f), 0.35f), WithAlpha(Lighter(kCyan, 0.4f), 0.95f)));
+    c.Fill(rim, Vertical(r, WithAlpha(Lighter(kCyan, 0.4f), 0.35f),
+                         WithAlpha(Lighter(kCyan, 0.4f), 0.95f)));
     return c;
 }
 
@@ -92,8 +100,9 @@ Canvas BarBack() {
 Canvas BarFill() {
     Canvas c(400, 28);
     const Rect r = c.Frame().Inset(0.5f);
-    c.Fill(RoundRect(r, 13.5f), LinearGradient{{0, r.y}, {0, r.Bottom()},
-                                               {{0, Rgb(0xA6FAFF)}, {0.5f, kCyan}, {1, kTeal}}});
+    c.Fill(
+        RoundRect(r, 13.5f),
+        LinearGradient{{0, r.y}, {0, r.Bottom()}, {{0, Rgb(0xA6FAFF)}, {0.5f, kCyan}, {1, kTeal}}});
     c.Fill(Capsule({14, 8}, {386, 8}, 4), WithAlpha(kWhite, 0.55f));
     c.Fill(Outline(RoundRect(r.Inset(0.5f), 13), 1), WithAlpha(kWhite, 0.6f));
     return c;
@@ -113,7 +122,8 @@ Canvas LoadMarker() {
     Canvas c(120, 48);
     const Vec2 head{96, 24};
     const Shape tail = Polygon({{8, 24}, {head.x, head.y - 8}, {head.x, head.y + 8}});
-    c.Fill(tail, Horizontal(c.Frame(), WithAlpha(kCyan, 0), WithAlpha(kCyan, 0.75f)), {.feather = 3});
+    c.Fill(tail, Horizontal(c.Frame(), WithAlpha(kCyan, 0), WithAlpha(kCyan, 0.75f)),
+           {.feather = 3});
     Glow(c, Circle(head, 9), 6, WithAlpha(kCyan, 0.9f));
     c.Fill(Circle(head, 9), Radial(head, 9, kWhite, Lighter(kCyan, 0.5f)));
     c.Fill(Star(head, 18, 2, 4), WithAlpha(kWhite, 0.7f), {.feather = 1.5f});

@@ -32,29 +32,37 @@ void DrawLogo(Album& album) {
                                      {486, 34, 46, kGold}}};
     for (const Drop& d : drops) {
         const float trailTop = d.y - 64;
-        c.Fill(Polygon({{d.x - 6, trailTop}, {d.x + 6, trailTop}, {d.x + 14, d.y + 8}, {d.x - 14, d.y + 8}}),
-               Vertical({0, trailTop, 0, d.y + 8 - trailTop}, WithAlpha(d.tint, 0), WithAlpha(d.tint, 0.45f)),
+        c.Fill(Polygon({{d.x - 6, trailTop},
+                        {d.x + 6, trailTop},
+                        {d.x + 14, d.y + 8},
+                        {d.x - 14, d.y + 8}}),
+               Vertical({0, trailTop, 0, d.y + 8 - trailTop}, WithAlpha(d.tint, 0),
+                        WithAlpha(d.tint, 0.45f)),
                {.feather = 3});
         const Rect key{d.x - 16, d.y, 32, d.h};
         Glow(c, RoundRect(key, 7), 6, WithAlpha(d.tint, 0.6f));
-        DrawKey(c, key, {Lighter(d.tint, 0.2f), Mix(d.tint, kNight, 0.45f), Lighter(d.tint, 0.3f),
-                         kClear, 7, 2, 0.35f});
+        DrawKey(c, key,
+                {Lighter(d.tint, 0.2f), Mix(d.tint, kNight, 0.45f), Lighter(d.tint, 0.3f), kClear,
+                 7, 2, 0.35f});
     }
     Random rng(0x10605);
     for (int i = 0; i < 22; ++i) {
         const Vec2 top{rng.Range(10, 550), rng.Range(-10, 90)};
         const Vec2 bottom = top + Vec2{0, rng.Range(10, 26)};
         c.Fill(Capsule(top, bottom, 1.2f),
-               Vertical({0, top.y, 0, bottom.y - top.y}, WithAlpha(kMist, 0), WithAlpha(kMist, rng.Range(0.2f, 0.45f))));
+               Vertical({0, top.y, 0, bottom.y - top.y}, WithAlpha(kMist, 0),
+                        WithAlpha(kMist, rng.Range(0.2f, 0.45f))));
     }
 
     CastShadow(c, edge, x - kEdge, y - kEdge, {{0, 0}, 9, WithAlpha(kViolet, 0.9f)});
     CastShadow(c, edge, x - kEdge, y - kEdge, {{0, 4}, 3, WithAlpha(kInk, 0.8f)});
     const float top = static_cast<float>(y + ink.y);
     const float bottom = static_cast<float>(y + ink.Bottom());
-    c.FillMask(edge, x - kEdge, y - kEdge, Vertical({0, top, 0, bottom - top}, kCyan, Rgb(0x7C5CFF)));
+    c.FillMask(edge, x - kEdge, y - kEdge,
+               Vertical({0, top, 0, bottom - top}, kCyan, Rgb(0x7C5CFF)));
     c.FillMask(face, x, y,
-               LinearGradient{{0, top}, {0, bottom},
+               LinearGradient{{0, top},
+                              {0, bottom},
                               {{0, kWhite}, {0.5f, kWhite}, {0.56f, kMist}, {1, Rgb(0xB9A9FF)}}});
     album.Add("UI/Logo", c);
 }

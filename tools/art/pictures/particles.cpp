@@ -19,7 +19,8 @@ constexpr Vec2 kMid{kCell / 2.f, kCell / 2.f};
 
 Canvas SoftDot(Color tint) {
     Canvas c(kCell, kCell);
-    c.Fill(Circle(kMid, 30), RadialGradient{kMid, {30, 30},
+    c.Fill(Circle(kMid, 30), RadialGradient{kMid,
+                                            {30, 30},
                                             {{0, Lighter(tint, 0.7f)},
                                              {0.25f, WithAlpha(tint, 0.85f)},
                                              {0.6f, WithAlpha(tint, 0.25f)},
@@ -32,8 +33,8 @@ Canvas SparkleFrame(Color tint) {
     Glow(c, Circle(kMid, 6), 7, WithAlpha(tint, 0.9f));
     c.Fill(glyph::Sparkle(kMid, 29), Radial(kMid, 29, Lighter(tint, 0.8f), WithAlpha(tint, 0.7f)),
            {.feather = 1.4f});
-    c.Fill(Transformed(glyph::Sparkle({0, 0}, 14), {1, kPi / 4, kMid}), WithAlpha(Lighter(tint, 0.6f), 0.8f),
-           {.feather = 1.4f});
+    c.Fill(Transformed(glyph::Sparkle({0, 0}, 14), {1, kPi / 4, kMid}),
+           WithAlpha(Lighter(tint, 0.6f), 0.8f), {.feather = 1.4f});
     c.Fill(Circle(kMid, 3.5f), kWhite, {.feather = 2});
     return c;
 }

@@ -11,9 +11,12 @@ using namespace palette;
 
 // Fades both ends of a horizontal strip to nothing over `fade` of its width.
 void FadeEnds(Canvas& c, float fade) {
-    c.FillAll(LinearGradient{{0, 0}, {c.Frame().w, 0},
-                             {{0, kWhite}, {fade, WithAlpha(kWhite, 0)},
-                              {1 - fade, WithAlpha(kWhite, 0)}, {1, kWhite}}},
+    c.FillAll(LinearGradient{{0, 0},
+                             {c.Frame().w, 0},
+                             {{0, kWhite},
+                              {fade, WithAlpha(kWhite, 0)},
+                              {1 - fade, WithAlpha(kWhite, 0)},
+                              {1, kWhite}}},
               {.blend = Blend::Erase});
 }
 
@@ -39,8 +42,9 @@ Canvas StarBarBack() {
 Canvas StarBarFill() {
     Canvas c(440, 16);
     const Rect r = c.Frame().Inset(0.5f);
-    c.Fill(RoundRect(r, 7.5f), LinearGradient{{0, r.y}, {0, r.Bottom()},
-                                              {{0, kGoldLight}, {0.5f, kGold}, {1, kGoldDeep}}});
+    c.Fill(RoundRect(r, 7.5f),
+           LinearGradient{
+               {0, r.y}, {0, r.Bottom()}, {{0, kGoldLight}, {0.5f, kGold}, {1, kGoldDeep}}});
     c.Fill(Capsule({9, 5}, {431, 5}, 2.5f), WithAlpha(kWhite, 0.6f));
     c.Fill(Outline(RoundRect(r.Inset(0.5f), 7), 1), WithAlpha(kGoldLight, 0.7f));
     return c;
@@ -84,17 +88,22 @@ Canvas Glint() {
         const Vec2 centre = m + across * offset;
         const Shape shape =
             Transformed(RoundRect({-width / 2, -200, width, 400}, 0), {1, tilt, centre});
-        c.Fill(shape, LinearGradient{centre - across * (width / 2), centre + across * (width / 2),
-                                     {{0, WithAlpha(kWhite, 0)},
-                                      {0.5f, WithAlpha(kWhite, alpha)},
-                                      {1, WithAlpha(kWhite, 0)}}},
+        c.Fill(shape,
+               LinearGradient{centre - across * (width / 2),
+                              centre + across * (width / 2),
+                              {{0, WithAlpha(kWhite, 0)},
+                               {0.5f, WithAlpha(kWhite, alpha)},
+                               {1, WithAlpha(kWhite, 0)}}},
                {.blend = Blend::Add});
     };
     band(-8, 44, 0.75f);
     band(26, 12, 0.55f);
-    c.FillAll(LinearGradient{{0, 0}, {0, 256},
-                             {{0, kWhite}, {0.18f, WithAlpha(kWhite, 0)},
-                              {0.82f, WithAlpha(kWhite, 0)}, {1, kWhite}}},
+    c.FillAll(LinearGradient{{0, 0},
+                             {0, 256},
+                             {{0, kWhite},
+                              {0.18f, WithAlpha(kWhite, 0)},
+                              {0.82f, WithAlpha(kWhite, 0)},
+                              {1, kWhite}}},
               {.blend = Blend::Erase});
     return c;
 }

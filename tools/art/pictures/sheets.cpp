@@ -36,11 +36,15 @@ std::vector<Canvas> Numerals(TextRenderer& text) {
         const Mask edge = text.Render(g, kSize, kEdge);
         Canvas c(edge.Width() + 2 * kPad, edge.Height() + 2 * kPad);
         CastShadow(c, edge, kPad, kPad, {{0, 3}, 2.5f, WithAlpha(kInk, 0.7f)});
-        c.FillMask(edge, kPad, kPad, LinearGradient{{0, top - kEdge}, {0, bottom + kEdge},
-                                                    {{0, kGoldLight}, {0.5f, kGold}, {1, kGoldDeep}}});
-        c.FillMask(face, kPad + kEdge, kPad + kEdge,
-                   LinearGradient{{0, top}, {0, bottom},
-                                  {{0, kWhite}, {0.47f, kWhite}, {0.53f, kMist}, {1, Rgb(0xC6B8FF)}}});
+        c.FillMask(edge, kPad, kPad,
+                   LinearGradient{{0, top - kEdge},
+                                  {0, bottom + kEdge},
+                                  {{0, kGoldLight}, {0.5f, kGold}, {1, kGoldDeep}}});
+        c.FillMask(
+            face, kPad + kEdge, kPad + kEdge,
+            LinearGradient{{0, top},
+                           {0, bottom},
+                           {{0, kWhite}, {0.47f, kWhite}, {0.53f, kMist}, {1, Rgb(0xC6B8FF)}}});
         cells.push_back(std::move(c));
     }
     int y0 = cells[0].Height(), y1 = 0;
@@ -83,7 +87,8 @@ std::vector<Canvas> Ranks() {
                 const Color tint = colours[rank];
                 Glow(c, shape, 3, WithAlpha(tint, 0.5f));
                 c.Fill(shape, Vertical(r, Lighter(tint, 0.45f), tint));
-                c.Fill(Capsule({r.x + 4, r.y + 4}, {r.x + 4, r.Bottom() - 5}, 2.5f), WithAlpha(kWhite, 0.45f));
+                c.Fill(Capsule({r.x + 4, r.y + 4}, {r.x + 4, r.Bottom() - 5}, 2.5f),
+                       WithAlpha(kWhite, 0.45f));
             } else {
                 c.Fill(shape, WithAlpha(kLilac, 0.22f));
             }
@@ -110,7 +115,8 @@ Canvas Badge(const Mask* label, const Shape* mark, Color top, Color bottom) {
         CastShadow(c, *label, x, y, {{0, 1.5f}, 1, WithAlpha(Darker(bottom, 0.6f), 0.7f)});
         c.FillMask(*label, x, y, kWhite);
     }
-    if (mark != nullptr) DrawEmblem(c, *mark, kWhite, kMist, WithAlpha(Darker(bottom, 0.6f), 0.7f), 1.5f);
+    if (mark != nullptr)
+        DrawEmblem(c, *mark, kWhite, kMist, WithAlpha(Darker(bottom, 0.6f), 0.7f), 1.5f);
     return c;
 }
 
@@ -118,8 +124,7 @@ std::vector<Canvas> Badges(TextRenderer& text) {
     const Mask fresh = text.Render("NEW", 27);
     const Mask hot = text.Render("HOT", 27);
     const Shape star = RoundStar({56, 25.5f}, 16);
-    return {Badge(&fresh, nullptr, Rgb(0x7AF4FF), kTeal),
-            Badge(&hot, nullptr, Rgb(0xFFA24F), kRed),
+    return {Badge(&fresh, nullptr, Rgb(0x7AF4FF), kTeal), Badge(&hot, nullptr, Rgb(0xFFA24F), kRed),
             Badge(nullptr, &star, Rgb(0xC8B8FF), kViolet)};
 }
 
@@ -143,7 +148,8 @@ std::vector<Canvas> TabIcons() {
     std::vector<Canvas> cells;
     for (const Shape& s : shapes) {
         Canvas off(96, 96);
-        off.Fill(Hollow(s, 4.5f), WithAlpha(kLilac, 0.6f));
+        // Wide enough a wall that thin parts (stems, gear teeth) stay solid.
+        off.Fill(Hollow(s, 5.5f), WithAlpha(kLilac, 0.6f));
         Canvas on(96, 96);
         Glow(on, s, 5, WithAlpha(kCyan, 0.7f));
         on.Fill(s, Vertical(s.Bounds(), kWhite, Rgb(0x9FF6FF)));

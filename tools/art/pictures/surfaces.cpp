@@ -13,24 +13,28 @@ void DrawKey(Canvas& canvas, const Rect& r, const KeyStyle& style) {
     const Shape body = RoundRect(r, style.radius);
     canvas.Fill(body, Vertical(r, style.top, style.bottom));
     if (style.floorLight.a > 0) {
-        canvas.Fill(body, RadialGradient{{r.Centre().x, r.Bottom()},
-                                         {r.w * 0.95f, std::min(r.h * 0.55f, r.w * 1.1f)},
-                                         {{0, style.floorLight}, {1, WithAlpha(style.floorLight, 0)}}});
+        canvas.Fill(body,
+                    RadialGradient{{r.Centre().x, r.Bottom()},
+                                   {r.w * 0.95f, std::min(r.h * 0.55f, r.w * 1.1f)},
+                                   {{0, style.floorLight}, {1, WithAlpha(style.floorLight, 0)}}});
     }
     // Sheen: the soft lower edge of a wide ellipse above the key curves across its top.
     const Rect inner = r.Inset(style.rimWidth);
     const float sheenDepth = std::min(r.h * 0.4f, r.w * 0.9f);
-    const Shape sheen = Intersect(RoundRect(inner, style.radius - style.rimWidth),
-                                  Ellipse({r.Centre().x, r.y - r.w * 0.4f},
-                                          {r.w * 1.0f, r.w * 0.4f + sheenDepth}));
-    canvas.Fill(sheen, Vertical(Rect{r.x, r.y, r.w, sheenDepth}, WithAlpha(kWhite, style.gloss),
-                                WithAlpha(kWhite, style.gloss * 0.2f)),
+    const Shape sheen =
+        Intersect(RoundRect(inner, style.radius - style.rimWidth),
+                  Ellipse({r.Centre().x, r.y - r.w * 0.4f}, {r.w * 1.0f, r.w * 0.4f + sheenDepth}));
+    canvas.Fill(sheen,
+                Vertical(Rect{r.x, r.y, r.w, sheenDepth}, WithAlpha(kWhite, style.gloss),
+                         WithAlpha(kWhite, style.gloss * 0.2f)),
                 {.feather = std::max(style.radius * 0.4f, 1.f)});
     // Neon edge: the rim's light spills softly inward (and into the lane gap).
     const float half = style.rimWidth / 2;
     const Shape rim = Outline(RoundRect(r.Inset(half), style.radius - half), style.rimWidth);
-    Glow(canvas, rim, std::max(style.rimWidth * 1.6f, 1.f), WithAlpha(style.rim, style.rim.a * 0.45f));
-    canvas.Fill(rim, LinearGradient{{r.x, r.y}, {r.x, r.Bottom()},
+    Glow(canvas, rim, std::max(style.rimWidth * 1.6f, 1.f),
+         WithAlpha(style.rim, style.rim.a * 0.45f));
+    canvas.Fill(rim, LinearGradient{{r.x, r.y},
+                                    {r.x, r.Bottom()},
                                     {{0, Lighter(style.rim, 0.5f)},
                                      {0.3f, Lighter(style.rim, 0.1f)},
                                      {1, WithAlpha(style.rim, style.rim.a * 0.7f)}}});
@@ -41,24 +45,28 @@ void DrawKey(Canvas& canvas, const Rect& r, const KeyStyle& style) {
 }
 
 KeyStyle StageKey(const StageLook& look, float scale) {
-    return {look.keyTop, look.keyBottom, look.accent, WithAlpha(look.accent, 0.24f),
-            16 * scale, std::max(3.f * scale, 1.2f), 0.11f};
+    return {look.keyTop, look.keyBottom,
+            look.accent, WithAlpha(look.accent, 0.24f),
+            16 * scale,  std::max(3.f * scale, 1.2f),
+            0.11f};
 }
 
 void DrawNightSky(Canvas& canvas, const Rect& r, const StageLook& look, std::uint64_t seed) {
     const float u = r.w / 180;  // the detail below is laid out on a 180-wide field
-    canvas.Fill(RoundRect(r, 0), LinearGradient{{r.x, r.y}, {r.x, r.Bottom()},
+    canvas.Fill(RoundRect(r, 0), LinearGradient{{r.x, r.y},
+                                                {r.x, r.Bottom()},
                                                 {{0, look.skyTop},
                                                  {0.55f, Mix(look.skyTop, look.skyBottom, 0.6f)},
                                                  {1, look.skyBottom}}});
-    canvas.Fill(RoundRect(r, 0),
-                RadialGradient{{r.Centre().x, r.Bottom() - 10 * u},
-                               {r.w * 0.9f, r.h * 0.45f},
-                               {{0, WithAlpha(look.accent, 0.30f)}, {1, WithAlpha(look.accent, 0)}}});
+    canvas.Fill(RoundRect(r, 0), RadialGradient{{r.Centre().x, r.Bottom() - 10 * u},
+                                                {r.w * 0.9f, r.h * 0.45f},
+                                                {{0, WithAlpha(look.accent, 0.30f)},
+                                                 {1, WithAlpha(look.accent, 0)}}});
     for (int lane = 1; lane < 4; ++lane) {
         const float x = r.x + r.w * static_cast<float>(lane) / 4;
-        canvas.Fill(Capsule({x, r.y}, {x, r.Bottom()}, 0.6f * u),
-                    Vertical(r, WithAlpha(kWhite, 0.0f), WithAlpha(Lighter(look.accent, 0.5f), 0.10f)));
+        canvas.Fill(
+            Capsule({x, r.y}, {x, r.Bottom()}, 0.6f * u),
+            Vertical(r, WithAlpha(kWhite, 0.0f), WithAlpha(Lighter(look.accent, 0.5f), 0.10f)));
     }
     Random rng(seed);
     for (int i = 0; i < 11; ++i) {
@@ -73,7 +81,8 @@ void DrawNightSky(Canvas& canvas, const Rect& r, const StageLook& look, std::uin
         const float length = rng.Range(8, 26) * u;
         const Vec2 bottom = top + Vec2{length * 0.12f, length};
         canvas.Fill(Capsule(top, bottom, 0.7f * u),
-                    LinearGradient{top, bottom,
+                    LinearGradient{top,
+                                   bottom,
                                    {{0, WithAlpha(kMist, 0)},
                                     {1, WithAlpha(kMist, rng.Range(0.08f, 0.22f))}}});
     }
@@ -107,7 +116,8 @@ void DrawStar(Canvas& canvas, Vec2 centre, float radius, bool lit) {
         return;
     }
     CastShadow(canvas, star, {{0, radius * 0.07f}, radius * 0.06f, WithAlpha(kAmber, 0.55f)});
-    canvas.Fill(star, LinearGradient{{box.x, box.y}, {box.x, box.Bottom()},
+    canvas.Fill(star, LinearGradient{{box.x, box.y},
+                                     {box.x, box.Bottom()},
                                      {{0, kGoldLight}, {0.45f, kGold}, {1, kGoldDeep}}});
     // Bevel: the half of each arm facing the light is lighter.
     const float inner = radius * 0.47f;

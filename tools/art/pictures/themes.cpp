@@ -39,7 +39,8 @@ Canvas TileLong(const StageLook& look) {
     const Vec2 start{x, static_cast<float>(c.Height()) - 48};
     const Shape guide = Capsule({x, 22}, {x, start.y - 20}, 3);
     Glow(c, guide, 4, WithAlpha(look.accent, 0.45f));
-    c.Fill(guide, Vertical(c.Frame(), WithAlpha(look.accent, 0.25f), WithAlpha(Lighter(look.accent, 0.3f), 0.85f)));
+    c.Fill(guide, Vertical(c.Frame(), WithAlpha(look.accent, 0.25f),
+                           WithAlpha(Lighter(look.accent, 0.3f), 0.85f)));
     const Shape ring = Ring(start, 17, 3.5f);
     Glow(c, ring, 4, WithAlpha(look.accent, 0.6f));
     c.Fill(ring, Lighter(look.accent, 0.35f));
@@ -52,11 +53,13 @@ Canvas TileTap(const StageLook& look) {
     Canvas c(kTileW, kTileH);
     const Rect r = c.Frame().Inset(kLaneGap);
     const Shape body = RoundRect(r, 16);
-    c.Fill(body, LinearGradient{{0, r.y}, {0, r.Bottom()},
+    c.Fill(body, LinearGradient{{0, r.y},
+                                {0, r.Bottom()},
                                 {{0, Lighter(look.accent, 0.6f)},
                                  {0.12f, Lighter(look.accent, 0.2f)},
                                  {1, WithAlpha(look.accent, 0.88f)}}});
-    c.Fill(body, RadialGradient{{r.Centre().x, r.y + 8}, {r.w * 0.8f, 90},
+    c.Fill(body, RadialGradient{{r.Centre().x, r.y + 8},
+                                {r.w * 0.8f, 90},
                                 {{0, WithAlpha(kWhite, 0.55f)}, {1, WithAlpha(kWhite, 0)}}});
     const Shape front = Capsule({r.x + 16, r.y + 7}, {r.Right() - 16, r.y + 7}, 4);
     Glow(c, front, 4, WithAlpha(kWhite, 0.8f));
@@ -129,6 +132,8 @@ void DrawTheme(Album& album, int theme) {
     album.Add(dir + "Preview", Preview(theme));
 }
 
-void DrawThemeShared(Album& album) { album.Add("Theme/Ring", WaveRing()); }
+void DrawThemeShared(Album& album) {
+    album.Add("Theme/Ring", WaveRing());
+}
 
 }  // namespace keyrain::art
