@@ -66,6 +66,16 @@ struct Figure {
 
 using Words = std::vector<std::string_view>;
 
+// A word of the score as a message may quote it: short, and printable whatever the file held.
+std::string Shown(std::string_view word) {
+    constexpr std::size_t kLongest = 32;
+    std::string shown;
+    for (char c : word.substr(0, kLongest))
+        shown += c >= ' ' && c <= '~' ? c : '?';
+    if (word.size() > kLongest) shown += "...";
+    return shown;
+}
+
 Words SplitWords(std::string_view line) {
     Words words;
     std::size_t at = 0;
@@ -113,10 +123,10 @@ class Parser {
         const char* last = word.data() + word.size();
         auto [end, ec] = std::from_chars(word.data(), last, value);
         if (ec != std::errc{} || end != last || !std::isfinite(value)) {
-            Fail(std::string(what) + " must be a number, not '" + std::string(word) + "'");
+            Fail(std::string(what) + " must be a number, not '" + Shown(word) + "'");
         }
         if (value < lo || value > hi) {
-            Fail(std::string(what) + " " + std::string(word) + " is outside " + Format(lo) + ".." +
+            Fail(std::string(what) + " " + Shown(word) + " is outside " + Format(lo) + ".." +
                  Format(hi));
         }
         return value;
@@ -127,10 +137,10 @@ class Parser {
         const char* last = word.data() + word.size();
         auto [end, ec] = std::from_chars(word.data(), last, value);
         if (ec != std::errc{} || end != last) {
-            Fail(std::string(what) + " must be a whole number, not '" + std::string(word) + "'");
+            Fail(std::string(what) + " must be a whole number, not '" + Shown(word) + "'");
         }
         if (value < lo || value > hi) {
-            Fail(std::string(what) + " " + std::string(word) + " is outside " + std::to_string(lo) +
+            Fail(std::string(what) + " " + Shown(word) + " is outside " + std::to_string(lo) +
                  ".." + std::to_string(hi));
         }
         return value;
@@ -147,7 +157,7 @@ class Parser {
         std::vector<int> pitches;
         for (std::size_t i = from; i < words.size(); ++i) {
             const auto pitch = ParsePitch(words[i]);
-            if (!pitch) Fail("'" + std::string(words[i]) + "' is not a pitch (C4, F#5, Bb3, 60)");
+            if (!pitch) Fail("'" + Shown(words[i]) + "' is not a pitch (C4, F#5, Bb3, 60)");
             pitches.push_back(*pitch);
         }
         return pitches;
@@ -160,7 +170,7 @@ class Parser {
                                        : most == kAny
                                            ? "at least " + std::to_string(least)
                                            : std::to_string(least) + " to " + std::to_string(most);
-            Fail("'" + std::string(words[0]) + "' takes " + wanted + " arguments, not " +
+            Fail("'" + Shown(words[0]) + "' takes " + wanted + " arguments, not " +
                  std::to_string(given));
         }
     }
@@ -187,7 +197,7 @@ class Parser {
             Arguments(words, 1, 1);
             FinishClip();
             if (!IsValidClipName(words[1])) {
-                Fail("clip name '" + std::string(words[1]) +
+                Fail("clip name '" + Shown(words[1]) +
                      "' must be letters, digits and '_', starting with a letter");
             }
             for (const Clip& clip : clips_) {
@@ -242,7 +252,7 @@ class Parser {
             Arguments(words, 2, kAny);
             Figure& figure = Named(words[1]);
             if (words.size() - 2 != figure.index.size()) {
-                Fail("'accent' needs one value per note of figure " + std::string(words[1]) + " (" +
+                Fail("'accent' needs one value per note of figure " + Shown(words[1]) + " (" +
                      std::to_string(figure.index.size()) + ")");
             }
             for (std::size_t i = 2; i < words.size(); ++i) {
@@ -258,8 +268,8 @@ class Parser {
             for (std::size_t k = 0; k < figure.index.size(); ++k) {
                 const auto index = static_cast<std::size_t>(figure.index[k]);
                 if (index > chord.size()) {
-                    Fail("figure " + std::string(words[3]) + " plays pitch " +
-                         std::to_string(index) + " of a chord of " + std::to_string(chord.size()));
+                    Fail("figure " + Shown(words[3]) + " plays pitch " + std::to_string(index) +
+                         " of a chord of " + std::to_string(chord.size()));
                 }
                 AddNote(channel, start + static_cast<double>(k) * figure.step * secondsPerBeat_,
                         figure.length[k] * secondsPerBeat_,
@@ -285,13 +295,13 @@ class Parser {
             Current().loop = Beats(words[1], "loop");
             if (*Current().loop <= 0.0) Fail("a loop must last some time");
         } else {
-            Fail("unknown directive '" + std::string(name) + "'");
+            Fail("unknown directive '" + Shown(name) + "'");
         }
     }
 
     Figure& Named(std::string_view name) {
         const auto found = figures_.find(name);
-        if (found == figures_.end()) Fail("no figure named " + std::string(name) + " above");
+        if (found == figures_.end()) Fail("no figure named " + Shown(name) + " above");
         return found->second;
     }
 

@@ -12,7 +12,7 @@ namespace keyrain::sound {
 
 inline constexpr int kDrumChannel = 9;
 // Upper bound on anything a score asks for, so a typo cannot make the tool render for hours.
-inline constexpr double kMaxClipSeconds = 600.0;
+inline constexpr double kMaxClipSeconds = 300.0;
 
 struct ProgramChoice {
     int channel = 0;
