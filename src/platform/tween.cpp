@@ -69,7 +69,7 @@ Channel Size(Transform& t) {
 // --- Tween handle ------------------------------------------------------------
 
 Tween& Tween::SetEase(Ease ease) {
-    if (auto* s = tweens_ ? tweens_->Find(index_, generation_) : nullptr) {
+    if (auto* s = Tweens::Resolve(*this)) {
         s->ease = ease;
         s->curve = nullptr;
         s->ownCurve = false;
@@ -78,7 +78,7 @@ Tween& Tween::SetEase(Ease ease) {
 }
 
 Tween& Tween::SetEase(const AnimationCurve& curve) {
-    if (auto* s = tweens_ ? tweens_->Find(index_, generation_) : nullptr) {
+    if (auto* s = Tweens::Resolve(*this)) {
         s->curveCopy = curve;
         s->curve = nullptr;
         s->ownCurve = true;
@@ -87,7 +87,7 @@ Tween& Tween::SetEase(const AnimationCurve& curve) {
 }
 
 Tween& Tween::SetEase(const AnimationCurve* curve) {
-    if (auto* s = tweens_ ? tweens_->Find(index_, generation_) : nullptr) {
+    if (auto* s = Tweens::Resolve(*this)) {
         s->curve = curve;
         s->ownCurve = false;
     }
@@ -95,13 +95,13 @@ Tween& Tween::SetEase(const AnimationCurve* curve) {
 }
 
 Tween& Tween::SetDelay(float seconds) {
-    if (auto* s = tweens_ ? tweens_->Find(index_, generation_) : nullptr)
+    if (auto* s = Tweens::Resolve(*this))
         if (!s->begun) s->delay = std::max(seconds, 0.f);
     return *this;
 }
 
 Tween& Tween::FromValue(const ChannelValue& v) {
-    auto* s = tweens_ ? tweens_->Find(index_, generation_) : nullptr;
+    auto* s = Tweens::Resolve(*this);
     if (!s || s->kind == Tweens::Kind::Counter) return *this;
     assert(!s->begun && "From must be set before the tween starts");
     s->start = v;
@@ -111,23 +111,22 @@ Tween& Tween::FromValue(const ChannelValue& v) {
 }
 
 Tween& Tween::SetRelative(bool relative) {
-    if (auto* s = tweens_ ? tweens_->Find(index_, generation_) : nullptr)
+    if (auto* s = Tweens::Resolve(*this))
         if (!s->begun) s->relative = relative;
     return *this;
 }
 
 Tween& Tween::OnComplete(InplaceFunction<void()> callback) {
-    if (auto* s = tweens_ ? tweens_->Find(index_, generation_) : nullptr)
-        s->onComplete = std::move(callback);
+    if (auto* s = Tweens::Resolve(*this)) s->onComplete = std::move(callback);
     return *this;
 }
 
 void Tween::Kill(bool complete) {
-    if (tweens_ && tweens_->Find(index_, generation_)) tweens_->Finish(index_, complete);
+    if (Tweens::Resolve(*this)) tweens_->Finish(index_, complete);
 }
 
 bool Tween::IsActive() const {
-    return tweens_ && tweens_->Find(index_, generation_);
+    return Tweens::Resolve(*this) != nullptr;
 }
 
 // --- Tweens ------------------------------------------------------------------
@@ -136,17 +135,6 @@ namespace {
 
 // "Time has passed" tolerates the drift of summing 1/60 s frames, as routines do.
 constexpr double kTimeEpsilon = 1e-5;
-
-std::uint64_t SplitMix(std::uint64_t& state) {
-    std::uint64_t z = (state += 0x9e3779b97f4a7c15ull);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-}
-
-float Random01(std::uint64_t& state) {
-    return static_cast<float>(SplitMix(state) >> 40) * (1.0f / 16777216.0f);
-}
 
 // Half-swings of a punch or jumps of a shake: `perSecond` over the duration, at least two.
 int SegmentCount(int perSecond, float duration) {
@@ -227,7 +215,10 @@ Tween Tweens::Shake(GameObject& owner, Channel channel, float duration, float st
     s.shake.randomness = std::clamp(randomness, 0.f, 180.f);
     s.shake.snapping = snapping;
     s.shake.fadeOut = fadeOut;
-    s.shake.rng = SplitMix(rng_);
+    // Each shake gets its own stream, so shakes started together differ and
+    // stay the same from run to run.
+    const std::uint64_t high = rng_.NextU32();
+    s.shake.rng.Seed(high << 32 | rng_.NextU32());
     return t;
 }
 
@@ -289,10 +280,10 @@ Tween Tweens::ShakePosition(GameObject& obj, float duration, float strength, int
 Vec2 Tweens::NextShakeOffset(ShakeState& k, int segment, int segments) {
     if (segment == segments - 1) return {};  // the last jump lands on the start
     if (segment == 0) {
-        k.angle = Random01(k.rng) * 360.f;
+        k.angle = k.rng.Range(0.f, 360.f);
     } else {
         // Roughly back the other way, turned by up to `randomness` degrees.
-        k.angle += 180.f + (Random01(k.rng) * 2 - 1) * k.randomness;
+        k.angle += 180.f + k.rng.Range(-k.randomness, k.randomness);
     }
     const float fade =
         k.fadeOut ? static_cast<float>(segments - segment) / static_cast<float>(segments) : 1.f;

@@ -46,6 +46,7 @@
 #include "platform/inplace_function.h"
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/random.h"
 #include "platform/world.h"
 
 namespace keyrain::platform {
@@ -144,7 +145,7 @@ class Tweens;
 // generation into the pool, so it never dangles. Once the tween has ended
 // every call is a no-op and IsActive is false.
 class Tween {
-  public:
+public:
     Tween() = default;
 
     // Options return the handle, so they chain.
@@ -165,7 +166,7 @@ class Tween {
     void Complete() { Kill(true); }
     bool IsActive() const;
 
-  private:
+private:
     friend class Tweens;
     Tween(Tweens* tweens, std::uint32_t index, std::uint32_t generation)
         : tweens_(tweens), index_(index), generation_(generation) {}
@@ -177,7 +178,7 @@ class Tween {
 };
 
 class Tweens final : public WorldSystem {
-  public:
+public:
     explicit Tweens(World& world);
     Tweens(const Tweens&) = delete;
     Tweens& operator=(const Tweens&) = delete;
@@ -227,7 +228,7 @@ class Tweens final : public WorldSystem {
                 int vibrato = 10, float randomness = 90, bool snapping = false,
                 bool fadeOut = true);
     // Counts from `from` to `to`, calling `setter` with each new whole value:
-    // once at once with `from`, then whenever the rounded value changes, and
+    // right away with `from`, then whenever the rounded value changes, and
     // with exactly `to` at completion.
     Tween Counter(GameObject& owner, int from, int to, float duration,
                   InplaceFunction<void(int)> setter);
@@ -242,9 +243,9 @@ class Tweens final : public WorldSystem {
     std::size_t activeCount() const { return live_; }
 
     // Shakes draw from a generator seeded here (fixed by default, so runs repeat).
-    void SetSeed(std::uint64_t seed) { rng_ = seed; }
+    void SetSeed(std::uint64_t seed) { rng_.Seed(seed); }
 
-  private:
+private:
     friend class Tween;
     enum class Kind : std::uint8_t { Value, Counter, Punch, Shake };
 
@@ -256,7 +257,7 @@ class Tweens final : public WorldSystem {
         int segment = 0;  // the jump in progress, 0..segments-1
         Vec2 prev{}, next{};
         float angle = 0;  // degrees, direction of the last jump
-        std::uint64_t rng = 0;
+        Random rng{};
     };
 
     struct Slot {
@@ -297,6 +298,9 @@ class Tweens final : public WorldSystem {
     Tween Create(GameObject& owner, Kind kind, float duration, const Channel& channel);
     Slot& At(std::uint32_t index) const { return chunks_[index / kChunk][index % kChunk]; }
     Slot* Find(std::uint32_t index, std::uint32_t generation) const;
+    static Slot* Resolve(const Tween& t) {
+        return t.tweens_ ? t.tweens_->Find(t.index_, t.generation_) : nullptr;
+    }
     GameObject* LiveTarget(const Slot& s) const;
 
     static float EaseAt(const Slot& s, float progress);
@@ -324,7 +328,7 @@ class Tweens final : public WorldSystem {
     std::vector<OrderEntry> order_;  // creation order; stale entries skipped, then compacted
     std::size_t live_ = 0;
     double carry_ = 0;  // time credited to tweens started inside a completion callback
-    std::uint64_t rng_ = 0x6b657972'61696e21ull;
+    Random rng_{0x6b657972'61696e21ull};
 };
 
 }  // namespace keyrain::platform
