@@ -1,9 +1,14 @@
 #include "platform/settings_store.h"
 
+#include <pwd.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <charconv>
 #include <cstdlib>
+#include <limits>
 #include <system_error>
+#include <vector>
 
 #include "platform/log.h"
 
@@ -28,49 +33,137 @@ Status MemorySettingsStore::DeleteAll() {
 // --- SQLite ----------------------------------------------------------------------
 
 namespace {
-constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
 
-std::string Message(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+// Stamped into the file header, so a database of another program is never
+// taken for ours (and never written to).
+constexpr std::int64_t kApplicationId = 0x4B59524E;  // "KYRN"
+constexpr std::int64_t kSchemaVersion = 1;
+
+constexpr const char* kCreateSchema =
+    "BEGIN;"
+    "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) STRICT, WITHOUT ROWID;"
+    "PRAGMA application_id = 1264144974;"
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
+static_assert(kApplicationId == 1264144974 && kSchemaVersion == 1, "keep kCreateSchema in step");
+
+std::string ErrorText(sqlite3* db, int rc) {
+    return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+}
+
+// What an SQLite failure while opening means for the player's file.
+std::string Explain(sqlite3* db, int rc) {
+    switch (rc & 0xFF) {
+        case SQLITE_NOTADB:
+            return "not a settings store (not a database)";
+        case SQLITE_CORRUPT:
+            return "damaged (" + ErrorText(db, rc) + ")";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "in use by another program (is the game running already?)";
+        default:
+            return ErrorText(db, rc);
+    }
+}
+
+// Runs one statement of the open sequence to its end, keeping the first
+// column of each row as text.
+int Query(sqlite3* db, const char* sql, std::vector<std::string>* rows = nullptr) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        rc = SQLITE_OK;
+        if (!rows) continue;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        rows->emplace_back(text ? text : "");
+    }
+    sqlite3_finalize(statement);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// The first row as a number (the pragmas read here always give one); -1 if not.
+std::int64_t FirstNumber(const std::vector<std::string>& rows) {
+    std::int64_t n = -1;
+    if (!rows.empty()) std::from_chars(rows[0].data(), rows[0].data() + rows[0].size(), n);
+    return n;
+}
+
 }  // namespace
 
 Result<std::unique_ptr<SqliteSettingsStore>> SqliteSettingsStore::Open(const std::filesystem::path& file) {
     using R = Result<std::unique_ptr<SqliteSettingsStore>>;
+    auto fail = [&file](std::string_view why) {
+        return R::Fail("settings store " + file.string() + ": " + std::string(why));
+    };
+
     std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    if (ec) return R::Fail("cannot create " + file.parent_path().string() + ": " + ec.message());
+    if (file.has_parent_path()) {
+        std::filesystem::create_directories(file.parent_path(), ec);
+        if (ec) return fail("cannot create its folder: " + ec.message());
+    }
+    const auto kind = std::filesystem::status(file, ec).type();
+    if (kind != std::filesystem::file_type::not_found && kind != std::filesystem::file_type::regular)
+        return fail("not a regular file");
 
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        std::string why = Message(db);
-        sqlite3_close(db);
-        return R::Fail("cannot open the store " + file.string() + ": " + why);
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // From here the store owns the connection and closes it on every way out.
+    std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(db, file));
+    if (rc != SQLITE_OK) return fail("cannot open: " + Explain(db, rc));
+    // SQLite falls back to reading when it may not write; a store that cannot
+    // keep what the player earns is refused instead.
+    if (sqlite3_db_readonly(db, "main") == 1) return fail("read-only");
+
+    // Exclusive before the first read: this process keeps the file locked while
+    // open, and in WAL mode the WAL index lives in memory (no -shm file).
+    if ((rc = Query(db, "PRAGMA locking_mode = EXCLUSIVE")) != SQLITE_OK) return fail(Explain(db, rc));
+
+    // Reads only until the file is known to be ours: a file that is not a
+    // database, or is in use, fails on the first one.
+    std::vector<std::string> tables, appId, version, check;
+    if ((rc = Query(db, "SELECT name FROM sqlite_schema WHERE type = 'table'", &tables)) != SQLITE_OK ||
+        (rc = Query(db, "PRAGMA application_id", &appId)) != SQLITE_OK ||
+        (rc = Query(db, "PRAGMA user_version", &version)) != SQLITE_OK)
+        return fail(Explain(db, rc));
+    const bool fresh = tables.empty() && FirstNumber(appId) == 0;
+    if (!fresh && FirstNumber(appId) != kApplicationId)
+        return fail("not a settings store (a database of another program)");
+    if (!fresh && FirstNumber(version) > kSchemaVersion) return fail("written by a newer version of the game");
+    if ((rc = Query(db, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(Explain(db, rc));
+    if (check.empty() || check.front() != "ok")
+        return fail("damaged (" + (check.empty() ? std::string("no check result") : check.front()) + ")");
+
+    std::vector<std::string> mode;
+    if ((rc = Query(db, "PRAGMA journal_mode = WAL", &mode)) != SQLITE_OK) return fail(Explain(db, rc));
+    if (mode.empty() || mode.front() != "wal") return fail("cannot keep a write-ahead log next to it");
+    if ((rc = Query(db, "PRAGMA synchronous = FULL")) != SQLITE_OK) return fail(Explain(db, rc));
+    if (fresh && (rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return fail("cannot create: " + Explain(db, rc));
+
+    // The whole store is a few hundred small rows: load it once.
+    sqlite3_stmt* all = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &all, nullptr);
+    std::string bad;
+    while (rc == SQLITE_OK && (rc = sqlite3_step(all)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+        std::string name(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(all, 0)));
+        const sqlite3_int64 value = sqlite3_column_int64(all, 1);
+        if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+            bad = name;
+        store->values_.emplace(std::move(name), static_cast<std::int32_t>(value));
+        rc = SQLITE_OK;
     }
-    sqlite3_busy_timeout(db, 2000);
-    // Reading the schema fails on a file that is not a database; nothing is written before it.
-    char* err = nullptr;
-    auto exec = [&](const char* sql) {
-        if (sqlite3_exec(db, sql, nullptr, nullptr, &err) == SQLITE_OK) return std::string();
-        std::string why = err ? err : Message(db);
-        sqlite3_free(err);
-        err = nullptr;
-        return why;
-    };
-    std::string why = exec("SELECT count(*) FROM sqlite_master");
-    if (why.empty()) why = exec("PRAGMA journal_mode=WAL");
-    if (why.empty()) why = exec("PRAGMA synchronous=FULL");
-    if (why.empty()) why = exec(kSchema);
-    if (!why.empty()) {
-        sqlite3_close(db);
-        return R::Fail("the store " + file.string() + " cannot be used: " + why);
-    }
-    auto store = std::unique_ptr<SqliteSettingsStore>(new SqliteSettingsStore(db, file));
-    const bool prepared =
-        sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &store->get_, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                           -1, &store->set_, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "DELETE FROM settings", -1, &store->clear_, nullptr) == SQLITE_OK;
-    if (!prepared) return R::Fail("the store " + file.string() + " cannot be used: " + Message(db));
+    sqlite3_finalize(all);
+    if (rc != SQLITE_DONE) return fail("cannot be read: " + Explain(db, rc));
+    if (!bad.empty()) return fail("damaged (the value of \"" + bad + "\" is out of range)");
+
+    if ((rc = sqlite3_prepare_v3(db,
+                                 "INSERT INTO settings (key, value) VALUES (?1, ?2)"
+                                 " ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                                 -1, SQLITE_PREPARE_PERSISTENT, &store->set_, nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_prepare_v3(db, "DELETE FROM settings", -1, SQLITE_PREPARE_PERSISTENT, &store->clear_,
+                                 nullptr)) != SQLITE_OK)
+        return fail(Explain(db, rc));
     return store;
 }
 
@@ -78,57 +171,74 @@ SqliteSettingsStore::SqliteSettingsStore(sqlite3* db, std::filesystem::path file
     : db_(db), file_(std::move(file)) {}
 
 SqliteSettingsStore::~SqliteSettingsStore() {
-    sqlite3_finalize(get_);
     sqlite3_finalize(set_);
     sqlite3_finalize(clear_);
     sqlite3_close(db_);
 }
 
 std::int32_t SqliteSettingsStore::GetInt(std::string_view key) const {
-    sqlite3_reset(get_);
-    sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    std::int32_t value = 0;
-    const int rc = sqlite3_step(get_);
-    if (rc == SQLITE_ROW)
-        value = static_cast<std::int32_t>(sqlite3_column_int64(get_, 0));
-    else if (rc != SQLITE_DONE)
-        Log::Error("Reading \"" + std::string(key) + "\" from the store failed: " + Message(db_));
-    sqlite3_reset(get_);
-    return value;
+    auto it = values_.find(key);
+    return it == values_.end() ? 0 : it->second;
 }
 
-bool SqliteSettingsStore::HasKey(std::string_view key) const {
-    sqlite3_reset(get_);
-    sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    const bool found = sqlite3_step(get_) == SQLITE_ROW;
-    sqlite3_reset(get_);
-    return found;
-}
+bool SqliteSettingsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
-Status SqliteSettingsStore::Run(sqlite3_stmt* statement, std::string_view what) {
-    // Outside an explicit transaction each statement is its own, committed (and,
-    // with synchronous=FULL, on disk) before sqlite3_step returns.
+Status SqliteSettingsStore::Step(sqlite3_stmt* statement, std::string_view what) {
+    // Outside an explicit transaction each statement is its own: committed, and
+    // with synchronous=FULL on disk, before sqlite3_step returns. A statement
+    // that fails is rolled back whole, leaving the file as it was.
     const int rc = sqlite3_step(statement);
+    std::string message;
+    if (rc != SQLITE_DONE)
+        message = "settings store " + file_.string() + ": storing " + std::string(what) + " failed: " +
+                  ErrorText(db_, rc);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     if (rc == SQLITE_DONE) return {};
-    std::string message = "Storing " + std::string(what) + " failed: " + Message(db_);
     Log::Error(message);
     return Status::Fail(std::move(message));
 }
 
 Status SqliteSettingsStore::SetInt(std::string_view key, std::int32_t value) {
-    sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value) return {};  // already on disk
+    // Bound, never spliced into SQL: keys are outside text. SQLITE_STATIC is safe
+    // because Step clears the bindings before `key` can go away.
+    sqlite3_bind_text64(set_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     sqlite3_bind_int64(set_, 2, value);
-    return Run(set_, "\"" + std::string(key) + "\"");
+    Status stored = Step(set_, "\"" + std::string(key) + "\"");
+    if (stored) {
+        if (it != values_.end())
+            it->second = value;
+        else
+            values_.emplace(std::string(key), value);
+    }
+    return stored;
 }
 
-Status SqliteSettingsStore::DeleteAll() { return Run(clear_, "the wipe"); }
+Status SqliteSettingsStore::DeleteAll() {
+    if (values_.empty()) return {};
+    Status wiped = Step(clear_, "the wipe");
+    if (wiped) values_.clear();
+    return wiped;
+}
 
 std::filesystem::path DefaultDataDirectory() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "keyrain";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".local/share/keyrain";
-    return std::filesystem::current_path() / "keyrain-data";
+    // Relative values are to be ignored, as the XDG rules say.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return std::filesystem::path(xdg) / "keyrain";
+    const char* home = std::getenv("HOME");
+    std::string fromPasswd;
+    if (!home || *home != '/') {
+        passwd entry{};
+        passwd* found = nullptr;
+        std::vector<char> buffer(16384);
+        if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+            fromPasswd = found->pw_dir;
+        home = fromPasswd.c_str();
+    }
+    if (*home == '/') return std::filesystem::path(home) / ".local/share/keyrain";
+    return "keyrain-data";  // no home at all: the working folder is all there is
 }
 
 }  // namespace keyrain::platform

@@ -1,77 +1,226 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
 
+#include "platform/log.h"
 #include "platform/settings_store.h"
 
 namespace keyrain::platform {
 namespace {
 
+namespace fs = std::filesystem;
+
 struct TempDir {
-    std::filesystem::path path;
+    fs::path path;
     TempDir() {
         char tmpl[] = "/tmp/keyrain-store-XXXXXX";
         path = mkdtemp(tmpl);
     }
-    ~TempDir() { std::filesystem::remove_all(path); }
+    ~TempDir() { fs::remove_all(path); }
 };
+
+std::string ReadAll(const fs::path& file) {
+    std::stringstream bytes;
+    bytes << std::ifstream(file, std::ios::binary).rdbuf();
+    return bytes.str();
+}
+
+std::set<std::string> Listing(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+}
+
+std::unique_ptr<SqliteSettingsStore> OpenOrDie(const fs::path& file) {
+    auto s = SqliteSettingsStore::Open(file);
+    if (!s) ADD_FAILURE() << s.error();
+    return s ? std::move(s).value() : nullptr;
+}
+
+// Keys are outside text: quotes, SQL, non-ASCII and a NUL inside all stay themselves.
+const std::string kOddKeys[] = {"it's \"quoted\"; DROP TABLE settings; --", "Für Elise ♪", std::string("a\0b", 3),
+                                 ""};
 
 TEST(SettingsStore, RulesHoldInMemoryAndOnDisk) {
     TempDir dir;
-    auto opened = SqliteSettingsStore::Open(dir.path / "sub" / "store.db");
-    ASSERT_TRUE(opened) << opened.error();
+    auto disk = OpenOrDie(dir.path / "sub" / "store.db");
+    ASSERT_TRUE(disk);
     MemorySettingsStore memory;
-    for (SettingsStore* s : {static_cast<SettingsStore*>(opened.value().get()), static_cast<SettingsStore*>(&memory)}) {
+    for (SettingsStore* s : {static_cast<SettingsStore*>(disk.get()), static_cast<SettingsStore*>(&memory)}) {
         EXPECT_EQ(s->GetInt("KEY_MONEY_GOLD"), 0);
         EXPECT_FALSE(s->HasKey("KEY_MONEY_GOLD"));
         ASSERT_TRUE(s->SetInt("KEY_MONEY_GOLD", 50));
         ASSERT_TRUE(s->SetInt("KEY_MONEY_GOLD", -7));
-        ASSERT_TRUE(s->SetInt("it's \"quoted\"; DROP TABLE settings; --", 1));
-        ASSERT_TRUE(s->SetInt("KEY_LEVEL12", 2147483647));
+        ASSERT_TRUE(s->SetInt("KEY_LEVEL12", 0));
         EXPECT_EQ(s->GetInt("KEY_MONEY_GOLD"), -7);
-        EXPECT_EQ(s->GetInt("it's \"quoted\"; DROP TABLE settings; --"), 1);
-        EXPECT_EQ(s->GetInt("KEY_LEVEL12"), 2147483647);
-        EXPECT_EQ(s->GetInt("KEY_LEVEL1"), 0) << "keys are exact, not prefixes";
+        EXPECT_TRUE(s->HasKey("KEY_LEVEL12")) << "a stored 0 is not an absent key";
+        EXPECT_FALSE(s->HasKey("KEY_LEVEL1")) << "keys are exact, not prefixes";
+        for (int i = 0; i < 4; ++i) ASSERT_TRUE(s->SetInt(kOddKeys[i], i + 1));
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(s->GetInt(kOddKeys[i]), i + 1) << i;
+        EXPECT_EQ(s->GetInt("a"), 0) << "a NUL inside a key does not end it";
         ASSERT_TRUE(s->DeleteAll());
-        EXPECT_EQ(s->GetInt("KEY_LEVEL12"), 0);
+        EXPECT_EQ(s->GetInt("KEY_MONEY_GOLD"), 0);
         EXPECT_FALSE(s->HasKey("KEY_LEVEL12"));
     }
 }
 
-TEST(SettingsStore, ValuesSurviveReopening) {
+TEST(SettingsStore, ValuesAndWipesSurviveReopening) {
     TempDir dir;
     const auto file = dir.path / "store.db";
     {
-        auto s = SqliteSettingsStore::Open(file);
+        auto s = OpenOrDie(file);
         ASSERT_TRUE(s);
-        ASSERT_TRUE(s.value()->SetInt("KEY_OPENGAME", 102));
+        ASSERT_TRUE(s->SetInt("gone", 5));
+        ASSERT_TRUE(s->DeleteAll());
+        ASSERT_TRUE(s->SetInt("KEY_OPENGAME", 102));
+        ASSERT_TRUE(s->SetInt("min", INT32_MIN));
+        ASSERT_TRUE(s->SetInt("max", INT32_MAX));
+        for (int i = 0; i < 4; ++i) ASSERT_TRUE(s->SetInt(kOddKeys[i], i + 1));
     }
-    auto s = SqliteSettingsStore::Open(file);
+    auto s = OpenOrDie(file);
     ASSERT_TRUE(s);
-    EXPECT_EQ(s.value()->GetInt("KEY_OPENGAME"), 102);
+    EXPECT_EQ(s->GetInt("KEY_OPENGAME"), 102);
+    EXPECT_EQ(s->GetInt("min"), INT32_MIN);
+    EXPECT_EQ(s->GetInt("max"), INT32_MAX);
+    EXPECT_FALSE(s->HasKey("gone"));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(s->GetInt(kOddKeys[i]), i + 1) << i;
 }
 
-TEST(SettingsStore, AFileThatIsNotAStoreIsRefusedAndLeftAlone) {
+void WriteFile(const fs::path& file, std::string_view bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+void MakeOtherProgramsDatabase(const fs::path& file) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE scores (player TEXT, score INT); INSERT INTO scores VALUES ('me', 9)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+}
+
+void MakeDamagedStore(const fs::path& file) {
+    {
+        auto s = OpenOrDie(file);
+        ASSERT_TRUE(s);
+        for (int i = 0; i < 100; ++i) ASSERT_TRUE(s->SetInt("KEY_" + std::to_string(i), i));
+    }  // closing folds the log into the file
+    std::string bytes = ReadAll(file);
+    ASSERT_GE(bytes.size(), 8192u);
+    bytes.replace(4096, 64, 64, '\xEE');  // the settings table's first page
+    WriteFile(file, bytes);
+}
+
+TEST(SettingsStore, FilesThatAreNotAGoodStoreAreRefusedAndLeftUntouched) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"garbage", [](const fs::path& f) { WriteFile(f, "this is somebody's progress, not a database\n"); },
+         "not a database"},
+        {"another program's database", MakeOtherProgramsDatabase, "another program"},
+        {"damaged store", MakeDamagedStore, "damaged"},
+        {"folder", [](const fs::path& f) { fs::create_directory(f); }, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const auto file = dir.path / "store.db";
+        c.make(file);
+        const std::string before = fs::is_regular_file(file) ? ReadAll(file) : "";
+        const auto listing = Listing(dir.path);
+
+        auto s = SqliteSettingsStore::Open(file);
+        ASSERT_FALSE(s) << c.name;
+        EXPECT_NE(s.error().find(file.string()), std::string::npos) << s.error();
+        EXPECT_NE(s.error().find(c.why), std::string::npos) << c.name << ": " << s.error();
+        if (fs::is_regular_file(file)) {
+            EXPECT_EQ(ReadAll(file), before) << c.name;
+        }
+        EXPECT_EQ(Listing(dir.path), listing) << c.name << ": no journal or fresh store beside it";
+    }
+}
+
+TEST(SettingsStore, AStoreInUseIsRefusedAndTheOwnerKeepsWorking) {
     TempDir dir;
     const auto file = dir.path / "store.db";
-    const std::string garbage = "this is somebody's progress, not a database\n";
-    std::ofstream(file) << garbage;
-    auto s = SqliteSettingsStore::Open(file);
-    ASSERT_FALSE(s);
-    EXPECT_NE(s.error().find(file.string()), std::string::npos) << s.error();
-    std::stringstream back;
-    back << std::ifstream(file).rdbuf();
-    EXPECT_EQ(back.str(), garbage);
+    auto first = OpenOrDie(file);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(first->SetInt("KEY_MONEY_GOLD", 10));
+
+    auto second = SqliteSettingsStore::Open(file);
+    ASSERT_FALSE(second);
+    EXPECT_NE(second.error().find("in use"), std::string::npos) << second.error();
+
+    ASSERT_TRUE(first->SetInt("KEY_MONEY_GOLD", 11));
+    first.reset();
+    auto again = OpenOrDie(file);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->GetInt("KEY_MONEY_GOLD"), 11);
+}
+
+// Forks a child that runs `body` and returns its exit code (or -signal).
+int InChild(const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) _exit(body());
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+TEST(SettingsStore, AFailedWriteIsReportedAndKeepsWhatWasStored) {
+    TempDir dir;
+    const auto file = dir.path / "store.db";
+    // The disk fills up in a child: files may not grow past their size once
+    // the first value is in, so the next write cannot land.
+    const int code = InChild([&] {
+        struct Sink final : LogSink {
+            std::string errors;
+            void Write(LogLevel level, std::string_view line) override {
+                if (level == LogLevel::Error) errors.append(line).append("\n");
+            }
+        };
+        auto sink = std::make_shared<Sink>();
+        Log::SetSink(sink);
+        auto s = SqliteSettingsStore::Open(file);
+        if (!s || !s.value()->SetInt("kept", 7)) return 10;
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit full{};
+        getrlimit(RLIMIT_FSIZE, &full);
+        rlimit tight = full;
+        tight.rlim_cur = static_cast<rlim_t>(std::max(fs::file_size(file), fs::file_size(file.string() + "-wal")));
+        if (setrlimit(RLIMIT_FSIZE, &tight) != 0) return 11;
+        const std::string big(5000, 'k');  // needs new pages
+        if (s.value()->SetInt(big, 1)) return 12;
+        if (s.value()->SetInt("kept", 8)) return 13;
+        if (s.value()->HasKey(big) || s.value()->GetInt("kept") != 7) return 14;
+        if (sink->errors.find("kept") == std::string::npos) return 15;
+        setrlimit(RLIMIT_FSIZE, &full);
+        if (!s.value()->SetInt("after", 3)) return 16;
+        return 0;
+    });
+    ASSERT_EQ(code, 0) << "step that failed in the child";
+    auto s = OpenOrDie(file);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->GetInt("kept"), 7);
+    EXPECT_EQ(s->GetInt("after"), 3);
+    EXPECT_FALSE(s->HasKey(std::string(5000, 'k')));
 }
 
 TEST(SettingsStore, AKilledWriterLosesNoWriteThatReturned) {
     TempDir dir;
     const auto file = dir.path / "store.db";
+    constexpr int kKeys = 50;
     int pipeFd[2];
     ASSERT_EQ(pipe(pipeFd), 0);
     const pid_t child = fork();
@@ -81,25 +230,29 @@ TEST(SettingsStore, AKilledWriterLosesNoWriteThatReturned) {
         auto s = SqliteSettingsStore::Open(file);
         if (!s) _exit(3);
         for (std::int32_t i = 1;; ++i) {
-            if (!s.value()->SetInt("KEY_" + std::to_string(i % 50), i)) _exit(4);
-            if (write(pipeFd[1], &i, sizeof i) != sizeof i) _exit(5);
+            if (!s.value()->SetInt("KEY_" + std::to_string(i % kKeys), i)) _exit(4);
+            if (write(pipeFd[1], &i, sizeof i) != sizeof i) _exit(5);  // reported only once it returned
         }
     }
     close(pipeFd[1]);
     std::int32_t last = 0, i = 0;
-    // Let it write a while, then kill it mid-loop.
     while (last < 300 && read(pipeFd[0], &i, sizeof i) == sizeof i) last = i;
     kill(child, SIGKILL);
-    while (read(pipeFd[0], &i, sizeof i) == sizeof i) last = i;  // writes that returned before death
+    while (read(pipeFd[0], &i, sizeof i) == sizeof i) last = i;
     close(pipeFd[0]);
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own: " << status;
+    ASSERT_GE(last, 300);
 
-    auto s = SqliteSettingsStore::Open(file);
-    ASSERT_TRUE(s) << s.error();
-    for (std::int32_t k = std::max(1, last - 49); k <= last; ++k)
-        EXPECT_GE(s.value()->GetInt("KEY_" + std::to_string(k % 50)), k) << "write " << k << " lost";
+    auto s = OpenOrDie(file);
+    ASSERT_TRUE(s);
+    // Each key holds its last reported write, or the one write after it that
+    // returned without being reported before the kill.
+    for (std::int32_t k = last - kKeys + 1; k <= last; ++k) {
+        const std::int32_t v = s->GetInt("KEY_" + std::to_string(k % kKeys));
+        EXPECT_TRUE(v == k || v == k + kKeys) << "write " << k << " lost: " << v;
+    }
 }
 
 }  // namespace
