@@ -1,0 +1,23 @@
+// The advert entry points the game calls. Until the ad network is wired in,
+// every rewarded advert counts as watched at once and the interstitial is
+// skipped, so runs can be continued and ended.
+#pragma once
+
+#include "platform/behaviour.h"
+
+namespace keyrain {
+
+class AdManager : public platform::Behaviour, public platform::Singleton<AdManager> {
+public:
+    void Show_Banner() {}
+    void Hide_Banner() {}
+    // Reward 4: continue the run.
+    void ShowAd_Continues();
+    // The end-of-run interstitial; the results open when it has closed.
+    void ShowAd_EndGame();
+
+protected:
+    void Awake() override { RegisterInstance(); }
+};
+
+}  // namespace keyrain

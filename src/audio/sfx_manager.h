@@ -1,0 +1,62 @@
+// The one place that plays short sounds: every effect and every piano note is
+// an overlapping one-shot on one source, so the effects switch silences both.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/behaviour.h"
+
+namespace keyrain {
+
+class SfxManager : public platform::Behaviour, public platform::Singleton<SfxManager> {
+public:
+    platform::AudioSource* aSource = nullptr;
+    platform::AudioClipPtr Click, ClickMenu, ClickPage, ClickPlay, ClickItem, Unlock, GoldUp, GoldNot,
+        GoldShow, WinClap, CoinNote, Fail, Receive, StarEnd, ScoreUp, StarLine, EndGame, CountStart,
+        CountEnd, clipCountScore;
+    std::vector<platform::AudioClipPtr> lstClipStarEG;  // one per results star, 0..2
+    std::vector<platform::AudioClipPtr> lstSoundNotes;  // index k holds note k + 21
+    static inline bool isOn = true;
+
+    // Loads the effect clips from their resources "Sfx/<Name>" (the scene's
+    // assignment of clips); absent clips stay empty and play nothing.
+    void LoadClips();
+
+    void SFX_Click() { Play(Click); }
+    void SFX_ClickPage() { Play(ClickPage); }
+    void SFX_Click_Status() { Play(ClickMenu); }
+    void SFX_Play() { Play(ClickPlay); }
+    void SFX_ClickItem() { Play(ClickItem); }
+    void SFX_ClickShop() { Play(ClickItem); }
+    void SFX_Unlock() { Play(Unlock); }
+    void SFX_GoldNot() { Play(GoldNot); }
+    void SFX_GoldShow() { Play(GoldShow); }
+    void SFX_GoldUp() { Play(GoldUp); }
+    void SFX_WinClap() { Play(WinClap); }
+    void SFX_NoteCoin() { Play(CoinNote); }
+    void SFX_Fail() { Play(Fail); }
+    void SFX_Receive() { Play(Receive); }
+    void SFX_StarLine() { Play(StarLine); }
+    void SFX_EndGame() { Play(EndGame); }
+    void SFX_CountStart() { Play(CountStart); }
+    void SFX_CountEnd() { Play(CountEnd); }
+    void SFX_StarEnd() { Play(StarEnd); }
+    void SFX_ScoreUp() { Play(ScoreUp); }
+    void SFX_StarEG(int id);
+    void SFX_CountScore(float time);
+    void PlaySoundNotes(int id);
+    void SFXSettingClick();
+    bool isSetSFX();
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    void Play(const platform::AudioClipPtr& clip);
+    platform::Routine CountScore(int ticks);
+};
+
+}  // namespace keyrain

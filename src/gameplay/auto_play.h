@@ -1,0 +1,45 @@
+// Plays the song by itself through the same input path as a player: it
+// injects touches that press every tile at its Perfect point (both tiles of a
+// double), holds long tiles to their end, presses the start button and takes
+// the continue offer. A demonstration mode and the driver of end-to-end runs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/behaviour.h"
+#include "platform/input.h"
+
+namespace keyrain {
+
+class InfoNode;
+
+class AutoPlay : public platform::Behaviour {
+public:
+    // Fingers still down (one per pressed tile or partner), released when done.
+    struct Finger {
+        platform::FingerId id = 0;
+        const InfoNode* node = nullptr;  // the tile held, or null for a quick tap
+        std::uint64_t releaseFrame = 0;  // quick taps: the frame to lift
+        float worldY = 0;                // where it pressed
+        bool inUse = false;
+    };
+
+protected:
+    void Awake() override;
+    void Update(float dt) override;
+
+private:
+    void Tap(platform::Vec2 world, const InfoNode* holdUntilPassed);
+    void PressUi(platform::GameObject& target);
+    void ReleaseFingers();
+    platform::Input& input() const;
+
+    std::array<Finger, 16> fingers_{};
+    platform::FingerId nextFinger_ = 1;
+    // Frame a tile of the pool was pressed in, until the press has landed (0: none pending).
+    std::array<std::uint64_t, 8> pressedAt_{};
+    std::uint64_t uiPressFrame_ = 0;
+};
+
+}  // namespace keyrain

@@ -1,0 +1,185 @@
+#include "gameplay/game_play_manager.h"
+
+#include <string>
+
+#include "ads/ad_manager.h"
+#include "audio/sfx_manager.h"
+#include "data/data_manager.h"
+#include "gameplay/play_manager.h"
+#include "gameplay/spawn_node.h"
+#include "menu/theme_manager.h"
+#include "play_ui/effect_on_game.h"
+#include "play_ui/font_number.h"
+#include "play_ui/gold_win_down.h"
+#include "play_ui/info_ongame.h"
+#include "play_ui/scene_continues.h"
+#include "play_ui/scene_end_game.h"
+#include "platform/log.h"
+#include "shell/loader.h"
+
+namespace keyrain {
+
+void GamePlayManager::MeasureField() {
+    sizeNode = static_cast<std::int32_t>(PoinTop->localPosition().y) / 2;
+    xScaleUI = UITheme->localScale().x;
+    yPosTap = sizeNode / 3 - sizeNode;
+    GoldWinDown::instance->Setup(sizeNode);
+    LineTap->SetLocalPosition({0, static_cast<float>(yPosTap), 0});
+}
+
+void GamePlayManager::LOAD_GAMEPLAY(std::int32_t id) {
+    if (!isLoadSingleDone) {
+        isLoadSingleDone = true;
+        MeasureField();
+    }
+    iCountConvert = 0;
+    idLevel = id;
+    iNotes = iCombo = iScore = iStar = 0;
+    StartRoutine("LoadPlay", LoadPlay());
+}
+
+bool GamePlayManager::FailIfNotLoaded() {
+    const std::string& error = SpawnNode::instance->loadError();
+    if (error.empty()) return false;
+    std::string message = "Could not load song " + std::to_string(idLevel);
+    if (idLevel >= 0 && idLevel < static_cast<std::int32_t>(DataManager::listLevels.size())) {
+        const InfoDataLevel& level = DataManager::listLevels[static_cast<std::size_t>(idLevel)];
+        message = "Could not load \"" + level.nameLevel + "\" (" + level.singer + ")";
+    }
+    message += ": " + error;
+    platform::Log::Error(message);
+    if (onLoadFailed) onLoadFailed(message);
+    return true;
+}
+
+platform::Routine GamePlayManager::LoadPlay() {
+    InfoOngame::instance->LoadData(idLevel);
+    EffectOnGame::instance->ResetData();
+    SpawnNode::instance->SpawnLevel(idLevel);
+    // A chart that cannot be laid out never sets the ready flag: report it
+    // instead of waiting for ever.
+    if (FailIfNotLoaded()) co_return;
+    while (!SpawnNode::isLoadDone) co_await platform::NextFrame{};
+    GoldWinDown::instance->LoadData();
+    while (!GoldWinDown::isLoadDone) co_await platform::NextFrame{};
+    SpawnTheme();
+    Loader::instance->LoadPlayDone();
+}
+
+void GamePlayManager::SpawnTheme() {
+    std::int32_t id = DataManager::instance->GetItem_Selected();
+    if (id < 0 || id >= static_cast<std::int32_t>(lstTheme.size())) {
+        platform::Log::Warn("Stored theme " + std::to_string(id) + " does not exist; using theme 0");
+        id = 0;
+    }
+    if (id != idTheming) {
+        if (Theming) world().Destroy(Theming->gameObject());
+        platform::GameObject& theme = world().Instantiate(lstTheme[static_cast<std::size_t>(id)],
+                                                          UITheme->gameObject());
+        theme.transform().SetLocalPosition({0, 0, 0});
+        theme.transform().SetLocalScale(1);
+        theme.transform().SetSize(UITheme->size());
+        Theming = theme.GetComponent<ThemeManager>();
+        idTheming = id;
+        distanceHand = Theming->distanceHand;
+    }
+    Theming->LoadData();
+}
+
+void GamePlayManager::START_GAMEPLAY() {
+    SfxManager::instance->SFX_Play();
+    iNotes = iCombo = iScore = iStar = iCountConvert = 0;
+    stats = {};
+    SpawnNode::instance->isRunNotes = true;
+    InfoOngame::instance->Disable();
+    PlayManager::isActiveTouch = true;
+    if (AdManager::instance) AdManager::instance->Hide_Banner();
+}
+
+void GamePlayManager::RestartGame() { StartRoutine("LoadRestart", LoadRestart()); }
+
+platform::Routine GamePlayManager::LoadRestart() {
+    InfoOngame::instance->LoadData(idLevel);
+    EffectOnGame::instance->ResetData();
+    SpawnNode::instance->Restart();
+    while (!SpawnNode::isLoadDone) co_await platform::NextFrame{};
+    GoldWinDown::instance->LoadData();
+    while (!GoldWinDown::isLoadDone) co_await platform::NextFrame{};
+    Theming->LoadData();
+    Loader::instance->LoadRestartDone();
+}
+
+void GamePlayManager::UpNotes() {
+    ++iNotes;
+    ++stats.taps;
+    // Songs of fewer than six tiles have no interval: no background change.
+    if (numNoteConvertBG > 0 && iNotes % numNoteConvertBG == 0) {
+        ++iCountConvert;
+        if (iCountConvert <= 5 && Theming) Theming->ConvertBG();
+    }
+}
+
+void GamePlayManager::UpScore(bool isPer, std::int32_t ivalue) {
+    if (isPer) {
+        iScore += ivalue + iCombo / 10;
+        ++iCombo;
+    } else {
+        iScore += ivalue;
+        iCombo = 0;
+    }
+    if (iCombo > stats.maxCombo) stats.maxCombo = iCombo;
+    if (txtScore) txtScore->ShakeScore(iScore);
+    if (txtCombo) txtCombo->ShakeCombo(iCombo);
+}
+
+void GamePlayManager::UpScorePerPlus() {
+    iScore += 5;
+    if (txtScore) txtScore->ShakeScore(iScore);
+}
+
+void GamePlayManager::UpStar() {
+    ++iStar;
+    SfxManager::instance->SFX_StarLine();
+    if (iStar == 3) Invoke("EndNoteWin", 1.0f, [this] { EndNoteWin(); });
+}
+
+void GamePlayManager::EndNoteWin() {
+    SpawnNode::instance->isRunNotes = false;
+    if (DataManager::instance->GetLevel_BestStar(idLevel) > 2) {
+        ShowEndGame_Scene();
+    } else {
+        ConvertTheme();
+        GoldWinDown::instance->ShowBonusMode();
+    }
+}
+
+void GamePlayManager::ConvertTheme() {
+    if (Theming) Theming->ConvertBG();
+    if (txtScore) txtScore->Reset();
+}
+
+void GamePlayManager::LoseContinues() {
+    ++stats.misses;
+    if (Continues) Continues->SetActive(true);
+    SceneContinues::instance->Show();
+}
+
+void GamePlayManager::ShowEndGame_Ads() {
+    ++iCountAds;
+    if (iCountAds % 2 != 0)
+        ShowEndGame_Scene();
+    else
+        AdManager::instance->ShowAd_EndGame();
+}
+
+void GamePlayManager::ShowEndGame_Scene() {
+    if (EndGame) EndGame->SetActive(true);
+    SceneEndGame::instance->ShowEndGame(idLevel, iScore, iStar);
+}
+
+void GamePlayManager::ResetDataGamePlay() {
+    iCountConvert = iNotes = iCombo = iScore = iStar = 0;
+    if (txtScore) txtScore->Reset();
+}
+
+}  // namespace keyrain

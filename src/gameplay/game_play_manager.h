@@ -1,0 +1,83 @@
+// The play run: measures the field once, loads a song (or reloads it for a
+// restart), starts the run, keeps score, combo and stars, changes the
+// background as the run advances, and ends the run through the gold rain, the
+// continue offer or straight to the results.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/inplace_function.h"
+#include "platform/world.h"
+
+namespace keyrain {
+
+class FontNumber;
+class ThemeManager;
+
+class GamePlayManager : public platform::Behaviour, public platform::Singleton<GamePlayManager> {
+public:
+    platform::GameObject* Continues = nullptr;
+    platform::GameObject* EndGame = nullptr;
+    platform::Transform* UITheme = nullptr;
+    platform::Transform* PoinTop = nullptr;
+    platform::Transform* LineTap = nullptr;
+    FontNumber* txtScore = nullptr;
+    FontNumber* txtCombo = nullptr;
+    std::vector<platform::ObjectTemplate> lstTheme;
+    ThemeManager* Theming = nullptr;
+    std::int32_t idLevel = 0;
+    std::int32_t iNotes = 0;
+    std::int32_t iCombo = 0;
+    std::int32_t iScore = 0;
+    std::int32_t iStar = 0;
+    std::int32_t idTheming = -99;
+    std::int32_t iCountConvert = 0;
+    std::int32_t sizeNode = 0;
+    float xScaleUI = 1;
+    std::int32_t distanceHand = 0;
+    std::int32_t yPosTap = 0;
+    std::int32_t numNoteConvertBG = 0;
+    bool isLoadSingleDone = false;
+    std::int32_t iCountAds = 1;
+
+    // What the run did, for reports: taps on tiles, misses and the best combo
+    // (kept until the next run starts, unlike the counters above).
+    struct RunStats {
+        std::int32_t taps = 0;
+        std::int32_t misses = 0;
+        std::int32_t maxCombo = 0;
+    } stats;
+
+    // Told when a song cannot be loaded (missing or broken chart): the run
+    // never starts, stored progress is untouched. The shell shows the message.
+    platform::InplaceFunction<void(const std::string& message)> onLoadFailed;
+
+    void LOAD_GAMEPLAY(std::int32_t idLevel);
+    platform::Routine LoadPlay();
+    void START_GAMEPLAY();
+    void SpawnTheme();
+    void RestartGame();
+    platform::Routine LoadRestart();
+    void UpNotes();
+    void UpScore(bool isPer, std::int32_t ivalue);
+    void UpScorePerPlus();
+    void UpStar();
+    void EndNoteWin();
+    void ConvertTheme();
+    void LoseContinues();
+    void ShowEndGame_Ads();
+    void ShowEndGame_Scene();
+    void ResetDataGamePlay();
+
+protected:
+    void Awake() override { RegisterInstance(); }
+
+private:
+    void MeasureField();
+    bool FailIfNotLoaded();
+};
+
+}  // namespace keyrain

@@ -1,0 +1,169 @@
+#include "gameplay/info_node.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "audio/sfx_manager.h"
+#include "gameplay/game_play_manager.h"
+#include "gameplay/spawn_node.h"
+#include "play_ui/effect_on_game.h"
+#include "platform/haptics.h"
+#include "platform/image.h"
+#include "platform/physics.h"
+#include "platform/services.h"
+#include "platform/tween.h"
+
+namespace keyrain {
+
+namespace {
+constexpr float kDimmed = 0.15f;
+}
+
+// --- The partner of a double -------------------------------------------------
+
+void InfoNodeDouble::SetData(const platform::Sprite* sprNore, std::int32_t xPos, std::int32_t sizeN) {
+    imgNote->SetSprite(sprNore);
+    imgNote->SetColor(platform::Color::White());
+    boxColl->SetSize({180, static_cast<float>(sizeN)});
+    boxColl->SetOffset({0, static_cast<float>(sizeN / 2)});
+    rectNote->SetSize({180, static_cast<float>(sizeN)});
+    transform().SetLocalPosition({static_cast<float>(xPos), 0, 0});
+}
+
+void InfoNodeDouble::PlaySound() {
+    noteParrent->PlaySound();
+    imgNote->SetColor(platform::Color::White().WithAlpha(kDimmed));
+    EffectOnGame::instance->ShowStatusTap(transform().position().y);
+}
+
+// --- The tile ------------------------------------------------------------------
+
+void InfoNode::SetupNote() { xScale = GamePlayManager::instance->xScaleUI; }
+
+void InfoNode::SetTheme(const platform::Sprite* sprDefault, const platform::Sprite* sprLong,
+                        const platform::Sprite* sprTap) {
+    imgNote->SetSprite(sprDefault);
+    imgNoteLong->SetSprite(sprLong);
+    imgNoteTap->SetSprite(sprTap);
+    if (isDouble) nodeDouble->imgNote->SetSprite(imgNote->sprite());
+    distanceHand = static_cast<float>(GamePlayManager::instance->distanceHand);
+}
+
+void InfoNode::SetData(std::int32_t xPos, std::int32_t yPos, std::int32_t size,
+                       std::span<const std::int32_t> keys, std::span<const std::int32_t> appear,
+                       bool dbl, std::int32_t xPosDouble, bool isLong) {
+    isDouble = dbl;
+    sizeN = size;
+    isLongNote = isLong;
+    isTouchDown = false;
+    isPlaySound = false;
+    const float h = static_cast<float>(size);
+    boxColl->SetSize({180, h});
+    boxColl->SetOffset({0, static_cast<float>(size / 2)});
+    rectNote->SetSize({180, h});
+    transform().SetLocalPosition({static_cast<float>(xPos), static_cast<float>(yPos), 0});
+    lstKey = keys;
+    lstAppear = appear;
+    imgNote->SetAlpha(1);
+    nodeDouble->gameObject().SetActive(isDouble);
+    if (isDouble) nodeDouble->SetData(imgNote->sprite(), xPosDouble - xPos, size);
+    if (!isLongNote) {
+        rectNoteTap->gameObject().SetActive(false);
+        rectNoteLong->gameObject().SetActive(false);
+    } else {
+        rectNoteTap->gameObject().SetActive(true);
+        rectNoteTap->SetAnchoredY(static_cast<float>(-(size / 2)));
+        rectNoteTap->SetSize({rectNoteTap->size().x, 0});
+        rectNoteLong->gameObject().SetActive(true);
+        rectNoteLong->SetSize({180, h});
+        rectNoteLong->SetAnchoredY(static_cast<float>(-(size / 2)));
+    }
+}
+
+void InfoNode::TouchDownNode(float yMouse) {
+    if (isTouchDown) return;
+    isTouchDown = true;
+    if (auto* haptics = world().services().haptics) haptics->RigidImpact();
+    PlaySound();
+    const float y = transform().position().y;
+    EffectOnGame::instance->ShowStatusTap(y);
+    if (!isLongNote) {
+        imgNote->SetAlpha(kDimmed);
+        return;
+    }
+    const float held = std::fabs(yMouse - y) / xScale + distanceHand;
+    const float time = xScale * (static_cast<float>(sizeN) - held) / SpawnNode::instance->Speed;
+    const float width = rectNoteTap->size().x;
+    world()
+        .system<platform::Tweens>()
+        .Size(rectNoteTap->gameObject(), {width, static_cast<float>(sizeN)}, time)
+        .From(platform::Vec2{width, held})
+        .SetEase(platform::Ease::Linear)
+        .OnComplete([this] {
+            imgNote->SetAlpha(kDimmed);
+            rectNoteLong->gameObject().SetActive(false);
+            GamePlayManager::instance->UpScorePerPlus();
+        });
+}
+
+void InfoNode::ReleaseLong() {
+    world().system<platform::Tweens>().Kill(rectNoteTap->gameObject(), false);
+    StopAllRoutines();  // the delayed notes that have not sounded yet
+}
+
+void InfoNode::TouchUpNode() {
+    if (isLongNote) ReleaseLong();
+}
+
+void InfoNode::StopTouchLong() {
+    if (isLongNote && isTouchDown) ReleaseLong();
+}
+
+platform::Routine InfoNode::delayKeyChild(float seconds, std::int32_t key) {
+    co_await platform::WaitSeconds{seconds};
+    SfxManager::instance->PlaySoundNotes(key);
+}
+
+void InfoNode::PlaySound() {
+    if (isPlaySound) return;
+    isPlaySound = true;
+    for (std::size_t i = 0; i < lstKey.size(); ++i) {
+        if (lstAppear[i] == 0) {
+            SfxManager::instance->PlaySoundNotes(lstKey[i]);
+        } else {
+            const float wait = xScale * static_cast<float>(lstAppear[i]) / SpawnNode::instance->Speed;
+            StartRoutine("delayKeyChild", delayKeyChild(wait, lstKey[i]));
+        }
+    }
+}
+
+void InfoNode::OnTriggerExit2D(platform::BoxCollider& other) {
+    if (!other.CompareTag("wallbottom")) return;
+    SpawnNode* spawner = SpawnNode::instance;
+    if (!spawner->isRunNotes) return;
+    if (isTouchDown)
+        spawner->SpawnNext(*this);
+    else
+        spawner->CollLose(sizeN, *this);
+}
+
+void InfoNode::NhapNhayLose() { StartRoutine("delayNhapNhay", delayNhapNhay()); }
+
+platform::Routine InfoNode::delayNhapNhay() {
+    platform::Image* second = isLongNote ? imgNoteLong : imgNote;
+    int i = 0;
+    co_await platform::WaitSeconds{0.1f};
+    for (;;) {
+        const float alpha = (i % 2 == 1) ? 1.f : 0.f;
+        imgNote->SetAlpha(alpha);
+        second->SetAlpha(alpha);
+        ++i;
+        if (i >= 6) {
+            GamePlayManager::instance->LoseContinues();
+            co_return;
+        }
+        co_await platform::WaitSeconds{0.1f};
+    }
+}
+
+}  // namespace keyrain

@@ -1,0 +1,73 @@
+// A pooled tile of the column: shows one tile record at a time, sounds its
+// notes when touched, runs a long tile's hold bar, reports leaving the bottom of
+// the field (recycled or missed) and blinks after a miss.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "platform/behaviour.h"
+#include "platform/sprite.h"
+
+namespace keyrain {
+
+namespace platform {
+class Image;
+class BoxCollider;
+}  // namespace platform
+class InfoNode;
+
+// The second tile of a double: a child of its tile, in another lane.
+class InfoNodeDouble : public platform::Behaviour {
+public:
+    platform::Image* imgNote = nullptr;
+    platform::BoxCollider* boxColl = nullptr;  // tag "notedouble"
+    platform::Transform* rectNote = nullptr;
+    InfoNode* noteParrent = nullptr;
+
+    void SetData(const platform::Sprite* sprNore, std::int32_t xPos, std::int32_t sizeN);
+    void PlaySound();
+};
+
+class InfoNode : public platform::Behaviour {
+public:
+    // Parts of the tile template (set by the scene).
+    platform::Transform* rectNote = nullptr;
+    platform::Transform* rectNoteLong = nullptr;
+    platform::Transform* rectNoteTap = nullptr;
+    platform::Image* imgNote = nullptr;
+    platform::Image* imgNoteLong = nullptr;
+    platform::Image* imgNoteTap = nullptr;
+    platform::BoxCollider* boxColl = nullptr;  // tag "nodeofc"
+    InfoNodeDouble* nodeDouble = nullptr;
+
+    std::int32_t sizeN = 0;
+    std::span<const std::int32_t> lstKey;
+    std::span<const std::int32_t> lstAppear;
+    bool isDouble = false;
+    bool isLongNote = false;
+    bool isTouchDown = false;
+    bool isPlaySound = false;
+    float xScale = 1;
+    float distanceHand = 0;
+
+    void SetupNote();
+    void SetTheme(const platform::Sprite* sprDefault, const platform::Sprite* sprLong, const platform::Sprite* sprTap);
+    void SetData(std::int32_t xPos, std::int32_t yPos, std::int32_t sizeN, std::span<const std::int32_t> lstKey,
+                 std::span<const std::int32_t> lstAppear, bool isDouble, std::int32_t xPosDouble,
+                 bool isLongNote);
+    void TouchDownNode(float yMouse);
+    void TouchUpNode();
+    void StopTouchLong();
+    void PlaySound();
+    void NhapNhayLose();
+
+    void OnTriggerExit2D(platform::BoxCollider& other) override;
+
+private:
+    platform::Routine delayKeyChild(float seconds, std::int32_t key);
+    platform::Routine delayNhapNhay();
+    void ReleaseLong();
+};
+
+}  // namespace keyrain

@@ -1,0 +1,160 @@
+#include "gameplay/spawn_node.h"
+
+#include "audio/sfx_manager.h"
+#include "data/data_manager.h"
+#include "gameplay/chart_reader.h"
+#include "gameplay/game_play_manager.h"
+#include "gameplay/info_node.h"
+#include "gameplay/play_manager.h"
+#include "gameplay/tile_layout.h"
+#include "play_ui/effect_on_game.h"
+#include "platform/services.h"
+#include "platform/tween.h"
+#include "shell/loader.h"
+
+namespace keyrain {
+
+void SpawnNode::SpawnLevel(std::int32_t id) {
+    idLevel = id;
+    isLoadDone = false;
+    idNodeShowed = 0;
+    countTap = 0;
+    totalNotes = 0;
+    iStar = 0;
+    lstTiles = {};
+    platform::Vec3 p = transform().localPosition();
+    p.z = 0;
+    transform().SetLocalPosition(p);
+    if (isNodePool)
+        GenData();
+    else
+        SpawnPool();
+}
+
+void SpawnNode::SpawnPool() {
+    sizeNode = GamePlayManager::instance->sizeNode;
+    lstNotesPool.clear();
+    for (std::int32_t i = 0; i < numPool; ++i) {
+        platform::GameObject& tile = world().Instantiate(NodeTemplate, gameObject());
+        tile.transform().SetLocalScale(1);
+        tile.SetName(std::to_string(i));
+        InfoNode* node = tile.GetComponent<InfoNode>();
+        node->SetupNote();
+        lstNotesPool.push_back(node);
+        tile.SetActive(false);
+    }
+    GenData();
+    isNodePool = true;
+}
+
+void SpawnNode::Seat(InfoNode& node, const InfoDataTiles& r) {
+    node.SetData(r.xPos, r.yPos, r.duration, r.lstKey, r.lstAppear, r.isDouble, r.xPosDouble,
+                 r.isLongNotes);
+}
+
+void SpawnNode::PlaceColumnAtStart() {
+    transform().SetLocalY(static_cast<float>(3 * sizeNode - lstTiles.front().yPos));
+}
+
+void SpawnNode::GenData() {
+    loadError_.clear();
+    auto chart = LoadChart(world().services(), idLevel);
+    if (!chart) {
+        // The loading routine sees the error and leaves; progress is untouched.
+        loadError_ = chart.error();
+        return;
+    }
+    std::int32_t p = 0;
+    TileLayout layout;
+    layout.S = sizeNode;
+    layout.onTile = [this, &p](const InfoDataTiles& r) {
+        if (p < numPool) {
+            InfoNode& node = *lstNotesPool[static_cast<std::size_t>(p)];
+            node.gameObject().SetActive(true);
+            node.SetEnabled(true);
+            Seat(node, r);
+            ++p;
+        }
+    };
+    layout.onProgress = [](int k, int n) {
+        if (Loader::instance) Loader::instance->SetLoader(static_cast<float>(k) / static_cast<float>(n));
+    };
+    GenerateTiles(chart.value(), layout, xPosOld, platform::Random::Default(), lstTiles);
+    if (lstTiles.empty()) {
+        loadError_ = "the chart has no tile with notes";
+        return;
+    }
+    totalNotes = static_cast<std::int32_t>(lstTiles.size());
+    GamePlayManager::instance->numNoteConvertBG = totalNotes / 6;
+    idNodeShowed = numPool;
+    PlaceColumnAtStart();
+    isLoadDone = true;
+}
+
+void SpawnNode::Update(float dt) {
+    if (isRunNotes) transform().Translate({0, -Speed * dt, 0});
+}
+
+void SpawnNode::SpawnNext(InfoNode& iNode) {
+    TapLineStar();
+    if (!isRunNotes) return;
+    if (idNodeShowed >= static_cast<std::int32_t>(lstTiles.size())) return;
+    Seat(iNode, lstTiles[static_cast<std::size_t>(idNodeShowed)]);
+    ++idNodeShowed;
+}
+
+void SpawnNode::TapLineStar() {
+    ++countTap;
+    const std::int32_t n = totalNotes;
+    if (countTap == n / 3 || countTap == n || countTap == (2 * n) / 3) {
+        ++iStar;
+        GamePlayManager::instance->UpStar();
+    }
+    if (EffectOnGame::instance)
+        EffectOnGame::instance->LineOnUp(iStar, static_cast<float>(countTap) / static_cast<float>(n));
+}
+
+void SpawnNode::CollLose(std::int32_t pos, InfoNode& nodeLose) {
+    if (!isRunNotes) return;
+    isRunNotes = false;
+    if (SfxManager::instance) SfxManager::instance->SFX_Fail();
+    PlayManager::isActiveTouch = false;
+    const float y = transform().localPosition().y;
+    for (InfoNode* node : lstNotesPool) node->StopTouchLong();
+    platform::ObjectHandle lose = nodeLose.gameObject().handle();
+    world()
+        .system<platform::Tweens>()
+        .LocalMoveY(gameObject(), y + static_cast<float>(pos), 0.5f)
+        .SetEase(platform::Ease::Linear)
+        .OnComplete([this, lose] {
+            if (auto* obj = world().Resolve(lose)) obj->GetComponent<InfoNode>()->NhapNhayLose();
+        });
+}
+
+void SpawnNode::Continues() {
+    const float y = transform().localPosition().y;
+    world()
+        .system<platform::Tweens>()
+        .LocalMoveY(gameObject(), y + static_cast<float>(sizeNode), 0.1f)
+        .SetEase(platform::Ease::Linear)
+        .OnComplete([] { PlayManager::isActiveTouch = true; });
+}
+
+void SpawnNode::Restart() {
+    isLoadDone = false;
+    if (lstTiles.empty()) return;  // nothing was laid out; the loading routine reports it
+    countTap = 0;
+    iStar = 0;
+    for (std::int32_t i = 0; i < numPool && i < static_cast<std::int32_t>(lstTiles.size()); ++i)
+        Seat(*lstNotesPool[static_cast<std::size_t>(i)], lstTiles[static_cast<std::size_t>(i)]);
+    idNodeShowed = numPool;
+    PlaceColumnAtStart();
+    isLoadDone = true;
+}
+
+void SpawnNode::SetTheme(const platform::Sprite* sprDefault, const platform::Sprite* sprLong,
+                         const platform::Sprite* sprTap) {
+    for (InfoNode* node : lstNotesPool) node->SetTheme(sprDefault, sprLong, sprTap);
+}
+
+}  // namespace keyrain

@@ -1,0 +1,69 @@
+// The tile column: a pool of five tiles seated with the song's records one
+// after another, scrolled down every frame while the run moves; counts passed
+// tiles toward the stars, stops and lifts the column on a miss, moves it back
+// for a continue and resets it for a restart.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gameplay/info_data_tiles.h"
+#include "platform/behaviour.h"
+#include "platform/sprite.h"
+#include "platform/world.h"
+
+namespace keyrain {
+
+class InfoNode;
+
+// Why a song could not be laid out (empty when it was).
+struct ChartProblem {
+    std::string message;
+};
+
+class SpawnNode : public platform::Behaviour, public platform::Singleton<SpawnNode> {
+public:
+    platform::ObjectTemplate NodeTemplate;  // builds one tile with its partner
+    std::vector<InfoNode*> lstNotesPool;
+    std::vector<InfoDataTiles> lstTiles;
+    bool isRunNotes = false;
+    float Speed = 1500;
+    std::int32_t idLevel = 0;
+    static inline bool isLoadDone = false;
+    std::int32_t idNodeShowed = 0;
+    std::int32_t sizeNode = 0;
+    std::int32_t numPool = 5;
+    bool isNodePool = false;
+    std::int32_t xPosOld = 0;
+    const std::array<std::int32_t, 4> arrPosX{-270, -90, 90, 270};
+    std::int32_t countTap = 0;
+    std::int32_t totalNotes = 0;
+    std::int32_t iStar = 0;
+
+    void SpawnLevel(std::int32_t idLevel);
+    void SpawnNext(InfoNode& iNode);
+    void CollLose(std::int32_t pos, InfoNode& nodeLose);
+    void Continues();
+    void Restart();
+    void SetTheme(const platform::Sprite* sprDefault, const platform::Sprite* sprLong, const platform::Sprite* sprTap);
+
+    // The reason the last SpawnLevel could not lay the song out; empty on success.
+    const std::string& loadError() const { return loadError_; }
+
+protected:
+    void Awake() override { RegisterInstance(); }
+    void Update(float dt) override;
+
+private:
+    void SpawnPool();
+    void GenData();
+    void TapLineStar();
+    void Seat(InfoNode& node, const InfoDataTiles& record);
+    void PlaceColumnAtStart();
+
+    std::string loadError_;
+};
+
+}  // namespace keyrain

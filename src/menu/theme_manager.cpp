@@ -1,0 +1,74 @@
+#include "menu/theme_manager.h"
+
+#include "gameplay/game_play_manager.h"
+#include "gameplay/spawn_node.h"
+#include "play_ui/partice_control.h"
+#include "platform/image.h"
+#include "platform/tween.h"
+
+namespace keyrain {
+
+namespace {
+template <class T>
+T& At(std::array<T, 4>& a, std::int32_t i) {
+    return a[static_cast<std::size_t>(i)];
+}
+platform::Channel Alpha(platform::Image& image) {
+    return platform::Channel::Bind<&platform::Image::alpha, &platform::Image::SetAlpha>(image);
+}
+}  // namespace
+
+void ThemeManager::GiveTilesStage(std::int32_t stage) {
+    SpawnNode::instance->SetTheme(At(lstNote, stage), At(lstNoteLong, stage), At(lstNoteTap, stage));
+}
+
+void ThemeManager::LoadData() {
+    if (ParticeControl* current = At(lstParBG, idBG)) current->Stop();
+    idBG = 0;
+    imgBG->SetSprite(lstBG[0]);
+    imgBehind->SetSprite(lstBG[0]);
+    if (lstParBG[0]) lstParBG[0]->Play();
+    GiveTilesStage(0);
+    ButtonStart->SetActive(true);
+    if (!isLoad) {
+        isLoad = true;
+        const GamePlayManager& run = *GamePlayManager::instance;
+        ButtonStart->transform().SetSize({180, static_cast<float>(run.sizeNode)});
+        ButtonStart->transform().SetLocalY(static_cast<float>(run.yPosTap));
+        if (auto* image = ButtonStart->GetComponent<platform::Image>()) image->SetSprite(At(lstNote, idBG));
+    }
+}
+
+void ThemeManager::ConvertBG() {
+    const std::int32_t prev = idBG;
+    idBG = idBG == 3 ? 0 : idBG + 1;
+    imgBehind->SetSprite(At(lstBG, idBG));
+    if (ParticeControl* next = At(lstParBG, idBG)) next->Play();
+    if (ParticeControl* old = At(lstParBG, prev)) old->Fade();
+
+    auto& tweens = world().system<platform::Tweens>();
+    platform::Image* bg = imgBG;
+    const platform::Sprite* incoming = At(lstBG, idBG);
+    tweens.To(imgBehind->gameObject(), Alpha(*imgBehind), 1.f, 1.f)
+        .From(0.f)
+        .SetEase(platform::Ease::Linear)
+        .OnComplete([bg, incoming] { bg->SetSprite(incoming); });
+    GiveTilesStage(idBG);
+
+    platform::Transform* ring = TranslateBG;
+    tweens.Scale(imgTranslateBG->gameObject(), 10.f, 0.75f)
+        .From(0.f)
+        .SetEase(platform::Ease::Linear)
+        .OnComplete([ring] { ring->SetLocalScale(0); });
+    imgTranslateBG->SetColor(At(lstColorMap, idBG));
+    tweens.To(imgTranslateBG->gameObject(), Alpha(*imgTranslateBG), 1.f, 0.75f)
+        .From(0.5f)
+        .SetEase(platform::Ease::Linear);
+}
+
+void ThemeManager::ButtonStart_Click() {
+    ButtonStart->SetActive(false);
+    GamePlayManager::instance->START_GAMEPLAY();
+}
+
+}  // namespace keyrain

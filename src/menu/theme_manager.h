@@ -1,0 +1,48 @@
+// A theme: the play field's look in four stages (background, particle effect,
+// tile pictures, ring colour), the stage change as a run advances, and the
+// start button on the tap line.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/behaviour.h"
+#include "platform/math.h"
+
+namespace keyrain {
+
+namespace platform {
+class Image;
+struct Sprite;
+}  // namespace platform
+class ParticeControl;
+
+class ThemeManager : public platform::Behaviour, public platform::Singleton<ThemeManager> {
+public:
+    platform::Transform* TranslateBG = nullptr;
+    platform::GameObject* ButtonStart = nullptr;
+    platform::Image* imgBG = nullptr;
+    platform::Image* imgBehind = nullptr;
+    platform::Image* imgTranslateBG = nullptr;
+    std::array<const platform::Sprite*, 4> lstBG{};
+    std::array<ParticeControl*, 4> lstParBG{};
+    std::array<const platform::Sprite*, 4> lstNote{};
+    std::array<const platform::Sprite*, 4> lstNoteLong{};
+    std::array<const platform::Sprite*, 4> lstNoteTap{};
+    std::array<platform::Color, 4> lstColorMap{};
+    std::int32_t distanceHand = 0;
+    std::int32_t idBG = 0;
+    bool isLoad = false;
+
+    void LoadData();
+    void ConvertBG();
+    void ButtonStart_Click();
+
+protected:
+    void Awake() override { RegisterInstance(); }
+
+private:
+    void GiveTilesStage(std::int32_t stage);
+};
+
+}  // namespace keyrain

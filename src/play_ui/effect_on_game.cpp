@@ -1,0 +1,77 @@
+#include "play_ui/effect_on_game.h"
+
+#include <cmath>
+
+#include "gameplay/game_play_manager.h"
+#include "play_ui/partice_control.h"
+#include "platform/image.h"
+#include "platform/tween.h"
+
+namespace keyrain {
+
+namespace {
+void PlayOnly(ParticeControl* play, ParticeControl* clearA, ParticeControl* clearB) {
+    if (play) play->Play();
+    if (clearA) clearA->Clear();
+    if (clearB) clearB->Clear();
+}
+}  // namespace
+
+void EffectOnGame::ResetData() {
+    if (!isLoadSingle) {
+        isLoadSingle = true;
+        const GamePlayManager& run = *GamePlayManager::instance;
+        PosPerfect = run.yPosTap - run.sizeNode / 2;
+        distancePer = static_cast<float>(run.sizeNode / 3);
+        distanceGreat = distancePer + 200;
+        xDistance = EffHead ? std::fabs(2 * EffHead->localPosition().x) : 0;
+    }
+    iStarActive = 0;
+    if (imgLineOn) imgLineOn->SetFillAmount(0);
+    if (EffHead) EffHead->SetLocalX(-xDistance / 2);
+    for (platform::Image* star : lstImgStarOff)
+        if (star) star->SetSprite(sprStarOff);
+}
+
+void EffectOnGame::ShowStatusTap(float posNote) {
+    const float d = std::fabs(posNote - static_cast<float>(PosPerfect));
+    if (d < distancePer) {
+        ShakePerfect();
+    } else if (d < distanceGreat) {
+        PlayOnly(Great, Perfect, Cool);
+        GamePlayManager::instance->UpScore(false, 2);
+    } else {
+        PlayOnly(Cool, Perfect, Great);
+        GamePlayManager::instance->UpScore(false, 1);
+    }
+}
+
+void EffectOnGame::ShakePerfect() {
+    PlayOnly(Perfect, Great, Cool);
+    GamePlayManager::instance->UpScore(true, 5);
+}
+
+void EffectOnGame::LineOnUp(std::int32_t iStar, float value) {
+    if (imgLineOn) imgLineOn->SetFillAmount(value);
+    if (EffHead) EffHead->SetLocalX(-xDistance / 2 + xDistance * value);
+    if (iStar == iStarActive) return;
+    if (iStar >= 1 && iStar <= 3) {
+        platform::Image* star = lstImgStarOff[static_cast<std::size_t>(iStar - 1)];
+        if (star) {
+            const platform::Sprite* on = sprStarOn;
+            world()
+                .system<platform::Tweens>()
+                .To(star->gameObject(), platform::Channel::Bind<&platform::Image::alpha, &platform::Image::SetAlpha>(*star),
+                    0.f, 0.15f)
+                .SetEase(platform::Ease::Linear)
+                .OnComplete([star, on] {
+                    star->SetAlpha(1);
+                    star->SetSprite(on);
+                });
+        }
+        if (ParticeControl* burst = lstParStar[static_cast<std::size_t>(iStar - 1)]) burst->Play();
+    }
+    iStarActive = iStar;
+}
+
+}  // namespace keyrain

@@ -1,0 +1,100 @@
+#include "play_ui/gold_win_down.h"
+
+#include <string>
+
+#include "audio/sfx_manager.h"
+#include "data/data_manager.h"
+#include "gameplay/game_play_manager.h"
+#include "play_ui/partice_control.h"
+#include "platform/image.h"
+#include "platform/label.h"
+#include "platform/physics.h"
+#include "platform/random.h"
+#include "platform/tween.h"
+
+namespace keyrain {
+
+void InfoGoldWinDown::Setup(std::int32_t sizeNote) {
+    Gold = &imgGold->transform();
+    imgNoteGold = gameObject().GetComponent<platform::Image>();
+    const float h = static_cast<float>(sizeNote);
+    transform().SetSize({180, h});
+    auto* box = gameObject().GetComponent<platform::BoxCollider>();
+    box->SetSize({180, h});
+    box->SetOffset({0, static_cast<float>(sizeNote / 2)});
+}
+
+void InfoGoldWinDown::LoadData() {
+    gameObject().SetActive(true);
+    if (platform::Random::Default().Range(0, 6) == 5) {
+        gameObject().SetActive(false);  // a gap in this line for this bonus
+        return;
+    }
+    imgGold->SetAlpha(1);
+    Gold->SetLocalScale(1);
+    if (imgNoteGold) imgNoteGold->SetAlpha(1);
+}
+
+void InfoGoldWinDown::CollGold() {
+    auto& tweens = world().system<platform::Tweens>();
+    tweens.To(imgGold->gameObject(), platform::Channel::Bind<&platform::Image::alpha, &platform::Image::SetAlpha>(*imgGold),
+              0.f, 0.25f)
+        .SetEase(platform::Ease::Linear);
+    tweens.Scale(Gold->gameObject(), 1.5f, 0.25f).SetEase(platform::Ease::Linear);
+    if (imgNoteGold) imgNoteGold->SetAlpha(0);
+    GoldWinDown::instance->UpGoldTaped();
+}
+
+void GoldWinDown::Setup(std::int32_t sizeNode) {
+    yPosEnd = (iNumLine + 6) * -sizeNode;
+    sizeNote = sizeNode;
+    lstGold.clear();
+    for (std::int32_t i = 0; i < iNumLine; ++i) {
+        platform::GameObject& line = world().Instantiate(LineGoldTemplate, gameObject());
+        line.transform().SetLocalScale(1);
+        platform::Vec3 p = line.transform().localPosition();
+        // Lines stack one tile apart upward from the container's origin.
+        line.transform().SetLocalPosition({p.x, static_cast<float>(i * sizeNode), 0});
+        line.transform().SetSize({180, static_cast<float>(sizeNote)});
+        for (std::size_t c = 0; c < 4 && c < line.childCount(); ++c) {
+            auto* gold = line.child(c).GetComponent<InfoGoldWinDown>();
+            lstGold.push_back(gold);
+            gold->Setup(sizeNote);
+        }
+    }
+    gameObject().SetActive(false);
+    isLoadDone = true;
+}
+
+void GoldWinDown::LoadData() {
+    iGoldTaped = 0;
+    if (txtGoldTaped) txtGoldTaped->SetText("");
+    transform().SetLocalY(static_cast<float>(3 * sizeNote));
+    for (InfoGoldWinDown* gold : lstGold) gold->LoadData();
+}
+
+void GoldWinDown::ShowBonusMode() {
+    if (SfxManager::instance) SfxManager::instance->SFX_WinClap();
+    if (BonusMode) BonusMode->Play();
+    Invoke("GoldRewardMode", 2.f, [this] { GoldRewardMode(); });
+}
+
+void GoldWinDown::GoldRewardMode() {
+    gameObject().SetActive(true);
+    world()
+        .system<platform::Tweens>()
+        .LocalMoveY(gameObject(), static_cast<float>(yPosEnd), 6.f)
+        .SetEase(platform::Ease::Linear)
+        .OnComplete([this] {
+            DataManager::instance->SetGold(iGoldTaped);
+            GamePlayManager::instance->ShowEndGame_Scene();
+        });
+}
+
+void GoldWinDown::UpGoldTaped() {
+    if (SfxManager::instance) SfxManager::instance->SFX_NoteCoin();
+    iGoldTaped += 2;
+    if (txtGoldTaped) txtGoldTaped->SetText("<sprite=0> +" + std::to_string(iGoldTaped));
+}
+
+}  // namespace keyrain

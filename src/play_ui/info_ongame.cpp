@@ -1,0 +1,27 @@
+#include "play_ui/info_ongame.h"
+
+#include <string>
+
+#include "data/data_manager.h"
+#include "platform/label.h"
+
+namespace keyrain {
+
+void InfoOngame::LoadData(std::int32_t idLevel) {
+    gameObject().SetActive(true);
+    const auto& levels = DataManager::listLevels;
+    if (idLevel >= 0 && idLevel < static_cast<std::int32_t>(levels.size())) {
+        const InfoDataLevel& level = levels[static_cast<std::size_t>(idLevel)];
+        if (txtNamesong) txtNamesong->SetText(level.nameLevel);
+        if (txtSingle) txtSingle->SetText(level.singer);
+    }
+    DataManager& data = *DataManager::instance;
+    if (txtHightScore)
+        txtHightScore->SetText("Hightscore: " + std::to_string(data.GetLevel_HightScore(idLevel)) +
+                               "     <size=45><sprite=" + std::to_string(data.GetLevel_BestStar(idLevel)) +
+                               ">");
+}
+
+void InfoOngame::Disable() { gameObject().SetActive(false); }
+
+}  // namespace keyrain

@@ -1,0 +1,44 @@
+// A group of particle emitters driven as one effect.
+#pragma once
+
+#include <vector>
+
+#include "platform/behaviour.h"
+
+namespace keyrain {
+
+namespace platform {
+class ParticleEmitter;
+}
+
+class ParticeControl : public platform::Behaviour {
+public:
+    // Every emitter on this object and below it, gathered once at creation.
+    std::vector<platform::ParticleEmitter*> childrenParticleSytems;
+
+    void Play();
+    void Clear();
+    void Stop();
+    void Pause();
+    void Fade();
+    void ColorEF(int idColor);
+
+protected:
+    void Awake() override;
+};
+
+// A light glint that sweeps across a button again and again at its own pace.
+class GlassButton : public platform::Behaviour {
+public:
+    platform::Transform* Glass = nullptr;
+    float xOld = 0;
+    float timeRandom = 0;
+
+protected:
+    void Start() override;
+
+private:
+    void GlassNow();
+};
+
+}  // namespace keyrain

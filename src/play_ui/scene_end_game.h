@@ -1,0 +1,37 @@
+// The results screen. For now a plain panel: it stores the run's outcome
+// (best score, best stars, coins won) and offers a replay; the animated
+// presentation comes with the menus.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/behaviour.h"
+#include "platform/inplace_function.h"
+
+namespace keyrain {
+
+namespace platform {
+class Label;
+}
+
+class SceneEndGame : public platform::Behaviour, public platform::Singleton<SceneEndGame> {
+public:
+    platform::Label* txtScore_EG = nullptr;
+    platform::Label* txtNameSong = nullptr;
+    platform::Label* txtGoldPlus = nullptr;
+    platform::Label* txtHightScore = nullptr;
+    platform::Label* txtStars = nullptr;
+    std::int32_t iGoldPlus = 0;
+
+    // Told when a run's results are shown (headless runs end there).
+    platform::InplaceFunction<void(std::int32_t idLevel, std::int32_t iScore, std::int32_t iStar)> onShown;
+
+    void ShowEndGame(std::int32_t idLevel, std::int32_t iScore, std::int32_t iStar);
+    void Replay_Click();
+    void ResetEndGame();
+
+protected:
+    void Awake() override { RegisterInstance(); }
+};
+
+}  // namespace keyrain

@@ -1,0 +1,62 @@
+// Builds the main scene "GamePlay": every manager, the play field with its
+// tile column, the in-play display, the continue offer, the results panel and
+// the loader, with their layout values, pictures and sounds (what a scene
+// file would hold).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/world.h"
+
+namespace keyrain {
+class DataManager;
+class SfxManager;
+class MusicManager;
+class GamePlayManager;
+class SpawnNode;
+class PlayManager;
+class Loader;
+class SceneContinues;
+class SceneEndGame;
+class EffectOnGame;
+class GoldWinDown;
+class MessageBox;
+}  // namespace keyrain
+
+namespace keyrain::scene {
+
+struct SceneSettings {
+    // Column speed in world units per second; with S = 320 one tile passes in
+    // 320 / Speed seconds.
+    float speed = 1500;
+    std::int32_t dataVersion = 102;
+    std::int32_t dataVersionRate = 2;
+};
+
+struct GameScene {
+    platform::GameObject* root = nullptr;
+    platform::GameObject* gameplay = nullptr;  // the play screen's root
+    DataManager* data = nullptr;
+    SfxManager* sfx = nullptr;
+    MusicManager* music = nullptr;
+    GamePlayManager* run = nullptr;
+    SpawnNode* spawner = nullptr;
+    PlayManager* touch = nullptr;
+    Loader* loader = nullptr;
+    SceneContinues* continues = nullptr;
+    SceneEndGame* results = nullptr;
+    EffectOnGame* effects = nullptr;
+    GoldWinDown* goldRain = nullptr;
+    platform::GameObject* messagePanel = nullptr;
+    MessageBox* message = nullptr;
+};
+
+// The field's geometry: S = 320 so four lanes of 180 fill the 720 width.
+inline constexpr std::int32_t kTileHeight = 320;
+inline constexpr float kFieldWidth = 720;
+inline constexpr float kFieldHeight = 1280;
+
+// Needs world.services() set up (resources, store, sprites, fonts; audio through AudioSystem).
+GameScene BuildGameScene(platform::World& world, const SceneSettings& settings);
+
+}  // namespace keyrain::scene

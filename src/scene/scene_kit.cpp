@@ -1,0 +1,72 @@
+#include "scene/scene_kit.h"
+
+#include "platform/sprite.h"
+
+namespace keyrain::scene {
+
+using platform::GameObject;
+using platform::Vec2;
+
+GameObject& Kit::Rect(std::string_view name, GameObject& parent, Vec2 size, Vec2 position, Vec2 pivot) {
+    GameObject& obj = world_.CreateObject(std::string(name), &parent);
+    obj.transform().MakeRect(size);
+    obj.transform().SetPivot(pivot);
+    obj.transform().SetAnchoredPosition(position);
+    return obj;
+}
+
+GameObject& Kit::Fill(std::string_view name, GameObject& parent) {
+    GameObject& obj = world_.CreateObject(std::string(name), &parent);
+    obj.transform().StretchToParent();
+    return obj;
+}
+
+const platform::Sprite* Kit::Sprite(std::string_view path) const {
+    auto* sprites = world_.services().sprites;
+    return sprites ? sprites->Get(path) : nullptr;
+}
+
+const platform::IconSheet* Kit::Sheet(std::string_view path) const {
+    auto* sprites = world_.services().sprites;
+    return sprites ? sprites->GetSheet(path) : nullptr;
+}
+
+platform::Image& Kit::Picture(GameObject& obj, std::string_view path, platform::Color color) {
+    const platform::Sprite* sprite = Sprite(path);
+    auto& image = obj.AddComponent<platform::Image>(sprite);
+    if (sprite && sprite->border.any()) image.SetType(platform::ImageType::Sliced);
+    image.SetColor(color);
+    return image;
+}
+
+platform::Image& Kit::Flat(GameObject& obj, platform::Color color) {
+    auto& image = obj.AddComponent<platform::Image>(Sprite("Art/UI/White"));
+    image.SetColor(color);
+    return image;
+}
+
+platform::Label& Kit::Text(GameObject& obj, std::string_view text, float size, platform::Color color,
+                           std::string_view font, platform::HorizontalAlign h) {
+    auto& label = obj.AddComponent<platform::Label>(text, size, font);
+    label.SetColor(color);
+    label.SetAlignment(h, platform::VerticalAlign::Middle);
+    return label;
+}
+
+platform::Button& Kit::ButtonOn(GameObject& obj, platform::InplaceFunction<void()> onClick) {
+    auto& button = obj.AddComponent<platform::Button>();
+    button.SetOnClick(std::move(onClick));
+    return button;
+}
+
+platform::ParticleEmitter& Kit::Particles(GameObject& obj, int row) {
+    auto& emitter = obj.AddComponent<platform::ParticleEmitter>();
+    emitter.SetSprite(Sprite("Art/Particles/Sheet"));
+    auto& s = emitter.settings();
+    s.sheetColumns = 4;
+    s.sheetRows = 4;
+    emitter.SetSheetRow(row);
+    return emitter;
+}
+
+}  // namespace keyrain::scene

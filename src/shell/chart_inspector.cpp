@@ -1,0 +1,138 @@
+#include "shell/chart_inspector.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "data/catalogue.h"
+#include "gameplay/chart_reader.h"
+#include "gameplay/tile_layout.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+
+namespace keyrain {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: keyrain chart (SONG_INDEX | FILE) [--tile-height S] [--seed N]\n"
+    "  SONG_INDEX  a song's 0-based position in the catalogue\n"
+    "  FILE        a chart file as the game stores it (Base64 text)\n"
+    "  --tile-height S  tile height in canvas units (default 320)\n"
+    "  --seed N         seed of the lane draws (default 1)\n";
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+platform::Result<InfoDataSong> ChartOfSong(int index, const platform::Resources& resources) {
+    using R = platform::Result<InfoDataSong>;
+    auto text = resources.LoadText("Data/Catalogue");
+    if (!text) return R::Fail(text.error());
+    auto levels = ParseCatalogue(text.value());
+    if (!levels) return R::Fail("song catalogue: " + levels.error());
+    if (index < 0 || index >= static_cast<int>(levels.value().size()))
+        return R::Fail("no song " + std::to_string(index) + " in the catalogue (" +
+                       std::to_string(levels.value().size()) + " songs)");
+    const std::string path = ChartPath(levels.value()[static_cast<std::size_t>(index)]);
+    auto chart = resources.LoadText(path);
+    if (!chart) return R::Fail(chart.error());
+    auto song = ParseChart(chart.value());
+    if (!song) return R::Fail("chart \"" + path + "\" " + song.error());
+    return song;
+}
+
+platform::Result<InfoDataSong> ChartOfFile(const std::string& file) {
+    using R = platform::Result<InfoDataSong>;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return R::Fail("no chart file " + file);
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto song = ParseChart(text.str());
+    if (!song) return R::Fail("chart " + file + " " + song.error());
+    return song;
+}
+
+}  // namespace
+
+int RunChartInspector(std::span<const std::string_view> args, const platform::Resources& resources,
+                      std::ostream& out, std::ostream& err) {
+    std::string_view source;
+    std::int32_t tileHeight = 320;
+    std::uint64_t seed = 1;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--tile-height" && hasValue) {
+            if (!ParseNumber(args[++i], tileHeight) || tileHeight <= 0) {
+                err << "keyrain chart: --tile-height needs a positive whole number\n" << kUsage;
+                return 2;
+            }
+        } else if (a == "--seed" && hasValue) {
+            if (!ParseNumber(args[++i], seed)) {
+                err << "keyrain chart: --seed needs a whole number\n" << kUsage;
+                return 2;
+            }
+        } else if (a == "--help" || a == "-h") {
+            out << kUsage;
+            return 0;
+        } else if (!a.empty() && a[0] == '-') {
+            err << "keyrain chart: unknown option " << a << "\n" << kUsage;
+            return 2;
+        } else if (source.empty()) {
+            source = a;
+        } else {
+            err << "keyrain chart: one chart at a time\n" << kUsage;
+            return 2;
+        }
+    }
+    if (source.empty()) {
+        err << kUsage;
+        return 2;
+    }
+
+    int index = 0;
+    auto song = ParseNumber(source, index) ? ChartOfSong(index, resources) : ChartOfFile(std::string(source));
+    if (!song) {
+        err << "keyrain chart: " << song.error() << "\n";
+        return 1;
+    }
+    platform::Random random(seed);
+    std::int32_t xPosOld = 0;  // as after the app starts
+    TileLayout layout;
+    layout.S = tileHeight;
+    std::vector<InfoDataTiles> tiles;
+    GenerateTiles(song.value(), layout, xPosOld, random, tiles);
+    if (tiles.empty()) {
+        err << "keyrain chart: the chart has no tile with notes\n";
+        return 1;
+    }
+
+    nlohmann::json doc;
+    doc["tiles"] = nlohmann::json::array();
+    for (const InfoDataTiles& t : tiles)
+        doc["tiles"].push_back({{"xPos", t.xPos},
+                                {"yPos", t.yPos},
+                                {"duration", t.duration},
+                                {"lstKey", t.lstKey},
+                                {"lstAppear", t.lstAppear},
+                                {"isDouble", t.isDouble},
+                                {"xPosDouble", t.xPosDouble},
+                                {"isLongNotes", t.isLongNotes}});
+    const auto total = static_cast<std::int32_t>(tiles.size());
+    doc["totalNotes"] = total;
+    doc["numNoteConvertBG"] = total / 6;
+    doc["columnY"] = 3 * tileHeight - tiles.front().yPos;
+    out << doc.dump() << "\n";
+    return 0;
+}
+
+}  // namespace keyrain

@@ -1,0 +1,19 @@
+// `keyrain chart (SONG_INDEX | FILE) [--tile-height S] [--seed N]`: prints the
+// tiles the game generates from a chart, as JSON, on the real layout code.
+#pragma once
+
+#include <iosfwd>
+#include <span>
+#include <string_view>
+
+namespace keyrain {
+
+namespace platform {
+class Resources;
+}
+
+// Returns the process exit code: 0, 1 for a chart that cannot be laid out, 2 for bad usage.
+int RunChartInspector(std::span<const std::string_view> args, const platform::Resources& resources,
+                      std::ostream& out, std::ostream& err);
+
+}  // namespace keyrain

@@ -1,0 +1,54 @@
+#include "shell/game_services.h"
+
+#include "platform/audio.h"
+#include "platform/audio_recording.h"
+#include "platform/device.h"
+#include "platform/font.h"
+#include "platform/haptics.h"
+#include "platform/resources.h"
+#include "platform/settings_store.h"
+#include "platform/sprite.h"
+#include "platform/texture.h"
+
+namespace keyrain {
+
+GameServices::GameServices() = default;
+GameServices::~GameServices() = default;
+
+platform::Result<std::unique_ptr<GameServices>> GameServices::Create(const GameServicesOptions& options) {
+    using R = platform::Result<std::unique_ptr<GameServices>>;
+    auto s = std::unique_ptr<GameServices>(new GameServices());
+    s->resources_ = std::make_unique<platform::Resources>();
+    for (const auto& dir : options.assetDirs) s->resources_->AddRoot(dir);
+    if (options.dataDir.empty()) {
+        s->store_ = std::make_unique<platform::MemorySettingsStore>();
+    } else {
+        auto store = platform::SqliteSettingsStore::Open(options.dataDir / "settings.db");
+        if (!store) return R::Fail(store.error());
+        s->store_ = std::move(store).value();
+    }
+    if (options.realHaptics)
+        s->haptics_ = std::make_unique<platform::SdlHaptics>();
+    else
+        s->haptics_ = std::make_unique<platform::RecordingHaptics>();
+    s->audio_ = options.realAudio ? platform::OpenAudioBackend() : std::make_unique<platform::RecordingBackend>();
+    s->device_ = std::make_unique<platform::Device>();
+    s->textures_ = std::make_unique<platform::TextureCache>(s->resources_.get());
+    s->sprites_ = std::make_unique<platform::SpriteCache>(*s->textures_, s->resources_.get());
+    s->fonts_ = std::make_unique<platform::FontCache>(s->resources_.get());
+    return s;
+}
+
+void GameServices::Install(platform::World& world) {
+    platform::Services& s = world.services();
+    s.resources = resources_.get();
+    s.store = store_.get();
+    s.haptics = haptics_.get();
+    s.audio = audio_.get();
+    s.device = device_.get();
+    s.textures = textures_.get();
+    s.sprites = sprites_.get();
+    s.fonts = fonts_.get();
+}
+
+}  // namespace keyrain

@@ -1,0 +1,62 @@
+#include "shell/loader.h"
+
+#include <string>
+
+#include "data/data_manager.h"
+#include "gameplay/game_play_manager.h"
+#include "platform/image.h"
+#include "platform/label.h"
+#include "platform/tween.h"
+
+namespace keyrain {
+
+namespace {
+platform::Channel Alpha(platform::Image& image) {
+    return platform::Channel::Bind<&platform::Image::alpha, &platform::Image::SetAlpha>(image);
+}
+}  // namespace
+
+void Loader::LoadToPlay(std::int32_t idLevel) {
+    lstIDPlay.clear();
+    lstIDPlay.push_back(idLevel);
+    gameObject().SetActive(true);
+    if (imgLoader) imgLoader->SetAlpha(1);
+    if (GAMEPLAY) GAMEPLAY->SetActive(true);
+    if (idLevel >= 0 && idLevel < static_cast<std::int32_t>(DataManager::listLevels.size())) {
+        const InfoDataLevel& level = DataManager::listLevels[static_cast<std::size_t>(idLevel)];
+        if (txtNameSong) txtNameSong->SetText(level.nameLevel);
+        if (txtSingle) txtSingle->SetText(level.singer);
+    }
+    GamePlayManager::instance->LOAD_GAMEPLAY(idLevel);
+}
+
+void Loader::SetLoader(float percent) {
+    const float q = percent * 0.8f;
+    if (BarLoading) BarLoading->SetFillAmount(q);
+    if (txtLoading) txtLoading->SetText("Loading: " + std::to_string(static_cast<int>(q * 100.f)) + "%");
+}
+
+void Loader::LoadPlayDone() {
+    if (BarLoading) BarLoading->SetFillAmount(1);
+    if (txtLoading) txtLoading->SetText("Complete!");
+    Uncover(0.25f);
+}
+
+void Loader::RestartGame() {
+    gameObject().SetActive(true);
+    if (imgLoader) imgLoader->SetAlpha(1);
+}
+
+void Loader::LoadRestartDone() { Uncover(0.25f); }
+
+void Loader::Uncover(float seconds) {
+    if (!imgLoader) {
+        gameObject().SetActive(false);
+        return;
+    }
+    world().system<platform::Tweens>().To(imgLoader->gameObject(), Alpha(*imgLoader), 0.f, seconds)
+        .SetEase(platform::Ease::Linear)
+        .OnComplete([this] { gameObject().SetActive(false); });
+}
+
+}  // namespace keyrain

@@ -1,0 +1,23 @@
+#include "shell/message_box.h"
+
+#include "audio/sfx_manager.h"
+#include "platform/label.h"
+
+namespace keyrain {
+
+void MessageBox::Show(std::string_view message, platform::InplaceFunction<void()> onClose) {
+    if (txtMessage) txtMessage->SetText(message);
+    onClose_ = std::move(onClose);
+    gameObject().SetActive(true);
+}
+
+void MessageBox::Close_Click() {
+    if (SfxManager::instance) SfxManager::instance->SFX_Click();
+    gameObject().SetActive(false);
+    if (onClose_) {
+        auto then = std::move(onClose_);
+        then();
+    }
+}
+
+}  // namespace keyrain

@@ -1,0 +1,132 @@
+// A whole game world for end-to-end tests: the real scene and managers on the
+// fixed 1/60 s clock, recording audio and haptics, an in-memory store, and
+// charts and a catalogue the test writes itself (pictures from the build).
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/sfx_manager.h"
+#include "data/data_manager.h"
+#include "gameplay/game_play_manager.h"
+#include "gameplay/play_manager.h"
+#include "gameplay/spawn_node.h"
+#include "play_ui/gold_win_down.h"
+#include "platform/codec.h"
+#include "platform/input.h"
+#include "platform/physics.h"
+#include "platform/tween.h"
+#include "platform/ui_input.h"
+#include "scene/game_scene.h"
+#include "shell/game_services.h"
+#include "support/test_world.h"
+
+namespace keyrain::testing {
+
+// A chart entry: start and duration in ticks, notes as (id, appear).
+struct TestTile {
+    int start, duration;
+    std::vector<std::pair<int, int>> notes;
+};
+
+inline std::string ChartText(int tickPerTile, const std::vector<TestTile>& tiles) {
+    nlohmann::json doc{{"bpm", 120}, {"tickPerTile", tickPerTile}, {"author", "test"}};
+    doc["tiles"] = nlohmann::json::array();
+    for (const TestTile& t : tiles) {
+        nlohmann::json notes = nlohmann::json::array();
+        for (auto [id, appear] : t.notes) notes.push_back({{"id", id}, {"appear", appear}});
+        doc["tiles"].push_back({{"start", t.start}, {"duration", t.duration}, {"notes", notes}});
+    }
+    return platform::EncodeBase64(doc.dump());
+}
+
+// n single tiles one tile apart, each sounding note 60 + (i % 12) at the tap.
+inline std::vector<TestTile> SingleTiles(int n, int tick = 100) {
+    std::vector<TestTile> tiles;
+    for (int i = 0; i < n; ++i) tiles.push_back({i * tick, tick, {{60 + i % 12, 0}}});
+    return tiles;
+}
+
+class GameFixture {
+public:
+    // charts[i] is the chart text of song i (raw file content).
+    explicit GameFixture(const std::vector<std::string>& charts, platform::DeviceKind kind = platform::DeviceKind::Android) {
+        char tmpl[] = "/tmp/keyrain-game-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+        std::filesystem::create_directories(dir_ / "Data");
+        std::filesystem::create_directories(dir_ / "metadata");
+        nlohmann::json levels = nlohmann::json::array();
+        for (std::size_t i = 0; i < charts.size(); ++i) {
+            const std::string name = "Song " + std::to_string(i);
+            levels.push_back({{"id", i + 1}, {"name", name}, {"singer", "Test"}, {"status", 0}, {"rank", 0}, {"price", 100}});
+            std::ofstream(dir_ / "metadata" / ("Test-" + name)) << charts[i];
+        }
+        std::ofstream(dir_ / "Data" / "Catalogue.json") << nlohmann::json{{"Level", levels}}.dump();
+
+        ResetStatics();
+        services = GameServices::Create({{dir_, KEYRAIN_TEST_ASSET_DIR}, "", false, false}).value();
+        platform::World& world = tw.world;
+        services->Install(world);
+        auto& input = world.system<platform::Input>();  // input first: the interface reads it
+        input.SetDeviceKind(kind);
+        input.camera().Set({720, 1280}, 1);
+        world.system<platform::UiEvents>();
+        world.system<platform::Physics2D>();
+        world.system<platform::Tweens>();
+        scene = scene::BuildGameScene(world, {});
+        scene.data->LoadData();
+        tw.Frame();
+    }
+    ~GameFixture() {
+        tw.world.Clear();
+        ResetStatics();
+        std::filesystem::remove_all(dir_);
+    }
+
+    static void ResetStatics() {
+        DataManager::listLevels.clear();
+        SpawnNode::isLoadDone = false;
+        GoldWinDown::isLoadDone = false;
+        PlayManager::isActiveTouch = false;
+        SfxManager::isOn = true;
+    }
+
+    platform::World& world() { return tw.world; }
+    platform::Input& input() { return tw.world.system<platform::Input>(); }
+
+    // Runs frames until `done` holds or `seconds` of simulated time pass; true if it held.
+    template <class F>
+    bool RunUntil(F done, double seconds) {
+        const double end = tw.world.time() + seconds;
+        while (tw.world.time() < end) {
+            if (done()) return true;
+            tw.Frame();
+        }
+        return done();
+    }
+
+    // Touch down and up at a world point (the touch path), one frame each.
+    void Tap(platform::Vec2 worldPoint, platform::FingerId finger = 1) {
+        const platform::Vec2 px = input().camera().WorldToScreen(worldPoint);
+        input().InjectTouchDown(finger, px);
+        tw.Frame();
+        input().InjectTouchUp(finger, px);
+        tw.Frame();
+    }
+
+    // Declared before the world, so the world (and everything in it) goes first.
+    std::unique_ptr<GameServices> services;
+    TestWorld tw;
+    scene::GameScene scene;
+
+private:
+    std::filesystem::path dir_;
+};
+
+}  // namespace keyrain::testing
