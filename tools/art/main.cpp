@@ -26,6 +26,7 @@ struct Options {
     std::optional<fs::path> out;
     std::optional<fs::path> contactSheet;
     fs::path font = kDefaultFont;
+    bool help = false;
 };
 
 void PrintUsage(std::FILE* to) {
@@ -42,8 +43,8 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            PrintUsage(stdout);
-            std::exit(0);
+            options.help = true;
+            return options;
         }
         if (arg != "--out" && arg != "--font" && arg != "--contact-sheet") {
             std::fprintf(stderr, "keyrain-art: unknown argument '%s'\n", argv[i]);
@@ -81,6 +82,10 @@ int main(int argc, char** argv) {
     if (!options) {
         PrintUsage(stderr);
         return 2;
+    }
+    if (options->help) {
+        PrintUsage(stdout);
+        return 0;
     }
     try {
         keyrain::art::TextRenderer text(options->font);
