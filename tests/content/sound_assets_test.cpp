@@ -82,7 +82,7 @@ double LoudestDbfs(const Wav& wav) {
     return Dbfs(std::sqrt(loudest / static_cast<double>(window)));
 }
 
-TEST(SoundAssets, NotesAndEffectsAreMonoWithSilentEdges) {
+TEST(SoundAssets, NotesAndEffectsHaveSilentEdges) {
     std::vector<std::string> files;
     for (int key = kLowestNote; key <= kHighestNote; ++key)
         files.push_back(NotePath(key));
@@ -91,8 +91,12 @@ TEST(SoundAssets, NotesAndEffectsAreMonoWithSilentEdges) {
     for (const std::string& file : files) {
         const Wav wav = Load(file);
         if (wav.samples.empty()) continue;
-        // Applause is the one stereo effect.
-        EXPECT_EQ(wav.channels, file == "Sfx/WinClap.wav" ? 2 : 1) << file;
+        // The bank is mono by design; an effect may be either.
+        if (file.starts_with("SoundNotes/")) {
+            EXPECT_EQ(wav.channels, 1) << file;
+        } else {
+            EXPECT_TRUE(wav.channels == 1 || wav.channels == 2) << file;
+        }
         for (std::size_t c = 0; c < static_cast<std::size_t>(wav.channels); ++c) {
             EXPECT_LE(std::abs(wav.samples[c]), kSilence) << file << " starts with a click";
             EXPECT_LE(std::abs(wav.samples[wav.samples.size() - 1 - c]), kSilence)

@@ -123,7 +123,7 @@ Audio Render(const SoundFont& font, const Clip& clip) {
     std::array<float, kBlockFrames> left{};
     std::array<float, kBlockFrames> right{};
     std::size_t frame = 0;
-    // Renders up to `until` (within the limit); returns the block's peak.
+    // Renders up to `until` (within the limit); returns the peak of what it rendered.
     auto renderTo = [&](std::size_t until) {
         float peak = 0.0f;
         until = std::min(until, limit);
