@@ -17,12 +17,20 @@ constexpr std::array<std::int8_t, 256> MakeDecodeTable() {
 constexpr auto kDecode = MakeDecodeTable();
 
 std::string At(std::size_t offset) { return " at offset " + std::to_string(offset); }
+
+// A byte of outside text as it may be shown in a message: 'x' or 0x0A.
+std::string Shown(unsigned char c) {
+    if (c >= 0x20 && c < 0x7F && c != '\'') return std::string("'") + static_cast<char>(c) + "'";
+    constexpr char kHex[] = "0123456789ABCDEF";
+    return std::string("0x") + kHex[c >> 4] + kHex[c & 15];
+}
 }  // namespace
 
 Result<std::string> DecodeBase64(std::string_view text) {
     using R = Result<std::string>;
     if (text.size() % 4 != 0)
-        return R::Fail("length " + std::to_string(text.size()) + " is not a multiple of 4");
+        return R::Fail("length " + std::to_string(text.size()) + " is not a multiple of 4 (the last group" +
+                       At(text.size() / 4 * 4) + " is cut short)");
     std::string out;
     out.reserve(text.size() / 4 * 3);
     for (std::size_t i = 0; i < text.size(); i += 4) {
@@ -39,7 +47,8 @@ Result<std::string> DecodeBase64(std::string_view text) {
                 continue;
             }
             if (pad > 0) return R::Fail("data after padding" + At(i + static_cast<std::size_t>(j)));
-            if (kDecode[c] < 0) return R::Fail("invalid character" + At(i + static_cast<std::size_t>(j)));
+            if (kDecode[c] < 0)
+                return R::Fail("invalid character " + Shown(c) + At(i + static_cast<std::size_t>(j)));
             v[j] = static_cast<std::uint32_t>(kDecode[c]);
         }
         const std::uint32_t triple = (v[0] << 18) | (v[1] << 12) | (v[2] << 6) | v[3];
@@ -77,85 +86,123 @@ std::string EncodeBase64(std::string_view bytes) {
     return out;
 }
 
+namespace {
+
+struct Utf8Fault {
+    const char* why = nullptr;
+    std::size_t at = 0;
+};
+
+// The length of the well-formed multi-byte sequence starting at bytes[i], or 0
+// with the fault filled in.
+std::size_t SequenceAt(std::string_view bytes, std::size_t i, Utf8Fault& fault) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
+    const unsigned char c = byte(i);
+    std::size_t len;
+    std::uint32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        cp = c & 0x07;
+    } else {
+        fault = {"invalid UTF-8 lead byte", i};
+        return 0;
+    }
+    if (i + len > bytes.size()) {
+        fault = {"truncated UTF-8 sequence", i};
+        return 0;
+    }
+    for (std::size_t k = i + 1; k < i + len; ++k) {
+        if ((byte(k) & 0xC0) != 0x80) {
+            fault = {"invalid UTF-8 continuation byte", k};
+            return 0;
+        }
+        cp = (cp << 6) | (byte(k) & 0x3F);
+    }
+    if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000)) fault = {"overlong UTF-8 sequence", i};
+    else if (cp >= 0xD800 && cp <= 0xDFFF) fault = {"UTF-8 encoded surrogate", i};
+    else if (cp > 0x10FFFF) fault = {"code point beyond U+10FFFF", i};
+    else return len;
+    return 0;
+}
+
+}  // namespace
+
 Status ValidateUtf8(std::string_view bytes) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t n = bytes.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char c = p[i];
-        if (c < 0x80) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
             ++i;
             continue;
         }
-        int len;
-        std::uint32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
-            return Status::Fail("invalid UTF-8 lead byte" + At(i));
-        }
-        if (i + static_cast<std::size_t>(len) > n) return Status::Fail("truncated UTF-8 sequence" + At(i));
-        for (int k = 1; k < len; ++k) {
-            const unsigned char cc = p[i + static_cast<std::size_t>(k)];
-            if ((cc & 0xC0) != 0x80) return Status::Fail("invalid UTF-8 continuation byte" + At(i + static_cast<std::size_t>(k)));
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000))
-            return Status::Fail("overlong UTF-8 sequence" + At(i));
-        if (cp >= 0xD800 && cp <= 0xDFFF) return Status::Fail("UTF-8 encoded surrogate" + At(i));
-        if (cp > 0x10FFFF) return Status::Fail("code point beyond U+10FFFF" + At(i));
-        i += static_cast<std::size_t>(len);
+        Utf8Fault fault;
+        const std::size_t len = SequenceAt(bytes, i, fault);
+        if (len == 0) return Status::Fail(fault.why + At(fault.at));
+        i += len;
     }
     return {};
 }
 
-Result<nlohmann::json> ParseJson(std::string_view text) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) {
-        // Parse again with a handler that records where it failed.
-        struct Where : nlohmann::json_sax<nlohmann::json> {
-            std::string message;
-            bool null() override { return true; }
-            bool boolean(bool) override { return true; }
-            bool number_integer(number_integer_t) override { return true; }
-            bool number_unsigned(number_unsigned_t) override { return true; }
-            bool number_float(number_float_t, const string_t&) override { return true; }
-            bool string(string_t&) override { return true; }
-            bool binary(binary_t&) override { return true; }
-            bool start_object(std::size_t) override { return true; }
-            bool key(string_t&) override { return true; }
-            bool end_object() override { return true; }
-            bool start_array(std::size_t) override { return true; }
-            bool end_array() override { return true; }
-            bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override {
-                message = e.what();
-                (void)position;
-                return false;
-            }
-        } where;
-        nlohmann::json::sax_parse(text, &where, nlohmann::json::input_format_t::json, false);
-        return Result<nlohmann::json>::Fail(where.message.empty() ? "invalid JSON" : where.message);
+std::string Printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        Utf8Fault fault;
+        const std::size_t len = c < 0x80 ? 1 : SequenceAt(text, i, fault);
+        if (len == 0 || c < 0x20 || c == 0x7F) {
+            out += '?';
+            ++i;
+        } else {
+            out.append(text.substr(i, len));
+            i += len;
+        }
     }
-    return doc;
+    return out;
+}
+
+Result<nlohmann::json> ParseJson(std::string_view text) {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        // "[json.exception.parse_error.101] parse error at line 1, column 7: ..."
+        // without the library's tag; the message quotes the outside text it stopped at.
+        std::string_view what = e.what();
+        if (auto tag = what.find("] "); what.starts_with("[json.") && tag != std::string_view::npos)
+            what.remove_prefix(tag + 2);
+        return Result<nlohmann::json>::Fail(Printable(what));
+    } catch (const std::bad_alloc&) {
+        return Result<nlohmann::json>::Fail("too large to parse");
+    }
 }
 
 namespace json {
 
 namespace {
-const nlohmann::json* Member(const nlohmann::json& object, std::string_view key) {
+std::string Quoted(std::string_view key) { return "member \"" + std::string(key) + "\""; }
+
+template <class T>
+Result<T> Missing(const nlohmann::json& object, std::string_view key) {
+    if (!object.is_object())
+        return Result<T>::Fail("expected an object with " + Quoted(key) + ", found " + object.type_name());
+    return Result<T>::Fail(Quoted(key) + " is missing");
+}
+}  // namespace
+
+const nlohmann::json* Find(const nlohmann::json& object, std::string_view key) {
     if (!object.is_object()) return nullptr;
     auto it = object.find(key);
     return it == object.end() ? nullptr : &*it;
 }
-std::string Quoted(std::string_view key) { return "member \"" + std::string(key) + "\""; }
-}  // namespace
+
+Result<const nlohmann::json*> Member(const nlohmann::json& object, std::string_view key) {
+    if (const nlohmann::json* m = Find(object, key)) return m;
+    return Missing<const nlohmann::json*>(object, key);
+}
 
 Result<std::int32_t> AsInt(const nlohmann::json& node, std::string_view what) {
     using R = Result<std::int32_t>;
@@ -174,23 +221,25 @@ Result<std::int32_t> AsInt(const nlohmann::json& node, std::string_view what) {
     return R::Fail(std::string(what) + ": expected an integer, found " + node.type_name());
 }
 
+Result<std::string> AsString(const nlohmann::json& node, std::string_view what) {
+    if (!node.is_string())
+        return Result<std::string>::Fail(std::string(what) + ": expected a string, found " + node.type_name());
+    return node.get<std::string>();
+}
+
 Result<std::int32_t> Int(const nlohmann::json& object, std::string_view key) {
-    const nlohmann::json* m = Member(object, key);
-    if (!m) return Result<std::int32_t>::Fail(Quoted(key) + " is missing");
-    return AsInt(*m, Quoted(key));
+    const nlohmann::json* m = Find(object, key);
+    return m ? AsInt(*m, Quoted(key)) : Missing<std::int32_t>(object, key);
 }
 
 Result<std::string> String(const nlohmann::json& object, std::string_view key) {
-    const nlohmann::json* m = Member(object, key);
-    if (!m) return Result<std::string>::Fail(Quoted(key) + " is missing");
-    if (!m->is_string())
-        return Result<std::string>::Fail(Quoted(key) + ": expected a string, found " + m->type_name());
-    return m->get<std::string>();
+    const nlohmann::json* m = Find(object, key);
+    return m ? AsString(*m, Quoted(key)) : Missing<std::string>(object, key);
 }
 
 Result<const nlohmann::json*> Array(const nlohmann::json& object, std::string_view key) {
-    const nlohmann::json* m = Member(object, key);
-    if (!m) return Result<const nlohmann::json*>::Fail(Quoted(key) + " is missing");
+    const nlohmann::json* m = Find(object, key);
+    if (!m) return Missing<const nlohmann::json*>(object, key);
     if (!m->is_array())
         return Result<const nlohmann::json*>::Fail(Quoted(key) + ": expected an array, found " + m->type_name());
     return m;

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/codec.h"
+
 namespace keyrain::platform {
 
 namespace {
@@ -10,20 +12,21 @@ constexpr const char* kExtensions[] = {"", ".wav", ".ogg", ".png", ".json", ".tx
 
 template <class Bytes>
 Result<Bytes> ReadFile(const Resources& resources, std::string_view path) {
-    if (std::string why = Resources::CheckPath(path); !why.empty())
-        return Result<Bytes>::Fail("resource \"" + std::string(path) + "\": " + why);
+    auto fail = [path](std::string_view why) {
+        return Result<Bytes>::Fail("resource \"" + Printable(path) + "\"" + std::string(why));
+    };
+    if (std::string why = Resources::CheckPath(path); !why.empty()) return fail(": " + why);
     auto file = resources.Resolve(path);
-    if (!file) return Result<Bytes>::Fail("resource \"" + std::string(path) + "\" not found");
+    if (!file) return fail(" not found");
     std::error_code ec;
     const auto size = std::filesystem::file_size(*file, ec);
-    if (ec) return Result<Bytes>::Fail("resource \"" + std::string(path) + "\": " + ec.message());
-    if (size > Resources::kMaxBytes)
-        return Result<Bytes>::Fail("resource \"" + std::string(path) + "\" is too large (" +
-                                   std::to_string(size) + " bytes)");
+    if (ec) return fail(": " + ec.message());
+    if (size > Resources::kMaxBytes) return fail(" is too large (" + std::to_string(size) + " bytes)");
     std::ifstream in(*file, std::ios::binary);
     Bytes bytes(static_cast<std::size_t>(size), {});
+    // A file that shrank since it was measured fails the read too.
     if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
-        return Result<Bytes>::Fail("resource \"" + std::string(path) + "\" could not be read");
+        return fail(" could not be read");
     return bytes;
 }
 }  // namespace
