@@ -142,8 +142,8 @@ Channel Size(Transform& t);
 class Tweens;
 
 // A weak handle to one tween and the builder of its options: index and
-// generation into the pool, so it never dangles. Once the tween has ended
-// every call is a no-op and IsActive is false.
+// generation into the pool, so it never dangles while its world lives. Once
+// the tween has ended every call is a no-op and IsActive is false.
 class Tween {
 public:
     Tween() = default;
