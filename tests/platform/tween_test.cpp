@@ -321,7 +321,7 @@ TEST_F(TweenTest, HandlesSurvivePoolGrowthAndNeverReachAReusedSlot) {
     first.Kill();
 
     Tween stale = first;
-    Tween fresh = tweens.LocalMoveY(obj, -100, 0.5f);  // likely reuses the freed slot
+    Tween fresh = tweens.LocalMoveY(obj, -100, 0.5f);  // takes the slot just freed
     stale.Kill(true);
     EXPECT_TRUE(fresh.IsActive());
     EXPECT_FALSE(stale.IsActive());
