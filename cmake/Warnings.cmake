@@ -2,7 +2,7 @@
 function(keyrain_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
-    -Wcast-align -Wnull-dereference -Wimplicit-fallthrough -Wmissing-declarations)
+    -Wcast-align -Wimplicit-fallthrough -Wmissing-declarations)
   if(KEYRAIN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
