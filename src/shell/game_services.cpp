@@ -3,12 +3,8 @@
 #include "platform/audio.h"
 #include "platform/audio_recording.h"
 #include "platform/device.h"
-#include "platform/font.h"
 #include "platform/haptics.h"
-#include "platform/resources.h"
 #include "platform/settings_store.h"
-#include "platform/sprite.h"
-#include "platform/texture.h"
 
 namespace keyrain {
 
@@ -18,8 +14,6 @@ GameServices::~GameServices() = default;
 platform::Result<std::unique_ptr<GameServices>> GameServices::Create(const GameServicesOptions& options) {
     using R = platform::Result<std::unique_ptr<GameServices>>;
     auto s = std::unique_ptr<GameServices>(new GameServices());
-    s->resources_ = std::make_unique<platform::Resources>();
-    for (const auto& dir : options.assetDirs) s->resources_->AddRoot(dir);
     if (options.dataDir.empty()) {
         s->store_ = std::make_unique<platform::MemorySettingsStore>();
     } else {
@@ -33,22 +27,15 @@ platform::Result<std::unique_ptr<GameServices>> GameServices::Create(const GameS
         s->haptics_ = std::make_unique<platform::RecordingHaptics>();
     s->audio_ = options.realAudio ? platform::OpenAudioBackend() : std::make_unique<platform::RecordingBackend>();
     s->device_ = std::make_unique<platform::Device>();
-    s->textures_ = std::make_unique<platform::TextureCache>(s->resources_.get());
-    s->sprites_ = std::make_unique<platform::SpriteCache>(*s->textures_, s->resources_.get());
-    s->fonts_ = std::make_unique<platform::FontCache>(s->resources_.get());
     return s;
 }
 
 void GameServices::Install(platform::World& world) {
     platform::Services& s = world.services();
-    s.resources = resources_.get();
     s.store = store_.get();
     s.haptics = haptics_.get();
     s.audio = audio_.get();
     s.device = device_.get();
-    s.textures = textures_.get();
-    s.sprites = sprites_.get();
-    s.fonts = fonts_.get();
 }
 
 }  // namespace keyrain

@@ -2,6 +2,8 @@
 
 #include "gameplay/auto_play.h"
 #include "gameplay/info_node.h"
+#include "play_ui/effect_on_game.h"
+#include "platform/image.h"
 #include "menu/theme_manager.h"
 #include "play_ui/scene_continues.h"
 #include "play_ui/scene_end_game.h"
@@ -27,9 +29,10 @@ void Watch(GameFixture& g, Outcome& out) {
     };
 }
 
+// Loaded and uncovered: the start button waits on the tap line.
 bool Loaded() {
     ThemeManager* theme = GamePlayManager::instance->Theming;
-    return theme && theme->ButtonStart->activeInHierarchy();
+    return theme && theme->ButtonStart->activeInHierarchy() && !Loader::instance->gameObject().activeSelf();
 }
 
 TEST(Run, AutoplayTapsEveryTilePerfectlyAndEndsOnThreeStars) {
@@ -50,6 +53,194 @@ TEST(Run, AutoplayTapsEveryTilePerfectlyAndEndsOnThreeStars) {
     EXPECT_EQ(DataManager::instance->GetLevel_BestStar(0), 3);
     EXPECT_EQ(DataManager::instance->GetLevel_HightScore(0), 180);
     EXPECT_EQ(DataManager::instance->GetGold(), 180 / 100 + 30) << "the gold rain was not tapped";
+}
+
+}  // namespace
+}  // namespace keyrain
+
+namespace keyrain {
+namespace {
+
+using testing::GameFixture;
+using testing::TestTile;
+
+// Loads song 0 and presses the start button.
+void Start(GameFixture& g) {
+    g.scene.loader->LoadToPlay(0);
+    ASSERT_TRUE(g.RunUntil([] { return Loaded(); }, 2));
+    g.Tap(GamePlayManager::instance->Theming->ButtonStart->transform().position().xy(), 99);
+    ASSERT_TRUE(SpawnNode::instance->isRunNotes) << "the start button did not start the run";
+    ASSERT_TRUE(PlayManager::isActiveTouch);
+}
+
+// The pool tile showing record k of the song, if it is seated.
+InfoNode* TileOf(int k) {
+    const auto& record = SpawnNode::instance->lstTiles.at(static_cast<std::size_t>(k));
+    for (InfoNode* node : SpawnNode::instance->lstNotesPool)
+        if (node->gameObject().activeSelf() && node->lstKey.data() == record.lstKey.data()) return node;
+    return nullptr;
+}
+
+// Where to press a tile: just above its bottom edge.
+platform::Vec2 PressPoint(const InfoNode& node) {
+    const platform::Vec3 p = node.transform().position();
+    return {p.x, p.y + 12};
+}
+
+// Runs until the tile's bottom reaches the Perfect point.
+bool ReachPerfect(GameFixture& g, const InfoNode& node) {
+    const float perfect = static_cast<float>(EffectOnGame::instance->PosPerfect);
+    return g.RunUntil([&] { return node.transform().position().y <= perfect + 20; }, 10);
+}
+
+platform::RecordingBackend& Audio(GameFixture& g) {
+    return static_cast<platform::RecordingBackend&>(g.services->audio());
+}
+
+TEST(Run, AMissStopsLiftsBlinksAndOffersAContinueThatResumesOnTheNextPress) {
+    GameFixture g({testing::ChartText(100, testing::SingleTiles(12))});
+    Outcome out;
+    Watch(g, out);
+    Start(g);
+    InfoNode* first = TileOf(0);
+    ASSERT_NE(first, nullptr);
+    // Let the first tile fall out untouched. The miss is seen at the start of a
+    // frame, before anything moves: where the column stood before that frame.
+    float stoppedAt = 0;
+    ASSERT_TRUE(g.RunUntil([&] {
+        if (!SpawnNode::instance->isRunNotes) return true;
+        stoppedAt = SpawnNode::instance->transform().localPosition().y;
+        return false;
+    }, 5));
+    EXPECT_FALSE(PlayManager::isActiveTouch);
+    g.tw.Run(0.5);
+    EXPECT_NEAR(SpawnNode::instance->transform().localPosition().y, stoppedAt + 320, 1) << "lifted by its height";
+    EXPECT_FALSE(g.scene.continues->gameObject().activeSelf()) << "the offer waits for the blink";
+    ASSERT_TRUE(g.RunUntil([&] { return g.scene.continues->gameObject().activeSelf(); }, 1));
+    EXPECT_FLOAT_EQ(first->imgNote->alpha(), 1) << "the blink ends with the tile visible";
+    EXPECT_EQ(GamePlayManager::instance->stats.misses, 1);
+
+    // Continue: the column moves back one tile and stands until a press.
+    g.Tap(g.scene.continues->rectButton->position().xy(), 7);
+    ASSERT_TRUE(g.RunUntil([] { return PlayManager::isActiveTouch; }, 1));
+    EXPECT_FALSE(g.scene.continues->gameObject().activeSelf());
+    EXPECT_NEAR(SpawnNode::instance->transform().localPosition().y, stoppedAt + 640, 1);
+    g.tw.Run(0.5);
+    EXPECT_FALSE(SpawnNode::instance->isRunNotes) << "the column stands until a tile is pressed";
+    g.Tap({300, -600}, 8);  // empty space starts nothing
+    EXPECT_FALSE(SpawnNode::instance->isRunNotes);
+    g.Tap(PressPoint(*first), 9);
+    EXPECT_TRUE(SpawnNode::instance->isRunNotes);
+    EXPECT_TRUE(first->isTouchDown);
+
+    // Miss again and decline: the results open (after the stand-in interstitial).
+    ASSERT_TRUE(g.RunUntil([] { return !SpawnNode::instance->isRunNotes; }, 5));
+    ASSERT_TRUE(g.RunUntil([&] { return g.scene.continues->rectNothank->gameObject().activeInHierarchy(); }, 3));
+    g.Tap(g.scene.continues->rectNothank->position().xy() + platform::Vec2{0, -40}, 10);
+    ASSERT_TRUE(g.RunUntil([&] { return out.shown; }, 1));
+    EXPECT_EQ(GamePlayManager::instance->stats.misses, 2);
+    EXPECT_LT(out.stars, 3);
+}
+
+TEST(Run, LongTileFillsWhileHeldAndReleasingEarlyStopsItWithoutBonusOrLateNotes) {
+    // Tile 0: a long tile of 4.5 tiles with a delayed note two tiles in; then singles.
+    std::vector<TestTile> tiles{{0, 450, {{60, 0}, {64, 200}}}};
+    for (int i = 0; i < 10; ++i) tiles.push_back({500 + i * 100, 100, {{62, 0}}});
+    GameFixture g({testing::ChartText(100, tiles)});
+    Start(g);
+    InfoNode* tile = TileOf(0);
+    ASSERT_TRUE(tile && tile->isLongNote);
+    EXPECT_EQ(tile->sizeN, 1440);
+    ASSERT_TRUE(ReachPerfect(g, *tile));
+    const platform::Vec2 px = g.input().camera().WorldToScreen(PressPoint(*tile));
+    g.input().InjectTouchDown(3, px);
+    g.tw.Frame();
+    ASSERT_TRUE(tile->isTouchDown);
+    const double pressedAt = g.world().time();
+    const int scoreAfterTap = GamePlayManager::instance->iScore;
+    g.tw.Run(0.3);
+    const float bar = tile->rectNoteTap->size().y;
+    EXPECT_GT(bar, 400);
+    EXPECT_LT(bar, 1440);
+    g.input().InjectTouchUp(3, px);
+    g.tw.Frame();
+    const float stopped = tile->rectNoteTap->size().y;
+    g.tw.Run(1.5);
+    EXPECT_FLOAT_EQ(tile->rectNoteTap->size().y, stopped) << "the bar stays where it was let go";
+    EXPECT_EQ(GamePlayManager::instance->iScore, scoreAfterTap) << "no bonus for a released long tile";
+    // The delayed note (2 tiles = 640 units at 1500/s = 0.427 s) was cancelled by the release.
+    for (const auto* p : Audio(g).PlayedBetween(pressedAt, g.world().time()))
+        EXPECT_NE(p->clip->name(), "SoundNotes/64");
+}
+
+TEST(Run, HeldLongTileScoresItsBonusAndDelayedNotesSoundOnTime) {
+    std::vector<TestTile> tiles{{0, 450, {{60, 0}, {64, 200}}}};
+    for (int i = 0; i < 10; ++i) tiles.push_back({500 + i * 100, 100, {{62, 0}}});
+    GameFixture g({testing::ChartText(100, tiles)});
+    Start(g);
+    InfoNode* tile = TileOf(0);
+    ASSERT_TRUE(ReachPerfect(g, *tile));
+    g.input().InjectTouchDown(3, g.input().camera().WorldToScreen(PressPoint(*tile)));
+    g.tw.Frame();
+    const double pressedAt = g.world().time();
+    const int scoreAfterTap = GamePlayManager::instance->iScore;
+    g.tw.Run(1.2);  // (1440 - 12) / 1500 = 0.95 s to fill
+    EXPECT_FLOAT_EQ(tile->rectNoteTap->size().y, 1440);
+    EXPECT_EQ(GamePlayManager::instance->iScore, scoreAfterTap + 5);
+    EXPECT_FALSE(tile->rectNoteLong->gameObject().activeSelf());
+    double tapNote = -1, delayed = -1;
+    for (const auto* p : Audio(g).PlayedBetween(pressedAt - 0.1, g.world().time())) {
+        if (p->clip->name() == "SoundNotes/60") tapNote = p->startTime;
+        if (p->clip->name() == "SoundNotes/64") delayed = p->startTime;
+    }
+    ASSERT_GE(tapNote, 0);
+    ASSERT_GE(delayed, 0);
+    EXPECT_NEAR(delayed - tapNote, 640.0 / 1500.0, 1.0 / 60 + 1e-6) << "a delay of two tiles";
+}
+
+TEST(Run, APartnerSoundsTheNotesButTheTileMustStillBeTouched) {
+    // A double: a tap note and one delayed by a quarter tile.
+    std::vector<TestTile> tiles{{0, 100, {{60, 0}, {67, 25}}}};
+    for (int i = 1; i < 10; ++i) tiles.push_back({i * 100, 100, {{62, 0}}});
+    GameFixture g({testing::ChartText(100, tiles)});
+    Start(g);
+    InfoNode* tile = TileOf(0);
+    ASSERT_TRUE(tile && tile->isDouble);
+    ASSERT_TRUE(ReachPerfect(g, *tile));
+    const double before = g.world().time();
+    const platform::Vec3 partner = tile->nodeDouble->transform().position();
+    g.Tap({partner.x, partner.y + 12}, 4);
+    EXPECT_FALSE(tile->isTouchDown);
+    EXPECT_TRUE(tile->isPlaySound);
+    g.tw.Run(0.2);
+    int sounded = 0;
+    for (const auto* p : Audio(g).PlayedBetween(before, g.world().time()))
+        if (p->clip->name() == "SoundNotes/60" || p->clip->name() == "SoundNotes/67") ++sounded;
+    EXPECT_EQ(sounded, 2) << "both notes of the tile, once";
+    ASSERT_TRUE(g.RunUntil([] { return !SpawnNode::instance->isRunNotes; }, 3)) << "the untouched tile is a miss";
+}
+
+TEST(Run, RestartPlaysTheSameLanesFromTheStart) {
+    GameFixture g({testing::ChartText(100, testing::SingleTiles(9))});
+    Outcome out;
+    Watch(g, out);
+    g.scene.loader->LoadToPlay(0);
+    ASSERT_TRUE(g.RunUntil([] { return Loaded(); }, 2));
+    const float startY = SpawnNode::instance->transform().localPosition().y;
+    std::vector<std::int32_t> lanes;
+    for (const auto& r : SpawnNode::instance->lstTiles) lanes.push_back(r.xPos);
+    g.world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
+    ASSERT_TRUE(g.RunUntil([&] { return out.shown; }, 30));
+    g.scene.results->Replay_Click();
+    ASSERT_TRUE(g.RunUntil([] { return Loaded(); }, 2));
+    EXPECT_FLOAT_EQ(SpawnNode::instance->transform().localPosition().y, startY);
+    EXPECT_EQ(SpawnNode::instance->countTap, 0);
+    EXPECT_EQ(SpawnNode::instance->iStar, 0);
+    for (std::size_t k = 0; k < lanes.size(); ++k) EXPECT_EQ(SpawnNode::instance->lstTiles[k].xPos, lanes[k]);
+    for (int k = 0; k < 5; ++k) {
+        ASSERT_NE(TileOf(k), nullptr);
+        EXPECT_FALSE(TileOf(k)->isTouchDown);
+    }
 }
 
 }  // namespace

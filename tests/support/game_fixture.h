@@ -21,6 +21,8 @@
 #include "platform/codec.h"
 #include "platform/input.h"
 #include "platform/physics.h"
+#include "platform/renderer.h"
+#include "platform/resources.h"
 #include "platform/tween.h"
 #include "platform/ui_input.h"
 #include "scene/game_scene.h"
@@ -70,8 +72,12 @@ public:
         std::ofstream(dir_ / "Data" / "Catalogue.json") << nlohmann::json{{"Level", levels}}.dump();
 
         ResetStatics();
-        services = GameServices::Create({{dir_, KEYRAIN_TEST_ASSET_DIR}, "", false, false}).value();
+        resources.AddRoot(dir_);
+        resources.AddRoot(KEYRAIN_TEST_ASSET_DIR);
+        services = GameServices::Create({}).value();
         platform::World& world = tw.world;
+        world.services().resources = &resources;
+        assets.Install(world.services());
         services->Install(world);
         auto& input = world.system<platform::Input>();  // input first: the interface reads it
         input.SetDeviceKind(kind);
@@ -121,6 +127,8 @@ public:
     }
 
     // Declared before the world, so the world (and everything in it) goes first.
+    platform::Resources resources;
+    platform::RenderAssets assets{&resources};
     std::unique_ptr<GameServices> services;
     TestWorld tw;
     scene::GameScene scene;
