@@ -1,8 +1,15 @@
 // The haptic service: a short rigid-impact pulse, globally switchable (the
-// vibration setting). A device without a rumble motor does nothing.
+// vibration setting). A device without a rumble motor does nothing. Main
+// thread only; a pulse allocates nothing.
 #pragma once
 
-#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/inplace_function.h"
+
+struct _SDL_GameController;
+struct _SDL_Haptic;
 
 namespace keyrain::platform {
 
@@ -10,6 +17,7 @@ class Haptics {
 public:
     virtual ~Haptics() = default;
     // A short, strong pulse; never a fallback to a long plain vibration.
+    // Switched off, nothing happens (not even opening a device).
     void RigidImpact() {
         if (enabled_) Pulse();
     }
@@ -23,29 +31,53 @@ private:
     bool enabled_ = true;
 };
 
-// Rumble through the first game controller that has it (SDL), opened lazily.
+// Rumble through a game controller that has it, else through any SDL haptic
+// device. Nothing is touched until the first pulse: that pulse starts SDL's
+// controller and haptic subsystems (SDL itself need not be up) and they are
+// released again on destruction. Devices plugged in later are found too.
 class SdlHaptics final : public Haptics {
 public:
+    SdlHaptics() = default;
     ~SdlHaptics() override;
+    SdlHaptics(const SdlHaptics&) = delete;
+    SdlHaptics& operator=(const SdlHaptics&) = delete;
+
+    static constexpr int kPulseMs = 30;
 
 protected:
     void Pulse() override;
 
 private:
-    bool tried_ = false;
-    void* controller_ = nullptr;  // SDL_GameController
+    bool Ready();
+    void OpenDevice();
+    void CloseDevice();
+
+    enum class Subsystems { NotStarted, Up, Unavailable };
+    Subsystems subsystems_ = Subsystems::NotStarted;
+    std::pair<int, int> devicesSeen_{-1, -1};  // joysticks, haptics: looked for again on a change
+    _SDL_GameController* controller_ = nullptr;
+    _SDL_Haptic* haptic_ = nullptr;
 };
 
-// Counts pulses, for tests and headless runs.
+// Counts pulses, for tests and headless runs; with a clock, also when they were.
 class RecordingHaptics final : public Haptics {
 public:
+    RecordingHaptics() = default;
+    explicit RecordingHaptics(InplaceFunction<double()> now) : now_(std::move(now)) {}
+
     int pulses() const { return pulses_; }
+    const std::vector<double>& times() const { return times_; }
 
 protected:
-    void Pulse() override { ++pulses_; }
+    void Pulse() override {
+        ++pulses_;
+        if (now_) times_.push_back(now_());
+    }
 
 private:
     int pulses_ = 0;
+    InplaceFunction<double()> now_;
+    std::vector<double> times_;
 };
 
 }  // namespace keyrain::platform

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "platform/haptics.h"
+
+namespace keyrain::platform {
+namespace {
+
+TEST(Haptics, SwitchedOffMeansNoPulse) {
+    double now = 0;
+    RecordingHaptics h([&now] { return now; });
+    h.RigidImpact();
+    h.SetEnabled(false);
+    now = 1;
+    h.RigidImpact();
+    h.SetEnabled(true);
+    now = 2;
+    h.RigidImpact();
+    EXPECT_EQ(h.pulses(), 2);
+    EXPECT_EQ(h.times(), (std::vector<double>{0, 2}));
+}
+
+TEST(Haptics, SdlBackendStartsOnlyWhenPulsingAndLeavesSdlAsItFoundIt) {
+    constexpr Uint32 kUsed = SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC;
+    if (SDL_WasInit(kUsed) != 0) GTEST_SKIP() << "an earlier test left SDL's controller subsystems up";
+    {
+        SdlHaptics h;
+        h.SetEnabled(false);
+        h.RigidImpact();
+        EXPECT_EQ(SDL_WasInit(kUsed), 0u) << "switched off touches nothing";
+        h.SetEnabled(true);
+        h.RigidImpact();  // with no controller or motor: nothing, safely
+        h.RigidImpact();
+    }
+    EXPECT_EQ(SDL_WasInit(kUsed), 0u) << "subsystems released";
+    {
+        SdlHaptics h;
+        h.RigidImpact();
+        SDL_QuitSubSystem(kUsed);  // the app shutting SDL down first must not break the destructor
+    }
+}
+
+}  // namespace
+}  // namespace keyrain::platform
