@@ -33,7 +33,7 @@ float Evaluate(Ease ease, float t);
 // Keys live inline (at most kMaxKeys), so a curve is a plain value that can be
 // copied into a tween without touching the heap.
 class AnimationCurve {
-  public:
+public:
     static constexpr std::size_t kMaxKeys = 8;
 
     enum class Interpolation : std::uint8_t {
@@ -56,7 +56,7 @@ class AnimationCurve {
     // Overrides the slope (value per unit time) at a key of a smooth curve.
     void SetSlope(std::size_t i, float slope) { slopes_[i] = slope; }
 
-  private:
+private:
     std::array<Key, kMaxKeys> keys_{};
     std::array<float, kMaxKeys> slopes_{};
     std::uint8_t count_ = 0;
