@@ -205,7 +205,7 @@ TEST(MidiReader, ReadsBackWhatTheWriterWrote) {
         {"Conductor", {}},
         {"right",
          {{0, 96, 76, 100, 0}, {0, 0, 79, 1, 0}, {96, 288, 74, 127, 0}, {96, 48, 67, 64, 3}}},
-        {"", {{4000000, 96, 21, 50, 15}}}};
+        {"", {{0x20000000, 96, 21, 50, 15}}}};  // beyond one delta time
     EXPECT_EQ(ParseMidi(WriteMidi(song)), song);
 }
 
@@ -557,16 +557,26 @@ TEST(Converter, FoldsNotesIntoThePianoAndRefusesOptionsThatDoNotFit) {
     EXPECT_THROW(Convert({{"melody", Quarters(0, 4)}}, holdTooShort), Error);
 }
 
-TEST(Converter, AccompanimentFillsLongMelodyRests) {
-    // Two bars of bass alone, the tune, then the bass ends the song alone.
+TEST(Converter, AccompanimentFillsLongMelodyRestsOnly) {
+    // Bass in quarters throughout. Two bars of it alone; a bar and a half of tune; a half-bar
+    // rest (too short to fill); one beat of tune; a long rest; a bar of tune.
     std::vector<Note> bass;
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < 28; ++i)
         bass.push_back({i * 480, 480, 43 + i % 3, 1});
-    const Chart chart = Convert({{"melody", Quarters(1920 * 2, 8)}, {"bass", bass}});
-
-    EXPECT_EQ(chart.tiles.size(), 16u);
-    EXPECT_EQ(chart.tiles[0].notes[0].id, 43);
-    EXPECT_EQ(chart.tiles[8].notes[0].id, 72);
+    std::vector<Note> melody = Quarters(3840, 6);
+    melody.push_back({7680, 480, 79});
+    for (const Note& n : Quarters(11520, 4))
+        melody.push_back(n);
+    const Chart chart = Convert({{"melody", melody}, {"bass", bass}});
+    std::vector<int> bassTiles;
+    std::vector<int> melodyTiles;
+    for (const Tile& t : chart.tiles)
+        (t.notes[0].id < 60 ? bassTiles : melodyTiles).push_back(t.start);
+    const std::vector<int> expectedBass = {0,    480,  960,  1440, 1920,  2400,  2880, 3360,
+                                           8160, 8640, 9120, 9600, 10080, 10560, 11040};
+    EXPECT_EQ(bassTiles, expectedBass);
+    EXPECT_EQ(melodyTiles, (std::vector<int>{3840, 4320, 4800, 5280, 5760, 6240, 7680, 11520, 12000,
+                                             12480, 12960}));
 }
 
 // ---- The text score ----

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <stdexcept>
+#include <unordered_set>
 
 #include "chart/error.h"
 #include "chart/file_io.h"
@@ -22,6 +24,7 @@ constexpr double kTargetTileSeconds = 0.24;  // the game scrolls one tile in 0.2
 constexpr int kMinTileTicks = 4;
 constexpr int kDoubleSpacing = 4;      // tiles between two doubles, at least
 constexpr int kDoubleMinInterval = 3;  // semitones: a third or wider reads as a chord
+constexpr int kFillAfterRest = 8;      // tiles of melody rest before the accompaniment gets tiles
 
 struct Onset {
     int tick = 0;
@@ -157,8 +160,9 @@ std::vector<Onset> Fillers(const std::vector<Onset>& melody,
             ++next;
         }
         const int nextMelody = next < melody.size() ? melody[next].tick : INT32_MAX;
-        const bool longRest = next == 0 || (next == melody.size() && a.tick >= silentSince) ||
-                              (nextMelody - silentSince >= 4 * tile && a.tick >= silentSince);
+        const bool longRest =
+            next == 0 || (next == melody.size() && a.tick >= silentSince) ||
+            (nextMelody - silentSince >= kFillAfterRest * tile && a.tick >= silentSince);
         if (longRest && a.tick <= nextMelody - tile) {
             Onset filler = a;
             filler.melody = false;
@@ -200,11 +204,19 @@ std::vector<std::size_t> ChooseTiles(const std::vector<Onset>& candidates, const
     return chosen;
 }
 
-void AddNote(Tile& tile, int id, int appear) {
-    for (const ChartNote& n : tile.notes) {
-        if (n.id == id && n.appear == appear) return;
+// Gives every note of the tile the time `when` returns, keeping the first of any two notes
+// that end up the same.
+template <class When>
+void Retime(Tile& tile, When when) {
+    std::unordered_set<std::uint64_t> seen;
+    std::vector<ChartNote> kept;
+    for (ChartNote n : tile.notes) {
+        n.appear = when(n);
+        const std::uint64_t key = (std::uint64_t{static_cast<std::uint32_t>(n.id)} << 32) |
+                                  static_cast<std::uint32_t>(n.appear);
+        if (seen.insert(key).second) kept.push_back(n);
     }
-    tile.notes.push_back(ChartNote{id, appear});
+    tile.notes = std::move(kept);
 }
 
 // Offsets below this are heard as "with the tap".
@@ -230,18 +242,12 @@ int AvoidAccidentalDouble(Tile& tile, int tickPerTile) {
     if (low == INT32_MAX || high - low >= AtTap(tickPerTile) ||
         high > tickPerTile / 2 + tickPerTile / 32)
         return 0;
-    std::vector<ChartNote> notes;
     int moved = 0;
-    for (ChartNote n : tile.notes) {
-        if (n.appear != 0) {
-            n.appear = n.appear - tile.start < tickPerTile * 9 / 32
-                           ? 0
-                           : tile.start + tickPerTile * 9 / 16;
-            ++moved;
-        }
-        if (std::find(notes.begin(), notes.end(), n) == notes.end()) notes.push_back(n);
-    }
-    tile.notes = std::move(notes);
+    Retime(tile, [&](const ChartNote& n) {
+        if (n.appear == 0) return 0;
+        ++moved;
+        return n.appear - tile.start < tickPerTile * 9 / 32 ? 0 : tile.start + tickPerTile * 9 / 16;
+    });
     return moved;
 }
 
@@ -253,12 +259,9 @@ bool MakeDouble(Tile& tile, const Onset& onset, int tickPerTile) {
     const int b = onset.notes[1]->pitch;
     const int lower = NoteId(std::min(a, b));
     if (std::abs(a - b) < kDoubleMinInterval || lower == NoteId(std::max(a, b))) return false;
-    std::vector<ChartNote> notes;
-    for (ChartNote n : tile.notes) {
-        if (n.id == lower) n.appear = tile.start + tickPerTile / 4;
-        if (std::find(notes.begin(), notes.end(), n) == notes.end()) notes.push_back(n);
-    }
-    tile.notes = std::move(notes);
+    Retime(tile, [&](const ChartNote& n) {
+        return n.id == lower ? tile.start + tickPerTile / 4 : n.appear;
+    });
     return true;
 }
 
@@ -358,7 +361,7 @@ Chart ConvertToChart(const MidiFile& midi, const ConvertOptions& options, Conver
         const Onset& o = candidates[c];
         Tile tile{o.tick, T, {}};
         for (const MidiNote* n : o.notes) {
-            AddNote(tile, NoteId(n->pitch), 0);
+            tile.notes.push_back(ChartNote{NoteId(n->pitch), 0});
             tapNotes.push_back(n);
         }
         chart.tiles.push_back(std::move(tile));
@@ -388,7 +391,8 @@ Chart ConvertToChart(const MidiFile& midi, const ConvertOptions& options, Conver
                                       [](int tick, const Tile& t) { return tick < t.start; });
         if (after == chart.tiles.begin()) {
             if (after->start - n.start <= T) {
-                AddNote(*after, NoteId(n.pitch), 0);  // a lead-in: folded into the first tap
+                after->notes.push_back(
+                    ChartNote{NoteId(n.pitch), 0});  // a lead-in: folded into the first tap
             } else {
                 ++stats.droppedNotes;
             }
@@ -396,7 +400,7 @@ Chart ConvertToChart(const MidiFile& midi, const ConvertOptions& options, Conver
         }
         Tile& tile = *(after - 1);
         const int offset = n.start - tile.start;
-        AddNote(tile, NoteId(n.pitch), offset <= AtTap(T) ? 0 : n.start);
+        tile.notes.push_back(ChartNote{NoteId(n.pitch), offset <= AtTap(T) ? 0 : n.start});
         if (fromMelody) ++stats.mergedMelodyNotes;
     };
     for (const MidiNote& n : melodyNotes)
@@ -427,7 +431,12 @@ Chart ConvertToChart(const MidiFile& midi, const ConvertOptions& options, Conver
         }
     }
     stats.tiles = static_cast<int>(chart.tiles.size());
-    CheckChart(chart);
+    try {
+        CheckChart(chart);
+    } catch (const Error& e) {
+        // Not the input's fault: a defect here, kept apart from the refusals above.
+        throw std::logic_error(std::string("the converter made a broken chart: ") + e.what());
+    }
     if (report) *report = stats;
     return chart;
 }

@@ -9,7 +9,7 @@
 
 namespace keyrain::chart {
 
-inline constexpr std::uintmax_t kMaxInputBytes = 64u << 20;
+inline constexpr std::uintmax_t kMaxInputBytes = 16u << 20;
 
 // Throws Error unless `path` is a regular file of at most kMaxInputBytes that can be read.
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path);

@@ -11,6 +11,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+constexpr std::uint32_t kMaxDelta = 0x0FFFFFFF;
+
 void PutU16(Bytes& out, std::uint32_t v) {
     out.push_back(static_cast<std::uint8_t>(v >> 8));
     out.push_back(static_cast<std::uint8_t>(v));
@@ -110,7 +112,14 @@ Bytes TrackBody(const MidiFile& file, const MidiTrack& track, bool conductor) {
     std::int32_t tick = 0;
     std::uint8_t running = 0;
     for (const Event& e : events) {
-        PutVarLen(body, static_cast<std::uint32_t>(e.tick - tick));
+        // A delta time holds 28 bits; longer silences are bridged with empty text events.
+        auto delta = static_cast<std::uint32_t>(e.tick - tick);
+        for (; delta > kMaxDelta; delta -= kMaxDelta) {
+            PutVarLen(body, kMaxDelta);
+            body.insert(body.end(), {0xFF, 0x01, 0x00});
+            running = 0;
+        }
+        PutVarLen(body, delta);
         tick = e.tick;
         const std::uint8_t status = e.data[0];
         const bool channelEvent = status < 0xF0;

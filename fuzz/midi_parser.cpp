@@ -1,0 +1,27 @@
+// Any bytes: the MIDI reader returns a file or throws Error; whatever it returns the writer
+// can write and the reader read again, and the converter makes a valid chart or says why not.
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "chart/converter.h"
+#include "chart/error.h"
+#include "chart/midi_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace keyrain::chart;
+    MidiFile file;
+    try {
+        file = ParseMidi(std::span(data, size));
+    } catch (const Error&) {
+        return 0;
+    }
+    // Throws only for what the reader could never have produced: then abort.
+    ParseMidi(WriteMidi(file));
+    try {
+        ConvertToChart(file, ConvertOptions{});
+    } catch (const Error&) {
+        // no notes, or a resolution no tile fits: refused with a message
+    }
+    return 0;
+}
