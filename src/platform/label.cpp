@@ -7,6 +7,11 @@ Label::Label(std::string_view text, float fontSize, std::string_view font) : fon
     SetText(text);
 }
 
+void Label::Reserve(std::size_t characters) {
+    text_.reserve(characters);
+    runs_.reserve(characters / 4 + 4);
+}
+
 void Label::SetText(std::string_view text) {
     if (text == text_) return;
     text_.assign(text);  // reuses the string's capacity

@@ -23,6 +23,9 @@ class Label : public Graphic {
 
     const std::string& text() const { return text_; }
     void SetText(std::string_view text);
+    // Room for texts up to this long (and their runs), so a label that changes
+    // during play, like a score, never allocates there.
+    void Reserve(std::size_t characters);
 
     const std::string& font() const { return font_; }
     void SetFont(std::string_view fontPath);

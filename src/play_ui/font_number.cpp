@@ -20,7 +20,9 @@ void AppendDigitSprites(std::string& out, std::int32_t value) {
 
 void FontNumber::Awake() {
     MyText = gameObject().GetComponent<platform::Label>();
+    // Up to ten digits and the combo sign, as sprite tags.
     text_.reserve(160);
+    if (MyText) MyText->Reserve(160);
 }
 
 void FontNumber::Start() { Reset(); }

@@ -58,7 +58,9 @@ inline std::vector<TestTile> SingleTiles(int n, int tick = 100) {
 class GameFixture {
 public:
     // charts[i] is the chart text of song i (raw file content).
-    explicit GameFixture(const std::vector<std::string>& charts, platform::DeviceKind kind = platform::DeviceKind::Android) {
+    // `audio` replaces the recording backend (it must outlive the fixture).
+    explicit GameFixture(const std::vector<std::string>& charts, platform::DeviceKind kind = platform::DeviceKind::Android,
+                         platform::AudioBackend* audio = nullptr) {
         char tmpl[] = "/tmp/keyrain-game-XXXXXX";
         dir_ = mkdtemp(tmpl);
         std::filesystem::create_directories(dir_ / "Data");
@@ -79,6 +81,7 @@ public:
         world.services().resources = &resources;
         assets.Install(world.services());
         services->Install(world);
+        if (audio) world.services().audio = audio;
         auto& input = world.system<platform::Input>();  // input first: the interface reads it
         input.SetDeviceKind(kind);
         input.camera().Set({720, 1280}, 1);

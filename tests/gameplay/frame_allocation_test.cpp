@@ -1,0 +1,91 @@
+// A running song must not touch the heap once it has started: every frame
+// reuses the tile pool, routine frames, tweens, particle arrays and labels.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "gameplay/auto_play.h"
+#include "shell/loader.h"
+#include "support/game_fixture.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+std::atomic<bool> gCounting{false};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace keyrain {
+namespace {
+
+// Plays nothing and keeps nothing, so the count is the game's own.
+class SilentBackend final : public platform::AudioBackend {
+public:
+    std::string_view name() const override { return "silent"; }
+    platform::AudioClipPtr LoadFile(const std::filesystem::path&, std::string_view name) override {
+        return std::make_shared<platform::AudioClip>(std::string(name), 1.f, this);
+    }
+    platform::SourceId AddSource(std::string_view) override { return ++sources_; }
+    void RemoveSource(platform::SourceId) override {}
+    void SetSourceGain(platform::SourceId, platform::SourceGain) override {}
+    platform::VoiceId Play(platform::SourceId, const platform::AudioClipPtr& clip, float, bool) override {
+        if (clip) ++plays;
+        return {1, ++serial_};
+    }
+    void Stop(platform::VoiceId) override {}
+    void StopSource(platform::SourceId) override {}
+    bool IsPlaying(platform::VoiceId) const override { return false; }
+    long plays = 0;
+
+private:
+    platform::SourceId sources_ = 0;
+    std::uint32_t serial_ = 0;
+};
+
+// A song with everything a run does per frame: singles, doubles, long tiles
+// and delayed notes, long enough for background changes and stars.
+std::vector<testing::TestTile> BusySong() {
+    std::vector<testing::TestTile> tiles;
+    int t = 0;
+    for (int i = 0; i < 240; ++i) {
+        if (i % 7 == 3) {
+            tiles.push_back({t, 300, {{55, 0}, {62, t + 100}, {67, t + 200}}});  // long, delayed notes
+            t += 300;
+        } else if (i % 5 == 1) {
+            tiles.push_back({t, 100, {{60, 0}, {64, t + 25}}});  // a double
+            t += 100;
+        } else {
+            tiles.push_back({t, 100, {{60 + i % 12, 0}, {48, t + 50}, {52, t + 50}}});
+            t += 100;
+        }
+    }
+    return tiles;
+}
+
+TEST(FrameAllocation, ARunningSongAllocatesNothingPerFrame) {
+    SilentBackend audio;
+    testing::GameFixture g({testing::ChartText(100, BusySong())}, platform::DeviceKind::Android, &audio);
+    g.scene.loader->LoadToPlay(0);
+    g.world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
+    ASSERT_TRUE(g.RunUntil([] { return SpawnNode::instance->isRunNotes; }, 3));
+    g.tw.Run(6);  // warm up: every pool reaches its working size
+    const long playsBefore = audio.plays;
+    gAllocations = 0;
+    gCounting = true;
+    g.tw.Run(20);
+    gCounting = false;
+    EXPECT_GT(audio.plays - playsBefore, 200) << "the song was really playing";
+    EXPECT_EQ(GamePlayManager::instance->stats.misses, 0);
+    EXPECT_EQ(gAllocations.load(), 0) << "heap allocations during 20 s of play";
+}
+
+}  // namespace
+}  // namespace keyrain
