@@ -10,13 +10,17 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 
 constexpr std::array<std::int8_t, 256> MakeDecodeTable() {
     std::array<std::int8_t, 256> t{};
-    for (auto& v : t) v = -1;
-    for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
+    for (auto& v : t)
+        v = -1;
+    for (int i = 0; i < 64; ++i)
+        t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
     return t;
 }
 constexpr auto kDecode = MakeDecodeTable();
 
-std::string At(std::size_t offset) { return " at offset " + std::to_string(offset); }
+std::string At(std::size_t offset) {
+    return " at offset " + std::to_string(offset);
+}
 
 // A byte of outside text as it may be shown in a message: 'x' or 0x0A.
 std::string Shown(unsigned char c) {
@@ -29,8 +33,9 @@ std::string Shown(unsigned char c) {
 Result<std::string> DecodeBase64(std::string_view text) {
     using R = Result<std::string>;
     if (text.size() % 4 != 0)
-        return R::Fail("length " + std::to_string(text.size()) + " is not a multiple of 4 (the last group" +
-                       At(text.size() / 4 * 4) + " is cut short)");
+        return R::Fail("length " + std::to_string(text.size()) +
+                       " is not a multiple of 4 (the last group" + At(text.size() / 4 * 4) +
+                       " is cut short)");
     std::string out;
     out.reserve(text.size() / 4 * 3);
     for (std::size_t i = 0; i < text.size(); i += 4) {
@@ -41,14 +46,16 @@ Result<std::string> DecodeBase64(std::string_view text) {
             const auto c = static_cast<unsigned char>(text[i + static_cast<std::size_t>(j)]);
             if (c == '=') {
                 // Padding only in the last quantum, only in its last two places, and only trailing.
-                if (!last || j < 2) return R::Fail("misplaced padding" + At(i + static_cast<std::size_t>(j)));
+                if (!last || j < 2)
+                    return R::Fail("misplaced padding" + At(i + static_cast<std::size_t>(j)));
                 ++pad;
                 v[j] = 0;
                 continue;
             }
             if (pad > 0) return R::Fail("data after padding" + At(i + static_cast<std::size_t>(j)));
             if (kDecode[c] < 0)
-                return R::Fail("invalid character " + Shown(c) + At(i + static_cast<std::size_t>(j)));
+                return R::Fail("invalid character " + Shown(c) +
+                               At(i + static_cast<std::size_t>(j)));
             v[j] = static_cast<std::uint32_t>(kDecode[c]);
         }
         const std::uint32_t triple = (v[0] << 18) | (v[1] << 12) | (v[2] << 6) | v[3];
@@ -77,7 +84,8 @@ std::string EncodeBase64(std::string_view bytes) {
     const std::size_t rest = bytes.size() - i;
     if (rest > 0) {
         std::uint32_t t = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
-        if (rest == 2) t |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+        if (rest == 2)
+            t |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
         out += kAlphabet[(t >> 18) & 63];
         out += kAlphabet[(t >> 12) & 63];
         out += rest == 2 ? kAlphabet[(t >> 6) & 63] : '=';
@@ -124,10 +132,14 @@ std::size_t SequenceAt(std::string_view bytes, std::size_t i, Utf8Fault& fault) 
         }
         cp = (cp << 6) | (byte(k) & 0x3F);
     }
-    if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000)) fault = {"overlong UTF-8 sequence", i};
-    else if (cp >= 0xD800 && cp <= 0xDFFF) fault = {"UTF-8 encoded surrogate", i};
-    else if (cp > 0x10FFFF) fault = {"code point beyond U+10FFFF", i};
-    else return len;
+    if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000))
+        fault = {"overlong UTF-8 sequence", i};
+    else if (cp >= 0xD800 && cp <= 0xDFFF)
+        fault = {"UTF-8 encoded surrogate", i};
+    else if (cp > 0x10FFFF)
+        fault = {"code point beyond U+10FFFF", i};
+    else
+        return len;
     return 0;
 }
 
@@ -183,12 +195,15 @@ Result<nlohmann::json> ParseJson(std::string_view text) {
 namespace json {
 
 namespace {
-std::string Quoted(std::string_view key) { return "member \"" + std::string(key) + "\""; }
+std::string Quoted(std::string_view key) {
+    return "member \"" + std::string(key) + "\"";
+}
 
 template <class T>
 Result<T> Missing(const nlohmann::json& object, std::string_view key) {
     if (!object.is_object())
-        return Result<T>::Fail("expected an object with " + Quoted(key) + ", found " + object.type_name());
+        return Result<T>::Fail("expected an object with " + Quoted(key) + ", found " +
+                               object.type_name());
     return Result<T>::Fail(Quoted(key) + " is missing");
 }
 }  // namespace
@@ -214,7 +229,8 @@ Result<std::int32_t> AsInt(const nlohmann::json& node, std::string_view what) {
             return static_cast<std::int32_t>(u);
         }
         const auto v = node.get<std::int64_t>();
-        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+        if (v < std::numeric_limits<std::int32_t>::min() ||
+            v > std::numeric_limits<std::int32_t>::max())
             return R::Fail(std::string(what) + ": " + std::to_string(v) + " is out of range");
         return static_cast<std::int32_t>(v);
     }
@@ -223,7 +239,8 @@ Result<std::int32_t> AsInt(const nlohmann::json& node, std::string_view what) {
 
 Result<std::string> AsString(const nlohmann::json& node, std::string_view what) {
     if (!node.is_string())
-        return Result<std::string>::Fail(std::string(what) + ": expected a string, found " + node.type_name());
+        return Result<std::string>::Fail(std::string(what) + ": expected a string, found " +
+                                         node.type_name());
     return node.get<std::string>();
 }
 
@@ -241,7 +258,8 @@ Result<const nlohmann::json*> Array(const nlohmann::json& object, std::string_vi
     const nlohmann::json* m = Find(object, key);
     if (!m) return Missing<const nlohmann::json*>(object, key);
     if (!m->is_array())
-        return Result<const nlohmann::json*>::Fail(Quoted(key) + ": expected an array, found " + m->type_name());
+        return Result<const nlohmann::json*>::Fail(Quoted(key) + ": expected an array, found " +
+                                                   m->type_name());
     return m;
 }
 

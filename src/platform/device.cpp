@@ -14,7 +14,8 @@ extern char** environ;
 namespace keyrain::platform {
 
 std::string Device::CheckLink(std::string_view url) {
-    if (url.size() > kMaxLinkLength) return "link longer than " + std::to_string(kMaxLinkLength) + " bytes";
+    if (url.size() > kMaxLinkLength)
+        return "link longer than " + std::to_string(kMaxLinkLength) + " bytes";
     std::string_view rest;
     bool web = false;
     for (std::string_view scheme : {"https://", "http://", "market://"}) {
@@ -24,7 +25,8 @@ std::string Device::CheckLink(std::string_view url) {
         }
     }
     if (rest.empty()) return "only http, https and market links are opened";
-    if (web && (rest.front() == '/' || rest.front() == '?' || rest.front() == '#')) return "link without a host";
+    if (web && (rest.front() == '/' || rest.front() == '?' || rest.front() == '#'))
+        return "link without a host";
     for (std::size_t i = 0; i < url.size(); ++i) {
         const auto c = static_cast<unsigned char>(url[i]);
         // Printable ASCII (anything else must be percent-encoded), minus what
@@ -45,7 +47,8 @@ Status Device::OpenLink(std::string_view url) {
 
 std::string XdgLinkOpener::DesktopLink(const std::string& url, std::string_view storeWebPage) {
     constexpr std::string_view kStore = "market://details";
-    if (storeWebPage.empty() || !url.starts_with(kStore) || url.size() == kStore.size() || url[kStore.size()] != '?')
+    if (storeWebPage.empty() || !url.starts_with(kStore) || url.size() == kStore.size() ||
+        url[kStore.size()] != '?')
         return url;
     return std::string(storeWebPage).append(url, kStore.size());
 }

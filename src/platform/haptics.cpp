@@ -26,7 +26,8 @@ SdlHaptics::~SdlHaptics() {
 
 void SdlHaptics::Pulse() {
     if (!Ready()) return;
-    if (controller_ && SDL_GameControllerRumble(controller_, kLowMotor, kHighMotor, kPulseMs) == 0) return;
+    if (controller_ && SDL_GameControllerRumble(controller_, kLowMotor, kHighMotor, kPulseMs) == 0)
+        return;
     if (haptic_ && SDL_HapticRumblePlay(haptic_, 1.0f, kPulseMs) == 0) return;
     // The device went away mid-game: let go of it and look again next time.
     CloseDevice();
@@ -66,7 +67,8 @@ void SdlHaptics::OpenDevice() {
     }
     for (int i = 0; i < SDL_NumHaptics() && !controller_ && !haptic_; ++i) {
         haptic_ = SDL_HapticOpen(i);
-        if (haptic_ && (SDL_HapticRumbleSupported(haptic_) != SDL_TRUE || SDL_HapticRumbleInit(haptic_) != 0)) {
+        if (haptic_ && (SDL_HapticRumbleSupported(haptic_) != SDL_TRUE ||
+                        SDL_HapticRumbleInit(haptic_) != 0)) {
             SDL_HapticClose(haptic_);
             haptic_ = nullptr;
         }

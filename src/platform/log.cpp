@@ -9,8 +9,11 @@ namespace {
 class StderrSink final : public LogSink {
 public:
     void Write(LogLevel level, std::string_view line) override {
-        const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warn ? "warning: " : "";
-        std::fprintf(stderr, "keyrain: %s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
+        const char* prefix = level == LogLevel::Error  ? "error: "
+                             : level == LogLevel::Warn ? "warning: "
+                                                       : "";
+        std::fprintf(stderr, "keyrain: %s%.*s\n", prefix, static_cast<int>(line.size()),
+                     line.data());
     }
 };
 

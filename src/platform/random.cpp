@@ -29,7 +29,9 @@ int Random::Range(int min, int maxExclusive) {
     }
 }
 
-float Random::Value() { return static_cast<float>(NextU32() >> 8) * (1.0f / 16777216.0f); }
+float Random::Value() {
+    return static_cast<float>(NextU32() >> 8) * (1.0f / 16777216.0f);
+}
 
 float Random::Range(float min, float max) {
     const float t = static_cast<float>(NextU32() >> 8) * (1.0f / 16777215.0f);  // [0, 1]

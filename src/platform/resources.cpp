@@ -21,7 +21,8 @@ Result<Bytes> ReadFile(const Resources& resources, std::string_view path) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(*file, ec);
     if (ec) return fail(": " + ec.message());
-    if (size > Resources::kMaxBytes) return fail(" is too large (" + std::to_string(size) + " bytes)");
+    if (size > Resources::kMaxBytes)
+        return fail(" is too large (" + std::to_string(size) + " bytes)");
     std::ifstream in(*file, std::ios::binary);
     Bytes bytes(static_cast<std::size_t>(size), {});
     // A file that shrank since it was measured fails the read too.
@@ -42,10 +43,11 @@ std::string Resources::CheckPath(std::string_view path) {
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t slash = path.find('/', start);
-        std::string_view segment =
-            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view segment = path.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (segment.empty()) return "empty path segment";
-        if (segment == "." || segment == "..") return "relative segment \"" + std::string(segment) + "\"";
+        if (segment == "." || segment == "..")
+            return "relative segment \"" + std::string(segment) + "\"";
         if (slash == std::string_view::npos) break;
         start = slash + 1;
     }

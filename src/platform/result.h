@@ -19,7 +19,8 @@ namespace result_detail {
 // value() of a failure: stop here, in every build type, saying what the failure
 // was, rather than read a value that is not there.
 [[noreturn]] inline void ValueOfFailure(const std::string& error) {
-    std::fprintf(stderr, "Result::value() called on a failure (check ok() first): %s\n", error.c_str());
+    std::fprintf(stderr, "Result::value() called on a failure (check ok() first): %s\n",
+                 error.c_str());
     std::abort();
 }
 }  // namespace result_detail

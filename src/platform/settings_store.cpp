@@ -20,7 +20,9 @@ std::int32_t MemorySettingsStore::GetInt(std::string_view key) const {
     auto it = values_.find(key);
     return it == values_.end() ? 0 : it->second;
 }
-bool MemorySettingsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool MemorySettingsStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 Status MemorySettingsStore::SetInt(std::string_view key, std::int32_t value) {
     values_.insert_or_assign(std::string(key), value);
     return {};
@@ -41,7 +43,8 @@ constexpr std::int64_t kSchemaVersion = 1;
 
 constexpr const char* kCreateSchema =
     "BEGIN;"
-    "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) STRICT, WITHOUT ROWID;"
+    "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)"
+    " STRICT, WITHOUT ROWID;"
     "PRAGMA application_id = 1264144974;"
     "PRAGMA user_version = 1;"
     "COMMIT;";
@@ -66,8 +69,7 @@ std::string Explain(sqlite3* db, int rc) {
     }
 }
 
-// Runs one statement of the open sequence to its end, keeping the first
-// column of each row as text.
+// Runs one statement to its end, keeping the first column of each row as text.
 int Query(sqlite3* db, const char* sql, std::vector<std::string>* rows = nullptr) {
     sqlite3_stmt* statement = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
@@ -88,9 +90,75 @@ std::int64_t FirstNumber(const std::vector<std::string>& rows) {
     return n;
 }
 
+// The steps of opening. Each returns why the file cannot be used, or "".
+
+// Reads only, so nothing is written until the file is known to be ours: a
+// file that is not a database, or that another process holds, fails on the
+// first read. `fresh` is an empty file (or a new one).
+std::string CheckOurs(sqlite3* db, bool& fresh) {
+    // Exclusive before the first read: the file stays locked while the store is
+    // open, and in WAL mode the WAL index lives in memory (no -shm file).
+    std::vector<std::string> tables, appId, version, check;
+    int rc = SQLITE_OK;
+    auto query = [&](const char* sql, std::vector<std::string>* rows = nullptr) {
+        return (rc = Query(db, sql, rows)) == SQLITE_OK;
+    };
+    if (!query("PRAGMA locking_mode = EXCLUSIVE") ||
+        !query("SELECT name FROM sqlite_schema WHERE type = 'table'", &tables) ||
+        !query("PRAGMA application_id", &appId) || !query("PRAGMA user_version", &version))
+        return Explain(db, rc);
+    fresh = tables.empty() && FirstNumber(appId) == 0;
+    if (fresh) return {};
+    if (FirstNumber(appId) != kApplicationId)
+        return "not a settings store (a database of another program)";
+    if (FirstNumber(version) > kSchemaVersion) return "written by a newer version of the game";
+    if (!query("PRAGMA quick_check", &check)) return Explain(db, rc);
+    if (check.empty() || check.front() != "ok")
+        return "damaged (" + (check.empty() ? std::string("no check result") : check.front()) + ")";
+    return {};
+}
+
+std::string MakeDurable(sqlite3* db, bool fresh) {
+    std::vector<std::string> mode;
+    int rc = Query(db, "PRAGMA journal_mode = WAL", &mode);
+    if (rc != SQLITE_OK) return Explain(db, rc);
+    if (mode.empty() || mode.front() != "wal") return "cannot keep a write-ahead log beside it";
+    if ((rc = Query(db, "PRAGMA synchronous = FULL")) != SQLITE_OK) return Explain(db, rc);
+    if (fresh && (rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return "cannot create: " + Explain(db, rc);
+    return {};
+}
+
+// The whole store is a few hundred small rows: it is read once, here.
+std::string LoadAll(sqlite3* db, SettingsMap& values) {
+    sqlite3_stmt* all = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &all, nullptr);
+    std::string outOfRange;
+    while (rc == SQLITE_OK && (rc = sqlite3_step(all)) == SQLITE_ROW) {
+        rc = SQLITE_OK;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+        std::string key(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(all, 0)));
+        const sqlite3_int64 value = sqlite3_column_int64(all, 1);
+        if (value < std::numeric_limits<std::int32_t>::min() ||
+            value > std::numeric_limits<std::int32_t>::max())
+            outOfRange = key;
+        values.emplace(std::move(key), static_cast<std::int32_t>(value));
+    }
+    sqlite3_finalize(all);
+    if (rc != SQLITE_DONE) return "cannot be read: " + Explain(db, rc);
+    if (!outOfRange.empty()) return "damaged (the value of \"" + outOfRange + "\" is out of range)";
+    return {};
+}
+
+std::string PrepareKept(sqlite3* db, const char* sql, sqlite3_stmt** statement) {
+    const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+    return rc == SQLITE_OK ? std::string() : Explain(db, rc);
+}
+
 }  // namespace
 
-Result<std::unique_ptr<SqliteSettingsStore>> SqliteSettingsStore::Open(const std::filesystem::path& file) {
+Result<std::unique_ptr<SqliteSettingsStore>> SqliteSettingsStore::Open(
+    const std::filesystem::path& file) {
     using R = Result<std::unique_ptr<SqliteSettingsStore>>;
     auto fail = [&file](std::string_view why) {
         return R::Fail("settings store " + file.string() + ": " + std::string(why));
@@ -102,11 +170,13 @@ Result<std::unique_ptr<SqliteSettingsStore>> SqliteSettingsStore::Open(const std
         if (ec) return fail("cannot create its folder: " + ec.message());
     }
     const auto kind = std::filesystem::status(file, ec).type();
-    if (kind != std::filesystem::file_type::not_found && kind != std::filesystem::file_type::regular)
+    if (kind != std::filesystem::file_type::not_found &&
+        kind != std::filesystem::file_type::regular)
         return fail("not a regular file");
 
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc =
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     // From here the store owns the connection and closes it on every way out.
     std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(db, file));
     if (rc != SQLITE_OK) return fail("cannot open: " + Explain(db, rc));
@@ -114,56 +184,17 @@ Result<std::unique_ptr<SqliteSettingsStore>> SqliteSettingsStore::Open(const std
     // keep what the player earns is refused instead.
     if (sqlite3_db_readonly(db, "main") == 1) return fail("read-only");
 
-    // Exclusive before the first read: this process keeps the file locked while
-    // open, and in WAL mode the WAL index lives in memory (no -shm file).
-    if ((rc = Query(db, "PRAGMA locking_mode = EXCLUSIVE")) != SQLITE_OK) return fail(Explain(db, rc));
-
-    // Reads only until the file is known to be ours: a file that is not a
-    // database, or is in use, fails on the first one.
-    std::vector<std::string> tables, appId, version, check;
-    if ((rc = Query(db, "SELECT name FROM sqlite_schema WHERE type = 'table'", &tables)) != SQLITE_OK ||
-        (rc = Query(db, "PRAGMA application_id", &appId)) != SQLITE_OK ||
-        (rc = Query(db, "PRAGMA user_version", &version)) != SQLITE_OK)
-        return fail(Explain(db, rc));
-    const bool fresh = tables.empty() && FirstNumber(appId) == 0;
-    if (!fresh && FirstNumber(appId) != kApplicationId)
-        return fail("not a settings store (a database of another program)");
-    if (!fresh && FirstNumber(version) > kSchemaVersion) return fail("written by a newer version of the game");
-    if ((rc = Query(db, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(Explain(db, rc));
-    if (check.empty() || check.front() != "ok")
-        return fail("damaged (" + (check.empty() ? std::string("no check result") : check.front()) + ")");
-
-    std::vector<std::string> mode;
-    if ((rc = Query(db, "PRAGMA journal_mode = WAL", &mode)) != SQLITE_OK) return fail(Explain(db, rc));
-    if (mode.empty() || mode.front() != "wal") return fail("cannot keep a write-ahead log next to it");
-    if ((rc = Query(db, "PRAGMA synchronous = FULL")) != SQLITE_OK) return fail(Explain(db, rc));
-    if (fresh && (rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr)) != SQLITE_OK)
-        return fail("cannot create: " + Explain(db, rc));
-
-    // The whole store is a few hundred small rows: load it once.
-    sqlite3_stmt* all = nullptr;
-    rc = sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &all, nullptr);
-    std::string bad;
-    while (rc == SQLITE_OK && (rc = sqlite3_step(all)) == SQLITE_ROW) {
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
-        std::string name(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(all, 0)));
-        const sqlite3_int64 value = sqlite3_column_int64(all, 1);
-        if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
-            bad = name;
-        store->values_.emplace(std::move(name), static_cast<std::int32_t>(value));
-        rc = SQLITE_OK;
-    }
-    sqlite3_finalize(all);
-    if (rc != SQLITE_DONE) return fail("cannot be read: " + Explain(db, rc));
-    if (!bad.empty()) return fail("damaged (the value of \"" + bad + "\" is out of range)");
-
-    if ((rc = sqlite3_prepare_v3(db,
-                                 "INSERT INTO settings (key, value) VALUES (?1, ?2)"
-                                 " ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-                                 -1, SQLITE_PREPARE_PERSISTENT, &store->set_, nullptr)) != SQLITE_OK ||
-        (rc = sqlite3_prepare_v3(db, "DELETE FROM settings", -1, SQLITE_PREPARE_PERSISTENT, &store->clear_,
-                                 nullptr)) != SQLITE_OK)
-        return fail(Explain(db, rc));
+    bool fresh = false;
+    std::string why = CheckOurs(db, fresh);
+    if (why.empty()) why = MakeDurable(db, fresh);
+    if (why.empty()) why = LoadAll(db, store->values_);
+    if (why.empty())
+        why = PrepareKept(db,
+                          "INSERT INTO settings (key, value) VALUES (?1, ?2)"
+                          " ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                          &store->set_);
+    if (why.empty()) why = PrepareKept(db, "DELETE FROM settings", &store->clear_);
+    if (!why.empty()) return fail(why);
     return store;
 }
 
@@ -181,7 +212,9 @@ std::int32_t SqliteSettingsStore::GetInt(std::string_view key) const {
     return it == values_.end() ? 0 : it->second;
 }
 
-bool SqliteSettingsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool SqliteSettingsStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 Status SqliteSettingsStore::Step(sqlite3_stmt* statement, std::string_view what) {
     // Outside an explicit transaction each statement is its own: committed, and
@@ -190,8 +223,8 @@ Status SqliteSettingsStore::Step(sqlite3_stmt* statement, std::string_view what)
     const int rc = sqlite3_step(statement);
     std::string message;
     if (rc != SQLITE_DONE)
-        message = "settings store " + file_.string() + ": storing " + std::string(what) + " failed: " +
-                  ErrorText(db_, rc);
+        message = "settings store " + file_.string() + ": storing " + std::string(what) +
+                  " failed: " + ErrorText(db_, rc);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     if (rc == SQLITE_DONE) return {};
@@ -233,7 +266,8 @@ std::filesystem::path DefaultDataDirectory() {
         passwd entry{};
         passwd* found = nullptr;
         std::vector<char> buffer(16384);
-        if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+        if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+            found->pw_dir)
             fromPasswd = found->pw_dir;
         home = fromPasswd.c_str();
     }

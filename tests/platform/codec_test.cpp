@@ -1,8 +1,8 @@
+#include "platform/codec.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "platform/codec.h"
 
 namespace keyrain::platform {
 namespace {
@@ -11,7 +11,8 @@ using namespace std::string_literals;
 
 TEST(Base64, EveryByteAndEveryTailLengthRoundTrips) {
     std::string all;
-    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
     for (std::size_t n : {0u, 1u, 2u, 3u, 4u, 5u, 256u}) {
         const std::string bytes = all.substr(256 - n);
         auto back = DecodeBase64(EncodeBase64(bytes));
@@ -28,19 +29,19 @@ TEST(Base64, RefusesAnythingButCanonicalPaddedText) {
         const char* text;
         const char* why;
     };
-    for (Bad b : {Bad{"Zg=", "not a multiple of 4 (the last group at offset 0"},
-                  Bad{"Zm9vYg", "last group at offset 4"},
-                  Bad{"Zg==Zg==", "misplaced padding at offset 2"},
-                  Bad{"====", "misplaced padding at offset 0"},
-                  Bad{"Z===", "misplaced padding at offset 1"},
-                  Bad{"Zg=a", "data after padding at offset 3"},
-                  Bad{"Zh==", "non-zero trailing bits at offset 1"},
-                  Bad{"Zm9=", "non-zero trailing bits at offset 2"},
-                  Bad{"Zm 9", "invalid character ' ' at offset 2"},
-                  Bad{"Zm9v\nZm9", "invalid character 0x0A at offset 4"},
-                  Bad{"Zm9v\r\n==", "invalid character 0x0D at offset 4"},
-                  Bad{"Zm-_", "invalid character '-' at offset 2"},
-                  Bad{"Zm9\xc3", "invalid character 0xC3 at offset 3"}}) {
+    for (Bad b :
+         {Bad{"Zg=", "not a multiple of 4 (the last group at offset 0"},
+          Bad{"Zm9vYg", "last group at offset 4"}, Bad{"Zg==Zg==", "misplaced padding at offset 2"},
+          Bad{"====", "misplaced padding at offset 0"},
+          Bad{"Z===", "misplaced padding at offset 1"},
+          Bad{"Zg=a", "data after padding at offset 3"},
+          Bad{"Zh==", "non-zero trailing bits at offset 1"},
+          Bad{"Zm9=", "non-zero trailing bits at offset 2"},
+          Bad{"Zm 9", "invalid character ' ' at offset 2"},
+          Bad{"Zm9v\nZm9", "invalid character 0x0A at offset 4"},
+          Bad{"Zm9v\r\n==", "invalid character 0x0D at offset 4"},
+          Bad{"Zm-_", "invalid character '-' at offset 2"},
+          Bad{"Zm9\xc3", "invalid character 0xC3 at offset 3"}}) {
         auto r = DecodeBase64(b.text);
         ASSERT_FALSE(r) << b.text;
         EXPECT_NE(r.error().find(b.why), std::string::npos) << b.text << ": " << r.error();
@@ -49,11 +50,11 @@ TEST(Base64, RefusesAnythingButCanonicalPaddedText) {
 }
 
 TEST(Utf8, AcceptsEveryWellFormedBoundary) {
-    for (std::string good : {""s, "plain"s, "Für Elise"s, "\0"s,
-                             "\xc2\x80"s, "\xdf\xbf"s,                   // U+0080, U+07FF
-                             "\xe0\xa0\x80"s, "\xef\xbf\xbf"s,           // U+0800, U+FFFF
-                             "\xed\x9f\xbf"s, "\xee\x80\x80"s,           // around the surrogates
-                             "\xf0\x90\x80\x80"s, "\xf4\x8f\xbf\xbf"s})  // U+10000, U+10FFFF
+    for (std::string good :
+         {""s, "plain"s, "Für Elise"s, "\0"s, "\xc2\x80"s, "\xdf\xbf"s,  // U+0080, U+07FF
+          "\xe0\xa0\x80"s, "\xef\xbf\xbf"s,                              // U+0800, U+FFFF
+          "\xed\x9f\xbf"s, "\xee\x80\x80"s,                              // around the surrogates
+          "\xf0\x90\x80\x80"s, "\xf4\x8f\xbf\xbf"s})                     // U+10000, U+10FFFF
         EXPECT_TRUE(ValidateUtf8(good)) << good;
 }
 
@@ -62,19 +63,16 @@ TEST(Utf8, RefusesMalformedSequencesNamingTheOffset) {
         const char* bytes;
         const char* why;
     };
-    for (Bad b : {Bad{"a\x80", "lead byte at offset 1"},
-                  Bad{"\xc0\xaf", "lead byte at offset 0"},  // overlong '/'
-                  Bad{"\xc1\xbf", "lead byte at offset 0"},
-                  Bad{"ab\xe0\x80\xaf", "overlong UTF-8 sequence at offset 2"},
-                  Bad{"\xf0\x80\x80\xaf", "overlong"},
-                  Bad{"\xed\xa0\x80", "surrogate at offset 0"},
-                  Bad{"\xed\xbf\xbf", "surrogate"},
-                  Bad{"\xf4\x90\x80\x80", "beyond U+10FFFF"},
-                  Bad{"\xf5\x80\x80\x80", "lead byte"},
-                  Bad{"\xff", "lead byte"},
-                  Bad{"ok\xe2\x82", "truncated UTF-8 sequence at offset 2"},
-                  Bad{"\xf0\x9f\x8e", "truncated"},
-                  Bad{"\xe2\x28\xa1", "continuation byte at offset 1"}}) {
+    for (Bad b :
+         {Bad{"a\x80", "lead byte at offset 1"},
+          Bad{"\xc0\xaf", "lead byte at offset 0"},  // overlong '/'
+          Bad{"\xc1\xbf", "lead byte at offset 0"},
+          Bad{"ab\xe0\x80\xaf", "overlong UTF-8 sequence at offset 2"},
+          Bad{"\xf0\x80\x80\xaf", "overlong"}, Bad{"\xed\xa0\x80", "surrogate at offset 0"},
+          Bad{"\xed\xbf\xbf", "surrogate"}, Bad{"\xf4\x90\x80\x80", "beyond U+10FFFF"},
+          Bad{"\xf5\x80\x80\x80", "lead byte"}, Bad{"\xff", "lead byte"},
+          Bad{"ok\xe2\x82", "truncated UTF-8 sequence at offset 2"},
+          Bad{"\xf0\x9f\x8e", "truncated"}, Bad{"\xe2\x28\xa1", "continuation byte at offset 1"}}) {
         auto s = ValidateUtf8(b.bytes);
         ASSERT_FALSE(s) << b.why;
         EXPECT_NE(s.error().find(b.why), std::string::npos) << s.error();
@@ -86,21 +84,25 @@ TEST(Json, ParseErrorsSayWhereInPlainText) {
         std::string text;
         const char* why;
     };
-    for (const Bad& b : {Bad{"", "line 1, column 1"}, Bad{"{\"a\": }", "line 1, column 7"},
-                         Bad{"{\n\"a\": 1,\n}", "line 3"}, Bad{"[1] x", "expected end of input"},
-                         Bad{"{'a': 1}", "line 1, column 2"}, Bad{"{\"a\": \"\xff\"}", "ill-formed UTF-8"},
-                         Bad{std::string(100000, '['), "unexpected end of input"}}) {
+    for (const Bad& b :
+         {Bad{"", "line 1, column 1"}, Bad{"{\"a\": }", "line 1, column 7"},
+          Bad{"{\n\"a\": 1,\n}", "line 3"}, Bad{"[1] x", "expected end of input"},
+          Bad{"{'a': 1}", "line 1, column 2"}, Bad{"{\"a\": \"\xff\"}", "ill-formed UTF-8"},
+          Bad{std::string(100000, '['), "unexpected end of input"}}) {
         auto r = ParseJson(b.text);
         ASSERT_FALSE(r) << b.text.substr(0, 20);
         EXPECT_NE(r.error().find(b.why), std::string::npos) << r.error();
         EXPECT_EQ(r.error().find("json.exception"), std::string::npos) << r.error();
-        for (char c : r.error()) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "unprintable byte in: " << r.error();
+        for (char c : r.error())
+            EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "unprintable byte in: " << r.error();
     }
-    EXPECT_TRUE(ParseJson(std::string(100000, '[') + std::string(100000, ']'))) << "deep nesting is data too";
+    EXPECT_TRUE(ParseJson(std::string(100000, '[') + std::string(100000, ']')))
+        << "deep nesting is data too";
 }
 
 TEST(Json, AccessorsTakeOnlyTheirOwnTypeAndNameTheMember) {
-    auto doc = ParseJson(R"({"a": 7, "n": -2147483648, "f": 1.5, "whole": 7.0, "s": "7", "big": 2147483648,
+    auto doc =
+        ParseJson(R"({"a": 7, "n": -2147483648, "f": 1.5, "whole": 7.0, "s": "7", "big": 2147483648,
                              "neg": -2147483649, "huge": 18446744073709551615, "list": [1, "x"]})");
     ASSERT_TRUE(doc) << doc.error();
     const auto& o = doc.value();
@@ -120,7 +122,8 @@ TEST(Json, AccessorsTakeOnlyTheirOwnTypeAndNameTheMember) {
              Bad{json::Int(o, "huge"), "member \"huge\": 18446744073709551615 is out of range"},
              Bad{json::Int(o, "missing"), "member \"missing\" is missing"},
              Bad{json::Int(o["list"], "a"), "expected an object with member \"a\", found array"},
-             Bad{json::AsInt(o["list"][1], "element 1"), "element 1: expected an integer, found string"},
+             Bad{json::AsInt(o["list"][1], "element 1"),
+                 "element 1: expected an integer, found string"},
          }) {
         ASSERT_FALSE(b.got) << b.error;
         EXPECT_EQ(b.got.error(), b.error);

@@ -1,3 +1,5 @@
+#include "platform/device.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -6,8 +8,6 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
-
-#include "platform/device.h"
 
 namespace keyrain::platform {
 namespace {
@@ -18,16 +18,19 @@ TEST(Device, OnlyCheckedLinksReachTheOpener) {
     auto opener = std::make_unique<RecordingLinkOpener>();
     RecordingLinkOpener& seen = *opener;
     Device device(std::move(opener));
-    const std::string longest = "https://x.example/" + std::string(Device::kMaxLinkLength - 18, 'a');
+    const std::string longest =
+        "https://x.example/" + std::string(Device::kMaxLinkLength - 18, 'a');
     const std::vector<std::string> good = {"https://keyrain.example/privacy", "http://x.example",
                                            "market://details?id=com.keyrain.game",
                                            "https://x.example/a?b=1&c=%20d#e", longest};
-    for (const auto& url : good) EXPECT_TRUE(device.OpenLink(url)) << url;
-    for (const char* bad : {"", "file:///etc/passwd", "javascript:alert(1)", "HTTPS://x.example", "https:x.example",
-                            "https://", "https:///etc/passwd", "market://", "https://x.example/a b",
-                            "https://x.example/\t", "https://x.example/\n", "https://x.example/'", "https://x.\"e\"",
-                            "https://x.example/`id`", "https://x.example/\\", "https://x.example/<a>",
-                            "https://x.example/\x7f", "https://x.example/caf\xc3\xa9"})
+    for (const auto& url : good)
+        EXPECT_TRUE(device.OpenLink(url)) << url;
+    for (const char* bad :
+         {"", "file:///etc/passwd", "javascript:alert(1)", "HTTPS://x.example", "https:x.example",
+          "https://", "https:///etc/passwd", "market://", "https://x.example/a b",
+          "https://x.example/\t", "https://x.example/\n", "https://x.example/'", "https://x.\"e\"",
+          "https://x.example/`id`", "https://x.example/\\", "https://x.example/<a>",
+          "https://x.example/\x7f", "https://x.example/caf\xc3\xa9"})
         EXPECT_FALSE(device.OpenLink(bad)) << bad;
     EXPECT_FALSE(device.OpenLink(longest + "a")) << "one byte over the cap";
     EXPECT_EQ(seen.opened, good);
@@ -40,10 +43,12 @@ TEST(Device, StoreLinksOpenTheStoreWebPageOnTheDesktop) {
         const char* page;
         const char* expected;
     };
-    for (Case c : {Case{"market://details?id=com.keyrain.game", kPage, "https://store.example/details?id=com.keyrain.game"},
-                   Case{"market://details?id=com.keyrain.game", "", "market://details?id=com.keyrain.game"},
-                   Case{"market://detailsX?id=1", kPage, "market://detailsX?id=1"},
-                   Case{"https://keyrain.example/privacy", kPage, "https://keyrain.example/privacy"}})
+    for (Case c :
+         {Case{"market://details?id=com.keyrain.game", kPage,
+               "https://store.example/details?id=com.keyrain.game"},
+          Case{"market://details?id=com.keyrain.game", "", "market://details?id=com.keyrain.game"},
+          Case{"market://detailsX?id=1", kPage, "market://detailsX?id=1"},
+          Case{"https://keyrain.example/privacy", kPage, "https://keyrain.example/privacy"}})
         EXPECT_EQ(XdgLinkOpener::DesktopLink(c.url, c.page), c.expected) << c.url;
 }
 
@@ -54,12 +59,14 @@ TEST(Device, TheDesktopOpenerPassesTheLinkAsExactlyOneArgument) {
     const fs::path out = dir / "argv";
     // Writes its argument count and arguments, one per line, then renames the
     // file into place so the test never reads half of it.
-    std::ofstream(script) << "#!/bin/sh\n{ echo $#; for a in \"$@\"; do echo \"$a\"; done; } > '" << out.string()
-                          << ".part' && mv '" << out.string() << ".part' '" << out.string() << "'\n";
+    std::ofstream(script) << "#!/bin/sh\n{ echo $#; for a in \"$@\"; do echo \"$a\"; done; } > '"
+                          << out.string() << ".part' && mv '" << out.string() << ".part' '"
+                          << out.string() << "'\n";
     fs::permissions(script, fs::perms::owner_all);
 
     // The opener itself checks nothing: shell syntax must still arrive as text.
-    const std::string url = "https://x.example/a b;touch '" + (dir / "pwned").string() + "' $(id) `id` && |x";
+    const std::string url =
+        "https://x.example/a b;touch '" + (dir / "pwned").string() + "' $(id) `id` && |x";
     XdgLinkOpener opener({}, script.string());
     ASSERT_TRUE(opener.Open(url));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
+#include "platform/haptics.h"
 
 #include <SDL.h>
-
-#include "platform/haptics.h"
+#include <gtest/gtest.h>
 
 namespace keyrain::platform {
 namespace {
@@ -23,7 +22,8 @@ TEST(Haptics, SwitchedOffMeansNoPulse) {
 
 TEST(Haptics, SdlBackendStartsOnlyWhenPulsingAndLeavesSdlAsItFoundIt) {
     constexpr Uint32 kUsed = SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC;
-    if (SDL_WasInit(kUsed) != 0) GTEST_SKIP() << "an earlier test left SDL's controller subsystems up";
+    if (SDL_WasInit(kUsed) != 0)
+        GTEST_SKIP() << "an earlier test left SDL's controller subsystems up";
     {
         SdlHaptics h;
         h.SetEnabled(false);

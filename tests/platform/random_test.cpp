@@ -1,10 +1,10 @@
+#include "platform/random.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <set>
 #include <vector>
-
-#include "platform/random.h"
 
 namespace keyrain::platform {
 namespace {
@@ -14,7 +14,8 @@ TEST(Random, IntegerRangesHitEveryValueAndNeverTheEnd) {
     struct Case {
         int min, maxExclusive;
     };
-    for (Case c : {Case{0, 1}, Case{0, 4}, Case{-3, 2}, Case{INT_MAX - 2, INT_MAX}, Case{INT_MIN, INT_MIN + 3}}) {
+    for (Case c : {Case{0, 1}, Case{0, 4}, Case{-3, 2}, Case{INT_MAX - 2, INT_MAX},
+                   Case{INT_MIN, INT_MIN + 3}}) {
         std::set<int> seen;
         for (int i = 0; i < 1000; ++i) {
             const int v = r.Range(c.min, c.maxExclusive);
@@ -35,7 +36,8 @@ TEST(Random, IntegerRangesHitEveryValueAndNeverTheEnd) {
 TEST(Random, TheSameSeedReplaysTheSameRun) {
     auto run = [](Random& r) {
         std::vector<float> out;
-        for (int i = 0; i < 8; ++i) out.push_back(r.Value());
+        for (int i = 0; i < 8; ++i)
+            out.push_back(r.Value());
         out.push_back(static_cast<float>(r.Range(0, 1000)));
         out.push_back(r.InsideUnitCircle().x);
         return out;

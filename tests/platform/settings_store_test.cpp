@@ -1,3 +1,5 @@
+#include "platform/settings_store.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -12,7 +14,6 @@
 #include <sstream>
 
 #include "platform/log.h"
-#include "platform/settings_store.h"
 
 namespace keyrain::platform {
 namespace {
@@ -36,7 +37,8 @@ std::string ReadAll(const fs::path& file) {
 
 std::set<std::string> Listing(const fs::path& dir) {
     std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir))
+        names.insert(e.path().filename().string());
     return names;
 }
 
@@ -47,15 +49,16 @@ std::unique_ptr<SqliteSettingsStore> OpenOrDie(const fs::path& file) {
 }
 
 // Keys are outside text: quotes, SQL, non-ASCII and a NUL inside all stay themselves.
-const std::string kOddKeys[] = {"it's \"quoted\"; DROP TABLE settings; --", "Für Elise ♪", std::string("a\0b", 3),
-                                 ""};
+const std::string kOddKeys[] = {"it's \"quoted\"; DROP TABLE settings; --", "Für Elise ♪",
+                                std::string("a\0b", 3), ""};
 
 TEST(SettingsStore, RulesHoldInMemoryAndOnDisk) {
     TempDir dir;
     auto disk = OpenOrDie(dir.path / "sub" / "store.db");
     ASSERT_TRUE(disk);
     MemorySettingsStore memory;
-    for (SettingsStore* s : {static_cast<SettingsStore*>(disk.get()), static_cast<SettingsStore*>(&memory)}) {
+    for (SettingsStore* s :
+         {static_cast<SettingsStore*>(disk.get()), static_cast<SettingsStore*>(&memory)}) {
         EXPECT_EQ(s->GetInt("KEY_MONEY_GOLD"), 0);
         EXPECT_FALSE(s->HasKey("KEY_MONEY_GOLD"));
         ASSERT_TRUE(s->SetInt("KEY_MONEY_GOLD", 50));
@@ -64,8 +67,10 @@ TEST(SettingsStore, RulesHoldInMemoryAndOnDisk) {
         EXPECT_EQ(s->GetInt("KEY_MONEY_GOLD"), -7);
         EXPECT_TRUE(s->HasKey("KEY_LEVEL12")) << "a stored 0 is not an absent key";
         EXPECT_FALSE(s->HasKey("KEY_LEVEL1")) << "keys are exact, not prefixes";
-        for (int i = 0; i < 4; ++i) ASSERT_TRUE(s->SetInt(kOddKeys[i], i + 1));
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(s->GetInt(kOddKeys[i]), i + 1) << i;
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(s->SetInt(kOddKeys[i], i + 1));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(s->GetInt(kOddKeys[i]), i + 1) << i;
         EXPECT_EQ(s->GetInt("a"), 0) << "a NUL inside a key does not end it";
         ASSERT_TRUE(s->DeleteAll());
         EXPECT_EQ(s->GetInt("KEY_MONEY_GOLD"), 0);
@@ -84,7 +89,8 @@ TEST(SettingsStore, ValuesAndWipesSurviveReopening) {
         ASSERT_TRUE(s->SetInt("KEY_OPENGAME", 102));
         ASSERT_TRUE(s->SetInt("min", INT32_MIN));
         ASSERT_TRUE(s->SetInt("max", INT32_MAX));
-        for (int i = 0; i < 4; ++i) ASSERT_TRUE(s->SetInt(kOddKeys[i], i + 1));
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(s->SetInt(kOddKeys[i], i + 1));
     }
     auto s = OpenOrDie(file);
     ASSERT_TRUE(s);
@@ -92,7 +98,8 @@ TEST(SettingsStore, ValuesAndWipesSurviveReopening) {
     EXPECT_EQ(s->GetInt("min"), INT32_MIN);
     EXPECT_EQ(s->GetInt("max"), INT32_MAX);
     EXPECT_FALSE(s->HasKey("gone"));
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(s->GetInt(kOddKeys[i]), i + 1) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(s->GetInt(kOddKeys[i]), i + 1) << i;
 }
 
 void WriteFile(const fs::path& file, std::string_view bytes) {
@@ -102,9 +109,11 @@ void WriteFile(const fs::path& file, std::string_view bytes) {
 void MakeOtherProgramsDatabase(const fs::path& file) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE scores (player TEXT, score INT); INSERT INTO scores VALUES ('me', 9)",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(
+            db, "CREATE TABLE scores (player TEXT, score INT); INSERT INTO scores VALUES ('me', 9)",
+            nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(db);
 }
 
@@ -112,7 +121,8 @@ void MakeDamagedStore(const fs::path& file) {
     {
         auto s = OpenOrDie(file);
         ASSERT_TRUE(s);
-        for (int i = 0; i < 100; ++i) ASSERT_TRUE(s->SetInt("KEY_" + std::to_string(i), i));
+        for (int i = 0; i < 100; ++i)
+            ASSERT_TRUE(s->SetInt("KEY_" + std::to_string(i), i));
     }  // closing folds the log into the file
     std::string bytes = ReadAll(file);
     ASSERT_GE(bytes.size(), 8192u);
@@ -127,7 +137,8 @@ TEST(SettingsStore, FilesThatAreNotAGoodStoreAreRefusedAndLeftUntouched) {
         const char* why;
     };
     const Case cases[] = {
-        {"garbage", [](const fs::path& f) { WriteFile(f, "this is somebody's progress, not a database\n"); },
+        {"garbage",
+         [](const fs::path& f) { WriteFile(f, "this is somebody's progress, not a database\n"); },
          "not a database"},
         {"another program's database", MakeOtherProgramsDatabase, "another program"},
         {"damaged store", MakeDamagedStore, "damaged"},
@@ -198,7 +209,8 @@ TEST(SettingsStore, AFailedWriteIsReportedAndKeepsWhatWasStored) {
         rlimit full{};
         getrlimit(RLIMIT_FSIZE, &full);
         rlimit tight = full;
-        tight.rlim_cur = static_cast<rlim_t>(std::max(fs::file_size(file), fs::file_size(file.string() + "-wal")));
+        tight.rlim_cur = static_cast<rlim_t>(
+            std::max(fs::file_size(file), fs::file_size(file.string() + "-wal")));
         if (setrlimit(RLIMIT_FSIZE, &tight) != 0) return 11;
         const std::string big(5000, 'k');  // needs new pages
         if (s.value()->SetInt(big, 1)) return 12;
@@ -231,14 +243,17 @@ TEST(SettingsStore, AKilledWriterLosesNoWriteThatReturned) {
         if (!s) _exit(3);
         for (std::int32_t i = 1;; ++i) {
             if (!s.value()->SetInt("KEY_" + std::to_string(i % kKeys), i)) _exit(4);
-            if (write(pipeFd[1], &i, sizeof i) != sizeof i) _exit(5);  // reported only once it returned
+            if (write(pipeFd[1], &i, sizeof i) != sizeof i)
+                _exit(5);  // reported only once it returned
         }
     }
     close(pipeFd[1]);
     std::int32_t last = 0, i = 0;
-    while (last < 300 && read(pipeFd[0], &i, sizeof i) == sizeof i) last = i;
+    while (last < 300 && read(pipeFd[0], &i, sizeof i) == sizeof i)
+        last = i;
     kill(child, SIGKILL);
-    while (read(pipeFd[0], &i, sizeof i) == sizeof i) last = i;
+    while (read(pipeFd[0], &i, sizeof i) == sizeof i)
+        last = i;
     close(pipeFd[0]);
     int status = 0;
     waitpid(child, &status, 0);
