@@ -1,7 +1,6 @@
 #include "support/wav_reader.h"
 
 #include <fstream>
-#include <iterator>
 #include <string_view>
 
 namespace keyrain::testing {
@@ -28,7 +27,13 @@ std::optional<Wav> ReadWav(const std::filesystem::path& path, std::string& error
         error = path.string() + ": missing";
         return std::nullopt;
     }
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), {}};
+    std::error_code sizeError;
+    std::vector<unsigned char> bytes(std::filesystem::file_size(path, sizeError));
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (sizeError || !file) {
+        error = path.string() + ": cannot read";
+        return std::nullopt;
+    }
     if (!TagAt(bytes, 0, "RIFF") || !TagAt(bytes, 8, "WAVE")) {
         error = path.string() + ": not a RIFF WAVE file";
         return std::nullopt;
@@ -57,8 +62,10 @@ std::optional<Wav> ReadWav(const std::filesystem::path& path, std::string& error
                 return std::nullopt;
             }
             wav.samples.resize(size / 2);
-            for (std::size_t i = 0; i < wav.samples.size(); ++i) {
-                wav.samples[i] = static_cast<std::int16_t>(Le(bytes, body + 2 * i, 2));
+            const unsigned char* data = bytes.data() + body;
+            for (std::int16_t& sample : wav.samples) {
+                sample = static_cast<std::int16_t>(data[0] | (data[1] << 8));
+                data += 2;
             }
             return wav;
         }
