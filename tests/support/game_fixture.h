@@ -3,7 +3,6 @@
 // charts and a catalogue the test writes itself (pictures from the build).
 #pragma once
 
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
