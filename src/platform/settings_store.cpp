@@ -61,6 +61,8 @@ std::string Explain(sqlite3* db, int rc) {
             return "not a settings store (not a database)";
         case SQLITE_CORRUPT:
             return "damaged (" + ErrorText(db, rc) + ")";
+        case SQLITE_READONLY:
+            return "read-only, or in a read-only folder (" + ErrorText(db, rc) + ")";
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
             return "in use by another program (is the game running already?)";
