@@ -1,14 +1,18 @@
-// The desktop entry point. Until the game's scenes land it shows the drawing
+// The desktop entry point: the game, or `keyrain demo` for the drawing
 // layer's demonstration screen.
 #include <cstdio>
+#include <string_view>
 
 #include "app/demo_screen.h"
 #include "platform/app.h"
 #include "platform/command_line.h"
+#include "shell/game_main.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunDemo(int argc, char** argv) {
     using namespace keyrain::platform;
-    CommandLine cli("keyrain", "Falling piano tiles.");
+    CommandLine cli("keyrain demo", "The drawing layer's demonstration screen.");
     AppOptions options;
     options.Declare(cli);
     Status parsed = cli.Parse(argc, argv);
@@ -28,4 +32,11 @@ int main(int argc, char** argv) {
     }
     keyrain::demo::BuildDemoScreen(app.value()->world());
     return app.value()->Run();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::string_view(argv[1]) == "demo") return RunDemo(argc - 1, argv + 1);
+    return keyrain::RunGame(argc, argv);
 }
