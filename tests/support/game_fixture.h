@@ -57,6 +57,7 @@ inline std::vector<TestTile> SingleTiles(int n, int tick = 100) {
 class GameFixture {
 public:
     // charts[i] is the chart text of song i (raw file content).
+    // With no charts the game's own catalogue and charts from the build are used.
     // `audio` replaces the recording backend (it must outlive the fixture).
     explicit GameFixture(const std::vector<std::string>& charts, platform::DeviceKind kind = platform::DeviceKind::Android,
                          platform::AudioBackend* audio = nullptr) {
@@ -70,7 +71,7 @@ public:
             levels.push_back({{"id", i + 1}, {"name", name}, {"singer", "Test"}, {"status", 0}, {"rank", 0}, {"price", 100}});
             std::ofstream(dir_ / "metadata" / ("Test-" + name)) << charts[i];
         }
-        std::ofstream(dir_ / "Data" / "Catalogue.json") << nlohmann::json{{"Level", levels}}.dump();
+        if (!charts.empty()) std::ofstream(dir_ / "Data" / "Catalogue.json") << nlohmann::json{{"Level", levels}}.dump();
 
         ResetStatics();
         resources.AddRoot(dir_);
@@ -106,6 +107,8 @@ public:
     }
 
     platform::World& world() { return tw.world; }
+    // The file the chart of song i was written to.
+    std::filesystem::path chartFile(int i) const { return dir_ / "metadata" / ("Test-Song " + std::to_string(i)); }
     platform::Input& input() { return tw.world.system<platform::Input>(); }
 
     // Runs frames until `done` holds or `seconds` of simulated time pass; true if it held.
