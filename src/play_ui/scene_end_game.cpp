@@ -10,7 +10,8 @@
 
 namespace keyrain {
 
-void SceneEndGame::ShowEndGame(std::int32_t idLevel, std::int32_t iScore, std::int32_t iStar) {
+void SceneEndGame::ShowEndGame(std::int32_t id, std::int32_t iScore, std::int32_t iStar) {
+    idLevel = id;
     gameObject().SetActive(true);
     if (SfxManager::instance) SfxManager::instance->SFX_EndGame();
     DataManager& data = *DataManager::instance;
@@ -31,6 +32,12 @@ void SceneEndGame::Replay_Click() {
     if (SfxManager::instance) SfxManager::instance->SFX_Play();
     GamePlayManager::instance->RestartGame();
     if (Loader::instance) Loader::instance->RestartGame();
+}
+
+void SceneEndGame::Next_Click() {
+    if (SfxManager::instance) SfxManager::instance->SFX_Play();
+    const auto songs = static_cast<std::int32_t>(DataManager::listLevels.size());
+    if (Loader::instance && songs > 0) Loader::instance->LoadToPlay_EG((idLevel + 1) % songs);
 }
 
 void SceneEndGame::ResetEndGame() {

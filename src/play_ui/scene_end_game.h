@@ -22,12 +22,15 @@ public:
     platform::Label* txtHightScore = nullptr;
     platform::Label* txtStars = nullptr;
     std::int32_t iGoldPlus = 0;
+    std::int32_t idLevel = 0;  // the song shown
 
     // Told when a run's results are shown (headless runs end there).
     platform::InplaceFunction<void(std::int32_t idLevel, std::int32_t iScore, std::int32_t iStar)> onShown;
 
     void ShowEndGame(std::int32_t idLevel, std::int32_t iScore, std::int32_t iStar);
     void Replay_Click();
+    // The next song of the catalogue (the first after the last).
+    void Next_Click();
     void ResetEndGame();
 
 protected:

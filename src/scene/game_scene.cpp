@@ -96,7 +96,7 @@ GameObject& BuildGoldLine(Kit& kit, GameObject& container) {
         kit.Picture(tile, "Art/Play/GoldTile");
         tile.AddComponent<platform::BoxCollider>(Vec2{180, S}, Vec2{0, S / 2});
         auto& gold = tile.AddComponent<InfoGoldWinDown>();
-        GameObject& coin = kit.Rect("Coin", tile, {110, 110}, {0, S / 2});
+        GameObject& coin = kit.Rect("Coin", tile, {110, 110});
         gold.imgGold = &kit.Picture(coin, "Art/Play/Coin");
     }
     return line;
@@ -285,26 +285,31 @@ void BuildResults(Kit& kit, GameObject& field, GamePlayManager& run) {
     kit.Flat(panel, kDim);
     panel.AddComponent<platform::PointerBlocker>();
     auto& results = panel.AddComponent<SceneEndGame>();
-    GameObject& card = kit.Rect("Card", panel, {640, 720}, {0, 60});
+    GameObject& card = kit.Rect("Card", panel, {640, 820}, {0, 20});
     kit.Picture(card, "Art/UI/Panel");
-    GameObject& name = kit.Rect("Name", card, {580, 70}, {0, 290});
+    GameObject& name = kit.Rect("Name", card, {580, 70}, {0, 330});
     results.txtNameSong = &kit.Text(name, "", 48, kInk);
-    GameObject& stars = kit.Rect("Stars", card, {580, 120}, {0, 190});
+    GameObject& stars = kit.Rect("Stars", card, {580, 120}, {0, 230});
     results.txtStars = &kit.Text(stars, "", 110);
     results.txtStars->SetIconSheet(kit.Sheet("Art/Sheets/Stars"));
-    GameObject& score = kit.Rect("Score", card, {580, 110}, {0, 70});
+    GameObject& score = kit.Rect("Score", card, {580, 110}, {0, 110});
     results.txtScore_EG = &kit.Text(score, "0", 96, kInk);
-    GameObject& best = kit.Rect("Best", card, {580, 50}, {0, -10});
+    GameObject& best = kit.Rect("Best", card, {580, 50}, {0, 30});
     results.txtHightScore = &kit.Text(best, "", 32, kMuted, kFontRegular);
-    GameObject& coins = kit.Rect("Coins", card, {580, 70}, {0, -90});
+    GameObject& coins = kit.Rect("Coins", card, {580, 70}, {0, -50});
     results.txtGoldPlus = &kit.Text(coins, "", 50, kGold);
     results.txtGoldPlus->SetIconSheet(kit.Sheet("Art/Sheets/Coin"));
 
-    GameObject& replay = kit.Rect("Replay", card, {400, 100}, {0, -240});
+    GameObject& replay = kit.Rect("Replay", card, {400, 100}, {0, -185});
     kit.Picture(replay, "Art/UI/ButtonGreen");
     GameObject& replayLabel = kit.Fill("Label", replay);
     kit.Text(replayLabel, "Play again", 42, kInk);
     kit.ButtonOn(replay, [&results] { results.Replay_Click(); });
+    GameObject& next = kit.Rect("Next", card, {400, 100}, {0, -310});
+    kit.Picture(next, "Art/UI/Button");
+    GameObject& nextLabel = kit.Fill("Label", next);
+    kit.Text(nextLabel, "Next song", 42, kInk);
+    kit.ButtonOn(next, [&results] { results.Next_Click(); });
 
     run.EndGame = &panel;
     panel.SetActive(false);

@@ -158,7 +158,8 @@ int RunGame(int argc, char** argv) {
                 exitCode = 1;
             }
         }
-        if (game.autoplay || !game.report.empty()) app.RequestQuit(exitCode);
+        // A run ends here, unless a picture of the results is still to be taken.
+        if ((game.autoplay || !game.report.empty()) && app.options().shotPath.empty()) app.RequestQuit(exitCode);
     };
 
     // A key continues after a miss, as the continue button does.

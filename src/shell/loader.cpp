@@ -4,6 +4,7 @@
 
 #include "data/data_manager.h"
 #include "gameplay/game_play_manager.h"
+#include "play_ui/scene_end_game.h"
 #include "platform/image.h"
 #include "platform/label.h"
 #include "platform/tween.h"
@@ -19,6 +20,16 @@ platform::Channel Alpha(platform::Image& image) {
 void Loader::LoadToPlay(std::int32_t idLevel) {
     lstIDPlay.clear();
     lstIDPlay.push_back(idLevel);
+    Cover(idLevel);
+}
+
+void Loader::LoadToPlay_EG(std::int32_t idLevel) {
+    lstIDPlay.push_back(idLevel);
+    Cover(idLevel);
+    if (SceneEndGame::instance) SceneEndGame::instance->ResetEndGame();
+}
+
+void Loader::Cover(std::int32_t idLevel) {
     gameObject().SetActive(true);
     if (imgLoader) imgLoader->SetAlpha(1);
     if (GAMEPLAY) GAMEPLAY->SetActive(true);

@@ -25,6 +25,8 @@ public:
     std::vector<std::int32_t> lstIDPlay;
 
     void LoadToPlay(std::int32_t idLevel);
+    // Another song from the results screen.
+    void LoadToPlay_EG(std::int32_t idLevel);
     void SetLoader(float percent);
     void LoadPlayDone();
     void RestartGame();
@@ -35,6 +37,7 @@ protected:
     void Awake() override { RegisterInstance(); }
 
 private:
+    void Cover(std::int32_t idLevel);
     void Uncover(float seconds);
 };
 
