@@ -8,12 +8,15 @@
 
 #include "platform/render_backend.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
 
 namespace keyrain::platform {
+
+class SdlScaledCache;
 
 class SdlRenderBackend final : public RenderBackend {
   public:
@@ -48,13 +51,33 @@ class SdlRenderBackend final : public RenderBackend {
     SDL_Renderer* native() const { return renderer_; }
 
   private:
+    // Which 16 x 16 cells of a texture are fully opaque: the software path
+    // copies opaque parts without blending, several times faster.
+    struct Opacity {
+        static constexpr int kCell = 16;
+        int columns = 0, rows = 0;
+        std::vector<bool> opaque;
+        void Measure(const PixelsView& pixels);
+        bool Covers(const SDL_Rect& r) const;
+    };
+    struct Slot {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        Opacity opacity;
+    };
+
     SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface);
-    SDL_Texture* Find(TextureId id) const;
+    Slot* Find(TextureId id);
+    bool Upload(Slot& slot, const PixelsView& pixels);
+    void CopyQuad(TextureId id, const Slot* slot, BlendMode blend, const Vertex* quad);
 
     SDL_Renderer* renderer_;
-    SDL_Surface* surface_;                // owned; offscreen only
-    std::vector<SDL_Texture*> textures_;  // id - 1 -> texture; null where freed
+    SDL_Surface* surface_;     // owned; offscreen only
+    std::vector<Slot> slots_;  // id - 1 -> texture; null texture where freed
     std::vector<TextureId> freeIds_;
+    std::vector<std::uint8_t> convert_;  // pixels on their way to the device's layout
+    bool software_ = false;
+    std::unique_ptr<SdlScaledCache> scaled_;  // software only
     SDL_Texture* capture_ = nullptr;
     int captureWidth_ = 0, captureHeight_ = 0;
 };

@@ -126,6 +126,44 @@ TEST(Renderer, SlicedCornersKeepTheirSize) {
     EXPECT_FALSE(Lit(frame.At(39, 100)));
 }
 
+// The software device keeps stretched copies of what is drawn at one size
+// frame after frame; they must draw exactly what stretching would.
+TEST(Renderer, RepeatedFramesDrawTheSameAsTheFirst) {
+    auto scene = [](RenderWorld& rw, Color tint) -> Image& {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 30, 30, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < 30; ++y) {  // a gradient, so a wrong stretch shows
+            SDL_Rect row{0, y, 30, 1};
+            SDL_FillRect(s, &row, SDL_MapRGBA(s->format, static_cast<Uint8>(y * 8), 90, 200, 160));
+        }
+        const Sprite* sprite = rw.assets.sprites.Register("gradient", s, {6, 6, 6, 6});
+        SDL_FreeSurface(s);
+        Image& image = Box(rw.world(), {150, 170}).AddComponent<Image>(sprite);
+        image.SetType(ImageType::Sliced);
+        image.SetColor(tint);
+        return image;
+    };
+    RenderWorld rw;
+    Image& image = scene(rw, Color::White());
+    const PixelImage first = rw.Draw();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(rw.Draw().rgba, first.rgba) << "frame " << i + 2;
+
+    const Color tint = Color::Hex(0xFF8040, 0.5f);  // tinted from the kept copies...
+    image.SetColor(tint);
+    const PixelImage tinted = rw.Draw();
+    RenderWorld fresh;  // ...as from the picture itself
+    scene(fresh, tint);
+    EXPECT_EQ(tinted.rgba, fresh.Draw().rgba);
+
+    // New pixels under the same name replace the kept copies too.
+    SDL_Surface* blue = SDL_CreateRGBSurfaceWithFormat(0, 30, 30, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(blue, nullptr, SDL_MapRGBA(blue->format, 0, 0, 255, 255));
+    rw.assets.sprites.Register("gradient", blue, {6, 6, 6, 6});
+    SDL_FreeSurface(blue);
+    image.SetColor(Color::White());
+    EXPECT_TRUE(Is(rw.Draw().At(100, 100), kBlue));
+}
+
 TEST(Renderer, MissingPicturesDrawNothing) {
     RenderWorld rw;
     const Sprite* missing = rw.assets.sprites.Get("Art/No/Such/Picture");
