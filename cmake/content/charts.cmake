@@ -6,7 +6,8 @@ if(NOT KEYRAIN_CONTENT)
 endif()
 
 file(GLOB song_scores CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/songs/*.score)
-set(song_midi_dir ${CMAKE_CURRENT_BINARY_DIR}/songs)
+# Intermediate MIDI files stay out of the assets the game ships.
+set(song_midi_dir ${CMAKE_BINARY_DIR}/content/songs)
 set(song_chart_dir ${KEYRAIN_BUILD_ASSET_DIR}/metadata)
 set(song_charts)
 
