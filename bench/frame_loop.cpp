@@ -6,45 +6,15 @@
 // steady state must allocate nothing.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "platform/behaviour.h"
 #include "platform/clock.h"
 #include "platform/tween.h"
 #include "platform/world.h"
-
-namespace {
-std::atomic<std::size_t> gAllocations{0};
-
-void* CountedAllocate(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return CountedAllocate(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAllocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "allocation_count.h"
 
 namespace {
 
@@ -165,9 +135,9 @@ void BM_FrameLoop(benchmark::State& state) {
     // Counted around each frame only, so the benchmark's own bookkeeping is left out.
     std::size_t allocations = 0;
     for (auto _ : state) {
-        const std::size_t before = gAllocations.load(std::memory_order_relaxed);
+        const long before = keyrain::bench::AllocationCount();
         scene->Frame();
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += static_cast<std::size_t>(keyrain::bench::AllocationCount() - before);
     }
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);

@@ -3,33 +3,14 @@
 // recycling list being dragged. "allocs/frame" must stay 0 once warm.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "platform/behaviour.h"
 #include "platform/clock.h"
 #include "platform/list_view.h"
 #include "platform/physics.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// Out of line, so the compiler does not pair malloc/free with its own idea of new.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "allocation_count.h"
 
 namespace keyrain::platform {
 namespace {
@@ -69,11 +50,11 @@ void BM_PhysicsFrame(benchmark::State& state) {
     FixedClock clock;
     for (int i = 0; i < 120; ++i)
         world.Step(clock.NextFrame());  // warm up
-    const long before = gAllocations.load();
+    const long before = bench::AllocationCount();
     for (auto _ : state)
         world.Step(clock.NextFrame());
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(gAllocations.load() - before) /
+        benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
                            static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_PhysicsFrame);
@@ -122,11 +103,11 @@ void BM_ListScrollFrame(benchmark::State& state) {
     };
     for (int i = 0; i < 120; ++i)
         frame();
-    const long before = gAllocations.load();
+    const long before = bench::AllocationCount();
     for (auto _ : state)
         frame();
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(gAllocations.load() - before) /
+        benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
                            static_cast<double>(state.iterations()));
     state.counters["holders"] = static_cast<double>(view.holderCount());
 }

@@ -7,36 +7,18 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "allocation_count.h"
 #include "platform/image.h"
 #include "platform/label.h"
 #include "platform/particles.h"
 #include "platform/renderer.h"
 #include "platform/resources.h"
 #include "platform/sdl_render_backend.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace keyrain::platform {
 namespace {
@@ -178,10 +160,10 @@ void BM_Frame(benchmark::State& state, Mix mix) {
     int n = 0;
     for (int i = 0; i < 120; ++i)
         screen.Frame(n++);  // warm: glyphs, uploads, particle pool
-    const long before = gAllocations.load();
+    const long before = bench::AllocationCount();
     for (int i = 0; i < 60; ++i)
         screen.Frame(n++);
-    state.counters["allocs/frame"] = static_cast<double>(gAllocations.load() - before) / 60.0;
+    state.counters["allocs/frame"] = static_cast<double>(bench::AllocationCount() - before) / 60.0;
     state.counters["images"] = screen.images;
     double seconds = 0;
     for (auto _ : state) {
