@@ -1,5 +1,6 @@
 // A running song must not touch the heap once it has started: every frame
 // reuses the tile pool, routine frames, tweens, particle arrays and labels.
+// A binary of its own, as it replaces the global allocation functions.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,6 +16,19 @@ std::atomic<long> gAllocations{0};
 std::atomic<bool> gCounting{false};
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer owns the allocator; its hooks see every malloc and new.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+                                                         void (*free_hook)(const volatile void*));
+namespace {
+void CountMalloc(const volatile void*, std::size_t) {
+    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+}
+void IgnoreFree(const volatile void*) {}
+const bool gHooked = (__sanitizer_install_malloc_and_free_hooks(CountMalloc, IgnoreFree), true);
+}  // namespace
+#else
+// This binary's operator new counts while a test asks it to.
 namespace {
 void* Allocate(std::size_t size) {
     if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
@@ -29,6 +43,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace keyrain {
 namespace {
