@@ -1,5 +1,6 @@
 #include "scene/game_scene.h"
 
+#include <cassert>
 #include <string>
 
 #include "ads/ad_manager.h"
@@ -374,9 +375,9 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
 
     // Managers first: the data manager's creation check runs before anything reads the store.
     GameObject& managers = world.CreateObject("Managers");
-    static platform::MemorySettingsStore fallbackStore;  // when no store is given (never the player's file)
-    platform::SettingsStore& store = world.services().store ? *world.services().store : fallbackStore;
-    scene.data = &managers.AddComponent<DataManager>(store, settings.dataVersion, settings.dataVersionRate);
+    assert(world.services().store && "BuildGameScene needs the player's store in world.services()");
+    scene.data = &managers.AddComponent<DataManager>(*world.services().store, settings.dataVersion,
+                                                     settings.dataVersionRate);
     scene.data->DataLevel = CatalogueText(world);
 
     GameObject& sfxObj = world.CreateObject("Sfx", &managers);
