@@ -164,6 +164,59 @@ TEST(Renderer, RepeatedFramesDrawTheSameAsTheFirst) {
     EXPECT_TRUE(Is(rw.Draw().At(100, 100), kBlue));
 }
 
+TEST(Renderer, RawImageShowsItsUvRectWithYUp) {
+    RenderWorld rw;
+    // Top half red, bottom half blue; left and right halves alike.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Rect top{0, 0, 8, 4}, bottom{0, 4, 8, 4};
+    SDL_FillRect(s, &top, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    SDL_FillRect(s, &bottom, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+    Texture* texture = rw.assets.textures.Register("halves", s);
+    SDL_FreeSurface(s);
+    auto& raw = Box(rw.world(), {100, 100}).AddComponent<RawImage>(texture);
+    const struct {
+        Rect uv;
+        SDL_Color shown;
+    } cases[] = {
+        {{0, 0, 1, 0.5f}, kBlue}, {{0, 0.5f, 1, 0.5f}, kRed}, {{0.5f, 0.5f, 0.5f, 0.5f}, kRed}};
+    for (const auto& c : cases) {
+        raw.SetUvRect(c.uv);
+        const PixelImage frame = rw.Draw();
+        for (auto [x, y] : {std::pair{55, 55}, {145, 145}, {100, 100}})
+            EXPECT_TRUE(Is(frame.At(x, y), c.shown)) << c.uv.y << " at " << x << "," << y;
+    }
+}
+
+TEST(Label, AlignsItsTextInItsRect) {
+    // The rect spans pixels 10..190; glyphs keep a few pixels of side bearing.
+    const struct {
+        HorizontalAlign align;
+        int lo, hi;  // where the lit columns' edge (left, middle, right) must fall
+    } cases[] = {{HorizontalAlign::Left, 10, 16},
+                 {HorizontalAlign::Center, 97, 103},
+                 {HorizontalAlign::Right, 184, 190}};
+    for (const auto& c : cases) {
+        RenderWorld rw;
+        auto& label = Box(rw.world(), {180, 60}).AddComponent<Label>("III", 30);
+        label.SetAlignment(c.align, VerticalAlign::Middle);
+        const PixelImage frame = rw.Draw();
+        int minX = 200, maxX = -1, minY = 200, maxY = -1;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (Lit(frame.At(x, y))) {
+                    minX = std::min(minX, x), maxX = std::max(maxX, x);
+                    minY = std::min(minY, y), maxY = std::max(maxY, y);
+                }
+        ASSERT_GE(maxX, 0);
+        const int edge = c.align == HorizontalAlign::Left    ? minX
+                         : c.align == HorizontalAlign::Right ? maxX
+                                                             : (minX + maxX) / 2;
+        EXPECT_GE(edge, c.lo);
+        EXPECT_LE(edge, c.hi);
+        EXPECT_NEAR((minY + maxY) / 2, 100, 6) << "the line sits in the middle of the rect";
+    }
+}
+
 TEST(Renderer, MissingPicturesDrawNothing) {
     RenderWorld rw;
     const Sprite* missing = rw.assets.sprites.Get("Art/No/Such/Picture");
