@@ -53,6 +53,31 @@ constexpr Color kRingColours[kThemeCount][4] = {
 // The particle sheet's row for each stage's drifting lights.
 constexpr int kStageRow[4] = {2, 3, 1, 0};
 
+// A one-shot burst of additive sparks that fade as they fly: rating, star and
+// bonus effects. The caller shapes it; Group() makes it one effect.
+platform::ParticleEmitter& Burst(Kit& kit, GameObject& obj, int row, float duration, int count,
+                                 platform::FloatRange life, platform::FloatRange speed, platform::FloatRange size) {
+    auto& e = kit.Particles(obj, row);
+    auto& s = e.settings();
+    s.looping = false;
+    s.duration = duration;
+    s.rateOverTime = 0;
+    s.AddBurst(0, count);
+    s.startLifetime = life;
+    s.startSpeed = speed;
+    s.startSize = size;
+    s.blend = platform::BlendMode::Additive;
+    s.colorOverLifetime = {Color::White(), Color::White().WithAlpha(0)};
+    return e;
+}
+
+// The effect of every emitter on the object, idle until played.
+ParticeControl& Group(GameObject& obj) {
+    auto& group = obj.AddComponent<ParticeControl>();
+    group.Stop();
+    return group;
+}
+
 // --- Templates -----------------------------------------------------------------
 
 // One tile: face, long body and hold bar, box, and the partner of a double.
@@ -177,47 +202,24 @@ void BuildStarBar(Kit& kit, GameObject& field, EffectOnGame& fx) {
         GameObject& star = kit.Rect("Star" + std::to_string(i + 1), bar, {58, 58}, {x, 0});
         fx.lstImgStarOff[static_cast<std::size_t>(i)] = &star.AddComponent<platform::Image>(fx.sprStarOff);
         GameObject& burst = kit.Rect("Burst", star, {10, 10});
-        auto& e = kit.Particles(burst, 1);
-        auto& s = e.settings();
-        s.looping = false;
-        s.duration = 0.6f;
-        s.rateOverTime = 0;
-        s.AddBurst(0, 24);
-        s.startLifetime = {0.4f, 0.8f};
-        s.startSpeed = {120, 320};
-        s.startSize = {10, 26};
+        auto& s = Burst(kit, burst, 1, 0.6f, 24, {0.4f, 0.8f}, {120, 320}, {10, 26}).settings();
         s.shape = platform::EmitterShape::Circle;
         s.radius = 8;
         s.damping = 2.5f;
-        s.blend = platform::BlendMode::Additive;
-        s.colorOverLifetime = {Color::White(), Color::White().WithAlpha(0)};
-        fx.lstParStar[static_cast<std::size_t>(i)] = &burst.AddComponent<ParticeControl>();
-        e.Stop();
+        fx.lstParStar[static_cast<std::size_t>(i)] = &Group(burst);
     }
 }
 
 ParticeControl& BuildRating(Kit& kit, GameObject& field, std::string_view name, int row, int count, float speed) {
     GameObject& obj = kit.Rect(name, field, {10, 10}, {0, static_cast<float>(kTileHeight / 3 - kTileHeight)});
-    auto& e = kit.Particles(obj, row);
-    auto& s = e.settings();
-    s.looping = false;
-    s.duration = 0.5f;
-    s.rateOverTime = 0;
-    s.AddBurst(0, count);
-    s.startLifetime = {0.35f, 0.7f};
-    s.startSpeed = {speed * 0.4f, speed};
-    s.startSize = {12, 30};
+    auto& s = Burst(kit, obj, row, 0.5f, count, {0.35f, 0.7f}, {speed * 0.4f, speed}, {12, 30}).settings();
     s.shape = platform::EmitterShape::Edge;
     s.edgeLength = 640;
     s.direction = 90;
     s.spread = 70;
     s.gravity = {0, -300};
     s.damping = 1.5f;
-    s.blend = platform::BlendMode::Additive;
-    s.colorOverLifetime = {Color::White(), Color::White().WithAlpha(0)};
-    auto& group = obj.AddComponent<ParticeControl>();
-    e.Stop();
-    return group;
+    return Group(obj);
 }
 
 void BuildHud(Kit& kit, GameObject& field, GamePlayManager& run) {
@@ -449,27 +451,16 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     scene.goldRain->txtGoldTaped = &kit.Text(goldCount, "", 56, kGold);
     scene.goldRain->txtGoldTaped->SetIconSheet(kit.Sheet("Art/Sheets/Coin"));
     GameObject& bonus = kit.Rect("BonusMode", field, {10, 10}, {0, 0});
-    auto& bonusEmitter = kit.Particles(bonus, 1);
     {
-        auto& s = bonusEmitter.settings();
-        s.looping = false;
-        s.duration = 1.5f;
-        s.rateOverTime = 0;
-        s.AddBurst(0, 90);
+        auto& s = Burst(kit, bonus, 1, 1.5f, 90, {0.8f, 1.6f}, {300, 900}, {14, 40}).settings();
         s.AddBurst(0.4f, 60);
-        s.startLifetime = {0.8f, 1.6f};
-        s.startSpeed = {300, 900};
-        s.startSize = {14, 40};
         s.shape = platform::EmitterShape::Circle;
         s.radius = 30;
         s.gravity = {0, -600};
         s.damping = 1.2f;
-        s.blend = platform::BlendMode::Additive;
-        s.colorOverLifetime = {Color::White(), Color::White().WithAlpha(0)};
         s.frameMode = platform::SheetFrameMode::Random;
     }
-    scene.goldRain->BonusMode = &bonus.AddComponent<ParticeControl>();
-    bonusEmitter.Stop();
+    scene.goldRain->BonusMode = &Group(bonus);
 
     BuildContinue(kit, field, run);
     scene.continues = SceneContinues::instance;
