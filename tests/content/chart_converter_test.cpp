@@ -285,16 +285,24 @@ TEST(MidiReader, EveryCutOrDamagedByteIsAFileOrAnError) {
         EXPECT_THROW(ParseMidi(std::span(good.data(), size)), Error)
             << "cut to " << size << " bytes";
     }
+    // A damaged byte is refused with an Error, or read into a file the writer can write back.
+    int refused = 0;
+    int read = 0;
     for (std::size_t at = 0; at < good.size(); ++at) {
         for (std::uint8_t value : {0x00, 0x7F, 0x80, 0xFF}) {
             Bytes damaged = good;
             damaged[at] = value;
             try {
-                ParseMidi(damaged);
+                const MidiFile file = ParseMidi(damaged);
+                ++read;
+                EXPECT_NO_THROW(ParseMidi(WriteMidi(file))) << "byte " << at << " = " << +value;
             } catch (const Error&) {
+                ++refused;
             }
         }
     }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(read, 0);
 }
 
 // ---- The converter, through files like the tool ----

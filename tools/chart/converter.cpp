@@ -144,7 +144,7 @@ int HoldFromRhythm(const std::vector<Onset>& melody, int tile) {
             count = n;
         }
     }
-    return std::max(2 * tile, 3 * std::max(common, tile) / 2);
+    return static_cast<int>(std::max(2LL * tile, 3LL * std::max(common, tile) / 2));
 }
 
 // Accompaniment onsets where the melody has been silent for a while and stays so for a tile:
@@ -176,7 +176,8 @@ int Weight(const Onset& o, const Timing& timing) {
     const int strength = (o.tick % timing.tile == 0) + (o.tick % timing.beat == 0) +
                          (o.tick % (2 * timing.beat) == 0);
     if (!o.melody) return 10 + strength;
-    return 1000 + 10 * strength + std::min(o.duration * 4 / timing.tile, 16);
+    const long long held = std::min(4LL * o.duration / timing.tile, 16LL);  // in quarter tiles
+    return 1000 + 10 * strength + static_cast<int>(held);
 }
 
 // Indexes of the chosen candidates (sorted by tick), any two at least one tile apart.
@@ -265,6 +266,139 @@ bool MakeDouble(Tile& tile, const Onset& onset, int tickPerTile) {
     return true;
 }
 
+// Every voice's notes in time order, the melody's apart; the higher note first at one tick.
+struct Voices {
+    std::vector<MidiNote> melody;
+    std::vector<MidiNote> others;
+
+    int FirstTick() const {
+        return std::min(melody.front().start, others.empty() ? INT32_MAX : others.front().start);
+    }
+    int LastTick() const {
+        return std::max(melody.back().start, others.empty() ? 0 : others.back().start);
+    }
+};
+
+Voices SortVoices(const std::vector<Part>& parts, std::size_t melodyIndex) {
+    Voices v;
+    v.melody = parts[melodyIndex].notes;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i != melodyIndex)
+            v.others.insert(v.others.end(), parts[i].notes.begin(), parts[i].notes.end());
+    }
+    auto byStart = [](const MidiNote& a, const MidiNote& b) {
+        return a.start != b.start ? a.start < b.start : a.pitch > b.pitch;
+    };
+    std::stable_sort(v.melody.begin(), v.melody.end(), byStart);
+    std::stable_sort(v.others.begin(), v.others.end(), byStart);
+    return v;
+}
+
+Timing TimingOf(const MidiFile& midi, const NoteValue& tile) {
+    Timing timing;
+    timing.tile = tile.Ticks(midi.ticksPerQuarter);
+    if (timing.tile < kMinTileTicks) {
+        throw Error("a tile of " + tile.ToString() + " is only " + std::to_string(timing.tile) +
+                    " ticks at this file's resolution; choose a longer note value");
+    }
+    // The beat a double may fall on: the metre's unit, or its dotted unit in 6/8, 9/8, 12/8.
+    timing.beat = midi.ticksPerQuarter;
+    if (!midi.timeSignatures.empty()) {
+        const TimeSignature& ts = midi.timeSignatures.front();
+        const int unit = 4 * midi.ticksPerQuarter / ts.denominator;
+        const bool compound = ts.denominator >= 8 && ts.numerator % 3 == 0 && ts.numerator > 3;
+        if (unit > 0) timing.beat = compound ? 3 * unit : unit;
+    }
+    return timing;
+}
+
+// Melody notes held long enough become long tiles; returns how many.
+int HoldLongNotes(Chart& chart, const std::vector<Onset>& onsets, int holdTicks) {
+    const int T = chart.tickPerTile;
+    int count = 0;
+    for (std::size_t i = 0; i < onsets.size(); ++i) {
+        const Onset& o = onsets[i];
+        if (!o.melody || o.duration < holdTicks) continue;
+        Tile& tile = chart.tiles[i];
+        int length = o.duration;
+        if (i + 1 < onsets.size()) {
+            const int room = chart.tiles[i + 1].start - tile.start;
+            // A held note ending just short of the next tile reads as legato: run up to it.
+            length = room - o.duration <= T / 2 ? room : std::min(length, room);
+        }
+        if (length >= T + T / 2) {
+            tile.duration = length;
+            ++count;
+        }
+    }
+    return count;
+}
+
+// Every note not tapped sounds with the tile on screen at its onset: at the tap when it
+// starts with the tile, else at its own tick. Notes just before the first tile join its tap.
+void PlaceTheRest(Chart& chart, const std::vector<Onset>& onsets, const Voices& voices,
+                  ConvertReport& stats) {
+    const int T = chart.tickPerTile;
+    std::vector<const MidiNote*> tapped;
+    for (const Onset& o : onsets)
+        tapped.insert(tapped.end(), o.notes.begin(), o.notes.end());
+    std::sort(tapped.begin(), tapped.end());
+    auto place = [&](const MidiNote& n, bool fromMelody) {
+        if (std::binary_search(tapped.begin(), tapped.end(), &n)) return;
+        auto after = std::upper_bound(chart.tiles.begin(), chart.tiles.end(), n.start,
+                                      [](int tick, const Tile& t) { return tick < t.start; });
+        if (after == chart.tiles.begin()) {
+            if (after->start - n.start <= T) {
+                after->notes.push_back(ChartNote{NoteId(n.pitch), 0});
+            } else {
+                ++stats.droppedNotes;
+            }
+            return;
+        }
+        Tile& tile = *(after - 1);
+        const int offset = n.start - tile.start;
+        tile.notes.push_back(ChartNote{NoteId(n.pitch), offset <= AtTap(T) ? 0 : n.start});
+        if (fromMelody) ++stats.mergedMelodyNotes;
+    };
+    for (const MidiNote& n : voices.melody)
+        place(n, true);
+    for (const MidiNote& n : voices.others)
+        place(n, false);
+    for (Tile& tile : chart.tiles)
+        Retime(tile, [](const ChartNote& n) { return n.appear; });
+}
+
+// Doubles where a two-note melody chord falls on a beat, a few tiles apart at least; every
+// other normal tile is kept from reading as one.
+void ShapeDoubles(Chart& chart, const std::vector<Onset>& onsets, const Timing& timing,
+                  bool doubles, ConvertReport& stats) {
+    const int T = timing.tile;
+    int sinceDouble = kDoubleSpacing;
+    for (std::size_t i = 0; i < chart.tiles.size(); ++i, ++sinceDouble) {
+        Tile& tile = chart.tiles[i];
+        if (tile.duration > T) continue;
+        const bool wanted = doubles && onsets[i].melody && sinceDouble >= kDoubleSpacing &&
+                            tile.start % timing.beat == 0;
+        if (wanted && MakeDouble(tile, onsets[i], T)) {
+            ++stats.doubles;
+            sinceDouble = 0;
+        } else {
+            stats.movedNotes += AvoidAccidentalDouble(tile, T);
+        }
+    }
+}
+
+// The song starts with its first tile.
+void StartAtTheFirstTile(Chart& chart) {
+    const int shift = chart.tiles.front().start;
+    for (Tile& tile : chart.tiles) {
+        tile.start -= shift;
+        for (ChartNote& n : tile.notes) {
+            if (n.appear != 0) n.appear -= shift;
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<Part> SplitParts(const MidiFile& midi) {
@@ -293,50 +427,20 @@ std::vector<Part> SplitParts(const MidiFile& midi) {
 
 Chart ConvertToChart(const MidiFile& midi, const ConvertOptions& options, ConvertReport* report) {
     ConvertReport stats;
-    std::vector<Part> parts = SplitParts(midi);
+    const std::vector<Part> parts = SplitParts(midi);
     if (parts.empty()) throw Error("the file has no notes to play (drums aside)");
     const std::size_t melodyIndex = ChooseMelody(parts, options.melody);
     stats.melodyPart = static_cast<int>(melodyIndex) + 1;
+    const Voices voices = SortVoices(parts, melodyIndex);
 
-    // Every part's notes in time order; melody notes first at equal ticks.
-    std::vector<MidiNote> melodyNotes = parts[melodyIndex].notes;
-    std::vector<MidiNote> otherNotes;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i != melodyIndex)
-            otherNotes.insert(otherNotes.end(), parts[i].notes.begin(), parts[i].notes.end());
-    }
-    auto byStart = [](const MidiNote& a, const MidiNote& b) {
-        return a.start != b.start ? a.start < b.start : a.pitch > b.pitch;
-    };
-    std::stable_sort(melodyNotes.begin(), melodyNotes.end(), byStart);
-    std::stable_sort(otherNotes.begin(), otherNotes.end(), byStart);
-
-    int lastTick = melodyNotes.back().start;
-    if (!otherNotes.empty()) lastTick = std::max(lastTick, otherNotes.back().start);
-    const int firstTick = std::min(melodyNotes.front().start,
-                                   otherNotes.empty() ? INT32_MAX : otherNotes.front().start);
-    const std::uint32_t tempo = MainTempo(midi, firstTick, lastTick);
+    const std::uint32_t tempo = MainTempo(midi, voices.FirstTick(), voices.LastTick());
     stats.tile = options.tile ? *options.tile : AutoTile(midi.ticksPerQuarter, tempo);
-
-    Timing timing;
-    timing.tile = stats.tile.Ticks(midi.ticksPerQuarter);
-    if (timing.tile < kMinTileTicks) {
-        throw Error("a tile of " + stats.tile.ToString() + " is only " +
-                    std::to_string(timing.tile) +
-                    " ticks at this file's resolution; choose a longer note value");
-    }
-    timing.beat = midi.ticksPerQuarter;
-    if (!midi.timeSignatures.empty()) {
-        const TimeSignature& ts = midi.timeSignatures.front();
-        const int unit = 4 * midi.ticksPerQuarter / ts.denominator;
-        const bool compound = ts.denominator >= 8 && ts.numerator % 3 == 0 && ts.numerator > 3;
-        if (unit > 0) timing.beat = compound ? 3 * unit : unit;
-    }
-    stats.tickPerTile = timing.tile;
+    const Timing timing = TimingOf(midi, stats.tile);
     const int T = timing.tile;
+    stats.tickPerTile = T;
 
-    const std::vector<Onset> melody = GroupOnsets(melodyNotes, true, AtTap(T));
-    const std::vector<Onset> accompaniment = GroupOnsets(otherNotes, false, AtTap(T));
+    const std::vector<Onset> melody = GroupOnsets(voices.melody, true, AtTap(T));
+    const std::vector<Onset> accompaniment = GroupOnsets(voices.others, false, AtTap(T));
     stats.holdTicks =
         options.hold ? options.hold->Ticks(midi.ticksPerQuarter) : HoldFromRhythm(melody, T);
     if (stats.holdTicks < T + T / 2) {
@@ -349,87 +453,24 @@ Chart ConvertToChart(const MidiFile& midi, const ConvertOptions& options, Conver
         candidates.push_back(std::move(f));
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Onset& a, const Onset& b) { return a.tick < b.tick; });
-    const std::vector<std::size_t> chosen = ChooseTiles(candidates, timing);
+    std::vector<Onset> onsets;  // one per tile
+    for (std::size_t c : ChooseTiles(candidates, timing))
+        onsets.push_back(candidates[c]);
 
     Chart chart;
     chart.tickPerTile = T;
     chart.author = options.author;
     chart.bpm = static_cast<int>(std::lround(60e6 / tempo));
-    std::vector<bool> isMelodyTile;
-    std::vector<const MidiNote*> tapNotes;  // notes already placed as a tile's tap
-    for (std::size_t c : chosen) {
-        const Onset& o = candidates[c];
+    for (const Onset& o : onsets) {
         Tile tile{o.tick, T, {}};
-        for (const MidiNote* n : o.notes) {
+        for (const MidiNote* n : o.notes)
             tile.notes.push_back(ChartNote{NoteId(n->pitch), 0});
-            tapNotes.push_back(n);
-        }
         chart.tiles.push_back(std::move(tile));
-        isMelodyTile.push_back(o.melody);
     }
-    for (std::size_t i = 0; i < chosen.size(); ++i) {
-        const Onset& o = candidates[chosen[i]];
-        if (!o.melody || o.duration < stats.holdTicks) continue;
-        Tile& tile = chart.tiles[i];
-        int length = o.duration;
-        if (i + 1 < chosen.size()) {
-            const int room = chart.tiles[i + 1].start - tile.start;
-            // A held note ending just short of the next tile reads as legato: run up to it.
-            length = room - o.duration <= T / 2 ? room : std::min(length, room);
-        }
-        if (length >= T + T / 2) {
-            tile.duration = length;
-            ++stats.longTiles;
-        }
-    }
-
-    // Everything not tapped sounds with the tile on screen at its onset.
-    std::sort(tapNotes.begin(), tapNotes.end());
-    auto place = [&](const MidiNote& n, bool fromMelody) {
-        if (std::binary_search(tapNotes.begin(), tapNotes.end(), &n)) return;
-        auto after = std::upper_bound(chart.tiles.begin(), chart.tiles.end(), n.start,
-                                      [](int tick, const Tile& t) { return tick < t.start; });
-        if (after == chart.tiles.begin()) {
-            if (after->start - n.start <= T) {
-                after->notes.push_back(
-                    ChartNote{NoteId(n.pitch), 0});  // a lead-in: folded into the first tap
-            } else {
-                ++stats.droppedNotes;
-            }
-            return;
-        }
-        Tile& tile = *(after - 1);
-        const int offset = n.start - tile.start;
-        tile.notes.push_back(ChartNote{NoteId(n.pitch), offset <= AtTap(T) ? 0 : n.start});
-        if (fromMelody) ++stats.mergedMelodyNotes;
-    };
-    for (const MidiNote& n : melodyNotes)
-        place(n, true);
-    for (const MidiNote& n : otherNotes)
-        place(n, false);
-
-    int sinceDouble = kDoubleSpacing;
-    for (std::size_t i = 0; i < chart.tiles.size(); ++i, ++sinceDouble) {
-        Tile& tile = chart.tiles[i];
-        if (tile.duration > T) continue;
-        const bool wanted = options.doubles && isMelodyTile[i] && sinceDouble >= kDoubleSpacing &&
-                            tile.start % timing.beat == 0;
-        if (wanted && MakeDouble(tile, candidates[chosen[i]], T)) {
-            ++stats.doubles;
-            sinceDouble = 0;
-        } else {
-            stats.movedNotes += AvoidAccidentalDouble(tile, T);
-        }
-    }
-
-    // The song starts with its first tile.
-    const int shift = chart.tiles.front().start;
-    for (Tile& tile : chart.tiles) {
-        tile.start -= shift;
-        for (ChartNote& n : tile.notes) {
-            if (n.appear != 0) n.appear -= shift;
-        }
-    }
+    stats.longTiles = HoldLongNotes(chart, onsets, stats.holdTicks);
+    PlaceTheRest(chart, onsets, voices, stats);
+    ShapeDoubles(chart, onsets, timing, options.doubles, stats);
+    StartAtTheFirstTile(chart);
     stats.tiles = static_cast<int>(chart.tiles.size());
     try {
         CheckChart(chart);

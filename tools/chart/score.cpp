@@ -15,7 +15,9 @@ namespace keyrain::chart {
 namespace {
 
 constexpr int kWhole = 4 * kScoreTicksPerQuarter;
-constexpr std::size_t kMaxSections = 9;  // channels 1..9; channel 10 is for drums
+constexpr std::size_t kMaxSections = 9;       // channels 1..9; channel 10 is for drums
+constexpr std::uint8_t kMelodyVelocity = 96;  // the tune a little above its accompaniment
+constexpr std::uint8_t kAccompanimentVelocity = 72;
 
 struct Location {
     int line = 0;
@@ -360,7 +362,8 @@ void ScoreReader::Finish(Location end) {
                                        "] is not as long as that of [melody]");
             }
         }
-        midi.tracks.push_back(Expand(s, static_cast<std::uint8_t>(i), i == 0 ? 96 : 72));
+        midi.tracks.push_back(Expand(s, static_cast<std::uint8_t>(i),
+                                     i == 0 ? kMelodyVelocity : kAccompanimentVelocity));
     }
 }
 
