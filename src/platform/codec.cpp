@@ -30,41 +30,78 @@ std::string Shown(unsigned char c) {
 }
 }  // namespace
 
+namespace {
+// kDecode shifted into place for each of a group's four characters. A character outside the
+// alphabet (padding included) sets kBad, so one test per group finds any fault.
+constexpr std::uint32_t kBad = 1u << 24;
+using GroupTables = std::array<std::array<std::uint32_t, 256>, 4>;
+constexpr GroupTables MakeGroupTables() {
+    GroupTables t{};
+    for (int j = 0; j < 4; ++j)
+        for (std::size_t c = 0; c < 256; ++c)
+            t[static_cast<std::size_t>(j)][c] =
+                kDecode[c] < 0 ? kBad : static_cast<std::uint32_t>(kDecode[c]) << (18 - 6 * j);
+    return t;
+}
+constexpr GroupTables kGroup = MakeGroupTables();
+
+// The careful reading of the group at `i`: the last one, which may end in padding, and any
+// group the fast loop refused. Fills `bits` and `pad`, or says why the group is bad.
+std::string ReadGroup(std::string_view text, std::size_t i, std::uint32_t& bits, int& pad) {
+    const bool last = i + 4 == text.size();
+    std::uint32_t v[4];
+    pad = 0;
+    for (int j = 0; j < 4; ++j) {
+        const std::size_t at = i + static_cast<std::size_t>(j);
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (c == '=') {
+            // Padding only in the last group, only in its last two places, and only trailing.
+            if (!last || j < 2) return "misplaced padding" + At(at);
+            ++pad;
+            v[j] = 0;
+            continue;
+        }
+        if (pad > 0) return "data after padding" + At(at);
+        if (kDecode[c] < 0) return "invalid character " + Shown(c) + At(at);
+        v[j] = static_cast<std::uint32_t>(kDecode[c]);
+    }
+    if (pad == 2 && (v[1] & 0x0F) != 0) return "non-zero trailing bits" + At(i + 1);
+    if (pad == 1 && (v[2] & 0x03) != 0) return "non-zero trailing bits" + At(i + 2);
+    bits = (v[0] << 18) | (v[1] << 12) | (v[2] << 6) | v[3];
+    return {};
+}
+}  // namespace
+
 Result<std::string> DecodeBase64(std::string_view text) {
     using R = Result<std::string>;
     if (text.size() % 4 != 0)
         return R::Fail("length " + std::to_string(text.size()) +
                        " is not a multiple of 4 (the last group" + At(text.size() / 4 * 4) +
                        " is cut short)");
-    std::string out;
-    out.reserve(text.size() / 4 * 3);
-    for (std::size_t i = 0; i < text.size(); i += 4) {
-        const bool last = i + 4 == text.size();
-        std::uint32_t v[4];
-        int pad = 0;
-        for (int j = 0; j < 4; ++j) {
-            const auto c = static_cast<unsigned char>(text[i + static_cast<std::size_t>(j)]);
-            if (c == '=') {
-                // Padding only in the last quantum, only in its last two places, and only trailing.
-                if (!last || j < 2)
-                    return R::Fail("misplaced padding" + At(i + static_cast<std::size_t>(j)));
-                ++pad;
-                v[j] = 0;
-                continue;
-            }
-            if (pad > 0) return R::Fail("data after padding" + At(i + static_cast<std::size_t>(j)));
-            if (kDecode[c] < 0)
-                return R::Fail("invalid character " + Shown(c) +
-                               At(i + static_cast<std::size_t>(j)));
-            v[j] = static_cast<std::uint32_t>(kDecode[c]);
-        }
-        const std::uint32_t triple = (v[0] << 18) | (v[1] << 12) | (v[2] << 6) | v[3];
-        if (pad == 2 && (v[1] & 0x0F) != 0) return R::Fail("non-zero trailing bits" + At(i + 1));
-        if (pad == 1 && (v[2] & 0x03) != 0) return R::Fail("non-zero trailing bits" + At(i + 2));
-        out.push_back(static_cast<char>((triple >> 16) & 0xFF));
-        if (pad < 2) out.push_back(static_cast<char>((triple >> 8) & 0xFF));
-        if (pad < 1) out.push_back(static_cast<char>(triple & 0xFF));
+    if (text.empty()) return std::string();
+    std::string out(text.size() / 4 * 3, '\0');
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    char* o = out.data();
+    const auto put = [&o](std::uint32_t bits) {
+        o[0] = static_cast<char>((bits >> 16) & 0xFF);
+        o[1] = static_cast<char>((bits >> 8) & 0xFF);
+        o[2] = static_cast<char>(bits & 0xFF);
+        o += 3;
+    };
+    // Every group but the last holds four alphabet characters; anything else is a fault that
+    // ReadGroup names.
+    const std::size_t lastGroup = text.size() - 4;
+    std::uint32_t bits = 0;
+    int pad = 0;
+    for (std::size_t i = 0; i < lastGroup; i += 4) {
+        bits = kGroup[0][in[i]] | kGroup[1][in[i + 1]] | kGroup[2][in[i + 2]] | kGroup[3][in[i + 3]];
+        if (bits & kBad) return R::Fail(ReadGroup(text, i, bits, pad));
+        put(bits);
     }
+    if (std::string why = ReadGroup(text, lastGroup, bits, pad); !why.empty())
+        return R::Fail(std::move(why));
+    put(bits);
+    out.resize(out.size() - static_cast<std::size_t>(pad));
     return out;
 }
 
