@@ -15,14 +15,14 @@ namespace {
 // Seconds of sound in a WAV file, read in full so a broken file fails here as
 // it would on the mixer. Negative when it cannot be read (SDL_GetError says why).
 double WavSeconds(SDL_RWops* rw) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* samples = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &samples, &bytes)) return -1;
+    if (!SDL_LoadWAV_RW(rw, 1, &format, &samples, &bytes)) return -1;
     SDL_FreeWAV(samples);
-    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    if (frameBytes <= 0 || spec.freq <= 0) return -1;
-    return static_cast<double>(bytes / static_cast<Uint32>(frameBytes)) / spec.freq;
+    const int frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
+    if (frameBytes <= 0 || format.freq <= 0) return -1;
+    return static_cast<double>(bytes / static_cast<Uint32>(frameBytes)) / format.freq;
 }
 
 }  // namespace

@@ -25,7 +25,7 @@
 #include "platform/tween.h"
 #include "platform/ui_input.h"
 #include "scene/game_scene.h"
-#include "shell/chart_inspector.h"
+#include "shell/chart_command.h"
 #include "shell/game_services.h"
 #include "shell/loader.h"
 #include "shell/message_box.h"
@@ -76,7 +76,7 @@ int RunChart(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 2, argv + argc);
     platform::Resources resources;
     resources.AddRoot(AssetDir());
-    return RunChartInspector(args, resources, std::cout, std::cerr);
+    return RunChartCommand(args, resources, std::cout, std::cerr);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The game's command line and its runs: the window, a headless run with a
-// report, or the chart inspector.
+// report, or the chart command.
 #pragma once
 
 namespace keyrain {

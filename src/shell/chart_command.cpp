@@ -1,4 +1,4 @@
-#include "shell/chart_inspector.h"
+#include "shell/chart_command.h"
 
 #include <charconv>
 #include <filesystem>
@@ -63,7 +63,7 @@ platform::Result<InfoDataSong> ChartOfFile(const std::string& file) {
 
 }  // namespace
 
-int RunChartInspector(std::span<const std::string_view> args, const platform::Resources& resources,
+int RunChartCommand(std::span<const std::string_view> args, const platform::Resources& resources,
                       std::ostream& out, std::ostream& err) {
     std::string_view source;
     std::int32_t tileHeight = 320;
