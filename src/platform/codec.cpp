@@ -94,7 +94,8 @@ Result<std::string> DecodeBase64(std::string_view text) {
     std::uint32_t bits = 0;
     int pad = 0;
     for (std::size_t i = 0; i < lastGroup; i += 4) {
-        bits = kGroup[0][in[i]] | kGroup[1][in[i + 1]] | kGroup[2][in[i + 2]] | kGroup[3][in[i + 3]];
+        bits =
+            kGroup[0][in[i]] | kGroup[1][in[i + 1]] | kGroup[2][in[i + 2]] | kGroup[3][in[i + 3]];
         if (bits & kBad) return R::Fail(ReadGroup(text, i, bits, pad));
         put(bits);
     }
