@@ -4,59 +4,173 @@
 
 #include "data/data_manager.h"
 #include "platform/codec.h"
+#include "platform/json_reader.h"
 #include "platform/resources.h"
 
 namespace keyrain {
 
-std::string ChartPath(const InfoDataLevel& level) { return "metadata/" + level.singer + "-" + level.nameLevel; }
+std::string ChartPath(const InfoDataLevel& level) {
+    return "metadata/" + level.singer + "-" + level.nameLevel;
+}
+
+namespace {
+
+using platform::JsonReader;
+using platform::JsonType;
+
+// Where in the chart the reader is, kept as indices: the text of a place is built only for a
+// message.
+struct Place {
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t tile = kNone;
+    std::size_t note = kNone;
+    const char* member = nullptr;  // the member whose value is being read
+
+    // "tiles[3].notes[0]: member \"id\"", "member \"tiles\"", or empty for the chart itself.
+    std::string Text() const {
+        std::string where;
+        if (tile != kNone) where = "tiles[" + std::to_string(tile) + "]";
+        if (note != kNone) where += ".notes[" + std::to_string(note) + "]";
+        if (member)
+            where += (where.empty() ? "member \"" : ": member \"") + std::string(member) + "\"";
+        return where;
+    }
+};
+
+// One pass over the chart's JSON: members in any order, unknown ones skipped, the first fault
+// reported with where it is.
+class ChartParser {
+public:
+    explicit ChartParser(std::string_view json) : r_(json) { notes_.reserve(16); }
+
+    platform::Result<InfoDataSong> Song() {
+        using R = platform::Result<InfoDataSong>;
+        if (const auto type = r_.Peek(); type != JsonType::Object && type != JsonType::None)
+            return R::Fail(std::string("not a JSON object (found ") + platform::JsonTypeName(type) +
+                           ")");
+        enum : unsigned { kBpm = 1, kTick = 2, kAuthor = 4, kTiles = 8 };
+        InfoDataSong song;
+        unsigned seen = 0;
+        const bool read = Object([&](std::string_view key) {
+            if (Is(key, "bpm", kBpm, seen)) return r_.ReadInt32(song.bmp);
+            if (Is(key, "tickPerTile", kTick, seen)) return r_.ReadInt32(song.tickPerTile);
+            if (Is(key, "author", kAuthor, seen)) return r_.ReadString(song.author);
+            if (Is(key, "tiles", kTiles, seen)) return Tiles(song.lstTiles);
+            return r_.Skip();
+        });
+        if (!read || !Has(seen, kBpm, "bpm") || !Has(seen, kTick, "tickPerTile"))
+            return R::Fail(Error());
+        if (song.tickPerTile <= 0)
+            return R::Fail("\"tickPerTile\" must be positive, not " +
+                           std::to_string(song.tickPerTile));
+        if (!Has(seen, kAuthor, "author") || !Has(seen, kTiles, "tiles")) return R::Fail(Error());
+        return song;
+    }
+
+private:
+    // Reads an object, handing each member's name to `member`, which reads or skips its value.
+    template <class Member>
+    bool Object(Member&& member) {
+        if (!r_.BeginObject()) return false;
+        std::string_view key;
+        while (r_.NextMember(key)) {
+            if (!member(key)) return false;
+            at_.member = nullptr;
+        }
+        return r_.EndObject();
+    }
+
+    // Whether `key` names member `name`; if so it is marked in `seen` and is being read.
+    bool Is(std::string_view key, const char* name, unsigned bit, unsigned& seen) {
+        if (key != name) return false;
+        seen |= bit;
+        at_.member = name;
+        return true;
+    }
+
+    // Whether the object just read had member `name`; if not, that is the chart's error.
+    bool Has(unsigned seen, unsigned bit, const char* name) {
+        if (seen & bit) return true;
+        const std::string owner = Place{at_.tile, at_.note, nullptr}.Text();
+        missing_ = (owner.empty() ? "" : owner + ": ") + "member \"" + name + "\" is missing";
+        return false;
+    }
+
+    bool Tiles(std::vector<ChartEntry>& tiles) {
+        tiles.clear();
+        if (!r_.BeginArray()) return false;
+        while (r_.NextElement()) {
+            at_ = {tiles.size(), Place::kNone, nullptr};
+            if (!Tile(tiles.emplace_back())) return false;
+        }
+        at_ = {};
+        return r_.EndArray();
+    }
+
+    bool Tile(ChartEntry& tile) {
+        enum : unsigned { kStart = 1, kDuration = 2, kNotes = 4 };
+        unsigned seen = 0;
+        return Object([&](std::string_view key) {
+                   if (Is(key, "start", kStart, seen)) return r_.ReadInt32(tile.start);
+                   if (Is(key, "duration", kDuration, seen)) return r_.ReadInt32(tile.duration);
+                   if (Is(key, "notes", kNotes, seen)) return Notes(tile.notes);
+                   return r_.Skip();
+               }) &&
+               Has(seen, kStart, "start") && Has(seen, kDuration, "duration") &&
+               Has(seen, kNotes, "notes");
+    }
+
+    // Read into a scratch list first, so each tile's own list is allocated once, at its size.
+    bool Notes(std::vector<ChartNote>& notes) {
+        notes_.clear();
+        if (!r_.BeginArray()) return false;
+        while (r_.NextElement()) {
+            at_ = {at_.tile, notes_.size(), nullptr};
+            if (!Note(notes_.emplace_back())) return false;
+        }
+        at_.note = Place::kNone;
+        notes.assign(notes_.begin(), notes_.end());
+        return r_.EndArray();
+    }
+
+    bool Note(ChartNote& note) {
+        enum : unsigned { kId = 1, kAppear = 2 };
+        unsigned seen = 0;
+        return Object([&](std::string_view key) {
+                   if (Is(key, "id", kId, seen)) return r_.ReadInt32(note.id);
+                   if (Is(key, "appear", kAppear, seen)) return r_.ReadInt32(note.appear);
+                   return r_.Skip();
+               }) &&
+               Has(seen, kId, "id") && Has(seen, kAppear, "appear");
+    }
+
+    std::string Error() const {
+        if (!missing_.empty()) return missing_;
+        if (r_.fault() == platform::JsonFault::Syntax) return "not JSON: " + r_.error();
+        const std::string where = at_.Text();
+        return where.empty() ? r_.error() : where + ": " + r_.error();
+    }
+
+    JsonReader r_;
+    Place at_;
+    std::string missing_;
+    std::vector<ChartNote> notes_;
+};
+
+}  // namespace
 
 platform::Result<InfoDataSong> ParseChart(std::string_view base64Text) {
     using R = platform::Result<InfoDataSong>;
     auto bytes = platform::DecodeBase64(base64Text);
     if (!bytes) return R::Fail("not Base64: " + bytes.error());
-    if (auto utf8 = platform::ValidateUtf8(bytes.value()); !utf8) return R::Fail("not UTF-8: " + utf8.error());
-    auto doc = platform::ParseJson(bytes.value());
-    if (!doc) return R::Fail("not JSON: " + doc.error());
-    const nlohmann::json& root = doc.value();
-    if (!root.is_object()) return R::Fail("not a JSON object");
-
-    auto bpm = platform::json::Int(root, "bpm");
-    if (!bpm) return R::Fail(bpm.error());
-    auto tick = platform::json::Int(root, "tickPerTile");
-    if (!tick) return R::Fail(tick.error());
-    if (tick.value() <= 0) return R::Fail("\"tickPerTile\" must be positive, not " + std::to_string(tick.value()));
-    auto author = platform::json::String(root, "author");
-    if (!author) return R::Fail(author.error());
-    auto tiles = platform::json::Array(root, "tiles");
-    if (!tiles) return R::Fail(tiles.error());
-
-    std::vector<ChartEntry> entries;
-    entries.reserve(tiles.value()->size());
-    for (std::size_t k = 0; k < tiles.value()->size(); ++k) {
-        const nlohmann::json& t = (*tiles.value())[k];
-        const std::string where = "tiles[" + std::to_string(k) + "]";
-        if (!t.is_object()) return R::Fail(where + ": not an object");
-        auto start = platform::json::Int(t, "start");
-        auto duration = platform::json::Int(t, "duration");
-        auto notes = platform::json::Array(t, "notes");
-        if (!start) return R::Fail(where + ": " + start.error());
-        if (!duration) return R::Fail(where + ": " + duration.error());
-        if (!notes) return R::Fail(where + ": " + notes.error());
-        ChartEntry entry{start.value(), duration.value(), {}};
-        entry.notes.reserve(notes.value()->size());
-        for (std::size_t j = 0; j < notes.value()->size(); ++j) {
-            const nlohmann::json& n = (*notes.value())[j];
-            const std::string nwhere = where + ".notes[" + std::to_string(j) + "]";
-            if (!n.is_object()) return R::Fail(nwhere + ": not an object");
-            auto id = platform::json::Int(n, "id");
-            auto appear = platform::json::Int(n, "appear");
-            if (!id) return R::Fail(nwhere + ": " + id.error());
-            if (!appear) return R::Fail(nwhere + ": " + appear.error());
-            entry.notes.push_back({id.value(), appear.value()});
-        }
-        entries.push_back(std::move(entry));
-    }
-    return InfoDataSong(bpm.value(), tick.value(), author.value(), std::move(entries));
+    auto song = ChartParser(bytes.value()).Song();
+    // The reader checks the UTF-8 of every string and takes no other byte past ASCII, so a read
+    // chart is well-formed UTF-8. A broken one is checked as a whole, so that bad UTF-8 anywhere
+    // is what it reports, as it always has, before any fault of the JSON.
+    if (!song)
+        if (auto utf8 = platform::ValidateUtf8(bytes.value()); !utf8)
+            return R::Fail("not UTF-8: " + utf8.error());
+    return song;
 }
 
 platform::Result<InfoDataSong> LoadChart(const platform::Services& services, std::int32_t idLevel) {

@@ -21,6 +21,14 @@ constexpr std::array<bool, 256> MakePlainTable() {
 }
 constexpr auto kPlain = MakePlainTable();
 
+constexpr std::array<bool, 256> MakeSpaceTable() {
+    std::array<bool, 256> t{};
+    for (unsigned char c : {' ', '\t', '\n', '\r'})
+        t[c] = true;
+    return t;
+}
+constexpr auto kSpace = MakeSpaceTable();
+
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -136,7 +144,9 @@ std::string ShownNumber(std::string_view token) {
     return std::string(token.substr(0, kLongest)) + "...";
 }
 
-const char* TypeName(JsonType t) {
+}  // namespace
+
+const char* JsonTypeName(JsonType t) {
     switch (t) {
         case JsonType::Object:
             return "object";
@@ -155,8 +165,6 @@ const char* TypeName(JsonType t) {
     }
     return "nothing";
 }
-
-}  // namespace
 
 bool JsonReader::Fail(JsonFault fault, std::size_t at, std::string_view what) {
     if (!ok()) return false;  // the first error is the one that explains the rest
@@ -188,15 +196,12 @@ bool JsonReader::Mismatch(std::string_view want) {
     const JsonType found = Peek();
     if (found == JsonType::None) return Expected(want);
     return Fail(JsonFault::Shape, pos_,
-                "expected " + std::string(want) + ", found " + TypeName(found));
+                "expected " + std::string(want) + ", found " + JsonTypeName(found));
 }
 
 void JsonReader::SkipSpace() {
-    while (pos_ < text_.size()) {
-        const char c = text_[pos_];
-        if (c != ' ' && c != '\n' && c != '\r' && c != '\t') return;
+    while (pos_ < text_.size() && kSpace[static_cast<unsigned char>(text_[pos_])])
         ++pos_;
-    }
 }
 
 bool JsonReader::Consume(char c, std::string_view what) {

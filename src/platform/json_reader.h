@@ -34,6 +34,9 @@ namespace keyrain::platform {
 
 enum class JsonType { Object, Array, String, Number, Bool, Null, None };
 
+// "object", "array", "string", "number", "boolean", "null"; "nothing" for None.
+const char* JsonTypeName(JsonType type);
+
 // What kind of error the reader stopped at.
 enum class JsonFault {
     None,
