@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "gameplay/info_node.h"
+#include "gameplay/play_manager.h"
+#include "menu/theme_manager.h"
+#include "play_ui/effect_on_game.h"
+#include "shell/loader.h"
+#include "support/game_fixture.h"
+
+namespace keyrain {
+namespace {
+
+using testing::GameFixture;
+
+// Two long tiles side by side in time, so two are on screen at once.
+std::vector<testing::TestTile> LongPairs() {
+    std::vector<testing::TestTile> tiles;
+    for (int i = 0; i < 12; ++i) tiles.push_back({i * 100, 300, {{60 + i, 0}}});
+    return tiles;
+}
+
+struct TouchTest : ::testing::Test {
+    explicit TouchTest(platform::DeviceKind kind = platform::DeviceKind::Android)
+        : g({testing::ChartText(100, LongPairs())}, kind) {}
+    void SetUp() override {
+        g.scene.loader->LoadToPlay(0);
+        ASSERT_TRUE(g.RunUntil([] { return SpawnNode::isLoadDone && !Loader::instance->gameObject().activeSelf(); }, 2));
+        // The start button is gone once a run has begun; here nobody pressed it.
+        GamePlayManager::instance->Theming->ButtonStart->SetActive(false);
+        // Bring the first tiles into view with the column standing still.
+        SpawnNode::instance->transform().SetLocalY(-500);
+        PlayManager::isActiveTouch = true;
+        g.tw.Frame();
+    }
+    InfoNode& Seated(int i) { return *SpawnNode::instance->lstNotesPool[static_cast<std::size_t>(i)]; }
+    platform::Vec2 Px(const InfoNode& n) {
+        const platform::Vec3 p = n.transform().position();
+        return g.input().camera().WorldToScreen({p.x, p.y + 20});
+    }
+    GameFixture g;
+};
+
+TEST_F(TouchTest, TwoFingersInOneFrameEachPressAndReleaseTheirOwnTile) {
+    InfoNode& a = Seated(0);
+    InfoNode& b = Seated(1);
+    ASSERT_TRUE(a.isLongNote && b.isLongNote);
+    g.input().InjectTouchDown(1, Px(a));
+    g.input().InjectTouchDown(2, Px(b));
+    g.tw.Frame();
+    EXPECT_TRUE(a.isTouchDown);
+    EXPECT_TRUE(b.isTouchDown);
+    EXPECT_EQ(PlayManager::instance->lstTouches.size(), 2u);
+    EXPECT_TRUE(SpawnNode::instance->isRunNotes) << "a press on a tile sets the column going";
+    auto& tweens = g.world().system<platform::Tweens>();
+    EXPECT_TRUE(tweens.IsTweening(b.rectNoteTap->gameObject()));
+    g.input().InjectTouchUp(1, Px(a));
+    g.tw.Frame();
+    EXPECT_FALSE(tweens.IsTweening(a.rectNoteTap->gameObject())) << "lifting finger 1 releases its tile";
+    EXPECT_TRUE(tweens.IsTweening(b.rectNoteTap->gameObject())) << "and only its tile";
+    ASSERT_EQ(PlayManager::instance->lstTouches.size(), 1u);
+    EXPECT_EQ(PlayManager::instance->lstTouches[0].idTouch, 2);
+}
+
+TEST_F(TouchTest, ASecondFingerOnATouchedTileIsBoundAndCountedButTheTileIgnoresIt) {
+    InfoNode& a = Seated(0);
+    g.Tap(g.input().camera().ScreenToWorld(Px(a)), 1);
+    const int notes = GamePlayManager::instance->iNotes;
+    const int score = GamePlayManager::instance->iScore;
+    g.input().InjectTouchDown(2, Px(a));
+    g.tw.Frame();
+    EXPECT_EQ(GamePlayManager::instance->iNotes, notes + 1);
+    EXPECT_EQ(GamePlayManager::instance->iScore, score) << "no second rating";
+    EXPECT_EQ(PlayManager::instance->lstTouches.size(), 1u);
+}
+
+TEST_F(TouchTest, APressOnAButtonAboveATileIsTheButtons) {
+    InfoNode& b = Seated(1);
+    platform::GameObject& button = *GamePlayManager::instance->Theming->ButtonStart;
+    button.SetActive(true);
+    button.transform().SetPosition(b.transform().position() + platform::Vec3{0, 20, 0});
+    g.Tap(g.input().camera().ScreenToWorld(Px(b)), 1);
+    EXPECT_FALSE(b.isTouchDown);
+}
+
+TEST_F(TouchTest, WithInputOffNothingIsPressedAndEmptySpaceIsNeverAMiss) {
+    PlayManager::isActiveTouch = false;
+    g.Tap(g.input().camera().ScreenToWorld(Px(Seated(0))), 1);
+    EXPECT_FALSE(Seated(0).isTouchDown);
+    EXPECT_FALSE(SpawnNode::instance->isRunNotes);
+    PlayManager::isActiveTouch = true;
+    g.Tap({-270, -620}, 2);  // below every seated tile
+    g.Tap({270, -620}, 3);
+    EXPECT_EQ(GamePlayManager::instance->iNotes, 0);
+    EXPECT_EQ(GamePlayManager::instance->stats.misses, 0);
+    EXPECT_FALSE(SpawnNode::instance->isRunNotes);
+}
+
+struct MouseTest : TouchTest {
+    MouseTest() : TouchTest(platform::DeviceKind::Other) {}
+};
+
+TEST_F(MouseTest, TheReleaseGoesToTheLastTilePressedWithTheMouse) {
+    InfoNode& a = Seated(0);
+    g.input().InjectMouseDown(Px(a));
+    g.tw.Frame();
+    ASSERT_TRUE(a.isTouchDown);
+    EXPECT_EQ(PlayManager::instance->NodeTouch, &a);
+    EXPECT_TRUE(PlayManager::instance->lstTouches.empty()) << "the mouse path binds no finger";
+    auto& tweens = g.world().system<platform::Tweens>();
+    EXPECT_TRUE(tweens.IsTweening(a.rectNoteTap->gameObject()));
+    g.input().InjectMouseUp(Px(a));
+    g.tw.Frame();
+    EXPECT_FALSE(tweens.IsTweening(a.rectNoteTap->gameObject()));
+}
+
+}  // namespace
+}  // namespace keyrain
