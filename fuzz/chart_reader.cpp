@@ -1,6 +1,8 @@
 // Fuzzes chart reading. Any bytes, as a chart file or as the JSON inside one, give a chart or a
 // message, never a crash. On the raw bytes the JSON reader must agree with nlohmann's parser on
 // what is JSON, and its typed readers with its own Skip.
+#include "gameplay/chart_reader.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "gameplay/chart_reader.h"
 #include "platform/codec.h"
 #include "platform/json_reader.h"
 
@@ -45,8 +46,10 @@ bool Walk(JsonReader& r) {
             bool b = false;
             return r.ReadBool(b);
         }
-        case JsonType::Null: return r.ReadNull();
-        case JsonType::None: break;
+        case JsonType::Null:
+            return r.ReadNull();
+        case JsonType::None:
+            break;
     }
     return r.Skip();
 }

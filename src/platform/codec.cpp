@@ -21,14 +21,13 @@ constexpr auto kDecode = MakeDecodeTable();
 std::string At(std::size_t offset) {
     return " at offset " + std::to_string(offset);
 }
+}  // namespace
 
-// A byte of outside text as it may be shown in a message: 'x' or 0x0A.
-std::string Shown(unsigned char c) {
+std::string ShownByte(unsigned char c) {
     if (c >= 0x20 && c < 0x7F && c != '\'') return std::string("'") + static_cast<char>(c) + "'";
     constexpr char kHex[] = "0123456789ABCDEF";
     return std::string("0x") + kHex[c >> 4] + kHex[c & 15];
 }
-}  // namespace
 
 namespace {
 // kDecode shifted into place for each of a group's four characters. A character outside the
@@ -62,7 +61,7 @@ std::string ReadGroup(std::string_view text, std::size_t i, std::uint32_t& bits,
             continue;
         }
         if (pad > 0) return "data after padding" + At(at);
-        if (kDecode[c] < 0) return "invalid character " + Shown(c) + At(at);
+        if (kDecode[c] < 0) return "invalid character " + ShownByte(c) + At(at);
         v[j] = static_cast<std::uint32_t>(kDecode[c]);
     }
     if (pad == 2 && (v[1] & 0x0F) != 0) return "non-zero trailing bits" + At(i + 1);

@@ -25,6 +25,8 @@ Status ValidateUtf8(std::string_view bytes);
 // Outside text made safe to put in a message or a log line: control characters
 // and bytes that are not well-formed UTF-8 become '?'.
 std::string Printable(std::string_view text);
+// One byte of outside text as a message shows it: 'x' when printable, else 0x0A.
+std::string ShownByte(unsigned char c);
 
 // Errors say where: "parse error at line 1, column 7: syntax error ...".
 Result<nlohmann::json> ParseJson(std::string_view text);

@@ -130,13 +130,6 @@ void Unescape(std::string_view raw, std::string& out) {
     }
 }
 
-// A piece of outside text as a message shows it: 'x' for a printable byte, 0x0A otherwise.
-std::string ShownByte(unsigned char c) {
-    if (c >= 0x20 && c < 0x7F && c != '\'') return std::string("'") + static_cast<char>(c) + "'";
-    constexpr char kHex[] = "0123456789ABCDEF";
-    return std::string("0x") + kHex[c >> 4] + kHex[c & 15];
-}
-
 // A number token as a message shows it (tokens are ASCII; long ones are cut).
 std::string ShownNumber(std::string_view token) {
     constexpr std::size_t kLongest = 24;

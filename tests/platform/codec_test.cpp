@@ -41,29 +41,19 @@ TEST(Base64, RefusesAnythingButCanonicalPaddedText) {
           Bad{"Zm9v\nZm9", "invalid character 0x0A at offset 4"},
           Bad{"Zm9v\r\n==", "invalid character 0x0D at offset 4"},
           Bad{"Zm-_", "invalid character '-' at offset 2"},
-          Bad{"Zm9\xc3", "invalid character 0xC3 at offset 3"}}) {
+          Bad{"Zm9\xc3", "invalid character 0xC3 at offset 3"},
+          // The same faults before the last group.
+          Bad{"Zm9vYm=yZm9v", "misplaced padding at offset 6"},
+          Bad{"Zm9vYmFy=m9vZm9v", "misplaced padding at offset 8"},
+          Bad{"Zm9vYm\nyZm9v", "invalid character 0x0A at offset 6"},
+          Bad{"Zm9vYmF-Zm9v", "invalid character '-' at offset 7"},
+          Bad{"Zm9v\xff\xff\xff\xffZm9v", "invalid character 0xFF at offset 4"},
+          Bad{"Zm9vZm9vZm9v Zm9", "invalid character ' ' at offset 12"}}) {
         auto r = DecodeBase64(b.text);
         ASSERT_FALSE(r) << b.text;
         EXPECT_NE(r.error().find(b.why), std::string::npos) << b.text << ": " << r.error();
     }
     EXPECT_FALSE(DecodeBase64("Zm9v\0Zm9"s)) << "a NUL does not end the text";
-}
-
-TEST(Base64, FaultsBeforeTheLastGroupNameTheirOffsetToo) {
-    struct Bad {
-        const char* text;
-        const char* why;
-    };
-    for (Bad b : {Bad{"Zm9vYm=yZm9v", "misplaced padding at offset 6"},
-                  Bad{"Zm9vYmFy=m9vZm9v", "misplaced padding at offset 8"},
-                  Bad{"Zm9vYm\nyZm9v", "invalid character 0x0A at offset 6"},
-                  Bad{"Zm9vYmF-Zm9v", "invalid character '-' at offset 7"},
-                  Bad{"Zm9v\xff\xff\xff\xffZm9v", "invalid character 0xFF at offset 4"},
-                  Bad{"Zm9vZm9vZm9v Zm9", "invalid character ' ' at offset 12"}}) {
-        auto r = DecodeBase64(b.text);
-        ASSERT_FALSE(r) << b.text;
-        EXPECT_NE(r.error().find(b.why), std::string::npos) << b.text << ": " << r.error();
-    }
 }
 
 TEST(Utf8, AcceptsEveryWellFormedBoundary) {
