@@ -1,5 +1,6 @@
 #include "platform/json_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>

@@ -15,9 +15,11 @@
 //
 // Every call returns false once anything is wrong, and the first error is the
 // one kept, so a caller may check after each call or only at the end. Errors
-// say what was expected and where: "expected ':' after a member name, found
+// say what was expected and where: "expected ':' after the member name, found
 // '}' at offset 17 (line 2, column 5)". Offsets count bytes from 0; lines and
-// columns count from 1, columns in bytes.
+// columns count from 1, columns in bytes. Calls out of order (a value read
+// where none is due, a member left unread) are errors too, never looser
+// parsing.
 //
 // Strict means: one top-level value with nothing but whitespace after it;
 // no comments, trailing commas, single quotes, leading zeros, NaN or raw
