@@ -103,6 +103,10 @@ int RunGame(int argc, char** argv) {
         return 0;
     }
     if (!game.report.empty() && !appOptions.headless) return Usage(cli, "--report needs --headless");
+    // Nobody plays a headless run, so something must end it.
+    if (appOptions.headless && !game.autoplay && appOptions.shotPath.empty() && appOptions.frames == 0 &&
+        appOptions.seconds == 0)
+        return Usage(cli, "--headless needs --autoplay, --shot, --frames or --seconds, or it would never end");
 
     GameServicesOptions serviceOptions;
     serviceOptions.dataDir = game.dataDir.empty() ? platform::DefaultDataDirectory() : std::filesystem::path(game.dataDir);
