@@ -245,3 +245,29 @@ TEST(Run, RestartPlaysTheSameLanesFromTheStart) {
 
 }  // namespace
 }  // namespace keyrain
+
+namespace keyrain {
+namespace {
+
+TEST(Run, AShortSongAfterALongOneShowsOnlyItsOwnTiles) {
+    testing::GameFixture g({testing::ChartText(100, testing::SingleTiles(20)), testing::ChartText(100, testing::SingleTiles(3))});
+    Outcome out;
+    Watch(g, out);
+    g.scene.loader->LoadToPlay(0);
+    ASSERT_TRUE(g.RunUntil([] { return Loaded(); }, 2));
+    g.scene.loader->LoadToPlay(1);
+    ASSERT_TRUE(g.RunUntil([] { return Loaded(); }, 2));
+    int shown = 0;
+    for (InfoNode* node : SpawnNode::instance->lstNotesPool) shown += node->gameObject().activeSelf() ? 1 : 0;
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(SpawnNode::instance->totalNotes, 3);
+    EXPECT_EQ(SpawnNode::instance->idNodeShowed, 5);
+    EXPECT_EQ(GamePlayManager::instance->numNoteConvertBG, 0);
+    g.world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
+    ASSERT_TRUE(g.RunUntil([&] { return out.shown; }, 20));
+    EXPECT_EQ(GamePlayManager::instance->stats.misses, 0);
+    EXPECT_EQ(out.stars, 3);
+}
+
+}  // namespace
+}  // namespace keyrain
