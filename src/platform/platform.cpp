@@ -1,1 +1,0 @@
-// The engine layer: see the headers in this folder.
