@@ -56,6 +56,12 @@ public:
 
     // The catalogue, read once at start-up; position = song index.
     static inline std::vector<InfoDataLevel> listLevels;
+    // The song at a catalogue position, or null when there is none.
+    static const InfoDataLevel* FindLevel(std::int32_t idLevel) {
+        return idLevel >= 0 && idLevel < static_cast<std::int32_t>(listLevels.size())
+                   ? &listLevels[static_cast<std::size_t>(idLevel)]
+                   : nullptr;
+    }
     std::vector<std::int32_t> lstID_New;
     std::vector<std::int32_t> lstID_Hot;
     bool isLoadDone = false;

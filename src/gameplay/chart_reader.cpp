@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "data/data_manager.h"
 #include "platform/codec.h"
 #include "platform/json_reader.h"
 #include "platform/resources.h"
@@ -173,15 +172,15 @@ platform::Result<InfoDataSong> ParseChart(std::string_view base64Text) {
     return song;
 }
 
-platform::Result<InfoDataSong> LoadChart(const platform::Services& services, std::int32_t idLevel) {
+platform::Result<InfoDataSong> LoadChart(const platform::Resources* resources,
+                                         const std::vector<InfoDataLevel>& levels, std::int32_t idLevel) {
     using R = platform::Result<InfoDataSong>;
-    const auto& levels = DataManager::listLevels;
     if (idLevel < 0 || idLevel >= static_cast<std::int32_t>(levels.size()))
         return R::Fail("no song " + std::to_string(idLevel) + " in the catalogue (" +
                        std::to_string(levels.size()) + " songs)");
     const std::string path = ChartPath(levels[static_cast<std::size_t>(idLevel)]);
-    if (!services.resources) return R::Fail("no resources to load \"" + path + "\" from");
-    auto text = services.resources->LoadText(path);
+    if (!resources) return R::Fail("no resources to load \"" + path + "\" from");
+    auto text = resources->LoadText(path);
     if (!text) return R::Fail(text.error());
     auto chart = ParseChart(text.value());
     if (!chart) return R::Fail("chart \"" + path + "\" " + chart.error());

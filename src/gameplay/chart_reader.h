@@ -7,11 +7,15 @@
 
 #include "gameplay/info_data_tiles.h"
 #include "platform/result.h"
-#include "platform/services.h"
+#include <vector>
+
+#include "data/info_data_level.h"
 
 namespace keyrain {
 
-class InfoDataLevel;
+namespace platform {
+class Resources;
+}
 
 // The chart's resource path for a catalogue song.
 std::string ChartPath(const InfoDataLevel& level);
@@ -19,7 +23,8 @@ std::string ChartPath(const InfoDataLevel& level);
 // Decodes chart text (Base64 of UTF-8 JSON) into its header and entries.
 platform::Result<InfoDataSong> ParseChart(std::string_view base64Text);
 
-// Loads and parses the chart of song `idLevel` of the catalogue.
-platform::Result<InfoDataSong> LoadChart(const platform::Services& services, std::int32_t idLevel);
+// Loads and parses the chart of the song at position `idLevel` of a catalogue.
+platform::Result<InfoDataSong> LoadChart(const platform::Resources* resources,
+                                         const std::vector<InfoDataLevel>& levels, std::int32_t idLevel);
 
 }  // namespace keyrain

@@ -42,10 +42,8 @@ bool GamePlayManager::FailIfNotLoaded() {
     const std::string& error = SpawnNode::instance->loadError();
     if (error.empty()) return false;
     std::string message = "Could not load song " + std::to_string(idLevel);
-    if (idLevel >= 0 && idLevel < static_cast<std::int32_t>(DataManager::listLevels.size())) {
-        const InfoDataLevel& level = DataManager::listLevels[static_cast<std::size_t>(idLevel)];
-        message = "Could not load \"" + level.nameLevel + "\" (" + level.singer + ")";
-    }
+    if (const InfoDataLevel* level = DataManager::FindLevel(idLevel))
+        message = "Could not load \"" + level->nameLevel + "\" (" + level->singer + ")";
     message += ": " + error;
     platform::Log::Error(message);
     if (onLoadFailed) onLoadFailed(message);

@@ -58,7 +58,7 @@ void SpawnNode::PlaceColumnAtStart() {
 
 void SpawnNode::GenData() {
     loadError_.clear();
-    auto chart = LoadChart(world().services(), idLevel);
+    auto chart = LoadChart(world().services().resources, DataManager::listLevels, idLevel);
     if (!chart) {
         // The loading routine sees the error and leaves; progress is untouched.
         loadError_ = chart.error();

@@ -4,7 +4,7 @@
 #include "gameplay/spawn_node.h"
 #include "play_ui/partice_control.h"
 #include "platform/image.h"
-#include "platform/tween.h"
+#include "platform/graphic_channels.h"
 
 namespace keyrain {
 
@@ -12,9 +12,6 @@ namespace {
 template <class T>
 T& At(std::array<T, 4>& a, std::int32_t i) {
     return a[static_cast<std::size_t>(i)];
-}
-platform::Channel Alpha(platform::Image& image) {
-    return platform::Channel::Bind<&platform::Image::alpha, &platform::Image::SetAlpha>(image);
 }
 }  // namespace
 
@@ -49,7 +46,7 @@ void ThemeManager::ConvertBG() {
     auto& tweens = world().system<platform::Tweens>();
     platform::Image* bg = imgBG;
     const platform::Sprite* incoming = At(lstBG, idBG);
-    tweens.To(imgBehind->gameObject(), Alpha(*imgBehind), 1.f, 1.f)
+    tweens.To(imgBehind->gameObject(), platform::graphic_channel::Alpha(*imgBehind), 1.f, 1.f)
         .From(0.f)
         .SetEase(platform::Ease::Linear)
         .OnComplete([bg, incoming] { bg->SetSprite(incoming); });
@@ -61,7 +58,7 @@ void ThemeManager::ConvertBG() {
         .SetEase(platform::Ease::Linear)
         .OnComplete([ring] { ring->SetLocalScale(0); });
     imgTranslateBG->SetColor(At(lstColorMap, idBG));
-    tweens.To(imgTranslateBG->gameObject(), Alpha(*imgTranslateBG), 1.f, 0.75f)
+    tweens.To(imgTranslateBG->gameObject(), platform::graphic_channel::Alpha(*imgTranslateBG), 1.f, 0.75f)
         .From(0.5f)
         .SetEase(platform::Ease::Linear);
 }

@@ -10,6 +10,7 @@
 #include "platform/label.h"
 #include "platform/physics.h"
 #include "platform/random.h"
+#include "platform/graphic_channels.h"
 #include "platform/tween.h"
 
 namespace keyrain {
@@ -37,7 +38,7 @@ void InfoGoldWinDown::LoadData() {
 
 void InfoGoldWinDown::CollGold() {
     auto& tweens = world().system<platform::Tweens>();
-    tweens.To(imgGold->gameObject(), platform::Channel::Bind<&platform::Image::alpha, &platform::Image::SetAlpha>(*imgGold),
+    tweens.To(imgGold->gameObject(), platform::graphic_channel::Alpha(*imgGold),
               0.f, 0.25f)
         .SetEase(platform::Ease::Linear);
     tweens.Scale(Gold->gameObject(), 1.5f, 0.25f).SetEase(platform::Ease::Linear);

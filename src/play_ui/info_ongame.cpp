@@ -9,11 +9,9 @@ namespace keyrain {
 
 void InfoOngame::LoadData(std::int32_t idLevel) {
     gameObject().SetActive(true);
-    const auto& levels = DataManager::listLevels;
-    if (idLevel >= 0 && idLevel < static_cast<std::int32_t>(levels.size())) {
-        const InfoDataLevel& level = levels[static_cast<std::size_t>(idLevel)];
-        if (txtNamesong) txtNamesong->SetText(level.nameLevel);
-        if (txtSingle) txtSingle->SetText(level.singer);
+    if (const InfoDataLevel* level = DataManager::FindLevel(idLevel)) {
+        if (txtNamesong) txtNamesong->SetText(level->nameLevel);
+        if (txtSingle) txtSingle->SetText(level->singer);
     }
     DataManager& data = *DataManager::instance;
     if (txtHightScore)

@@ -8,15 +8,9 @@
 #include "gameplay/spawn_node.h"
 #include "platform/image.h"
 #include "platform/label.h"
-#include "platform/tween.h"
+#include "platform/graphic_channels.h"
 
 namespace keyrain {
-
-namespace {
-platform::Channel Fill(platform::Image& image) {
-    return platform::Channel::Bind<&platform::Image::fillAmount, &platform::Image::SetFillAmount>(image);
-}
-}  // namespace
 
 void SceneContinues::Start() {
     const float s = static_cast<float>(GamePlayManager::instance->sizeNode);
@@ -31,7 +25,7 @@ void SceneContinues::Show() {
     rectNothank->gameObject().SetActive(false);
     gameObject().SetActive(true);
     if (AdManager::instance) AdManager::instance->Show_Banner();
-    world().system<platform::Tweens>().To(BarContinues->gameObject(), Fill(*BarContinues), 0.f, 3.f)
+    world().system<platform::Tweens>().To(BarContinues->gameObject(), platform::graphic_channel::FillAmount(*BarContinues), 0.f, 3.f)
         .From(1.f)
         .SetEase(platform::Ease::Linear);
     StartRoutine("CountDown", CountDown());

@@ -15,8 +15,8 @@ void SceneEndGame::ShowEndGame(std::int32_t id, std::int32_t iScore, std::int32_
     gameObject().SetActive(true);
     if (SfxManager::instance) SfxManager::instance->SFX_EndGame();
     DataManager& data = *DataManager::instance;
-    if (txtNameSong && idLevel < static_cast<std::int32_t>(DataManager::listLevels.size()))
-        txtNameSong->SetText(DataManager::listLevels[static_cast<std::size_t>(idLevel)].nameLevel);
+    if (const InfoDataLevel* level = DataManager::FindLevel(idLevel); txtNameSong && level)
+        txtNameSong->SetText(level->nameLevel);
     data.SetLevel_CheckHightScore(idLevel, iStar, iScore);
     if (txtHightScore) txtHightScore->SetText("Highest Score | " + std::to_string(data.GetLevel_HightScore(idLevel)));
     if (txtScore_EG) txtScore_EG->SetText(std::to_string(iScore));

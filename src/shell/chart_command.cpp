@@ -38,15 +38,7 @@ platform::Result<InfoDataSong> ChartOfSong(int index, const platform::Resources&
     if (!text) return R::Fail(text.error());
     auto levels = ParseCatalogue(text.value());
     if (!levels) return R::Fail("song catalogue: " + levels.error());
-    if (index < 0 || index >= static_cast<int>(levels.value().size()))
-        return R::Fail("no song " + std::to_string(index) + " in the catalogue (" +
-                       std::to_string(levels.value().size()) + " songs)");
-    const std::string path = ChartPath(levels.value()[static_cast<std::size_t>(index)]);
-    auto chart = resources.LoadText(path);
-    if (!chart) return R::Fail(chart.error());
-    auto song = ParseChart(chart.value());
-    if (!song) return R::Fail("chart \"" + path + "\" " + song.error());
-    return song;
+    return LoadChart(&resources, levels.value(), index);
 }
 
 platform::Result<InfoDataSong> ChartOfFile(const std::string& file) {

@@ -7,15 +7,9 @@
 #include "play_ui/scene_end_game.h"
 #include "platform/image.h"
 #include "platform/label.h"
-#include "platform/tween.h"
+#include "platform/graphic_channels.h"
 
 namespace keyrain {
-
-namespace {
-platform::Channel Alpha(platform::Image& image) {
-    return platform::Channel::Bind<&platform::Image::alpha, &platform::Image::SetAlpha>(image);
-}
-}  // namespace
 
 void Loader::LoadToPlay(std::int32_t idLevel) {
     lstIDPlay.clear();
@@ -33,10 +27,9 @@ void Loader::Cover(std::int32_t idLevel) {
     gameObject().SetActive(true);
     if (imgLoader) imgLoader->SetAlpha(1);
     if (GAMEPLAY) GAMEPLAY->SetActive(true);
-    if (idLevel >= 0 && idLevel < static_cast<std::int32_t>(DataManager::listLevels.size())) {
-        const InfoDataLevel& level = DataManager::listLevels[static_cast<std::size_t>(idLevel)];
-        if (txtNameSong) txtNameSong->SetText(level.nameLevel);
-        if (txtSingle) txtSingle->SetText(level.singer);
+    if (const InfoDataLevel* level = DataManager::FindLevel(idLevel)) {
+        if (txtNameSong) txtNameSong->SetText(level->nameLevel);
+        if (txtSingle) txtSingle->SetText(level->singer);
     }
     GamePlayManager::instance->LOAD_GAMEPLAY(idLevel);
 }
@@ -65,7 +58,7 @@ void Loader::Uncover(float seconds) {
         gameObject().SetActive(false);
         return;
     }
-    world().system<platform::Tweens>().To(imgLoader->gameObject(), Alpha(*imgLoader), 0.f, seconds)
+    world().system<platform::Tweens>().To(imgLoader->gameObject(), platform::graphic_channel::Alpha(*imgLoader), 0.f, seconds)
         .SetEase(platform::Ease::Linear)
         .OnComplete([this] { gameObject().SetActive(false); });
 }
