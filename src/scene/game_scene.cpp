@@ -231,14 +231,15 @@ void BuildHud(Kit& kit, GameObject& field, GamePlayManager& run) {
     kit.Text(combo, "", 54).SetIconSheet(digits);
     run.txtCombo = &combo.AddComponent<FontNumber>();
 
-    GameObject& header = kit.Rect("Header", field, {660, 260}, {0, 170});
+    GameObject& header = kit.Rect("Header", field, {660, 300}, {0, 180});
     kit.Picture(header, "Art/UI/PanelDark", Color::White().WithAlpha(0.85f));
     auto& info = header.AddComponent<InfoOngame>();
-    GameObject& name = kit.Rect("Name", header, {620, 70}, {0, 62});
-    info.txtNamesong = &kit.Text(name, "", 50, kInk);
-    GameObject& singer = kit.Rect("Singer", header, {620, 50}, {0, 4});
+    // Titles take up to two lines.
+    GameObject& name = kit.Rect("Name", header, {620, 110}, {0, 72});
+    info.txtNamesong = &kit.Text(name, "", 46, kInk);
+    GameObject& singer = kit.Rect("Singer", header, {620, 50}, {0, -10});
     info.txtSingle = &kit.Text(singer, "", 34, kMuted, kFontRegular);
-    GameObject& best = kit.Rect("Best", header, {620, 60}, {0, -64});
+    GameObject& best = kit.Rect("Best", header, {620, 60}, {0, -86});
     info.txtHightScore = &kit.Text(best, "", 34, kGold);
     info.txtHightScore->SetIconSheet(kit.Sheet("Art/Sheets/Stars"));
 }
@@ -290,9 +291,9 @@ void BuildResults(Kit& kit, GameObject& field, GamePlayManager& run) {
     auto& results = panel.AddComponent<SceneEndGame>();
     GameObject& card = kit.Rect("Card", panel, {640, 820}, {0, 20});
     kit.Picture(card, "Art/UI/Panel");
-    GameObject& name = kit.Rect("Name", card, {580, 70}, {0, 330});
-    results.txtNameSong = &kit.Text(name, "", 48, kInk);
-    GameObject& stars = kit.Rect("Stars", card, {580, 120}, {0, 230});
+    GameObject& name = kit.Rect("Name", card, {580, 110}, {0, 340});
+    results.txtNameSong = &kit.Text(name, "", 42, kInk);
+    GameObject& stars = kit.Rect("Stars", card, {580, 120}, {0, 222});
     results.txtStars = &kit.Text(stars, "", 110);
     results.txtStars->SetIconSheet(kit.Sheet("Art/Sheets/Stars"));
     GameObject& score = kit.Rect("Score", card, {580, 110}, {0, 110});
@@ -324,9 +325,9 @@ Loader& BuildLoader(Kit& kit, GameObject& root, GameObject& gameplay) {
     GameObject& curtain = kit.Fill("Curtain", cover);
     loader.imgLoader = &kit.Picture(curtain, "Art/UI/Curtain");
     curtain.AddComponent<platform::PointerBlocker>();
-    GameObject& name = kit.Rect("Name", cover, {640, 80}, {0, 90});
-    loader.txtNameSong = &kit.Text(name, "", 54, kInk);
-    GameObject& singer = kit.Rect("Singer", cover, {640, 50}, {0, 30});
+    GameObject& name = kit.Rect("Name", cover, {640, 130}, {0, 110});
+    loader.txtNameSong = &kit.Text(name, "", 50, kInk);
+    GameObject& singer = kit.Rect("Singer", cover, {640, 50}, {0, 20});
     loader.txtSingle = &kit.Text(singer, "", 34, kMuted, kFontRegular);
     GameObject& bar = kit.Rect("Bar", cover, {480, 24}, {0, -60});
     kit.Picture(bar, "Art/UI/BarBack");
