@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include "allocation_count.h"
 #include "platform/behaviour.h"
 #include "platform/clock.h"
 #include "platform/tween.h"
 #include "platform/world.h"
-#include "allocation_count.h"
 
 namespace {
 

@@ -50,7 +50,8 @@ void PlayFrame(benchmark::State& state) {
     g.world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
     g.RunUntil([] { return SpawnNode::instance->isRunNotes; }, 3);
     g.tw.Run(2);
-    for (auto _ : state) g.tw.Frame();
+    for (auto _ : state)
+        g.tw.Frame();
     state.counters["misses"] = GamePlayManager::instance->stats.misses;
 }
 BENCHMARK(PlayFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "allocation_count.h"
 #include "platform/behaviour.h"
 #include "platform/clock.h"
 #include "platform/list_view.h"
 #include "platform/physics.h"
-#include "allocation_count.h"
 
 namespace keyrain::platform {
 namespace {

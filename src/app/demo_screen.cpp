@@ -171,7 +171,7 @@ void SetDigits(Label& label, int value) {
 
 // Fills the bar again and again, with sparkles riding its front.
 class BarLoop : public Behaviour {
-  public:
+public:
     BarLoop(Image& fill, ParticleEmitter& sparks, float width)
         : fill_(fill), sparks_(sparks), width_(width) {}
     void Start() override { Refill(); }
@@ -179,7 +179,7 @@ class BarLoop : public Behaviour {
         sparks_.transform().SetAnchoredPosition({-width_ / 2 + fill_.fillAmount() * width_ - 6, 0});
     }
 
-  private:
+private:
     void Refill() {
         fill_.SetFillAmount(0);
         world()
@@ -197,7 +197,7 @@ class BarLoop : public Behaviour {
 // A tile falling down its lane, back to the top when it leaves the screen.
 // `phase` (0..1) is how far through its fall it is at the start.
 class FallingTile : public Behaviour {
-  public:
+public:
     FallingTile(float phase, float top, float bottom, float duration)
         : phase_(phase), top_(top), bottom_(bottom), duration_(duration) {}
     void Start() override {
@@ -205,7 +205,7 @@ class FallingTile : public Behaviour {
         Fall((1 - phase_) * duration_);
     }
 
-  private:
+private:
     void Fall(float seconds) {
         world()
             .system<Tweens>()

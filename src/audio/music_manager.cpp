@@ -6,7 +6,8 @@ namespace keyrain {
 
 namespace {
 platform::Channel Volume(platform::AudioSource& source) {
-    return platform::Channel::Bind<&platform::AudioSource::volume, &platform::AudioSource::SetVolume>(source);
+    return platform::Channel::Bind<&platform::AudioSource::volume,
+                                   &platform::AudioSource::SetVolume>(source);
 }
 }  // namespace
 

@@ -16,17 +16,22 @@ void SfxManager::LoadClips() {
         const char* name;
     };
     const Named clips[] = {
-        {&Click, "Click"},         {&ClickMenu, "ClickMenu"},   {&ClickPage, "ClickPage"},
-        {&ClickPlay, "ClickPlay"}, {&ClickItem, "ClickItem"},   {&Unlock, "Unlock"},
-        {&GoldUp, "GoldUp"},       {&GoldNot, "GoldNot"},       {&GoldShow, "GoldShow"},
-        {&WinClap, "WinClap"},     {&CoinNote, "CoinNote"},     {&Fail, "Fail"},
-        {&Receive, "Receive"},     {&StarEnd, "StarEnd"},       {&ScoreUp, "ScoreUp"},
-        {&StarLine, "StarLine"},   {&EndGame, "EndGame"},       {&CountStart, "CountStart"},
+        {&Click, "Click"},         {&ClickMenu, "ClickMenu"},
+        {&ClickPage, "ClickPage"}, {&ClickPlay, "ClickPlay"},
+        {&ClickItem, "ClickItem"}, {&Unlock, "Unlock"},
+        {&GoldUp, "GoldUp"},       {&GoldNot, "GoldNot"},
+        {&GoldShow, "GoldShow"},   {&WinClap, "WinClap"},
+        {&CoinNote, "CoinNote"},   {&Fail, "Fail"},
+        {&Receive, "Receive"},     {&StarEnd, "StarEnd"},
+        {&ScoreUp, "ScoreUp"},     {&StarLine, "StarLine"},
+        {&EndGame, "EndGame"},     {&CountStart, "CountStart"},
         {&CountEnd, "CountEnd"},   {&clipCountScore, "clipCountScore"},
     };
-    for (const Named& n : clips) *n.clip = audio.Load(std::string("Sfx/") + n.name);
+    for (const Named& n : clips)
+        *n.clip = audio.Load(std::string("Sfx/") + n.name);
     lstClipStarEG.clear();
-    for (int i = 0; i < 3; ++i) lstClipStarEG.push_back(audio.Load("Sfx/StarEG" + std::to_string(i)));
+    for (int i = 0; i < 3; ++i)
+        lstClipStarEG.push_back(audio.Load("Sfx/StarEG" + std::to_string(i)));
 }
 
 // The note bank loads once, before the first frame, so a tap never loads.
@@ -34,7 +39,8 @@ void SfxManager::Start() {
     auto& audio = world().system<platform::AudioSystem>();
     lstSoundNotes.clear();
     lstSoundNotes.reserve(87);
-    for (int n = 21; n <= 107; ++n) lstSoundNotes.push_back(audio.Load("SoundNotes/" + std::to_string(n)));
+    for (int n = 21; n <= 107; ++n)
+        lstSoundNotes.push_back(audio.Load("SoundNotes/" + std::to_string(n)));
 }
 
 void SfxManager::Play(const platform::AudioClipPtr& clip) {
@@ -42,7 +48,8 @@ void SfxManager::Play(const platform::AudioClipPtr& clip) {
 }
 
 void SfxManager::SFX_StarEG(int id) {
-    if (id >= 0 && id < static_cast<int>(lstClipStarEG.size())) Play(lstClipStarEG[static_cast<std::size_t>(id)]);
+    if (id >= 0 && id < static_cast<int>(lstClipStarEG.size()))
+        Play(lstClipStarEG[static_cast<std::size_t>(id)]);
 }
 
 void SfxManager::PlaySoundNotes(int id) {

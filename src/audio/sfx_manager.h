@@ -13,9 +13,9 @@ namespace keyrain {
 class SfxManager : public platform::Behaviour, public platform::Singleton<SfxManager> {
 public:
     platform::AudioSource* aSource = nullptr;
-    platform::AudioClipPtr Click, ClickMenu, ClickPage, ClickPlay, ClickItem, Unlock, GoldUp, GoldNot,
-        GoldShow, WinClap, CoinNote, Fail, Receive, StarEnd, ScoreUp, StarLine, EndGame, CountStart,
-        CountEnd, clipCountScore;
+    platform::AudioClipPtr Click, ClickMenu, ClickPage, ClickPlay, ClickItem, Unlock, GoldUp,
+        GoldNot, GoldShow, WinClap, CoinNote, Fail, Receive, StarEnd, ScoreUp, StarLine, EndGame,
+        CountStart, CountEnd, clipCountScore;
     std::vector<platform::AudioClipPtr> lstClipStarEG;  // one per results star, 0..2
     std::vector<platform::AudioClipPtr> lstSoundNotes;  // index k holds note k + 21
     static inline bool isOn = true;

@@ -23,10 +23,11 @@ platform::Result<std::vector<InfoDataLevel>> ParseCatalogue(std::string_view tex
         auto status = platform::json::Int(e, "status");
         auto rank = platform::json::Int(e, "rank");
         auto price = platform::json::Int(e, "price");
-        for (const std::string* error : {&id.error(), &name.error(), &singer.error(), &status.error(),
-                                         &rank.error(), &price.error()})
+        for (const std::string* error : {&id.error(), &name.error(), &singer.error(),
+                                         &status.error(), &rank.error(), &price.error()})
             if (!error->empty()) return R::Fail(where + *error);
-        out.emplace_back(id.value(), name.value(), singer.value(), status.value(), rank.value(), price.value());
+        out.emplace_back(id.value(), name.value(), singer.value(), status.value(), rank.value(),
+                         price.value());
     }
     return out;
 }

@@ -12,14 +12,19 @@
 
 namespace keyrain {
 
-DataManager::DataManager(platform::SettingsStore& store, std::int32_t version, std::int32_t versionRate)
+DataManager::DataManager(platform::SettingsStore& store, std::int32_t version,
+                         std::int32_t versionRate)
     : Version(version), VersionRate(versionRate), store_(store) {}
 
-std::int32_t DataManager::Get(const std::string& key) const { return store_.GetInt(key); }
+std::int32_t DataManager::Get(const std::string& key) const {
+    return store_.GetInt(key);
+}
 std::int32_t DataManager::Get(const std::string& key, std::int32_t id) const {
     return store_.GetInt(key + std::to_string(id));
 }
-void DataManager::Set(const std::string& key, std::int32_t value) { store_.SetInt(key, value); }
+void DataManager::Set(const std::string& key, std::int32_t value) {
+    store_.SetInt(key, value);
+}
 void DataManager::Set(const std::string& key, std::int32_t id, std::int32_t value) {
     store_.SetInt(key + std::to_string(id), value);
 }
@@ -45,8 +50,12 @@ void DataManager::Awake() {
     LoadDataMoney();
 }
 
-void DataManager::SetLevel(std::int32_t idLevel) { Set(KEY_LEVEL, idLevel, 1); }
-std::int32_t DataManager::GetLevel(std::int32_t idLevel) const { return Get(KEY_LEVEL, idLevel); }
+void DataManager::SetLevel(std::int32_t idLevel) {
+    Set(KEY_LEVEL, idLevel, 1);
+}
+std::int32_t DataManager::GetLevel(std::int32_t idLevel) const {
+    return Get(KEY_LEVEL, idLevel);
+}
 void DataManager::SetLevel_BestStar(std::int32_t idLevel, std::int32_t iStar) {
     Set(KEY_LEVEL_STAR, idLevel, iStar);
 }
@@ -56,9 +65,15 @@ std::int32_t DataManager::GetLevel_BestStar(std::int32_t idLevel) const {
 std::int32_t DataManager::GetLevel_HightScore(std::int32_t idLevel) const {
     return Get(KEY_LEVEL_HIGHTSCORE, idLevel);
 }
-void DataManager::SetLevel_Fav(std::int32_t id, std::int32_t iFav) { Set(KEY_LEVEL_FAV, id, iFav); }
-bool DataManager::GetLevel_Fav(std::int32_t id) const { return Get(KEY_LEVEL_FAV, id) == 1; }
-void DataManager::SetLevel_Reward(std::int32_t idLevel) { Set(KEY_LEVEL_REWARD, idLevel, 1); }
+void DataManager::SetLevel_Fav(std::int32_t id, std::int32_t iFav) {
+    Set(KEY_LEVEL_FAV, id, iFav);
+}
+bool DataManager::GetLevel_Fav(std::int32_t id) const {
+    return Get(KEY_LEVEL_FAV, id) == 1;
+}
+void DataManager::SetLevel_Reward(std::int32_t idLevel) {
+    Set(KEY_LEVEL_REWARD, idLevel, 1);
+}
 std::int32_t DataManager::GetLevel_Reward(std::int32_t idLevel) const {
     return Get(KEY_LEVEL_REWARD, idLevel);
 }
@@ -66,20 +81,46 @@ void DataManager::SetItem(std::int32_t idItem) {
     Set(KEY_ITEM, idItem, 1);
     Set(KEY_ITEM_SELECTED, idItem);
 }
-bool DataManager::GetItem(std::int32_t idItem) const { return Get(KEY_ITEM, idItem) == 1; }
+bool DataManager::GetItem(std::int32_t idItem) const {
+    return Get(KEY_ITEM, idItem) == 1;
+}
 
-void DataManager::SetLevel_Selected(std::int32_t id) { Set(KEY_LEVEL_SELECTED, id); }
-std::int32_t DataManager::GetLevel_Selected() const { return Get(KEY_LEVEL_SELECTED); }
-void DataManager::SetItem_Selected(std::int32_t idItem) { Set(KEY_ITEM_SELECTED, idItem); }
-std::int32_t DataManager::GetItem_Selected() const { return Get(KEY_ITEM_SELECTED); }
-void DataManager::Set_Rate_Count(std::int32_t value) { Set(KEY_RATE_COUNT, value); }
-std::int32_t DataManager::Get_Rate_Count() const { return Get(KEY_RATE_COUNT); }
-void DataManager::Set_Rate_Show(std::int32_t value) { Set(KEY_RATE_SHOW, value); }
-std::int32_t DataManager::Get_Rate_Show() const { return Get(KEY_RATE_SHOW); }
-std::int32_t DataManager::GetGold() const { return Get(KEY_MONEY_GOLD); }
-std::int32_t DataManager::GetStar() const { return Get(KEY_MONEY_STAR); }
-void DataManager::SetGold(std::int32_t plus) { Set(KEY_MONEY_GOLD, GetGold() + plus); }
-void DataManager::SetStar(std::int32_t plus) { Set(KEY_MONEY_STAR, GetStar() + plus); }
+void DataManager::SetLevel_Selected(std::int32_t id) {
+    Set(KEY_LEVEL_SELECTED, id);
+}
+std::int32_t DataManager::GetLevel_Selected() const {
+    return Get(KEY_LEVEL_SELECTED);
+}
+void DataManager::SetItem_Selected(std::int32_t idItem) {
+    Set(KEY_ITEM_SELECTED, idItem);
+}
+std::int32_t DataManager::GetItem_Selected() const {
+    return Get(KEY_ITEM_SELECTED);
+}
+void DataManager::Set_Rate_Count(std::int32_t value) {
+    Set(KEY_RATE_COUNT, value);
+}
+std::int32_t DataManager::Get_Rate_Count() const {
+    return Get(KEY_RATE_COUNT);
+}
+void DataManager::Set_Rate_Show(std::int32_t value) {
+    Set(KEY_RATE_SHOW, value);
+}
+std::int32_t DataManager::Get_Rate_Show() const {
+    return Get(KEY_RATE_SHOW);
+}
+std::int32_t DataManager::GetGold() const {
+    return Get(KEY_MONEY_GOLD);
+}
+std::int32_t DataManager::GetStar() const {
+    return Get(KEY_MONEY_STAR);
+}
+void DataManager::SetGold(std::int32_t plus) {
+    Set(KEY_MONEY_GOLD, GetGold() + plus);
+}
+void DataManager::SetStar(std::int32_t plus) {
+    Set(KEY_MONEY_STAR, GetStar() + plus);
+}
 
 void DataManager::LoadDataMoney() {
     if (tmpGold) tmpGold->SetText(std::to_string(GetGold()));
@@ -91,7 +132,8 @@ void DataManager::DoCountGold(std::int32_t plus) {
     Set(KEY_MONEY_GOLD, from + plus);  // the store is right at once; only the label lags
     if (tmpGold) {
         platform::Label* label = tmpGold;
-        world().system<platform::Tweens>()
+        world()
+            .system<platform::Tweens>()
             .Counter(label->gameObject(), from, from + plus, 0.3f,
                      [label](int v) { label->SetText(std::to_string(v)); })
             .SetEase(platform::Ease::Linear);
@@ -108,7 +150,9 @@ bool DataManager::isCheckGold(std::int32_t price) {
     return true;
 }
 
-bool DataManager::isCheckGold_Item(std::int32_t price) { return isCheckGold(price); }
+bool DataManager::isCheckGold_Item(std::int32_t price) {
+    return isCheckGold(price);
+}
 
 void DataManager::RaiseBestStar(std::int32_t idLevel, std::int32_t iStar) {
     const std::int32_t a = GetLevel_BestStar(idLevel);
@@ -118,7 +162,8 @@ void DataManager::RaiseBestStar(std::int32_t idLevel, std::int32_t iStar) {
     }
 }
 
-void DataManager::SetLevel_CheckHightScore(std::int32_t idLevel, std::int32_t iStar, std::int32_t iScore) {
+void DataManager::SetLevel_CheckHightScore(std::int32_t idLevel, std::int32_t iStar,
+                                           std::int32_t iScore) {
     if (GetLevel_HightScore(idLevel) < iScore) Set(KEY_LEVEL_HIGHTSCORE, idLevel, iScore);
     RaiseBestStar(idLevel, iStar);
 }

@@ -26,7 +26,8 @@ class ListLevelV2;
 class DataManager : public platform::Behaviour, public platform::Singleton<DataManager> {
 public:
     // The store must outlive the manager; the creation check runs in Awake.
-    explicit DataManager(platform::SettingsStore& store, std::int32_t version, std::int32_t versionRate);
+    explicit DataManager(platform::SettingsStore& store, std::int32_t version,
+                         std::int32_t versionRate);
 
     // Scene references (may stay null until the screens that own them exist).
     ShowPopup* puRate = nullptr;

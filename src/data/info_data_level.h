@@ -8,8 +8,8 @@ namespace keyrain {
 
 class InfoDataLevel {
 public:
-    InfoDataLevel(std::int32_t idLevel_, std::string nameLevel_, std::string singer_, std::int32_t status_,
-                  std::int32_t rank_, std::int32_t price_)
+    InfoDataLevel(std::int32_t idLevel_, std::string nameLevel_, std::string singer_,
+                  std::int32_t status_, std::int32_t rank_, std::int32_t price_)
         : idLevel(idLevel_),
           nameLevel(std::move(nameLevel_)),
           singer(std::move(singer_)),

@@ -13,12 +13,17 @@
 
 namespace keyrain {
 
-platform::Input& AutoPlay::input() const { return world().system<platform::Input>(); }
+platform::Input& AutoPlay::input() const {
+    return world().system<platform::Input>();
+}
 
-void AutoPlay::Awake() { input().SetDeviceKind(platform::DeviceKind::Android); }
+void AutoPlay::Awake() {
+    input().SetDeviceKind(platform::DeviceKind::Android);
+}
 
 void AutoPlay::Tap(platform::Vec2 w, const InfoNode* holdUntilPassed) {
-    auto free = std::find_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return !f.inUse; });
+    auto free =
+        std::find_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return !f.inUse; });
     if (free == fingers_.end()) return;
     *free = {nextFinger_++, holdUntilPassed, world().frameCount() + 1, w.y, true};
     input().InjectTouchDown(free->id, input().camera().WorldToScreen(w));
@@ -54,11 +59,13 @@ void AutoPlay::Update(float dt) {
     if (!spawner || !run) return;
 
     // Start the run, or take the continue offer.
-    if (ThemeManager* theme = run->Theming; theme && theme->ButtonStart && theme->ButtonStart->activeInHierarchy()) {
+    if (ThemeManager* theme = run->Theming;
+        theme && theme->ButtonStart && theme->ButtonStart->activeInHierarchy()) {
         PressUi(*theme->ButtonStart);
         return;
     }
-    if (SceneContinues* offer = SceneContinues::instance; offer && offer->gameObject().activeInHierarchy()) {
+    if (SceneContinues* offer = SceneContinues::instance;
+        offer && offer->gameObject().activeInHierarchy()) {
         PressUi(offer->rectButton->gameObject());
         return;
     }
@@ -78,7 +85,8 @@ void AutoPlay::Update(float dt) {
         const platform::Vec3 at = node->transform().position();
         const float next = at.y - step;
         // Standing column (after a continue): press the lowest tile to set it going.
-        const bool standing = !spawner->isRunNotes && at.y < perfect + static_cast<float>(spawner->sizeNode) * 2;
+        const bool standing =
+            !spawner->isRunNotes && at.y < perfect + static_cast<float>(spawner->sizeNode) * 2;
         if (!standing && next > perfect + step / 2) continue;
         pressedAt_[i] = frame;
         const float pressY = at.y + 12;  // just inside the bottom edge

@@ -173,7 +173,8 @@ platform::Result<InfoDataSong> ParseChart(std::string_view base64Text) {
 }
 
 platform::Result<InfoDataSong> LoadChart(const platform::Resources* resources,
-                                         const std::vector<InfoDataLevel>& levels, std::int32_t idLevel) {
+                                         const std::vector<InfoDataLevel>& levels,
+                                         std::int32_t idLevel) {
     using R = platform::Result<InfoDataSong>;
     if (idLevel < 0 || idLevel >= static_cast<std::int32_t>(levels.size()))
         return R::Fail("no song " + std::to_string(idLevel) + " in the catalogue (" +

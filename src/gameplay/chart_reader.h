@@ -4,12 +4,11 @@
 
 #include <cstdint>
 #include <string_view>
-
-#include "gameplay/info_data_tiles.h"
-#include "platform/result.h"
 #include <vector>
 
 #include "data/info_data_level.h"
+#include "gameplay/info_data_tiles.h"
+#include "platform/result.h"
 
 namespace keyrain {
 
@@ -25,6 +24,7 @@ platform::Result<InfoDataSong> ParseChart(std::string_view base64Text);
 
 // Loads and parses the chart of the song at position `idLevel` of a catalogue.
 platform::Result<InfoDataSong> LoadChart(const platform::Resources* resources,
-                                         const std::vector<InfoDataLevel>& levels, std::int32_t idLevel);
+                                         const std::vector<InfoDataLevel>& levels,
+                                         std::int32_t idLevel);
 
 }  // namespace keyrain

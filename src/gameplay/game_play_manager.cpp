@@ -8,13 +8,13 @@
 #include "gameplay/play_manager.h"
 #include "gameplay/spawn_node.h"
 #include "menu/theme_manager.h"
+#include "platform/log.h"
 #include "play_ui/effect_on_game.h"
 #include "play_ui/font_number.h"
 #include "play_ui/gold_win_down.h"
 #include "play_ui/info_ongame.h"
 #include "play_ui/scene_continues.h"
 #include "play_ui/scene_end_game.h"
-#include "platform/log.h"
 #include "shell/loader.h"
 
 namespace keyrain {
@@ -57,9 +57,11 @@ platform::Routine GamePlayManager::LoadPlay() {
     // A chart that cannot be laid out never sets the ready flag: report it
     // instead of waiting for ever.
     if (FailIfNotLoaded()) co_return;
-    while (!SpawnNode::isLoadDone) co_await platform::NextFrame{};
+    while (!SpawnNode::isLoadDone)
+        co_await platform::NextFrame{};
     GoldWinDown::instance->LoadData();
-    while (!GoldWinDown::isLoadDone) co_await platform::NextFrame{};
+    while (!GoldWinDown::isLoadDone)
+        co_await platform::NextFrame{};
     SpawnTheme();
     Loader::instance->LoadPlayDone();
 }
@@ -67,13 +69,14 @@ platform::Routine GamePlayManager::LoadPlay() {
 void GamePlayManager::SpawnTheme() {
     std::int32_t id = DataManager::instance->GetItem_Selected();
     if (id < 0 || id >= static_cast<std::int32_t>(lstTheme.size())) {
-        platform::Log::Warn("Stored theme " + std::to_string(id) + " does not exist; using theme 0");
+        platform::Log::Warn("Stored theme " + std::to_string(id) +
+                            " does not exist; using theme 0");
         id = 0;
     }
     if (id != idTheming) {
         if (Theming) world().Destroy(Theming->gameObject());
-        platform::GameObject& theme = world().Instantiate(lstTheme[static_cast<std::size_t>(id)],
-                                                          UITheme->gameObject());
+        platform::GameObject& theme =
+            world().Instantiate(lstTheme[static_cast<std::size_t>(id)], UITheme->gameObject());
         theme.transform().SetLocalPosition({0, 0, 0});
         theme.transform().SetLocalScale(1);
         theme.transform().SetSize(UITheme->size());
@@ -94,15 +97,19 @@ void GamePlayManager::START_GAMEPLAY() {
     if (AdManager::instance) AdManager::instance->Hide_Banner();
 }
 
-void GamePlayManager::RestartGame() { StartRoutine("LoadRestart", LoadRestart()); }
+void GamePlayManager::RestartGame() {
+    StartRoutine("LoadRestart", LoadRestart());
+}
 
 platform::Routine GamePlayManager::LoadRestart() {
     InfoOngame::instance->LoadData(idLevel);
     EffectOnGame::instance->ResetData();
     SpawnNode::instance->Restart();
-    while (!SpawnNode::isLoadDone) co_await platform::NextFrame{};
+    while (!SpawnNode::isLoadDone)
+        co_await platform::NextFrame{};
     GoldWinDown::instance->LoadData();
-    while (!GoldWinDown::isLoadDone) co_await platform::NextFrame{};
+    while (!GoldWinDown::isLoadDone)
+        co_await platform::NextFrame{};
     Theming->LoadData();
     Loader::instance->LoadRestartDone();
 }

@@ -27,8 +27,8 @@ public:
     std::int32_t xPos;      // lane: -270, -90, 90 or 270
     std::int32_t yPos;      // bottom edge inside the column, canvas units
     std::int32_t duration;  // height, canvas units
-    NoteList lstKey;     // note numbers, chart order
-    NoteList lstAppear;  // delay per note in canvas units; 0 = at the tap
+    NoteList lstKey;        // note numbers, chart order
+    NoteList lstAppear;     // delay per note in canvas units; 0 = at the tap
     bool isDouble;
     std::int32_t xPosDouble;  // partner lane; 0 when not a double
     bool isLongNotes;
@@ -50,7 +50,10 @@ struct InfoDataSong {
     InfoDataSong() = default;
     InfoDataSong(std::int32_t bmp_, std::int32_t tickPerTile_, std::string author_,
                  std::vector<ChartEntry> lstTiles_)
-        : bmp(bmp_), tickPerTile(tickPerTile_), author(std::move(author_)), lstTiles(std::move(lstTiles_)) {}
+        : bmp(bmp_),
+          tickPerTile(tickPerTile_),
+          author(std::move(author_)),
+          lstTiles(std::move(lstTiles_)) {}
 
     std::int32_t bmp = 0;  // the chart's "bpm"; informational
     std::int32_t tickPerTile = 0;

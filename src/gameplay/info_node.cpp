@@ -6,12 +6,12 @@
 #include "audio/sfx_manager.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/spawn_node.h"
-#include "play_ui/effect_on_game.h"
 #include "platform/haptics.h"
 #include "platform/image.h"
 #include "platform/physics.h"
 #include "platform/services.h"
 #include "platform/tween.h"
+#include "play_ui/effect_on_game.h"
 
 namespace keyrain {
 
@@ -21,7 +21,8 @@ constexpr float kDimmed = 0.15f;
 
 // --- The partner of a double -------------------------------------------------
 
-void InfoNodeDouble::SetData(const platform::Sprite* sprNore, std::int32_t xPos, std::int32_t sizeN) {
+void InfoNodeDouble::SetData(const platform::Sprite* sprNore, std::int32_t xPos,
+                             std::int32_t sizeN) {
     imgNote->SetSprite(sprNore);
     imgNote->SetColor(platform::Color::White());
     boxColl->SetSize({180, static_cast<float>(sizeN)});
@@ -38,7 +39,9 @@ void InfoNodeDouble::PlaySound() {
 
 // --- The tile ------------------------------------------------------------------
 
-void InfoNode::SetupNote() { xScale = GamePlayManager::instance->xScaleUI; }
+void InfoNode::SetupNote() {
+    xScale = GamePlayManager::instance->xScaleUI;
+}
 
 void InfoNode::SetTheme(const platform::Sprite* sprDefault, const platform::Sprite* sprLong,
                         const platform::Sprite* sprTap) {
@@ -131,7 +134,8 @@ void InfoNode::PlaySound() {
         if (lstAppear[i] == 0) {
             SfxManager::instance->PlaySoundNotes(lstKey[i]);
         } else {
-            const float wait = xScale * static_cast<float>(lstAppear[i]) / SpawnNode::instance->Speed;
+            const float wait =
+                xScale * static_cast<float>(lstAppear[i]) / SpawnNode::instance->Speed;
             StartRoutine("delayKeyChild", delayKeyChild(wait, lstKey[i]));
         }
     }
@@ -147,7 +151,9 @@ void InfoNode::OnTriggerExit2D(platform::BoxCollider& other) {
         spawner->CollLose(sizeN, *this);
 }
 
-void InfoNode::NhapNhayLose() { StartRoutine("delayNhapNhay", delayNhapNhay()); }
+void InfoNode::NhapNhayLose() {
+    StartRoutine("delayNhapNhay", delayNhapNhay());
+}
 
 platform::Routine InfoNode::delayNhapNhay() {
     platform::Image* second = isLongNote ? imgNoteLong : imgNote;

@@ -52,10 +52,11 @@ public:
     float distanceHand = 0;
 
     void SetupNote();
-    void SetTheme(const platform::Sprite* sprDefault, const platform::Sprite* sprLong, const platform::Sprite* sprTap);
-    void SetData(std::int32_t xPos, std::int32_t yPos, std::int32_t sizeN, std::span<const std::int32_t> lstKey,
-                 std::span<const std::int32_t> lstAppear, bool isDouble, std::int32_t xPosDouble,
-                 bool isLongNote);
+    void SetTheme(const platform::Sprite* sprDefault, const platform::Sprite* sprLong,
+                  const platform::Sprite* sprTap);
+    void SetData(std::int32_t xPos, std::int32_t yPos, std::int32_t sizeN,
+                 std::span<const std::int32_t> lstKey, std::span<const std::int32_t> lstAppear,
+                 bool isDouble, std::int32_t xPosDouble, bool isLongNote);
     void TouchDownNode(float yMouse);
     void TouchUpNode();
     void StopTouchLong();

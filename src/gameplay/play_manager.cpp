@@ -5,10 +5,10 @@
 #include "gameplay/game_play_manager.h"
 #include "gameplay/info_node.h"
 #include "gameplay/spawn_node.h"
-#include "play_ui/gold_win_down.h"
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/ui_input.h"
+#include "play_ui/gold_win_down.h"
 
 namespace keyrain {
 
@@ -25,21 +25,26 @@ void PlayManager::Update(float) {
     // A press that landed on a button or a panel is the interface's, not a tile's.
     const platform::UiEvents* ui = world().findSystem<platform::UiEvents>();
     auto consumed = [ui](platform::FingerId id) { return ui && ui->IsConsumed(id); };
-    if (input.deviceKind() == platform::DeviceKind::Android || input.deviceKind() == platform::DeviceKind::IOS) {
+    if (input.deviceKind() == platform::DeviceKind::Android ||
+        input.deviceKind() == platform::DeviceKind::IOS) {
         for (const platform::Touch& t : input.touches()) {
             if (t.phase == platform::TouchPhase::Began) {
                 if (consumed(t.fingerId)) continue;
                 Press(t.position, static_cast<std::int32_t>(t.fingerId));
             } else if (t.phase == platform::TouchPhase::Ended) {
-                auto it = std::find_if(lstTouches.begin(), lstTouches.end(),
-                                       [&](const infoTouch& b) { return b.idTouch == static_cast<std::int32_t>(t.fingerId); });
+                auto it =
+                    std::find_if(lstTouches.begin(), lstTouches.end(), [&](const infoTouch& b) {
+                        return b.idTouch == static_cast<std::int32_t>(t.fingerId);
+                    });
                 if (it != lstTouches.end()) {
                     InfoNode* node = it->Node;
                     lstTouches.erase(it);
                     node->TouchUpNode();
                 }
-                auto other = std::find_if(lstTouchOther.begin(), lstTouchOther.end(),
-                                          [&](const infoTouchOther& b) { return b.idTouch == static_cast<std::int32_t>(t.fingerId); });
+                auto other = std::find_if(
+                    lstTouchOther.begin(), lstTouchOther.end(), [&](const infoTouchOther& b) {
+                        return b.idTouch == static_cast<std::int32_t>(t.fingerId);
+                    });
                 if (other != lstTouchOther.end()) lstTouchOther.erase(other);
             }
             // Moved, stationary and cancelled touches change nothing.

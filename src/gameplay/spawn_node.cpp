@@ -7,9 +7,9 @@
 #include "gameplay/info_node.h"
 #include "gameplay/play_manager.h"
 #include "gameplay/tile_layout.h"
-#include "play_ui/effect_on_game.h"
 #include "platform/services.h"
 #include "platform/tween.h"
+#include "play_ui/effect_on_game.h"
 #include "shell/loader.h"
 
 namespace keyrain {
@@ -77,7 +77,8 @@ void SpawnNode::GenData() {
         }
     };
     layout.onProgress = [](int k, int n) {
-        if (Loader::instance) Loader::instance->SetLoader(static_cast<float>(k) / static_cast<float>(n));
+        if (Loader::instance)
+            Loader::instance->SetLoader(static_cast<float>(k) / static_cast<float>(n));
     };
     GenerateTiles(chart.value(), layout, xPosOld, platform::Random::Default(), lstTiles);
     // Pool tiles left without a record (a song of fewer than five tiles) would
@@ -119,7 +120,8 @@ void SpawnNode::TapLineStar() {
         GamePlayManager::instance->UpStar();
     }
     if (EffectOnGame::instance)
-        EffectOnGame::instance->LineOnUp(iStar, static_cast<float>(countTap) / static_cast<float>(n));
+        EffectOnGame::instance->LineOnUp(iStar,
+                                         static_cast<float>(countTap) / static_cast<float>(n));
 }
 
 void SpawnNode::CollLose(std::int32_t pos, InfoNode& nodeLose) {
@@ -128,7 +130,8 @@ void SpawnNode::CollLose(std::int32_t pos, InfoNode& nodeLose) {
     if (SfxManager::instance) SfxManager::instance->SFX_Fail();
     PlayManager::isActiveTouch = false;
     const float y = transform().localPosition().y;
-    for (InfoNode* node : lstNotesPool) node->StopTouchLong();
+    for (InfoNode* node : lstNotesPool)
+        node->StopTouchLong();
     platform::ObjectHandle lose = nodeLose.gameObject().handle();
     world()
         .system<platform::Tweens>()
@@ -162,7 +165,8 @@ void SpawnNode::Restart() {
 
 void SpawnNode::SetTheme(const platform::Sprite* sprDefault, const platform::Sprite* sprLong,
                          const platform::Sprite* sprTap) {
-    for (InfoNode* node : lstNotesPool) node->SetTheme(sprDefault, sprLong, sprTap);
+    for (InfoNode* node : lstNotesPool)
+        node->SetTheme(sprDefault, sprLong, sprTap);
 }
 
 }  // namespace keyrain

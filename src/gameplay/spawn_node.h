@@ -47,7 +47,8 @@ public:
     void CollLose(std::int32_t pos, InfoNode& nodeLose);
     void Continues();
     void Restart();
-    void SetTheme(const platform::Sprite* sprDefault, const platform::Sprite* sprLong, const platform::Sprite* sprTap);
+    void SetTheme(const platform::Sprite* sprDefault, const platform::Sprite* sprLong,
+                  const platform::Sprite* sprTap);
 
     // The reason the last SpawnLevel could not lay the song out; empty on success.
     const std::string& loadError() const { return loadError_; }

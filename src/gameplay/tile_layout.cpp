@@ -6,19 +6,27 @@ namespace keyrain {
 
 std::int32_t LaneAfterDouble(std::int32_t xPosOld) {
     switch (xPosOld) {
-        case -270: return -90;
-        case -90: return -270;
-        case 90: return 270;
-        default: return 90;  // 270, or 0 right after the app starts
+        case -270:
+            return -90;
+        case -90:
+            return -270;
+        case 90:
+            return 270;
+        default:
+            return 90;  // 270, or 0 right after the app starts
     }
 }
 
 std::int32_t PartnerLaneOfDouble(std::int32_t xPosOld) {
     switch (xPosOld) {
-        case -270: return 270;
-        case -90: return 90;
-        case 90: return -90;
-        default: return -270;
+        case -270:
+            return 270;
+        case -90:
+            return 90;
+        case 90:
+            return -90;
+        default:
+            return -270;
     }
 }
 
@@ -46,7 +54,8 @@ void GenerateTiles(const InfoDataSong& chart, const TileLayout& layout, std::int
         const ChartEntry& entry = entries[static_cast<std::size_t>(k)];
         const std::int32_t startU = ToUnits(f, entry.start);
         // 64-bit so a long chart cannot overflow; the result is what 32-bit gives in range.
-        const auto durU = static_cast<std::int32_t>(static_cast<std::int64_t>(entry.duration) * S / T);
+        const auto durU =
+            static_cast<std::int32_t>(static_cast<std::int64_t>(entry.duration) * S / T);
         if (entry.notes.empty()) continue;
 
         NoteList lstKey, lstAppear;
@@ -75,7 +84,8 @@ void GenerateTiles(const InfoDataSong& chart, const TileLayout& layout, std::int
             isLong = true;
             length = durU;
             if (k + 1 < N) {
-                const std::int32_t nextU = ToUnits(f, entries[static_cast<std::size_t>(k + 1)].start);
+                const std::int32_t nextU =
+                    ToUnits(f, entries[static_cast<std::size_t>(k + 1)].start);
                 if (startU + durU > nextU - S / 4) length = nextU - startU;
             }
         }

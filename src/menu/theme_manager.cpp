@@ -2,9 +2,9 @@
 
 #include "gameplay/game_play_manager.h"
 #include "gameplay/spawn_node.h"
-#include "play_ui/partice_control.h"
-#include "platform/image.h"
 #include "platform/graphic_channels.h"
+#include "platform/image.h"
+#include "play_ui/partice_control.h"
 
 namespace keyrain {
 
@@ -16,7 +16,8 @@ T& At(std::array<T, 4>& a, std::int32_t i) {
 }  // namespace
 
 void ThemeManager::GiveTilesStage(std::int32_t stage) {
-    SpawnNode::instance->SetTheme(At(lstNote, stage), At(lstNoteLong, stage), At(lstNoteTap, stage));
+    SpawnNode::instance->SetTheme(At(lstNote, stage), At(lstNoteLong, stage),
+                                  At(lstNoteTap, stage));
 }
 
 void ThemeManager::LoadData() {
@@ -32,7 +33,8 @@ void ThemeManager::LoadData() {
         const GamePlayManager& run = *GamePlayManager::instance;
         ButtonStart->transform().SetSize({180, static_cast<float>(run.sizeNode)});
         ButtonStart->transform().SetLocalY(static_cast<float>(run.yPosTap));
-        if (auto* image = ButtonStart->GetComponent<platform::Image>()) image->SetSprite(At(lstNote, idBG));
+        if (auto* image = ButtonStart->GetComponent<platform::Image>())
+            image->SetSprite(At(lstNote, idBG));
     }
 }
 
@@ -58,7 +60,9 @@ void ThemeManager::ConvertBG() {
         .SetEase(platform::Ease::Linear)
         .OnComplete([ring] { ring->SetLocalScale(0); });
     imgTranslateBG->SetColor(At(lstColorMap, idBG));
-    tweens.To(imgTranslateBG->gameObject(), platform::graphic_channel::Alpha(*imgTranslateBG), 1.f, 0.75f)
+    tweens
+        .To(imgTranslateBG->gameObject(), platform::graphic_channel::Alpha(*imgTranslateBG), 1.f,
+            0.75f)
         .From(0.5f)
         .SetEase(platform::Ease::Linear);
 }

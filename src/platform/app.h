@@ -48,7 +48,7 @@ struct AppOptions {
 };
 
 class App {
-  public:
+public:
     // Starts SDL and opens the window or the offscreen picture. Resources come
     // from the "assets" folder beside the executable.
     static Result<std::unique_ptr<App>> Create(const AppOptions& options,
@@ -73,7 +73,7 @@ class App {
     // the process exit code (a shot that cannot be written is 1).
     int Run();
 
-  private:
+private:
     App(const AppOptions& options, SDL_Window* window, std::unique_ptr<SdlRenderBackend> device);
     void PumpEvents();
     void HandleEvent(const SDL_Event& event);

@@ -45,7 +45,8 @@ public:
 
     // Screen pixels have their origin top-left with y down.
     Vec2 ScreenToWorld(Vec2 px) const {
-        return {center_.x + (px.x - screen_.x / 2) / ppu_, center_.y + (screen_.y / 2 - px.y) / ppu_};
+        return {center_.x + (px.x - screen_.x / 2) / ppu_,
+                center_.y + (screen_.y / 2 - px.y) / ppu_};
     }
     Vec2 WorldToScreen(Vec2 w) const {
         return {(w.x - center_.x) * ppu_ + screen_.x / 2, screen_.y / 2 - (w.y - center_.y) * ppu_};

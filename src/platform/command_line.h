@@ -26,7 +26,7 @@
 namespace keyrain::platform {
 
 class CommandLine {
-  public:
+public:
     explicit CommandLine(std::string program, std::string summary = {});
 
     void Flag(std::string name, std::string help, bool& target);
@@ -52,7 +52,7 @@ class CommandLine {
 
     std::string Usage() const;
 
-  private:
+private:
     struct Option {
         std::string name, valueName, help;
         std::function<std::string(std::string_view)> parse;  // null for a flag

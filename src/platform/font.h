@@ -26,7 +26,7 @@ struct Glyph {
 
 // One font at one pixel size.
 class FontFace {
-  public:
+public:
     FontFace(TTF_Font* font, int pixelSize);
     ~FontFace();
     FontFace(const FontFace&) = delete;
@@ -43,7 +43,7 @@ class FontFace {
     const Glyph& glyph(char32_t c);
     float Kerning(char32_t previous, char32_t c) const;
 
-  private:
+private:
     Glyph Rasterise(char32_t c);
     bool Place(int w, int h, int& x, int& y);
 
@@ -59,7 +59,7 @@ class FontFace {
 };
 
 class FontCache {
-  public:
+public:
     static constexpr int kMaxPixelSize = 512;
 
     explicit FontCache(const Resources* resources = nullptr);
@@ -72,7 +72,7 @@ class FontCache {
     // (clamped to 1..kMaxPixelSize); null when it cannot be loaded (reported once).
     FontFace* Get(std::string_view path, int pixelSize);
 
-  private:
+private:
     struct File {
         std::vector<std::uint8_t> bytes;  // TTF reads from this while the faces live
         std::vector<std::unique_ptr<FontFace>> faces;

@@ -19,7 +19,7 @@ struct DrawContext {
 };
 
 class Graphic : public Component {
-  public:
+public:
     Color color() const { return color_; }
     void SetColor(Color c) { color_ = c; }
     float alpha() const { return color_.a; }
@@ -27,25 +27,25 @@ class Graphic : public Component {
 
     virtual void Draw(DrawContext& context) = 0;
 
-  protected:
+protected:
     // The object's rectangle in world units (its local rect at its world
     // position and scale).
     Rect WorldRect() const;
     // The colour to draw with: own colour, alpha times the groups above.
     Rgba8 Tint(const DrawContext& context, Color extra = Color::White()) const;
 
-  private:
+private:
     Color color_ = Color::White();
 };
 
 // Fades a whole subtree: its alpha multiplies into every graphic below it,
 // the object's own included. At 0 the subtree is not drawn at all.
 class CanvasGroup : public Component {
-  public:
+public:
     float alpha() const { return alpha_; }
     void SetAlpha(float a) { alpha_ = a; }
 
-  private:
+private:
     float alpha_ = 1;
 };
 

@@ -8,8 +8,12 @@
 
 namespace keyrain::platform::graphic_channel {
 
-inline Channel Alpha(Graphic& g) { return Channel::Bind<&Graphic::alpha, &Graphic::SetAlpha>(g); }
-inline Channel Tint(Graphic& g) { return Channel::Bind<&Graphic::color, &Graphic::SetColor>(g); }
+inline Channel Alpha(Graphic& g) {
+    return Channel::Bind<&Graphic::alpha, &Graphic::SetAlpha>(g);
+}
+inline Channel Tint(Graphic& g) {
+    return Channel::Bind<&Graphic::color, &Graphic::SetColor>(g);
+}
 inline Channel FillAmount(Image& image) {
     return Channel::Bind<&Image::fillAmount, &Image::SetFillAmount>(image);
 }

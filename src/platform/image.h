@@ -19,7 +19,7 @@ enum class FillMethod : std::uint8_t {
 };
 
 class Image : public Graphic {
-  public:
+public:
     Image() = default;
     explicit Image(const Sprite* sprite) : sprite_(sprite) {}
 
@@ -47,7 +47,7 @@ class Image : public Graphic {
 
     void Draw(DrawContext& context) override;
 
-  private:
+private:
     void DrawSliced(Painter& painter, const Rect& rect, const Rect& clip, Rgba8 tint) const;
 
     const Sprite* sprite_ = nullptr;
@@ -59,7 +59,7 @@ class Image : public Graphic {
 };
 
 class RawImage : public Graphic {
-  public:
+public:
     RawImage() = default;
     explicit RawImage(Texture* texture) : texture_(texture) {}
 
@@ -71,7 +71,7 @@ class RawImage : public Graphic {
 
     void Draw(DrawContext& context) override;
 
-  private:
+private:
     Texture* texture_ = nullptr;
     Rect uvRect_{0, 0, 1, 1};
 };

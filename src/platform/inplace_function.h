@@ -24,7 +24,8 @@ public:
     InplaceFunction(F&& f) {  // NOLINT: implicit like std::function
         static_assert(sizeof(D) <= Capacity, "capture too large for InplaceFunction");
         static_assert(alignof(D) <= alignof(std::max_align_t), "over-aligned capture");
-        static_assert(std::is_nothrow_move_constructible_v<D>, "capture must move without throwing");
+        static_assert(std::is_nothrow_move_constructible_v<D>,
+                      "capture must move without throwing");
         ::new (static_cast<void*>(&storage_)) D(std::forward<F>(f));
         ops_ = &OpsFor<D>::ops;
     }

@@ -30,7 +30,6 @@ using FingerId = std::int64_t;
 
 enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Canceled };
 
-
 struct Touch {
     FingerId fingerId = 0;
     TouchPhase phase = TouchPhase::Began;

@@ -14,7 +14,7 @@
 namespace keyrain::platform {
 
 class Label : public Graphic {
-  public:
+public:
     static constexpr std::string_view kDefaultFont = "Fonts/DejaVuSans.ttf";
 
     Label() = default;
@@ -46,7 +46,7 @@ class Label : public Graphic {
 
     void Draw(DrawContext& context) override;
 
-  private:
+private:
     void Invalidate() { dirty_ = true; }
 
     std::string text_;

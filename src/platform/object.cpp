@@ -61,7 +61,8 @@ void Transform::SetPosition(Vec3 world) {
     const Transform& pt = parent->transform();
     Vec3 s = pt.lossyScale();
     Vec3 d = world - pt.position();
-    SetLocalPosition({s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0});
+    SetLocalPosition(
+        {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0});
 }
 
 Vec3 Transform::lossyScale() const {
@@ -69,7 +70,9 @@ Vec3 Transform::lossyScale() const {
     return parent ? parent->transform().lossyScale() * localScale_ : localScale_;
 }
 
-void Transform::Translate(Vec3 worldDelta) { SetPosition(position() + worldDelta); }
+void Transform::Translate(Vec3 worldDelta) {
+    SetPosition(position() + worldDelta);
+}
 
 Vec2 Transform::WorldToLocal(Vec2 world) const {
     Vec3 s = lossyScale();
@@ -130,7 +133,8 @@ GameObject::GameObject(World& world, ObjectHandle handle, std::string name)
 GameObject::~GameObject() {
     // Children first, then components in reverse order of addition.
     children_.clear();
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty())
+        components_.pop_back();
 }
 
 bool GameObject::activeInHierarchy() const {

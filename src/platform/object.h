@@ -72,7 +72,10 @@ public:
     void SetAnchor(Vec2 both) { SetAnchors(both, both); }
     void SetPivot(Vec2 p) { pivot_ = p; }
     Vec2 anchoredPosition() const { return anchored_.xy(); }
-    void SetAnchoredPosition(Vec2 p) { anchored_.x = p.x; anchored_.y = p.y; }
+    void SetAnchoredPosition(Vec2 p) {
+        anchored_.x = p.x;
+        anchored_.y = p.y;
+    }
     void SetAnchoredY(float y) { anchored_.y = y; }
     void SetAnchoredX(float x) { anchored_.x = x; }
     Vec2 sizeDelta() const { return sizeDelta_; }
@@ -246,7 +249,8 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInact
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (auto& c : children_) c->GetComponentsInChildren<T>(out, includeInactive);
+    for (auto& c : children_)
+        c->GetComponentsInChildren<T>(out, includeInactive);
 }
 
 }  // namespace keyrain::platform

@@ -25,7 +25,7 @@ UvRect UvOf(const Texture& texture, const Rect& pixels);
 bool ClipQuad(Rect& world, UvRect& uv, const Rect& clip);
 
 class Painter {
-  public:
+public:
     static constexpr int kMaxQuadsPerBatch = 4096;
 
     Painter();
@@ -46,7 +46,7 @@ class Painter {
     void Quad(Texture* texture, const Vec2 (&corners)[4], const UvRect& uv, Rgba8 color,
               BlendMode blend = BlendMode::Alpha);
 
-  private:
+private:
     // Readies the batch for this texture and blending; false if the texture cannot be drawn.
     bool Use(Texture* texture, BlendMode blend);
     void Emit(const Vec2 (&screen)[4], const UvRect& uv, Rgba8 color);

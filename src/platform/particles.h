@@ -116,7 +116,7 @@ struct ParticleSettings {
 };
 
 class ParticleEmitter : public Graphic {
-  public:
+public:
     static constexpr int kDefaultCapacity = 256;
 
     explicit ParticleEmitter(int capacity = kDefaultCapacity);
@@ -168,11 +168,11 @@ class ParticleEmitter : public Graphic {
     };
     const Particle& particle(int i) const { return particles_[i]; }
 
-  protected:
+protected:
     void Awake() override;
     void OnDestroy() override;
 
-  private:
+private:
     void Spawn(int count);
     void EmitOverCycle(float from, float to);
     float Pick(FloatRange r) { return r.min == r.max ? r.min : random_.Range(r.min, r.max); }
@@ -193,7 +193,7 @@ class ParticleEmitter : public Graphic {
 
 // Advances every emitter that is active and enabled (FrameStage::Tweens).
 class Particles final : public WorldSystem {
-  public:
+public:
     explicit Particles(World& world);
     FrameStage stage() const override { return FrameStage::Tweens; }
     void OnFrame(World& world, float dt) override;
@@ -201,7 +201,7 @@ class Particles final : public WorldSystem {
     void Add(ParticleEmitter& emitter);
     void Remove(ParticleEmitter& emitter);
 
-  private:
+private:
     std::vector<ParticleEmitter*> emitters_;
 };
 

@@ -55,7 +55,7 @@ struct PixelImage {
 };
 
 class RenderBackend {
-  public:
+public:
     virtual ~RenderBackend() = default;
 
     // 0 when the device refuses (the picture is then drawn as nothing).

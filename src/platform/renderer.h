@@ -33,7 +33,7 @@ struct RenderAssets {
 };
 
 class Renderer final : public WorldSystem {
-  public:
+public:
     explicit Renderer(World& world);
     FrameStage stage() const override { return FrameStage::Render; }
     // Draws the world into the device (nothing without a device).
@@ -56,7 +56,7 @@ class Renderer final : public WorldSystem {
     // Draws the current state of the world into an offscreen picture.
     bool Capture(int width, int height, PixelImage& out);
 
-  private:
+private:
     void Draw(GameObject& object, float alpha, DrawContext& context);
 
     World& world_;

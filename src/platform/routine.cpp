@@ -82,10 +82,13 @@ Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitUntil 
 // by far less than this, so "time has passed" is not lost to rounding.
 constexpr double kTimeEpsilon = 1e-5;
 
-Routines::Routines(World& world) : world_(world) { entries_.reserve(64); }
+Routines::Routines(World& world) : world_(world) {
+    entries_.reserve(64);
+}
 
 Routines::~Routines() {
-    for (auto& e : entries_) e.handle.destroy();
+    for (auto& e : entries_)
+        e.handle.destroy();
 }
 
 void Routines::Start(RoutineOwner owner, Name name, Routine routine) {
@@ -177,9 +180,14 @@ DelayedCalls::DelayedCalls(World& world) : world_(world) {
     scheduledWhileTicking_.reserve(8);
 }
 
-void DelayedCalls::Schedule(RoutineOwner owner, Name name, float delay, InplaceFunction<void()> call) {
-    Entry e{world_.time() + static_cast<double>(delay), world_.frameCount(), owner, name,
-            std::move(call), false};
+void DelayedCalls::Schedule(RoutineOwner owner, Name name, float delay,
+                            InplaceFunction<void()> call) {
+    Entry e{world_.time() + static_cast<double>(delay),
+            world_.frameCount(),
+            owner,
+            name,
+            std::move(call),
+            false};
     (ticking_ ? scheduledWhileTicking_ : entries_).push_back(std::move(e));
 }
 

@@ -48,7 +48,7 @@ public:
 
         Routines* scheduler = nullptr;
         Wait wait = Wait::None;
-        double due = 0;                 // Seconds: world time to resume at
+        double due = 0;                  // Seconds: world time to resume at
         std::uint64_t suspendFrame = 0;  // a wait never ends in this frame
         InplaceFunction<bool()> condition;
 

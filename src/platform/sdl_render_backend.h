@@ -19,7 +19,7 @@ namespace keyrain::platform {
 class SdlScaledCache;
 
 class SdlRenderBackend final : public RenderBackend {
-  public:
+public:
     // The window's renderer, accelerated when available (software otherwise).
     // Null with `error` set when SDL refuses.
     static std::unique_ptr<SdlRenderBackend> ForWindow(SDL_Window* window, bool vsync,
@@ -50,7 +50,7 @@ class SdlRenderBackend final : public RenderBackend {
     bool ReadPixels(PixelImage& out);
     SDL_Renderer* native() const { return renderer_; }
 
-  private:
+private:
     // Which 16 x 16 cells of a texture are fully opaque: the software path
     // copies opaque parts without blending, several times faster.
     struct Opacity {

@@ -16,7 +16,7 @@
 namespace keyrain::platform {
 
 class SdlScaledCache {
-  public:
+public:
     static constexpr int kEntries = 48;
     static constexpr long kMaxPixels = 4L << 20;  // 16 MB of copies at most
     static constexpr int kMinPixels = 1024;       // smaller stretches are cheap already
@@ -35,7 +35,7 @@ class SdlScaledCache {
     // Drops the copies of a texture whose pixels changed or that is gone.
     void Forget(TextureId id);
 
-  private:
+private:
     struct Key {
         TextureId id = 0;
         int x = 0, y = 0, fromW = 0, fromH = 0, w = 0, h = 0;

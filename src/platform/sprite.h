@@ -57,7 +57,7 @@ bool ParseSpriteMeta(std::string_view json, int width, int height, SpriteMeta& m
                      std::string& error);
 
 class SpriteCache {
-  public:
+public:
     SpriteCache(TextureCache& textures, const Resources* resources = nullptr)
         : textures_(textures), resources_(resources) {}
     void SetResources(const Resources* resources) { resources_ = resources; }
@@ -74,7 +74,7 @@ class SpriteCache {
     const IconSheet* RegisterSheet(std::string_view name, SDL_Surface* surface,
                                    std::span<const Rect> icons, float pixelsPerUnit = 1);
 
-  private:
+private:
     struct Entry {
         Sprite sprite;
         IconSheet sheet;

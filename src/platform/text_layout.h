@@ -41,7 +41,7 @@ struct LaidQuad {
 };
 
 class TextLayout {
-  public:
+public:
     TextLayout();
 
     // Replaces the layout. `pixelsPerUnit` picks the raster size of the fonts.
@@ -53,7 +53,7 @@ class TextLayout {
     Vec2 size() const { return size_; }
     int lineCount() const { return static_cast<int>(lines_.size()); }
 
-  private:
+private:
     struct Item {
         const Glyph* glyph = nullptr;  // a character
         const Sprite* icon = nullptr;  // or an icon

@@ -21,7 +21,7 @@ namespace keyrain::platform {
 class Resources;
 
 class Texture {
-  public:
+public:
     // Takes ownership of an RGBA32 surface.
     Texture(std::string name, SDL_Surface* rgba, bool keepPixels = false);
     ~Texture();
@@ -43,7 +43,7 @@ class Texture {
     // New content (takes ownership of an RGBA32 surface); pointers to this texture stay valid.
     void Replace(SDL_Surface* rgba);
 
-  private:
+private:
     std::string name_;
     SDL_Surface* pixels_;
     int width_, height_;
@@ -65,7 +65,7 @@ template <class V>
 using StringMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>>;
 
 class TextureCache {
-  public:
+public:
     explicit TextureCache(const Resources* resources = nullptr) : resources_(resources) {}
     void SetResources(const Resources* resources) { resources_ = resources; }
 
@@ -79,7 +79,7 @@ class TextureCache {
     Texture* Decode(std::string_view name, std::span<const std::uint8_t> encoded);
     Texture* Find(std::string_view name) const;
 
-  private:
+private:
     Texture* Store(std::string_view name, SDL_Surface* rgba);
 
     const Resources* resources_;

@@ -10,7 +10,9 @@ World::World() {
     pendingDestroy_.reserve(32);
 }
 
-World::~World() { Clear(); }
+World::~World() {
+    Clear();
+}
 
 ObjectHandle World::AllocateSlot(GameObject* object) {
     std::uint32_t index;
@@ -74,18 +76,22 @@ void World::Destroy(GameObject& object) {
         GameObject* o = stack.back();
         stack.pop_back();
         o->destroying_ = true;
-        for (auto& c : o->children_) stack.push_back(c.get());
+        for (auto& c : o->children_)
+            stack.push_back(c.get());
     }
     pendingDestroy_.push_back(&object);
 }
 
 void World::UnregisterObject(GameObject& object) {
-    for (auto& c : object.children_) UnregisterObject(*c);
-    for (auto& c : object.components_) c->OnDestroy();
+    for (auto& c : object.children_)
+        UnregisterObject(*c);
+    for (auto& c : object.components_)
+        c->OnDestroy();
     const ObjectHandle h = object.handle_;
     routines_.StopAllOf(h);
     delayedCalls_.CancelAllOf(h);
-    for (auto& e : systems_) e.system->OnObjectFreed(h);
+    for (auto& e : systems_)
+        e.system->OnObjectFreed(h);
     for (auto& c : object.components_) {
         auto it = std::find(updatables_.begin(), updatables_.end(), c.get());
         if (it != updatables_.end()) {
@@ -113,7 +119,8 @@ void World::FreeDestroyed() {
             if (ancestorPending) continue;
             UnregisterObject(*o);
             auto& owner = o->parent_ ? o->parent_->children_ : roots_;
-            auto it = std::find_if(owner.begin(), owner.end(), [&](auto& p) { return p.get() == o; });
+            auto it =
+                std::find_if(owner.begin(), owner.end(), [&](auto& p) { return p.get() == o; });
             assert(it != owner.end());
             owner.erase(it);  // frees the object, its children and components
         }
@@ -125,7 +132,8 @@ void World::FreeDestroyed() {
 }
 
 void World::Clear() {
-    for (auto& r : roots_) Destroy(*r);
+    for (auto& r : roots_)
+        Destroy(*r);
     FreeDestroyed();
     assert(roots_.empty());
     updatables_.clear();
@@ -151,9 +159,10 @@ void World::RunUpdates(float dt) {
 void World::AddSystem(std::unique_ptr<WorldSystem> s, const void* typeKey) {
     systems_.push_back({typeKey, std::move(s)});
     // Keep systems in stage order; systems of one stage keep their creation order.
-    std::stable_sort(systems_.begin(), systems_.end(), [](const SystemEntry& a, const SystemEntry& b) {
-        return a.system->stage() < b.system->stage();
-    });
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](const SystemEntry& a, const SystemEntry& b) {
+                         return a.system->stage() < b.system->stage();
+                     });
 }
 
 void World::Step(float dt) {

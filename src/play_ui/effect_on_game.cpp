@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "gameplay/game_play_manager.h"
-#include "play_ui/partice_control.h"
-#include "platform/image.h"
 #include "platform/graphic_channels.h"
+#include "platform/image.h"
+#include "play_ui/partice_control.h"
 
 namespace keyrain {
 
@@ -61,8 +61,7 @@ void EffectOnGame::LineOnUp(std::int32_t iStar, float value) {
             const platform::Sprite* on = sprStarOn;
             world()
                 .system<platform::Tweens>()
-                .To(star->gameObject(), platform::graphic_channel::Alpha(*star),
-                    0.f, 0.15f)
+                .To(star->gameObject(), platform::graphic_channel::Alpha(*star), 0.f, 0.15f)
                 .SetEase(platform::Ease::Linear)
                 .OnComplete([star, on] {
                     star->SetAlpha(1);

@@ -25,7 +25,9 @@ void FontNumber::Awake() {
     if (MyText) MyText->Reserve(160);
 }
 
-void FontNumber::Start() { Reset(); }
+void FontNumber::Start() {
+    Reset();
+}
 
 void FontNumber::Reset() {
     if (MyText) MyText->SetText("");
@@ -34,9 +36,15 @@ void FontNumber::Reset() {
 void FontNumber::ShakeScore(std::int32_t iscore) {
     auto& tweens = world().system<platform::Tweens>();
     tweens.Kill(gameObject(), false);
-    tweens.Scale(gameObject(), 1.1f, 0.1f).From(1.f).SetEase(platform::Ease::Linear).OnComplete([this] {
-        world().system<platform::Tweens>().Scale(gameObject(), 1.f, 0.1f).SetEase(platform::Ease::Linear);
-    });
+    tweens.Scale(gameObject(), 1.1f, 0.1f)
+        .From(1.f)
+        .SetEase(platform::Ease::Linear)
+        .OnComplete([this] {
+            world()
+                .system<platform::Tweens>()
+                .Scale(gameObject(), 1.f, 0.1f)
+                .SetEase(platform::Ease::Linear);
+        });
     text_.clear();
     AppendDigitSprites(text_, iscore);
     if (MyText) MyText->SetText(text_);
@@ -49,9 +57,16 @@ void FontNumber::ShakeCombo(std::int32_t value) {
     }
     auto& tweens = world().system<platform::Tweens>();
     tweens.Kill(gameObject(), false);
-    tweens.Scale(gameObject(), 1.f, 0.1f).From(0.f).SetEase(platform::Ease::Linear).OnComplete([this] {
-        world().system<platform::Tweens>().Scale(gameObject(), 0.f, 0.1f).SetEase(platform::Ease::Linear).SetDelay(0.8f);
-    });
+    tweens.Scale(gameObject(), 1.f, 0.1f)
+        .From(0.f)
+        .SetEase(platform::Ease::Linear)
+        .OnComplete([this] {
+            world()
+                .system<platform::Tweens>()
+                .Scale(gameObject(), 0.f, 0.1f)
+                .SetEase(platform::Ease::Linear)
+                .SetDelay(0.8f);
+        });
     text_.assign("<sprite=10>");
     AppendDigitSprites(text_, value);
     if (MyText) MyText->SetText(text_);

@@ -5,13 +5,13 @@
 #include "audio/sfx_manager.h"
 #include "data/data_manager.h"
 #include "gameplay/game_play_manager.h"
-#include "play_ui/partice_control.h"
+#include "platform/graphic_channels.h"
 #include "platform/image.h"
 #include "platform/label.h"
 #include "platform/physics.h"
 #include "platform/random.h"
-#include "platform/graphic_channels.h"
 #include "platform/tween.h"
+#include "play_ui/partice_control.h"
 
 namespace keyrain {
 
@@ -38,8 +38,7 @@ void InfoGoldWinDown::LoadData() {
 
 void InfoGoldWinDown::CollGold() {
     auto& tweens = world().system<platform::Tweens>();
-    tweens.To(imgGold->gameObject(), platform::graphic_channel::Alpha(*imgGold),
-              0.f, 0.25f)
+    tweens.To(imgGold->gameObject(), platform::graphic_channel::Alpha(*imgGold), 0.f, 0.25f)
         .SetEase(platform::Ease::Linear);
     tweens.Scale(Gold->gameObject(), 1.5f, 0.25f).SetEase(platform::Ease::Linear);
     if (imgNoteGold) imgNoteGold->SetAlpha(0);
@@ -71,7 +70,8 @@ void GoldWinDown::LoadData() {
     iGoldTaped = 0;
     if (txtGoldTaped) txtGoldTaped->SetText("");
     transform().SetLocalY(static_cast<float>(3 * sizeNote));
-    for (InfoGoldWinDown* gold : lstGold) gold->LoadData();
+    for (InfoGoldWinDown* gold : lstGold)
+        gold->LoadData();
 }
 
 void GoldWinDown::ShowBonusMode() {

@@ -15,11 +15,13 @@ void InfoOngame::LoadData(std::int32_t idLevel) {
     }
     DataManager& data = *DataManager::instance;
     if (txtHightScore)
-        txtHightScore->SetText("Hightscore: " + std::to_string(data.GetLevel_HightScore(idLevel)) +
-                               "     <size=45><sprite=" + std::to_string(data.GetLevel_BestStar(idLevel)) +
-                               ">");
+        txtHightScore->SetText(
+            "Hightscore: " + std::to_string(data.GetLevel_HightScore(idLevel)) +
+            "     <size=45><sprite=" + std::to_string(data.GetLevel_BestStar(idLevel)) + ">");
 }
 
-void InfoOngame::Disable() { gameObject().SetActive(false); }
+void InfoOngame::Disable() {
+    gameObject().SetActive(false);
+}
 
 }  // namespace keyrain

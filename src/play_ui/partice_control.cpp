@@ -6,7 +6,9 @@
 
 namespace keyrain {
 
-void ParticeControl::Awake() { gameObject().GetComponentsInChildren(childrenParticleSytems); }
+void ParticeControl::Awake() {
+    gameObject().GetComponentsInChildren(childrenParticleSytems);
+}
 
 void ParticeControl::Play() {
     for (auto* e : childrenParticleSytems) {
@@ -37,7 +39,8 @@ void ParticeControl::Fade() {
 }
 
 void ParticeControl::ColorEF(int idColor) {
-    for (auto* e : childrenParticleSytems) e->SetSheetRow(idColor - 1);
+    for (auto* e : childrenParticleSytems)
+        e->SetSheetRow(idColor - 1);
 }
 
 void GlassButton::Start() {

@@ -6,9 +6,9 @@
 #include "audio/sfx_manager.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/spawn_node.h"
+#include "platform/graphic_channels.h"
 #include "platform/image.h"
 #include "platform/label.h"
-#include "platform/graphic_channels.h"
 
 namespace keyrain {
 
@@ -25,7 +25,10 @@ void SceneContinues::Show() {
     rectNothank->gameObject().SetActive(false);
     gameObject().SetActive(true);
     if (AdManager::instance) AdManager::instance->Show_Banner();
-    world().system<platform::Tweens>().To(BarContinues->gameObject(), platform::graphic_channel::FillAmount(*BarContinues), 0.f, 3.f)
+    world()
+        .system<platform::Tweens>()
+        .To(BarContinues->gameObject(), platform::graphic_channel::FillAmount(*BarContinues), 0.f,
+            3.f)
         .From(1.f)
         .SetEase(platform::Ease::Linear);
     StartRoutine("CountDown", CountDown());

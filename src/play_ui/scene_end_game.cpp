@@ -18,7 +18,9 @@ void SceneEndGame::ShowEndGame(std::int32_t id, std::int32_t iScore, std::int32_
     if (const InfoDataLevel* level = DataManager::FindLevel(idLevel); txtNameSong && level)
         txtNameSong->SetText(level->nameLevel);
     data.SetLevel_CheckHightScore(idLevel, iStar, iScore);
-    if (txtHightScore) txtHightScore->SetText("Highest Score | " + std::to_string(data.GetLevel_HightScore(idLevel)));
+    if (txtHightScore)
+        txtHightScore->SetText("Highest Score | " +
+                               std::to_string(data.GetLevel_HightScore(idLevel)));
     if (txtScore_EG) txtScore_EG->SetText(std::to_string(iScore));
     if (txtStars) txtStars->SetText("<sprite=" + std::to_string(iStar) + ">");
     iGoldPlus = iScore / 100 + 10 * iStar;

@@ -25,7 +25,8 @@ public:
     std::int32_t idLevel = 0;  // the song shown
 
     // Told when a run's results are shown (headless runs end there).
-    platform::InplaceFunction<void(std::int32_t idLevel, std::int32_t iScore, std::int32_t iStar)> onShown;
+    platform::InplaceFunction<void(std::int32_t idLevel, std::int32_t iScore, std::int32_t iStar)>
+        onShown;
 
     void ShowEndGame(std::int32_t idLevel, std::int32_t iScore, std::int32_t iStar);
     void Replay_Click();

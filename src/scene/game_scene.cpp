@@ -12,6 +12,10 @@
 #include "gameplay/play_manager.h"
 #include "gameplay/spawn_node.h"
 #include "menu/theme_manager.h"
+#include "platform/audio.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/resources.h"
 #include "play_ui/effect_on_game.h"
 #include "play_ui/font_number.h"
 #include "play_ui/gold_win_down.h"
@@ -19,10 +23,6 @@
 #include "play_ui/partice_control.h"
 #include "play_ui/scene_continues.h"
 #include "play_ui/scene_end_game.h"
-#include "platform/audio.h"
-#include "platform/log.h"
-#include "platform/physics.h"
-#include "platform/resources.h"
 #include "scene/scene_kit.h"
 #include "shell/loader.h"
 #include "shell/message_box.h"
@@ -56,7 +56,8 @@ constexpr int kStageRow[4] = {2, 3, 1, 0};
 // A one-shot burst of additive sparks that fade as they fly: rating, star and
 // bonus effects. The caller shapes it; Group() makes it one effect.
 platform::ParticleEmitter& Burst(Kit& kit, GameObject& obj, int row, float duration, int count,
-                                 platform::FloatRange life, platform::FloatRange speed, platform::FloatRange size) {
+                                 platform::FloatRange life, platform::FloatRange speed,
+                                 platform::FloatRange size) {
     auto& e = kit.Particles(obj, row);
     auto& s = e.settings();
     s.looping = false;
@@ -137,7 +138,8 @@ ParticeControl& BuildStageLights(Kit& kit, GameObject& parent, int row, Color ti
     s.startSpeed = {70, 180};
     s.startSize = {10, 34};
     s.startColor = {tint.WithAlpha(0.35f), tint.WithAlpha(0.8f)};
-    s.colorOverLifetime = {Color::White().WithAlpha(0), 0.3f, Color::White(), Color::White().WithAlpha(0)};
+    s.colorOverLifetime = {Color::White().WithAlpha(0), 0.3f, Color::White(),
+                           Color::White().WithAlpha(0)};
     s.shape = platform::EmitterShape::Edge;
     s.edgeLength = 720;
     s.direction = 90;
@@ -169,7 +171,8 @@ GameObject& BuildTheme(Kit& kit, GameObject& parent, int t) {
         theme.lstParBG[static_cast<std::size_t>(s)] =
             &BuildStageLights(kit, root, kStageRow[(s + t) % 4], kRingColours[t][s]);
 
-    GameObject& ring = kit.Rect("Ring", root, {240, 240}, {0, static_cast<float>(kTileHeight / 3 - kTileHeight)});
+    GameObject& ring =
+        kit.Rect("Ring", root, {240, 240}, {0, static_cast<float>(kTileHeight / 3 - kTileHeight)});
     theme.imgTranslateBG = &kit.Picture(ring, "Art/Theme/Ring");
     theme.TranslateBG = &ring.transform();
     ring.transform().SetLocalScale(0);
@@ -200,7 +203,8 @@ void BuildStarBar(Kit& kit, GameObject& field, EffectOnGame& fx) {
     for (int i = 0; i < 3; ++i) {
         const float x = -220.f + 440.f * static_cast<float>(i + 1) / 3.f;
         GameObject& star = kit.Rect("Star" + std::to_string(i + 1), bar, {58, 58}, {x, 0});
-        fx.lstImgStarOff[static_cast<std::size_t>(i)] = &star.AddComponent<platform::Image>(fx.sprStarOff);
+        fx.lstImgStarOff[static_cast<std::size_t>(i)] =
+            &star.AddComponent<platform::Image>(fx.sprStarOff);
         GameObject& burst = kit.Rect("Burst", star, {10, 10});
         auto& s = Burst(kit, burst, 1, 0.6f, 24, {0.4f, 0.8f}, {120, 320}, {10, 26}).settings();
         s.shape = platform::EmitterShape::Circle;
@@ -210,9 +214,12 @@ void BuildStarBar(Kit& kit, GameObject& field, EffectOnGame& fx) {
     }
 }
 
-ParticeControl& BuildRating(Kit& kit, GameObject& field, std::string_view name, int row, int count, float speed) {
-    GameObject& obj = kit.Rect(name, field, {10, 10}, {0, static_cast<float>(kTileHeight / 3 - kTileHeight)});
-    auto& s = Burst(kit, obj, row, 0.5f, count, {0.35f, 0.7f}, {speed * 0.4f, speed}, {12, 30}).settings();
+ParticeControl& BuildRating(Kit& kit, GameObject& field, std::string_view name, int row, int count,
+                            float speed) {
+    GameObject& obj =
+        kit.Rect(name, field, {10, 10}, {0, static_cast<float>(kTileHeight / 3 - kTileHeight)});
+    auto& s = Burst(kit, obj, row, 0.5f, count, {0.35f, 0.7f}, {speed * 0.4f, speed}, {12, 30})
+                  .settings();
     s.shape = platform::EmitterShape::Edge;
     s.edgeLength = 640;
     s.direction = 90;
@@ -272,7 +279,8 @@ void BuildContinue(Kit& kit, GameObject& field, GamePlayManager& run) {
     offer.BarContinues = &kit.Picture(barFill, "Art/UI/BarFill");
     offer.BarContinues->SetType(platform::ImageType::Simple);
 
-    GameObject& decline = kit.Rect("NoThanks", frame, {300, 80}, {0, -(S + 15) / 2 - 50}, {0.5f, 1});
+    GameObject& decline =
+        kit.Rect("NoThanks", frame, {300, 80}, {0, -(S + 15) / 2 - 50}, {0.5f, 1});
     kit.Picture(decline, "Art/UI/ButtonGrey");
     GameObject& label = kit.Fill("Label", decline);
     kit.Text(label, "No, thanks", 36, kInk);
@@ -434,7 +442,8 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
         return BuildGoldLine(lineKit, parent);
     };
 
-    // Just below the field's bottom edge: a tile leaves the field when its box stops overlapping this.
+    // Just below the field's bottom edge: a tile leaves the field when its box stops overlapping
+    // this.
     GameObject& wall = world.CreateObject("WallBottom", &field);
     wall.SetTag("wallbottom");
     wall.transform().SetLocalPosition({0, -kFieldHeight / 2 - 10, 0});

@@ -7,7 +7,8 @@ namespace keyrain::scene {
 using platform::GameObject;
 using platform::Vec2;
 
-GameObject& Kit::Rect(std::string_view name, GameObject& parent, Vec2 size, Vec2 position, Vec2 pivot) {
+GameObject& Kit::Rect(std::string_view name, GameObject& parent, Vec2 size, Vec2 position,
+                      Vec2 pivot) {
     GameObject& obj = world_.CreateObject(std::string(name), &parent);
     obj.transform().MakeRect(size);
     obj.transform().SetPivot(pivot);
@@ -45,8 +46,9 @@ platform::Image& Kit::Flat(GameObject& obj, platform::Color color) {
     return image;
 }
 
-platform::Label& Kit::Text(GameObject& obj, std::string_view text, float size, platform::Color color,
-                           std::string_view font, platform::HorizontalAlign h) {
+platform::Label& Kit::Text(GameObject& obj, std::string_view text, float size,
+                           platform::Color color, std::string_view font,
+                           platform::HorizontalAlign h) {
     auto& label = obj.AddComponent<platform::Label>(text, size, font);
     label.SetColor(color);
     label.SetAlignment(h, platform::VerticalAlign::Middle);

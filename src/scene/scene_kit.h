@@ -24,8 +24,9 @@ public:
     platform::World& world() const { return world_; }
 
     // A rectangle of `size` whose pivot sits at `position` (parent's centre as origin).
-    platform::GameObject& Rect(std::string_view name, platform::GameObject& parent, platform::Vec2 size,
-                               platform::Vec2 position = {}, platform::Vec2 pivot = {0.5f, 0.5f});
+    platform::GameObject& Rect(std::string_view name, platform::GameObject& parent,
+                               platform::Vec2 size, platform::Vec2 position = {},
+                               platform::Vec2 pivot = {0.5f, 0.5f});
     // A rectangle that fills its parent.
     platform::GameObject& Fill(std::string_view name, platform::GameObject& parent);
 
@@ -38,9 +39,11 @@ public:
     // A flat colour (the white picture tinted).
     platform::Image& Flat(platform::GameObject& obj, platform::Color color);
     platform::Label& Text(platform::GameObject& obj, std::string_view text, float size,
-                          platform::Color color = platform::Color::White(), std::string_view font = kFontBold,
+                          platform::Color color = platform::Color::White(),
+                          std::string_view font = kFontBold,
                           platform::HorizontalAlign h = platform::HorizontalAlign::Center);
-    platform::Button& ButtonOn(platform::GameObject& obj, platform::InplaceFunction<void()> onClick);
+    platform::Button& ButtonOn(platform::GameObject& obj,
+                               platform::InplaceFunction<void()> onClick);
 
     // A soft particle effect: `row` of the particle sheet (0 white, 1 gold, 2 cyan, 3 pink).
     platform::ParticleEmitter& Particles(platform::GameObject& obj, int row);

@@ -3,11 +3,10 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "data/catalogue.h"
 #include "gameplay/chart_reader.h"
@@ -56,7 +55,7 @@ platform::Result<InfoDataSong> ChartOfFile(const std::string& file) {
 }  // namespace
 
 int RunChartCommand(std::span<const std::string_view> args, const platform::Resources& resources,
-                      std::ostream& out, std::ostream& err) {
+                    std::ostream& out, std::ostream& err) {
     std::string_view source;
     std::int32_t tileHeight = 320;
     std::uint64_t seed = 1;
@@ -92,7 +91,8 @@ int RunChartCommand(std::span<const std::string_view> args, const platform::Reso
     }
 
     int index = 0;
-    auto song = ParseNumber(source, index) ? ChartOfSong(index, resources) : ChartOfFile(std::string(source));
+    auto song = ParseNumber(source, index) ? ChartOfSong(index, resources)
+                                           : ChartOfFile(std::string(source));
     if (!song) {
         err << "keyrain chart: " << song.error() << "\n";
         return 1;

@@ -14,6 +14,6 @@ class Resources;
 
 // Returns the process exit code: 0, 1 for a chart that cannot be laid out, 2 for bad usage.
 int RunChartCommand(std::span<const std::string_view> args, const platform::Resources& resources,
-                      std::ostream& out, std::ostream& err);
+                    std::ostream& out, std::ostream& err);
 
 }  // namespace keyrain

@@ -3,18 +3,15 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "data/data_manager.h"
 #include "gameplay/auto_play.h"
 #include "gameplay/game_play_manager.h"
 #include "keyrain/config.h"
-#include "play_ui/scene_continues.h"
-#include "play_ui/scene_end_game.h"
 #include "platform/app.h"
 #include "platform/command_line.h"
 #include "platform/input.h"
@@ -24,6 +21,8 @@
 #include "platform/settings_store.h"
 #include "platform/tween.h"
 #include "platform/ui_input.h"
+#include "play_ui/scene_continues.h"
+#include "play_ui/scene_end_game.h"
 #include "scene/game_scene.h"
 #include "shell/chart_command.h"
 #include "shell/game_services.h"
@@ -37,12 +36,14 @@ namespace {
 struct GameOptions {
     std::int64_t song = -1;  // -1: the first song
     bool autoplay = false;
-    std::string report;      // a path, or "-" for standard output
-    std::string dataDir;     // empty: the user's data directory
+    std::string report;   // a path, or "-" for standard output
+    std::string dataDir;  // empty: the user's data directory
     double speed = 1500;
 };
 
-void Fail(const std::string& message) { std::fprintf(stderr, "keyrain: %s\n", message.c_str()); }
+void Fail(const std::string& message) {
+    std::fprintf(stderr, "keyrain: %s\n", message.c_str());
+}
 
 int Usage(const platform::CommandLine& cli, const std::string& error) {
     Fail(error);
@@ -84,17 +85,22 @@ int RunChart(int argc, char** argv) {
 int RunGame(int argc, char** argv) {
     if (argc >= 2 && std::string_view(argv[1]) == "chart") return RunChart(argc, argv);
 
-    platform::CommandLine cli("keyrain", "Falling piano tiles: play the melody.\n"
-                                         "       keyrain chart (SONG_INDEX | FILE) [--tile-height S] [--seed N]");
+    platform::CommandLine cli(
+        "keyrain",
+        "Falling piano tiles: play the melody.\n"
+        "       keyrain chart (SONG_INDEX | FILE) [--tile-height S] [--seed N]");
     platform::AppOptions appOptions;
     appOptions.Declare(cli);
     GameOptions game;
-    cli.Int("--song", "N", "open straight into a run of song N (its 0-based place in the catalogue)", game.song, 0,
+    cli.Int("--song", "N",
+            "open straight into a run of song N (its 0-based place in the catalogue)", game.song, 0,
             100000);
     cli.Flag("--autoplay", "the game plays every tile itself", game.autoplay);
-    cli.Text("--report", "PATH", "after the run, write its JSON report there (- for standard output)", game.report);
+    cli.Text("--report", "PATH",
+             "after the run, write its JSON report there (- for standard output)", game.report);
     cli.Text("--data-dir", "DIR", "keep the player's data in DIR", game.dataDir);
-    cli.Number("--speed", "UNITS", "column speed in canvas units per second", game.speed, 200, 6000);
+    cli.Number("--speed", "UNITS", "column speed in canvas units per second", game.speed, 200,
+               6000);
     platform::Status parsed = cli.Parse(argc, argv);
     if (parsed) parsed = appOptions.Validate(cli);
     if (!parsed) return Usage(cli, parsed.error());
@@ -102,14 +108,18 @@ int RunGame(int argc, char** argv) {
         std::fputs(cli.Usage().c_str(), stdout);
         return 0;
     }
-    if (!game.report.empty() && !appOptions.headless) return Usage(cli, "--report needs --headless");
+    if (!game.report.empty() && !appOptions.headless)
+        return Usage(cli, "--report needs --headless");
     // Nobody plays a headless run, so something must end it.
-    if (appOptions.headless && !game.autoplay && appOptions.shotPath.empty() && appOptions.frames == 0 &&
-        appOptions.seconds == 0)
-        return Usage(cli, "--headless needs --autoplay, --shot, --frames or --seconds, or it would never end");
+    if (appOptions.headless && !game.autoplay && appOptions.shotPath.empty() &&
+        appOptions.frames == 0 && appOptions.seconds == 0)
+        return Usage(
+            cli,
+            "--headless needs --autoplay, --shot, --frames or --seconds, or it would never end");
 
     GameServicesOptions serviceOptions;
-    serviceOptions.dataDir = game.dataDir.empty() ? platform::DefaultDataDirectory() : std::filesystem::path(game.dataDir);
+    serviceOptions.dataDir = game.dataDir.empty() ? platform::DefaultDataDirectory()
+                                                  : std::filesystem::path(game.dataDir);
     serviceOptions.realAudio = !appOptions.headless;
     serviceOptions.realHaptics = !appOptions.headless;
     auto services = GameServices::Create(serviceOptions);
@@ -153,17 +163,22 @@ int RunGame(int argc, char** argv) {
         if (!app.options().headless) return;
         if (!game.report.empty()) {
             const auto& stats = run.stats;
-            nlohmann::json report{{"song", idLevel},          {"score", iScore},
-                                  {"stars", iStar},           {"taps", stats.taps},
-                                  {"misses", stats.misses},   {"maxCombo", stats.maxCombo},
-                                  {"frames", world.frameCount()}, {"seconds", world.time()}};
+            nlohmann::json report{{"song", idLevel},
+                                  {"score", iScore},
+                                  {"stars", iStar},
+                                  {"taps", stats.taps},
+                                  {"misses", stats.misses},
+                                  {"maxCombo", stats.maxCombo},
+                                  {"frames", world.frameCount()},
+                                  {"seconds", world.time()}};
             if (!WriteReport(game.report, report)) {
                 Fail("cannot write the report to " + game.report);
                 exitCode = 1;
             }
         }
         // A run ends here, unless a picture of the results is still to be taken.
-        if ((game.autoplay || !game.report.empty()) && app.options().shotPath.empty()) app.RequestQuit(exitCode);
+        if ((game.autoplay || !game.report.empty()) && app.options().shotPath.empty())
+            app.RequestQuit(exitCode);
     };
 
     // A key continues after a miss, as the continue button does.
@@ -179,7 +194,8 @@ int RunGame(int argc, char** argv) {
     // The catalogue is read once at start-up, then the song opens.
     scene.data->LoadData();
     if (!scene.data->catalogueError.empty()) {
-        const std::string message = "The song catalogue cannot be read: " + scene.data->catalogueError;
+        const std::string message =
+            "The song catalogue cannot be read: " + scene.data->catalogueError;
         if (appOptions.headless) {
             Fail(message);
             return 1;

@@ -11,7 +11,8 @@ namespace keyrain {
 GameServices::GameServices() = default;
 GameServices::~GameServices() = default;
 
-platform::Result<std::unique_ptr<GameServices>> GameServices::Create(const GameServicesOptions& options) {
+platform::Result<std::unique_ptr<GameServices>> GameServices::Create(
+    const GameServicesOptions& options) {
     using R = platform::Result<std::unique_ptr<GameServices>>;
     auto s = std::unique_ptr<GameServices>(new GameServices());
     if (options.dataDir.empty()) {
@@ -25,7 +26,8 @@ platform::Result<std::unique_ptr<GameServices>> GameServices::Create(const GameS
         s->haptics_ = std::make_unique<platform::SdlHaptics>();
     else
         s->haptics_ = std::make_unique<platform::RecordingHaptics>();
-    s->audio_ = options.realAudio ? platform::OpenAudioBackend() : std::make_unique<platform::RecordingBackend>();
+    s->audio_ = options.realAudio ? platform::OpenAudioBackend()
+                                  : std::make_unique<platform::RecordingBackend>();
     s->device_ = std::make_unique<platform::Device>();
     return s;
 }

@@ -30,7 +30,8 @@ struct GameServicesOptions {
 class GameServices {
 public:
     // Fails, with a message, when the player's store cannot be opened.
-    static platform::Result<std::unique_ptr<GameServices>> Create(const GameServicesOptions& options);
+    static platform::Result<std::unique_ptr<GameServices>> Create(
+        const GameServicesOptions& options);
     ~GameServices();
 
     // Points the world's services at these; they must outlive the world.

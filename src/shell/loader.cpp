@@ -4,10 +4,10 @@
 
 #include "data/data_manager.h"
 #include "gameplay/game_play_manager.h"
-#include "play_ui/scene_end_game.h"
+#include "platform/graphic_channels.h"
 #include "platform/image.h"
 #include "platform/label.h"
-#include "platform/graphic_channels.h"
+#include "play_ui/scene_end_game.h"
 
 namespace keyrain {
 
@@ -37,7 +37,8 @@ void Loader::Cover(std::int32_t idLevel) {
 void Loader::SetLoader(float percent) {
     const float q = percent * 0.8f;
     if (BarLoading) BarLoading->SetFillAmount(q);
-    if (txtLoading) txtLoading->SetText("Loading: " + std::to_string(static_cast<int>(q * 100.f)) + "%");
+    if (txtLoading)
+        txtLoading->SetText("Loading: " + std::to_string(static_cast<int>(q * 100.f)) + "%");
 }
 
 void Loader::LoadPlayDone() {
@@ -51,14 +52,18 @@ void Loader::RestartGame() {
     if (imgLoader) imgLoader->SetAlpha(1);
 }
 
-void Loader::LoadRestartDone() { Uncover(0.25f); }
+void Loader::LoadRestartDone() {
+    Uncover(0.25f);
+}
 
 void Loader::Uncover(float seconds) {
     if (!imgLoader) {
         gameObject().SetActive(false);
         return;
     }
-    world().system<platform::Tweens>().To(imgLoader->gameObject(), platform::graphic_channel::Alpha(*imgLoader), 0.f, seconds)
+    world()
+        .system<platform::Tweens>()
+        .To(imgLoader->gameObject(), platform::graphic_channel::Alpha(*imgLoader), 0.f, seconds)
         .SetEase(platform::Ease::Linear)
         .OnComplete([this] { gameObject().SetActive(false); });
 }

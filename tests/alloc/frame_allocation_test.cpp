@@ -18,11 +18,13 @@ std::atomic<bool> gCounting{false};
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer owns the allocator; its hooks see every malloc and new.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
+                                                                             std::size_t),
                                                          void (*free_hook)(const volatile void*));
 namespace {
 void CountMalloc(const volatile void*, std::size_t) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (gCounting.load(std::memory_order_relaxed))
+        gAllocations.fetch_add(1, std::memory_order_relaxed);
 }
 void IgnoreFree(const volatile void*) {}
 const bool gHooked = (__sanitizer_install_malloc_and_free_hooks(CountMalloc, IgnoreFree), true);
@@ -31,18 +33,31 @@ const bool gHooked = (__sanitizer_install_malloc_and_free_hooks(CountMalloc, Ign
 // This binary's operator new counts while a test asks it to.
 namespace {
 void* Allocate(std::size_t size) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (gCounting.load(std::memory_order_relaxed))
+        gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 }  // namespace
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #endif
 
 namespace keyrain {
@@ -58,7 +73,8 @@ public:
     platform::SourceId AddSource(std::string_view) override { return ++sources_; }
     void RemoveSource(platform::SourceId) override {}
     void SetSourceGain(platform::SourceId, platform::SourceGain) override {}
-    platform::VoiceId Play(platform::SourceId, const platform::AudioClipPtr& clip, float, bool) override {
+    platform::VoiceId Play(platform::SourceId, const platform::AudioClipPtr& clip, float,
+                           bool) override {
         if (clip) ++plays;
         return {1, ++serial_};
     }
@@ -79,7 +95,8 @@ std::vector<testing::TestTile> BusySong() {
     int t = 0;
     for (int i = 0; i < 240; ++i) {
         if (i % 7 == 3) {
-            tiles.push_back({t, 300, {{55, 0}, {62, t + 100}, {67, t + 200}}});  // long, delayed notes
+            tiles.push_back(
+                {t, 300, {{55, 0}, {62, t + 100}, {67, t + 200}}});  // long, delayed notes
             t += 300;
         } else if (i % 5 == 1) {
             tiles.push_back({t, 100, {{60, 0}, {64, t + 25}}});  // a double
@@ -94,7 +111,8 @@ std::vector<testing::TestTile> BusySong() {
 
 TEST(FrameAllocation, ARunningSongAllocatesNothingPerFrame) {
     SilentBackend audio;
-    testing::GameFixture g({testing::ChartText(100, BusySong())}, platform::DeviceKind::Android, &audio);
+    testing::GameFixture g({testing::ChartText(100, BusySong())}, platform::DeviceKind::Android,
+                           &audio);
     g.scene.loader->LoadToPlay(0);
     g.world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
     ASSERT_TRUE(g.RunUntil([] { return SpawnNode::instance->isRunNotes; }, 3));

@@ -182,7 +182,7 @@ TEST(ArtRaster, ShrinkingAveragesArea) {
 // ---- files, sheets, metadata, text ----
 
 class ArtFiles : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         // One folder per build tree and test: several builds may run their tests at once.
         const auto tree = std::hash<std::string>{}(KEYRAIN_TEST_ASSET_DIR);

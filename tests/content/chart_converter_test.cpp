@@ -308,7 +308,7 @@ TEST(MidiReader, EveryCutOrDamagedByteIsAFileOrAnError) {
 // ---- The converter, through files like the tool ----
 
 class ConvertFileTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "keyrain-chart-XXXXXX").string();

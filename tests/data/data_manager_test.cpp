@@ -1,8 +1,9 @@
+#include "data/data_manager.h"
+
 #include <gtest/gtest.h>
 
 #include "audio/sfx_manager.h"
 #include "data/catalogue.h"
-#include "data/data_manager.h"
 #include "menu/popups.h"
 #include "platform/settings_store.h"
 #include "support/test_world.h"
@@ -18,7 +19,8 @@ struct DataTest : ::testing::Test {
     DataManager& Create(std::int32_t version = 102, std::int32_t versionRate = 2) {
         if (data) tw.world.Destroy(data->gameObject());
         tw.Frame();
-        data = &tw.world.CreateObject("Data").AddComponent<DataManager>(store, version, versionRate);
+        data =
+            &tw.world.CreateObject("Data").AddComponent<DataManager>(store, version, versionRate);
         return *data;
     }
 };
@@ -28,7 +30,8 @@ TEST_F(DataTest, FirstLaunchWipesAndSetsUpTheFreeSongsAndTheDefaultTheme) {
     DataManager& d = Create();
     EXPECT_EQ(store.GetInt("KEY_OPENGAME"), 102);
     EXPECT_EQ(store.GetInt("KEY_RATE"), 2);
-    for (int song : {0, 1, 2}) EXPECT_EQ(d.GetLevel(song), 1) << song;
+    for (int song : {0, 1, 2})
+        EXPECT_EQ(d.GetLevel(song), 1) << song;
     EXPECT_EQ(d.GetLevel(3), 0);
     EXPECT_TRUE(d.GetItem(0));
     EXPECT_EQ(d.GetItem_Selected(), 0);
@@ -118,7 +121,8 @@ TEST_F(DataTest, TestDataWipesTheVersionSoTheNextLaunchStartsFresh) {
 }
 
 TEST(Catalogue, ReadsMembersByNameAndNamesWhatIsBroken) {
-    auto ok = ParseCatalogue(R"({"Level": [{"price": 5, "rank": 1, "status": 2, "singer": "Trad", "name": "A", "id": 1}]})");
+    auto ok = ParseCatalogue(
+        R"({"Level": [{"price": 5, "rank": 1, "status": 2, "singer": "Trad", "name": "A", "id": 1}]})");
     ASSERT_TRUE(ok) << ok.error();
     ASSERT_EQ(ok.value().size(), 1u);
     EXPECT_EQ(ok.value()[0].singer, "Trad");
@@ -128,11 +132,13 @@ TEST(Catalogue, ReadsMembersByNameAndNamesWhatIsBroken) {
         const char* json;
         const char* why;
     };
-    for (Bad b : {Bad{"nope", "not JSON"}, Bad{"{}", "\"Level\" is missing"},
-                  Bad{R"({"Level": [{"id": 1, "name": "A", "singer": "B", "status": 0, "rank": 0}]})",
-                      "Level[0]: member \"price\" is missing"},
-                  Bad{R"({"Level": [{"id": "1", "name": "A", "singer": "B", "status": 0, "rank": 0, "price": 0}]})",
-                      "Level[0]: member \"id\": expected an integer"}}) {
+    for (
+        Bad b :
+        {Bad{"nope", "not JSON"}, Bad{"{}", "\"Level\" is missing"},
+         Bad{R"({"Level": [{"id": 1, "name": "A", "singer": "B", "status": 0, "rank": 0}]})",
+             "Level[0]: member \"price\" is missing"},
+         Bad{R"({"Level": [{"id": "1", "name": "A", "singer": "B", "status": 0, "rank": 0, "price": 0}]})",
+             "Level[0]: member \"id\": expected an integer"}}) {
         auto r = ParseCatalogue(b.json);
         ASSERT_FALSE(r) << b.json;
         EXPECT_NE(r.error().find(b.why), std::string::npos) << r.error();

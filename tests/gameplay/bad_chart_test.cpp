@@ -15,7 +15,8 @@ TEST(BadChart, EveryBrokenChartIsReportedAndChangesNothing) {
         std::string chart;  // file content; "<none>": no file at all
         const char* message;
     };
-    const std::string validJsonNoTiles = platform::EncodeBase64(R"({"bpm":1,"tickPerTile":100,"author":"a","tiles":[]})");
+    const std::string validJsonNoTiles =
+        platform::EncodeBase64(R"({"bpm":1,"tickPerTile":100,"author":"a","tiles":[]})");
     const Case cases[] = {
         {"missing", "<none>", "not found"},
         {"not Base64", "this is not base64!", "not Base64"},
@@ -37,7 +38,8 @@ TEST(BadChart, EveryBrokenChartIsReportedAndChangesNothing) {
         g.scene.loader->LoadToPlay(0);
         g.tw.Run(1);
         EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << message;
-        EXPECT_NE(message.find("Song 0"), std::string::npos) << c.what << ": the message names the song";
+        EXPECT_NE(message.find("Song 0"), std::string::npos)
+            << c.what << ": the message names the song";
         EXPECT_FALSE(SpawnNode::instance->isRunNotes) << c.what;
         EXPECT_FALSE(SpawnNode::isLoadDone) << c.what;
         EXPECT_EQ(store.size(), keys) << c.what;

@@ -2,12 +2,12 @@
 
 #include "gameplay/auto_play.h"
 #include "gameplay/info_node.h"
-#include "play_ui/effect_on_game.h"
-#include "platform/image.h"
 #include "menu/theme_manager.h"
+#include "platform/audio_recording.h"
+#include "platform/image.h"
+#include "play_ui/effect_on_game.h"
 #include "play_ui/scene_continues.h"
 #include "play_ui/scene_end_game.h"
-#include "platform/audio_recording.h"
 #include "shell/loader.h"
 #include "support/game_fixture.h"
 
@@ -32,7 +32,8 @@ void Watch(GameFixture& g, Outcome& out) {
 // Loaded and uncovered: the start button waits on the tap line.
 bool Loaded() {
     ThemeManager* theme = GamePlayManager::instance->Theming;
-    return theme && theme->ButtonStart->activeInHierarchy() && !Loader::instance->gameObject().activeSelf();
+    return theme && theme->ButtonStart->activeInHierarchy() &&
+           !Loader::instance->gameObject().activeSelf();
 }
 
 TEST(Run, AutoplayTapsEveryTilePerfectlyAndEndsOnThreeStars) {
@@ -77,7 +78,8 @@ void Start(GameFixture& g) {
 InfoNode* TileOf(int k) {
     const auto& record = SpawnNode::instance->lstTiles.at(static_cast<std::size_t>(k));
     for (InfoNode* node : SpawnNode::instance->lstNotesPool)
-        if (node->gameObject().activeSelf() && node->lstKey.data() == record.lstKey.data()) return node;
+        if (node->gameObject().activeSelf() && node->lstKey.data() == record.lstKey.data())
+            return node;
     return nullptr;
 }
 
@@ -107,14 +109,17 @@ TEST(Run, AMissStopsLiftsBlinksAndOffersAContinueThatResumesOnTheNextPress) {
     // Let the first tile fall out untouched. The miss is seen at the start of a
     // frame, before anything moves: where the column stood before that frame.
     float stoppedAt = 0;
-    ASSERT_TRUE(g.RunUntil([&] {
-        if (!SpawnNode::instance->isRunNotes) return true;
-        stoppedAt = SpawnNode::instance->transform().localPosition().y;
-        return false;
-    }, 5));
+    ASSERT_TRUE(g.RunUntil(
+        [&] {
+            if (!SpawnNode::instance->isRunNotes) return true;
+            stoppedAt = SpawnNode::instance->transform().localPosition().y;
+            return false;
+        },
+        5));
     EXPECT_FALSE(PlayManager::isActiveTouch);
     g.tw.Run(0.5);
-    EXPECT_NEAR(SpawnNode::instance->transform().localPosition().y, stoppedAt + 320, 1) << "lifted by its height";
+    EXPECT_NEAR(SpawnNode::instance->transform().localPosition().y, stoppedAt + 320, 1)
+        << "lifted by its height";
     EXPECT_FALSE(g.scene.continues->gameObject().activeSelf()) << "the offer waits for the blink";
     ASSERT_TRUE(g.RunUntil([&] { return g.scene.continues->gameObject().activeSelf(); }, 1));
     EXPECT_FLOAT_EQ(first->imgNote->alpha(), 1) << "the blink ends with the tile visible";
@@ -135,7 +140,8 @@ TEST(Run, AMissStopsLiftsBlinksAndOffersAContinueThatResumesOnTheNextPress) {
 
     // Miss again and decline: the results open (after the stand-in interstitial).
     ASSERT_TRUE(g.RunUntil([] { return !SpawnNode::instance->isRunNotes; }, 5));
-    ASSERT_TRUE(g.RunUntil([&] { return g.scene.continues->rectNothank->gameObject().activeInHierarchy(); }, 3));
+    ASSERT_TRUE(g.RunUntil(
+        [&] { return g.scene.continues->rectNothank->gameObject().activeInHierarchy(); }, 3));
     g.Tap(g.scene.continues->rectNothank->position().xy() + platform::Vec2{0, -40}, 10);
     ASSERT_TRUE(g.RunUntil([&] { return out.shown; }, 1));
     EXPECT_EQ(GamePlayManager::instance->stats.misses, 2);
@@ -145,7 +151,8 @@ TEST(Run, AMissStopsLiftsBlinksAndOffersAContinueThatResumesOnTheNextPress) {
 TEST(Run, LongTileFillsWhileHeldAndReleasingEarlyStopsItWithoutBonusOrLateNotes) {
     // Tile 0: a long tile of 4.5 tiles with a delayed note two tiles in; then singles.
     std::vector<TestTile> tiles{{0, 450, {{60, 0}, {64, 200}}}};
-    for (int i = 0; i < 10; ++i) tiles.push_back({500 + i * 100, 100, {{62, 0}}});
+    for (int i = 0; i < 10; ++i)
+        tiles.push_back({500 + i * 100, 100, {{62, 0}}});
     GameFixture g({testing::ChartText(100, tiles)});
     Start(g);
     InfoNode* tile = TileOf(0);
@@ -167,7 +174,8 @@ TEST(Run, LongTileFillsWhileHeldAndReleasingEarlyStopsItWithoutBonusOrLateNotes)
     const float stopped = tile->rectNoteTap->size().y;
     g.tw.Run(1.5);
     EXPECT_FLOAT_EQ(tile->rectNoteTap->size().y, stopped) << "the bar stays where it was let go";
-    EXPECT_EQ(GamePlayManager::instance->iScore, scoreAfterTap) << "no bonus for a released long tile";
+    EXPECT_EQ(GamePlayManager::instance->iScore, scoreAfterTap)
+        << "no bonus for a released long tile";
     // The delayed note (2 tiles = 640 units at 1500/s = 0.427 s) was cancelled by the release.
     for (const auto* p : Audio(g).PlayedBetween(pressedAt, g.world().time()))
         EXPECT_NE(p->clip->name(), "SoundNotes/64");
@@ -175,7 +183,8 @@ TEST(Run, LongTileFillsWhileHeldAndReleasingEarlyStopsItWithoutBonusOrLateNotes)
 
 TEST(Run, HeldLongTileScoresItsBonusAndDelayedNotesSoundOnTime) {
     std::vector<TestTile> tiles{{0, 450, {{60, 0}, {64, 200}}}};
-    for (int i = 0; i < 10; ++i) tiles.push_back({500 + i * 100, 100, {{62, 0}}});
+    for (int i = 0; i < 10; ++i)
+        tiles.push_back({500 + i * 100, 100, {{62, 0}}});
     GameFixture g({testing::ChartText(100, tiles)});
     Start(g);
     InfoNode* tile = TileOf(0);
@@ -201,7 +210,8 @@ TEST(Run, HeldLongTileScoresItsBonusAndDelayedNotesSoundOnTime) {
 TEST(Run, APartnerSoundsTheNotesButTheTileMustStillBeTouched) {
     // A double: a tap note and one delayed by a quarter tile.
     std::vector<TestTile> tiles{{0, 100, {{60, 0}, {67, 25}}}};
-    for (int i = 1; i < 10; ++i) tiles.push_back({i * 100, 100, {{62, 0}}});
+    for (int i = 1; i < 10; ++i)
+        tiles.push_back({i * 100, 100, {{62, 0}}});
     GameFixture g({testing::ChartText(100, tiles)});
     Start(g);
     InfoNode* tile = TileOf(0);
@@ -217,7 +227,8 @@ TEST(Run, APartnerSoundsTheNotesButTheTileMustStillBeTouched) {
     for (const auto* p : Audio(g).PlayedBetween(before, g.world().time()))
         if (p->clip->name() == "SoundNotes/60" || p->clip->name() == "SoundNotes/67") ++sounded;
     EXPECT_EQ(sounded, 2) << "both notes of the tile, once";
-    ASSERT_TRUE(g.RunUntil([] { return !SpawnNode::instance->isRunNotes; }, 3)) << "the untouched tile is a miss";
+    ASSERT_TRUE(g.RunUntil([] { return !SpawnNode::instance->isRunNotes; }, 3))
+        << "the untouched tile is a miss";
 }
 
 TEST(Run, RestartPlaysTheSameLanesFromTheStart) {
@@ -228,7 +239,8 @@ TEST(Run, RestartPlaysTheSameLanesFromTheStart) {
     ASSERT_TRUE(g.RunUntil([] { return Loaded(); }, 2));
     const float startY = SpawnNode::instance->transform().localPosition().y;
     std::vector<std::int32_t> lanes;
-    for (const auto& r : SpawnNode::instance->lstTiles) lanes.push_back(r.xPos);
+    for (const auto& r : SpawnNode::instance->lstTiles)
+        lanes.push_back(r.xPos);
     g.world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
     ASSERT_TRUE(g.RunUntil([&] { return out.shown; }, 30));
     g.scene.results->Replay_Click();
@@ -236,7 +248,8 @@ TEST(Run, RestartPlaysTheSameLanesFromTheStart) {
     EXPECT_FLOAT_EQ(SpawnNode::instance->transform().localPosition().y, startY);
     EXPECT_EQ(SpawnNode::instance->countTap, 0);
     EXPECT_EQ(SpawnNode::instance->iStar, 0);
-    for (std::size_t k = 0; k < lanes.size(); ++k) EXPECT_EQ(SpawnNode::instance->lstTiles[k].xPos, lanes[k]);
+    for (std::size_t k = 0; k < lanes.size(); ++k)
+        EXPECT_EQ(SpawnNode::instance->lstTiles[k].xPos, lanes[k]);
     for (int k = 0; k < 5; ++k) {
         ASSERT_NE(TileOf(k), nullptr);
         EXPECT_FALSE(TileOf(k)->isTouchDown);
@@ -250,7 +263,8 @@ namespace keyrain {
 namespace {
 
 TEST(Run, AShortSongAfterALongOneShowsOnlyItsOwnTiles) {
-    testing::GameFixture g({testing::ChartText(100, testing::SingleTiles(20)), testing::ChartText(100, testing::SingleTiles(3))});
+    testing::GameFixture g({testing::ChartText(100, testing::SingleTiles(20)),
+                            testing::ChartText(100, testing::SingleTiles(3))});
     Outcome out;
     Watch(g, out);
     g.scene.loader->LoadToPlay(0);
@@ -258,7 +272,8 @@ TEST(Run, AShortSongAfterALongOneShowsOnlyItsOwnTiles) {
     g.scene.loader->LoadToPlay(1);
     ASSERT_TRUE(g.RunUntil([] { return Loaded(); }, 2));
     int shown = 0;
-    for (InfoNode* node : SpawnNode::instance->lstNotesPool) shown += node->gameObject().activeSelf() ? 1 : 0;
+    for (InfoNode* node : SpawnNode::instance->lstNotesPool)
+        shown += node->gameObject().activeSelf() ? 1 : 0;
     EXPECT_EQ(shown, 3);
     EXPECT_EQ(SpawnNode::instance->totalNotes, 3);
     EXPECT_EQ(SpawnNode::instance->idNodeShowed, 5);

@@ -37,8 +37,8 @@ TEST_F(ScoringTest, RatingLimitsAreStrict) {
         float offset;
         int points;  // from an empty combo
     };
-    for (Case c : {Case{0, 5}, Case{105.9f, 5}, Case{-105.9f, 5}, Case{106, 2}, Case{305.9f, 2}, Case{306, 1},
-                   Case{-306, 1}, Case{2000, 1}}) {
+    for (Case c : {Case{0, 5}, Case{105.9f, 5}, Case{-105.9f, 5}, Case{106, 2}, Case{305.9f, 2},
+                   Case{306, 1}, Case{-306, 1}, Case{2000, 1}}) {
         run().iScore = 0;
         run().iCombo = 0;
         fx.ShowStatusTap(p + c.offset);

@@ -29,7 +29,8 @@ TEST(ShippedSongs, AutoplayReachesThreeStarsWithoutAMiss) {
         g.scene.results->ResetEndGame();
         g.scene.loader->LoadToPlay(song);
         // A song lasts a few minutes at most; the gold rain adds 8 s.
-        ASSERT_TRUE(g.RunUntil([&] { return shown || !failed.empty(); }, 600)) << name << " never ended";
+        ASSERT_TRUE(g.RunUntil([&] { return shown || !failed.empty(); }, 600))
+            << name << " never ended";
         ASSERT_TRUE(failed.empty()) << failed;
         EXPECT_EQ(stars, 3) << name;
         EXPECT_EQ(GamePlayManager::instance->stats.misses, 0) << name;

@@ -1,9 +1,9 @@
+#include "gameplay/tile_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
-
-#include "gameplay/tile_layout.h"
 
 namespace keyrain {
 namespace {
@@ -13,7 +13,8 @@ ChartEntry Entry(std::int32_t start, std::int32_t duration, std::vector<ChartNot
 }
 
 std::vector<InfoDataTiles> Layout(std::vector<ChartEntry> entries, std::int32_t S, std::int32_t T,
-                                  std::int32_t& xPosOld, std::vector<std::pair<int, int>>* progress = nullptr) {
+                                  std::int32_t& xPosOld,
+                                  std::vector<std::pair<int, int>>* progress = nullptr) {
     InfoDataSong song(120, T, "test", std::move(entries));
     platform::Random random(7);
     TileLayout layout;
@@ -27,12 +28,12 @@ std::vector<InfoDataTiles> Layout(std::vector<ChartEntry> entries, std::int32_t 
 // S = 480, T = 240: f = 2.
 TEST(TileLayout, WorkedExample) {
     std::int32_t xPosOld = 90;
-    auto tiles = Layout({Entry(480, 240, {{60, 0}, {64, 600}}),  // a double
-                         Entry(960, 720, {{62, 0}}),              // long, cut at the next start
-                         Entry(1700, 240, {{65, 0}}),
-                         Entry(2000, 720, {{67, 0}}),             // long, keeps its length
-                         Entry(4000, 240, {{69, 0}})},
-                        480, 240, xPosOld);
+    auto tiles =
+        Layout({Entry(480, 240, {{60, 0}, {64, 600}}),  // a double
+                Entry(960, 720, {{62, 0}}),             // long, cut at the next start
+                Entry(1700, 240, {{65, 0}}), Entry(2000, 720, {{67, 0}}),  // long, keeps its length
+                Entry(4000, 240, {{69, 0}})},
+               480, 240, xPosOld);
     ASSERT_EQ(tiles.size(), 5u);
     const auto& d = tiles[0];
     EXPECT_EQ(d.yPos, 960);
@@ -67,18 +68,42 @@ TEST(TileLayout, LengthNoteDelayAndDoubleBoundaries) {
         {"offset 4 sounds at the tap", Entry(1000, 100, {{60, 1004}}), 100, false, false, {0}},
         {"offset 5 is a delay", Entry(1000, 100, {{60, 1005}}), 100, false, true, {5}},
         {"appear 0 is at the tap", Entry(1000, 100, {{60, 0}, {64, 0}}), 100, false, false, {0, 0}},
-        {"appear at or before the start counts from zero", Entry(1000, 100, {{60, 1000}}), 100, false,
-         false, {1000}},
-        {"one delay at S/2 with a tap note is a double", Entry(1000, 100, {{60, 0}, {64, 1050}}), 100,
-         false, true, {0, 50}},
-        {"a delay past S/2 is no double", Entry(1000, 100, {{60, 0}, {64, 1051}}), 100, false, false,
+        {"appear at or before the start counts from zero",
+         Entry(1000, 100, {{60, 1000}}),
+         100,
+         false,
+         false,
+         {1000}},
+        {"one delay at S/2 with a tap note is a double",
+         Entry(1000, 100, {{60, 0}, {64, 1050}}),
+         100,
+         false,
+         true,
+         {0, 50}},
+        {"a delay past S/2 is no double",
+         Entry(1000, 100, {{60, 0}, {64, 1051}}),
+         100,
+         false,
+         false,
          {0, 51}},
-        {"two delays are no double", Entry(1000, 100, {{60, 1020}, {64, 1040}}), 100, false, false,
+        {"two delays are no double",
+         Entry(1000, 100, {{60, 1020}, {64, 1040}}),
+         100,
+         false,
+         false,
          {20, 40}},
-        {"30 30 30 counts once", Entry(1000, 100, {{60, 1030}, {62, 1030}, {64, 1030}}), 100, false,
-         true, {30, 30, 30}},
-        {"30 60 30 counts three times", Entry(1000, 100, {{60, 1030}, {62, 1060}, {64, 1030}}), 100,
-         false, false, {30, 60, 30}},
+        {"30 30 30 counts once",
+         Entry(1000, 100, {{60, 1030}, {62, 1030}, {64, 1030}}),
+         100,
+         false,
+         true,
+         {30, 30, 30}},
+        {"30 60 30 counts three times",
+         Entry(1000, 100, {{60, 1030}, {62, 1060}, {64, 1030}}),
+         100,
+         false,
+         false,
+         {30, 60, 30}},
         {"a long tile is no double", Entry(1000, 300, {{60, 1030}}), 300, true, false, {30}},
     };
     for (const Case& c : cases) {
@@ -108,12 +133,12 @@ TEST(TileLayout, DoubleLanesFromThePreviousLane) {
     struct Case {
         std::int32_t xPosOld, lane, partner;
     };
-    for (Case c : {Case{-270, -90, 270}, Case{-90, -270, 90}, Case{90, 270, -90}, Case{270, 90, -270},
-                   Case{0, 90, -270}}) {
+    for (Case c : {Case{-270, -90, 270}, Case{-90, -270, 90}, Case{90, 270, -90},
+                   Case{270, 90, -270}, Case{0, 90, -270}}) {
         std::int32_t xPosOld = c.xPosOld;
-        auto tiles = Layout({Entry(0, 100, {{60, 10}}), Entry(100, 100, {{60, 10}}),
-                             Entry(200, 100, {{60, 0}})},
-                            100, 100, xPosOld);
+        auto tiles = Layout(
+            {Entry(0, 100, {{60, 10}}), Entry(100, 100, {{60, 10}}), Entry(200, 100, {{60, 0}})},
+            100, 100, xPosOld);
         ASSERT_EQ(tiles.size(), 3u);
         EXPECT_EQ(tiles[0].xPos, c.lane) << c.xPosOld;
         EXPECT_EQ(tiles[0].xPosDouble, c.partner) << c.xPosOld;
@@ -128,7 +153,8 @@ TEST(TileLayout, DoubleLanesFromThePreviousLane) {
 
 TEST(TileLayout, SinglesNeverRepeatTheLaneAndUseAllFour) {
     std::vector<ChartEntry> entries;
-    for (int i = 0; i < 400; ++i) entries.push_back(Entry(i * 100, 100, {{60, 0}}));
+    for (int i = 0; i < 400; ++i)
+        entries.push_back(Entry(i * 100, 100, {{60, 0}}));
     std::int32_t xPosOld = 0;
     auto tiles = Layout(entries, 100, 100, xPosOld);
     std::set<std::int32_t> lanes;

@@ -15,7 +15,8 @@ using testing::GameFixture;
 // Two long tiles side by side in time, so two are on screen at once.
 std::vector<testing::TestTile> LongPairs() {
     std::vector<testing::TestTile> tiles;
-    for (int i = 0; i < 12; ++i) tiles.push_back({i * 100, 300, {{60 + i, 0}}});
+    for (int i = 0; i < 12; ++i)
+        tiles.push_back({i * 100, 300, {{60 + i, 0}}});
     return tiles;
 }
 
@@ -24,7 +25,9 @@ struct TouchTest : ::testing::Test {
         : g({testing::ChartText(100, LongPairs())}, kind) {}
     void SetUp() override {
         g.scene.loader->LoadToPlay(0);
-        ASSERT_TRUE(g.RunUntil([] { return SpawnNode::isLoadDone && !Loader::instance->gameObject().activeSelf(); }, 2));
+        ASSERT_TRUE(g.RunUntil(
+            [] { return SpawnNode::isLoadDone && !Loader::instance->gameObject().activeSelf(); },
+            2));
         // The start button is gone once a run has begun; here nobody pressed it.
         GamePlayManager::instance->Theming->ButtonStart->SetActive(false);
         // Bring the first tiles into view with the column standing still.
@@ -32,7 +35,9 @@ struct TouchTest : ::testing::Test {
         PlayManager::isActiveTouch = true;
         g.tw.Frame();
     }
-    InfoNode& Seated(int i) { return *SpawnNode::instance->lstNotesPool[static_cast<std::size_t>(i)]; }
+    InfoNode& Seated(int i) {
+        return *SpawnNode::instance->lstNotesPool[static_cast<std::size_t>(i)];
+    }
     platform::Vec2 Px(const InfoNode& n) {
         const platform::Vec3 p = n.transform().position();
         return g.input().camera().WorldToScreen({p.x, p.y + 20});
@@ -55,7 +60,8 @@ TEST_F(TouchTest, TwoFingersInOneFrameEachPressAndReleaseTheirOwnTile) {
     EXPECT_TRUE(tweens.IsTweening(b.rectNoteTap->gameObject()));
     g.input().InjectTouchUp(1, Px(a));
     g.tw.Frame();
-    EXPECT_FALSE(tweens.IsTweening(a.rectNoteTap->gameObject())) << "lifting finger 1 releases its tile";
+    EXPECT_FALSE(tweens.IsTweening(a.rectNoteTap->gameObject()))
+        << "lifting finger 1 releases its tile";
     EXPECT_TRUE(tweens.IsTweening(b.rectNoteTap->gameObject())) << "and only its tile";
     ASSERT_EQ(PlayManager::instance->lstTouches.size(), 1u);
     EXPECT_EQ(PlayManager::instance->lstTouches[0].idTouch, 2);

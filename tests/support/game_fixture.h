@@ -16,7 +16,6 @@
 #include "gameplay/game_play_manager.h"
 #include "gameplay/play_manager.h"
 #include "gameplay/spawn_node.h"
-#include "play_ui/gold_win_down.h"
 #include "platform/codec.h"
 #include "platform/input.h"
 #include "platform/physics.h"
@@ -24,6 +23,7 @@
 #include "platform/resources.h"
 #include "platform/tween.h"
 #include "platform/ui_input.h"
+#include "play_ui/gold_win_down.h"
 #include "scene/game_scene.h"
 #include "shell/game_services.h"
 #include "support/test_world.h"
@@ -41,7 +41,8 @@ inline std::string ChartText(int tickPerTile, const std::vector<TestTile>& tiles
     doc["tiles"] = nlohmann::json::array();
     for (const TestTile& t : tiles) {
         nlohmann::json notes = nlohmann::json::array();
-        for (auto [id, appear] : t.notes) notes.push_back({{"id", id}, {"appear", appear}});
+        for (auto [id, appear] : t.notes)
+            notes.push_back({{"id", id}, {"appear", appear}});
         doc["tiles"].push_back({{"start", t.start}, {"duration", t.duration}, {"notes", notes}});
     }
     return platform::EncodeBase64(doc.dump());
@@ -50,7 +51,8 @@ inline std::string ChartText(int tickPerTile, const std::vector<TestTile>& tiles
 // n single tiles one tile apart, each sounding note 60 + (i % 12) at the tap.
 inline std::vector<TestTile> SingleTiles(int n, int tick = 100) {
     std::vector<TestTile> tiles;
-    for (int i = 0; i < n; ++i) tiles.push_back({i * tick, tick, {{60 + i % 12, 0}}});
+    for (int i = 0; i < n; ++i)
+        tiles.push_back({i * tick, tick, {{60 + i % 12, 0}}});
     return tiles;
 }
 
@@ -59,7 +61,8 @@ public:
     // charts[i] is the chart text of song i (raw file content).
     // With no charts the game's own catalogue and charts from the build are used.
     // `audio` replaces the recording backend (it must outlive the fixture).
-    explicit GameFixture(const std::vector<std::string>& charts, platform::DeviceKind kind = platform::DeviceKind::Android,
+    explicit GameFixture(const std::vector<std::string>& charts,
+                         platform::DeviceKind kind = platform::DeviceKind::Android,
                          platform::AudioBackend* audio = nullptr) {
         char tmpl[] = "/tmp/keyrain-game-XXXXXX";
         dir_ = mkdtemp(tmpl);
@@ -68,10 +71,17 @@ public:
         nlohmann::json levels = nlohmann::json::array();
         for (std::size_t i = 0; i < charts.size(); ++i) {
             const std::string name = "Song " + std::to_string(i);
-            levels.push_back({{"id", i + 1}, {"name", name}, {"singer", "Test"}, {"status", 0}, {"rank", 0}, {"price", 100}});
+            levels.push_back({{"id", i + 1},
+                              {"name", name},
+                              {"singer", "Test"},
+                              {"status", 0},
+                              {"rank", 0},
+                              {"price", 100}});
             std::ofstream(dir_ / "metadata" / ("Test-" + name)) << charts[i];
         }
-        if (!charts.empty()) std::ofstream(dir_ / "Data" / "Catalogue.json") << nlohmann::json{{"Level", levels}}.dump();
+        if (!charts.empty())
+            std::ofstream(dir_ / "Data" / "Catalogue.json")
+                << nlohmann::json{{"Level", levels}}.dump();
 
         ResetStatics();
         resources.AddRoot(dir_);
@@ -108,7 +118,9 @@ public:
 
     platform::World& world() { return tw.world; }
     // The file the chart of song i was written to.
-    std::filesystem::path chartFile(int i) const { return dir_ / "metadata" / ("Test-Song " + std::to_string(i)); }
+    std::filesystem::path chartFile(int i) const {
+        return dir_ / "metadata" / ("Test-Song " + std::to_string(i));
+    }
     platform::Input& input() { return tw.world.system<platform::Input>(); }
 
     // Runs frames until `done` holds or `seconds` of simulated time pass; true if it held.

@@ -14,12 +14,14 @@ struct TestWorld {
 
     void Frame() { world.Step(clock.NextFrame()); }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
+        for (int i = 0; i < n; ++i)
+            Frame();
     }
     // Steps whole frames until at least `seconds` of simulated time have passed.
     void Run(double seconds) {
         const double end = world.time() + seconds - 1e-6;
-        while (world.time() < end) Frame();
+        while (world.time() < end)
+            Frame();
     }
 };
 

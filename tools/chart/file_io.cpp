@@ -24,7 +24,7 @@ std::string Quoted(const std::filesystem::path& path) {
 
 // Closes and, unless released, removes the temporary file on every way out.
 class TempFile {
-  public:
+public:
     explicit TempFile(const std::filesystem::path& target) {
         std::string pattern =
             (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
@@ -49,7 +49,7 @@ class TempFile {
     }
     void Release() { path_.clear(); }
 
-  private:
+private:
     int fd_ = -1;
     std::string path_;
 };

@@ -20,7 +20,7 @@ std::string Hex(std::size_t value) {
 
 // A bounded view of the file: `base` is the offset of its first byte, for messages.
 class Reader {
-  public:
+public:
     Reader(std::span<const std::uint8_t> bytes, std::size_t base) : bytes_(bytes), base_(base) {}
 
     bool AtEnd() const { return pos_ == bytes_.size(); }
@@ -70,7 +70,7 @@ class Reader {
         return out;
     }
 
-  private:
+private:
     void Need(std::size_t n, const char* what) const {
         if (Remaining() < n) {
             Fail(std::string("unexpected end of data while reading ") + what);
@@ -86,7 +86,7 @@ class Reader {
 // a note-off ends the oldest sounding note of its key, so overlapping re-strikes pair up in
 // the order they were played, in constant time whatever the file holds.
 class OpenNotes {
-  public:
+public:
     explicit OpenNotes(std::vector<MidiNote>& notes) : notes_(notes) {
         head_.fill(kNone);
         tail_.fill(kNone);
@@ -123,7 +123,7 @@ class OpenNotes {
         }
     }
 
-  private:
+private:
     static constexpr std::int32_t kNone = -1;
     std::vector<MidiNote>& notes_;
     std::vector<std::int32_t> next_;

@@ -48,12 +48,12 @@ struct Section {
 };
 
 class ScoreReader {
-  public:
+public:
     explicit ScoreReader(std::string_view source) : source_(source) {}
 
     Score Read(std::string_view text);
 
-  private:
+private:
     [[noreturn]] void Fail(Location at, const std::string& what) const {
         throw Error(std::string(source_) + ":" + std::to_string(at.line) + ":" +
                     std::to_string(at.column) + ": " + what);

@@ -12,7 +12,7 @@ namespace keyrain::chart {
 
 // A wrong command line: reported with a hint to --help, exit code 2.
 class UsageError : public Error {
-  public:
+public:
     using Error::Error;
 };
 

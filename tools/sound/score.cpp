@@ -93,7 +93,7 @@ Words SplitWords(std::string_view line) {
 }
 
 class Parser {
-  public:
+public:
     explicit Parser(std::string_view source) : source_(source) {}
 
     std::vector<Clip> Run(std::string_view text) {
@@ -111,7 +111,7 @@ class Parser {
         return std::move(clips_);
     }
 
-  private:
+private:
     [[noreturn]] void Fail(const std::string& what) const { FailAt(line_, what); }
 
     [[noreturn]] void FailAt(int line, const std::string& what) const {

@@ -12,7 +12,7 @@ namespace keyrain::sound {
 // A sound font, checked and held in memory for the whole run: while it is loaded, every
 // synthesizer that loads the same file shares its sample data instead of reading it again.
 class SoundFont {
-  public:
+public:
     // Throws std::runtime_error when the file is missing or not a sound font.
     explicit SoundFont(std::string path);
     ~SoundFont();
@@ -21,7 +21,7 @@ class SoundFont {
 
     const std::string& path() const { return path_; }
 
-  private:
+private:
     friend Audio Render(const SoundFont& font, const Clip& clip);
     struct Synth;
     std::string path_;

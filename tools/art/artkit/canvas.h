@@ -32,7 +32,7 @@ inline float Coverage(float distance, float feather) {
 
 // Single-channel coverage image: rasterised shapes, text, shadow sources.
 class Mask {
-  public:
+public:
     Mask() = default;
     Mask(int width, int height);
     static Mask Of(const Shape& shape, int width, int height, float feather = 1);
@@ -47,7 +47,7 @@ class Mask {
     // Smallest rectangle holding every value above threshold; empty when none does.
     IRect InkBounds(float threshold = 0) const;
 
-  private:
+private:
     std::size_t Index(int x, int y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                static_cast<std::size_t>(x);
@@ -60,7 +60,7 @@ class Mask {
 
 // Premultiplied float RGBA canvas; starts transparent.
 class Canvas {
-  public:
+public:
     Canvas() = default;
     Canvas(int width, int height);
 
@@ -83,7 +83,7 @@ class Canvas {
     Mask Alpha() const;
     Canvas Cropped(const IRect& r) const;
 
-  private:
+private:
     std::size_t Index(int x, int y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                static_cast<std::size_t>(x);

@@ -17,13 +17,13 @@ struct Stop {
 // Colour ramp over 0..1, clamped at both ends; interpolated premultiplied so a fade to
 // transparent never darkens.
 class Gradient {
-  public:
+public:
     Gradient(std::initializer_list<Stop> stops);
     explicit Gradient(std::vector<Stop> stops);
 
     Premul At(float t) const;
 
-  private:
+private:
     std::vector<Stop> stops_;
 };
 

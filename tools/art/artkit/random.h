@@ -7,7 +7,7 @@ namespace keyrain::art {
 // Small deterministic generator (splitmix64): the same seed draws the same picture on
 // every machine, so rebuilt art never changes by accident.
 class Random {
-  public:
+public:
     explicit Random(std::uint64_t seed) : state_(seed) {}
 
     std::uint64_t Next() {
@@ -21,7 +21,7 @@ class Random {
         return lo + (hi - lo) * static_cast<float>(Next() >> 40) / static_cast<float>(1 << 24);
     }
 
-  private:
+private:
     std::uint64_t state_;
 };
 

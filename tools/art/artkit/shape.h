@@ -12,7 +12,7 @@ namespace keyrain::art {
 // and a bounding box. Distances give every edge its anti-aliasing for free and make
 // outlines, rounding and glows simple offsets of the same field.
 class Shape {
-  public:
+public:
     using Field = std::function<float(Vec2)>;
 
     Shape(Field field, Rect bounds) : field_(std::move(field)), bounds_(bounds) {}
@@ -20,7 +20,7 @@ class Shape {
     float Distance(Vec2 p) const { return field_(p); }
     const Rect& Bounds() const { return bounds_; }
 
-  private:
+private:
     Field field_;
     Rect bounds_;
 };

@@ -15,7 +15,7 @@ namespace keyrain::art {
 // program (SDL_ttf keeps global state). Safe to share between threads: rendering is
 // serialised, it is a small part of the work.
 class TextRenderer {
-  public:
+public:
     explicit TextRenderer(std::filesystem::path fontFile);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
@@ -26,7 +26,7 @@ class TextRenderer {
     // to line the two up.
     Mask Render(std::string_view utf8, int pixelSize, int outline = 0);
 
-  private:
+private:
     _TTF_Font* Font(int pixelSize);
 
     std::mutex mutex_;

@@ -19,7 +19,7 @@ struct Picture {
 
 // Collects finished pictures in drawing order and checks each as it arrives.
 class Album {
-  public:
+public:
     explicit Album(TextRenderer& text) : text_(text) {}
 
     TextRenderer& Text() { return text_; }
@@ -29,7 +29,7 @@ class Album {
     void Append(Album&& other);
     const std::vector<Picture>& Pictures() const { return pictures_; }
 
-  private:
+private:
     TextRenderer& text_;
     std::vector<Picture> pictures_;
 };
