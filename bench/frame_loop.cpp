@@ -11,10 +11,10 @@
 #include <memory>
 
 #include "allocation_count.h"
-#include "platform/behaviour.h"
-#include "platform/clock.h"
-#include "platform/tween.h"
-#include "platform/world.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/clock.h"
+#include "platform/core/tween.h"
+#include "platform/core/world.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "allocation_count.h"
-#include "platform/behaviour.h"
-#include "platform/clock.h"
-#include "platform/list_view.h"
-#include "platform/physics.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/clock.h"
+#include "platform/input/list_view.h"
+#include "platform/physics/physics.h"
 
 namespace keyrain::platform {
 namespace {

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "allocation_count.h"
-#include "platform/image.h"
-#include "platform/label.h"
-#include "platform/particles.h"
-#include "platform/renderer.h"
-#include "platform/resources.h"
-#include "platform/sdl_render_backend.h"
+#include "platform/device/resources.h"
+#include "platform/render/image.h"
+#include "platform/render/label.h"
+#include "platform/render/particles.h"
+#include "platform/render/renderer.h"
+#include "platform/sdl/sdl_render_backend.h"
 
 namespace keyrain::platform {
 namespace {

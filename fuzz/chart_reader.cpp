@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/codec.h"
-#include "platform/json_reader.h"
+#include "platform/text/codec.h"
+#include "platform/text/json_reader.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Rich-text parsing and UTF-8 decoding take any bytes: every run must lie
 // inside the input, tags must carry in-range values, and decoding must always
 // advance and never read past the end.
-#include "platform/rich_text.h"
+#include "platform/text/rich_text.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // skipped, so runs can be continued and ended.
 #pragma once
 
-#include "platform/behaviour.h"
+#include "platform/core/behaviour.h"
 
 namespace keyrain {
 

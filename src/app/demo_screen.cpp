@@ -8,15 +8,15 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/behaviour.h"
-#include "platform/font.h"
-#include "platform/image.h"
-#include "platform/label.h"
-#include "platform/particles.h"
-#include "platform/renderer.h"
-#include "platform/resources.h"
-#include "platform/sprite.h"
-#include "platform/tween.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/tween.h"
+#include "platform/device/resources.h"
+#include "platform/render/font.h"
+#include "platform/render/image.h"
+#include "platform/render/label.h"
+#include "platform/render/particles.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sprite.h"
 
 namespace keyrain::demo {
 

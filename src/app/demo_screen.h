@@ -3,7 +3,7 @@
 // rich-text labels with icons and sizes, falling tiles and sparkles.
 #pragma once
 
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace keyrain::demo {
 

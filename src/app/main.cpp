@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "app/demo_screen.h"
-#include "platform/app.h"
-#include "platform/command_line.h"
+#include "platform/sdl/app.h"
+#include "platform/text/command_line.h"
 #include "shell/game_main.h"
 
 namespace {

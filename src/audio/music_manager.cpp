@@ -1,6 +1,6 @@
 #include "audio/music_manager.h"
 
-#include "platform/tween.h"
+#include "platform/core/tween.h"
 
 namespace keyrain {
 

@@ -2,8 +2,8 @@
 // when a song loads, so only the tiles' notes sound during a run.
 #pragma once
 
-#include "platform/audio.h"
-#include "platform/behaviour.h"
+#include "platform/audio/audio.h"
+#include "platform/core/behaviour.h"
 
 namespace keyrain {
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/behaviour.h"
+#include "platform/audio/audio.h"
+#include "platform/core/behaviour.h"
 
 namespace keyrain {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/codec.h"
+#include "platform/text/codec.h"
 
 namespace keyrain {
 

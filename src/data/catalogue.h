@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/info_data_level.h"
-#include "platform/result.h"
+#include "platform/core/result.h"
 
 namespace keyrain {
 

@@ -6,9 +6,9 @@
 #include "data/catalogue.h"
 #include "menu/list_level_v2.h"
 #include "menu/popups.h"
-#include "platform/label.h"
-#include "platform/log.h"
-#include "platform/tween.h"
+#include "platform/core/tween.h"
+#include "platform/device/log.h"
+#include "platform/render/label.h"
 
 namespace keyrain {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "data/info_data_level.h"
-#include "platform/behaviour.h"
-#include "platform/result.h"
-#include "platform/settings_store.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/result.h"
+#include "platform/store/settings_store.h"
 
 namespace keyrain {
 

@@ -7,8 +7,8 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/behaviour.h"
-#include "platform/input.h"
+#include "platform/core/behaviour.h"
+#include "platform/input/input.h"
 
 namespace keyrain {
 

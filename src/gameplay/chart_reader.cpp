@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/codec.h"
-#include "platform/json_reader.h"
-#include "platform/resources.h"
+#include "platform/device/resources.h"
+#include "platform/text/codec.h"
+#include "platform/text/json_reader.h"
 
 namespace keyrain {
 

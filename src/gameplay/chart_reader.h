@@ -8,7 +8,7 @@
 
 #include "data/info_data_level.h"
 #include "gameplay/info_data_tiles.h"
-#include "platform/result.h"
+#include "platform/core/result.h"
 
 namespace keyrain {
 

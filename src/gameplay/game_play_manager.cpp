@@ -8,7 +8,7 @@
 #include "gameplay/play_manager.h"
 #include "gameplay/spawn_node.h"
 #include "menu/theme_manager.h"
-#include "platform/log.h"
+#include "platform/device/log.h"
 #include "play_ui/effect_on_game.h"
 #include "play_ui/font_number.h"
 #include "play_ui/gold_win_down.h"

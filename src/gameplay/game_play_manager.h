@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/inplace_function.h"
-#include "platform/world.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/inplace_function.h"
+#include "platform/core/world.h"
 
 namespace keyrain {
 

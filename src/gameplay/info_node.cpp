@@ -6,11 +6,11 @@
 #include "audio/sfx_manager.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/spawn_node.h"
-#include "platform/haptics.h"
-#include "platform/image.h"
-#include "platform/physics.h"
-#include "platform/services.h"
-#include "platform/tween.h"
+#include "platform/core/services.h"
+#include "platform/core/tween.h"
+#include "platform/device/haptics.h"
+#include "platform/physics/physics.h"
+#include "platform/render/image.h"
 #include "play_ui/effect_on_game.h"
 
 namespace keyrain {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/behaviour.h"
-#include "platform/sprite.h"
+#include "platform/core/behaviour.h"
+#include "platform/render/sprite.h"
 
 namespace keyrain {
 

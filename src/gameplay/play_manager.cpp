@@ -5,9 +5,9 @@
 #include "gameplay/game_play_manager.h"
 #include "gameplay/info_node.h"
 #include "gameplay/spawn_node.h"
-#include "platform/input.h"
-#include "platform/physics.h"
-#include "platform/ui_input.h"
+#include "platform/input/input.h"
+#include "platform/input/ui_input.h"
+#include "platform/physics/physics.h"
 #include "play_ui/gold_win_down.h"
 
 namespace keyrain {

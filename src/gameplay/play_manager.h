@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/math.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/math.h"
 
 namespace keyrain {
 

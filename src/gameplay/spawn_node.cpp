@@ -7,8 +7,8 @@
 #include "gameplay/info_node.h"
 #include "gameplay/play_manager.h"
 #include "gameplay/tile_layout.h"
-#include "platform/services.h"
-#include "platform/tween.h"
+#include "platform/core/services.h"
+#include "platform/core/tween.h"
 #include "play_ui/effect_on_game.h"
 #include "shell/loader.h"
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "gameplay/info_data_tiles.h"
-#include "platform/behaviour.h"
-#include "platform/sprite.h"
-#include "platform/world.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/world.h"
+#include "platform/render/sprite.h"
 
 namespace keyrain {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "gameplay/info_data_tiles.h"
-#include "platform/inplace_function.h"
-#include "platform/random.h"
+#include "platform/core/inplace_function.h"
+#include "platform/device/random.h"
 
 namespace keyrain {
 

@@ -2,7 +2,7 @@
 // with the menus.
 #pragma once
 
-#include "platform/behaviour.h"
+#include "platform/core/behaviour.h"
 
 namespace keyrain {
 

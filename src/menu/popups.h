@@ -2,7 +2,7 @@
 // free-coins offer. They show their panel; their content comes with the menus.
 #pragma once
 
-#include "platform/behaviour.h"
+#include "platform/core/behaviour.h"
 
 namespace keyrain {
 

@@ -2,8 +2,8 @@
 
 #include "gameplay/game_play_manager.h"
 #include "gameplay/spawn_node.h"
-#include "platform/graphic_channels.h"
-#include "platform/image.h"
+#include "platform/render/graphic_channels.h"
+#include "platform/render/image.h"
 #include "play_ui/partice_control.h"
 
 namespace keyrain {

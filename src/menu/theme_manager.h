@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/behaviour.h"
-#include "platform/math.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/math.h"
 
 namespace keyrain {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "gameplay/game_play_manager.h"
-#include "platform/graphic_channels.h"
-#include "platform/image.h"
+#include "platform/render/graphic_channels.h"
+#include "platform/render/image.h"
 #include "play_ui/partice_control.h"
 
 namespace keyrain {

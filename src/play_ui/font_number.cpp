@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "platform/label.h"
-#include "platform/tween.h"
+#include "platform/core/tween.h"
+#include "platform/render/label.h"
 
 namespace keyrain {
 

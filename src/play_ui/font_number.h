@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/behaviour.h"
+#include "platform/core/behaviour.h"
 
 namespace keyrain {
 

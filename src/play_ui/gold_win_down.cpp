@@ -5,12 +5,12 @@
 #include "audio/sfx_manager.h"
 #include "data/data_manager.h"
 #include "gameplay/game_play_manager.h"
-#include "platform/graphic_channels.h"
-#include "platform/image.h"
-#include "platform/label.h"
-#include "platform/physics.h"
-#include "platform/random.h"
-#include "platform/tween.h"
+#include "platform/core/tween.h"
+#include "platform/device/random.h"
+#include "platform/physics/physics.h"
+#include "platform/render/graphic_channels.h"
+#include "platform/render/image.h"
+#include "platform/render/label.h"
 #include "play_ui/partice_control.h"
 
 namespace keyrain {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/world.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/world.h"
 
 namespace keyrain {
 

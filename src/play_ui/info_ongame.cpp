@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/data_manager.h"
-#include "platform/label.h"
+#include "platform/render/label.h"
 
 namespace keyrain {
 

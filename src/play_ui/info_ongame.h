@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/behaviour.h"
+#include "platform/core/behaviour.h"
 
 namespace keyrain {
 

@@ -1,8 +1,8 @@
 #include "play_ui/partice_control.h"
 
-#include "platform/particles.h"
-#include "platform/random.h"
-#include "platform/tween.h"
+#include "platform/core/tween.h"
+#include "platform/device/random.h"
+#include "platform/render/particles.h"
 
 namespace keyrain {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/behaviour.h"
+#include "platform/core/behaviour.h"
 
 namespace keyrain {
 

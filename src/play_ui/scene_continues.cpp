@@ -6,9 +6,9 @@
 #include "audio/sfx_manager.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/spawn_node.h"
-#include "platform/graphic_channels.h"
-#include "platform/image.h"
-#include "platform/label.h"
+#include "platform/render/graphic_channels.h"
+#include "platform/render/image.h"
+#include "platform/render/label.h"
 
 namespace keyrain {
 

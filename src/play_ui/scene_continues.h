@@ -3,7 +3,7 @@
 // decline button shown after the first second.
 #pragma once
 
-#include "platform/behaviour.h"
+#include "platform/core/behaviour.h"
 
 namespace keyrain {
 

@@ -5,7 +5,7 @@
 #include "audio/sfx_manager.h"
 #include "data/data_manager.h"
 #include "gameplay/game_play_manager.h"
-#include "platform/label.h"
+#include "platform/render/label.h"
 #include "shell/loader.h"
 
 namespace keyrain {

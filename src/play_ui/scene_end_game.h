@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "platform/behaviour.h"
-#include "platform/inplace_function.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/inplace_function.h"
 
 namespace keyrain {
 

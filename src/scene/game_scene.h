@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace keyrain {
 class DataManager;

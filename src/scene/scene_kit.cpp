@@ -1,6 +1,6 @@
 #include "scene/scene_kit.h"
 
-#include "platform/sprite.h"
+#include "platform/render/sprite.h"
 
 namespace keyrain::scene {
 

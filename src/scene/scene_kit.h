@@ -4,13 +4,13 @@
 
 #include <string_view>
 
-#include "platform/image.h"
-#include "platform/inplace_function.h"
-#include "platform/label.h"
-#include "platform/math.h"
-#include "platform/particles.h"
-#include "platform/ui_input.h"
-#include "platform/world.h"
+#include "platform/core/inplace_function.h"
+#include "platform/core/math.h"
+#include "platform/core/world.h"
+#include "platform/input/ui_input.h"
+#include "platform/render/image.h"
+#include "platform/render/label.h"
+#include "platform/render/particles.h"
 
 namespace keyrain::scene {
 

@@ -11,8 +11,8 @@
 #include "data/catalogue.h"
 #include "gameplay/chart_reader.h"
 #include "gameplay/tile_layout.h"
-#include "platform/random.h"
-#include "platform/resources.h"
+#include "platform/device/random.h"
+#include "platform/device/resources.h"
 
 namespace keyrain {
 

@@ -1,10 +1,10 @@
 #include "shell/game_services.h"
 
-#include "platform/audio.h"
-#include "platform/audio_recording.h"
-#include "platform/device.h"
-#include "platform/haptics.h"
-#include "platform/settings_store.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_recording.h"
+#include "platform/device/device.h"
+#include "platform/device/haptics.h"
+#include "platform/store/settings_store.h"
 
 namespace keyrain {
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/result.h"
-#include "platform/world.h"
+#include "platform/core/result.h"
+#include "platform/core/world.h"
 
 namespace keyrain::platform {
 class SettingsStore;

@@ -4,9 +4,9 @@
 
 #include "data/data_manager.h"
 #include "gameplay/game_play_manager.h"
-#include "platform/graphic_channels.h"
-#include "platform/image.h"
-#include "platform/label.h"
+#include "platform/render/graphic_channels.h"
+#include "platform/render/image.h"
+#include "platform/render/label.h"
 #include "play_ui/scene_end_game.h"
 
 namespace keyrain {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/behaviour.h"
+#include "platform/core/behaviour.h"
 
 namespace keyrain {
 

@@ -1,7 +1,7 @@
 #include "shell/message_box.h"
 
 #include "audio/sfx_manager.h"
-#include "platform/label.h"
+#include "platform/render/label.h"
 
 namespace keyrain {
 

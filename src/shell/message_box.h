@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "platform/behaviour.h"
-#include "platform/inplace_function.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/inplace_function.h"
 
 namespace keyrain {
 

@@ -5,7 +5,7 @@
 #include "audio/sfx_manager.h"
 #include "data/catalogue.h"
 #include "menu/popups.h"
-#include "platform/settings_store.h"
+#include "platform/store/settings_store.h"
 #include "support/test_world.h"
 
 namespace keyrain {

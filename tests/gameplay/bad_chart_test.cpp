@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/settings_store.h"
+#include "platform/store/settings_store.h"
 #include "shell/loader.h"
 #include "support/game_fixture.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/codec.h"
+#include "platform/text/codec.h"
 
 namespace keyrain {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/app.h"
+#include "platform/sdl/app.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/command_line.h"
-#include "platform/image.h"
-#include "platform/screenshot.h"
+#include "platform/render/image.h"
+#include "platform/render/screenshot.h"
+#include "platform/text/command_line.h"
 
 namespace keyrain::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/audio_mixer.h"
-#include "platform/audio_recording.h"
-#include "platform/log.h"
-#include "platform/resources.h"
+#include "platform/audio/audio_recording.h"
+#include "platform/device/log.h"
+#include "platform/device/resources.h"
+#include "platform/sdl/audio_mixer.h"
 #include "support/test_world.h"
 
 namespace keyrain::platform {

@@ -1,4 +1,4 @@
-#include "platform/codec.h"
+#include "platform/text/codec.h"
 
 #include <gtest/gtest.h>
 

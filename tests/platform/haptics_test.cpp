@@ -1,4 +1,4 @@
-#include "platform/haptics.h"
+#include "platform/device/haptics.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/input.h"
+#include "platform/input/input.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/input_sdl.h"
+#include "platform/sdl/input_sdl.h"
 #include "support/test_world.h"
 
 namespace keyrain::platform {

@@ -1,4 +1,4 @@
-#include "platform/json_reader.h"
+#include "platform/text/json_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/particles.h"
+#include "platform/render/particles.h"
 
 #include <gtest/gtest.h>
 

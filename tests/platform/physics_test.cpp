@@ -1,11 +1,11 @@
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/behaviour.h"
+#include "platform/core/behaviour.h"
 #include "support/test_world.h"
 
 namespace keyrain::platform {

@@ -1,11 +1,11 @@
-#include "platform/renderer.h"
+#include "platform/render/renderer.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "platform/image.h"
-#include "platform/label.h"
+#include "platform/render/image.h"
+#include "platform/render/label.h"
 #include "support/render_world.h"
 
 namespace keyrain::platform {

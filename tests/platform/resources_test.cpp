@@ -1,4 +1,4 @@
-#include "platform/resources.h"
+#include "platform/device/resources.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

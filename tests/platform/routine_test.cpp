@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/behaviour.h"
+#include "platform/core/behaviour.h"
 #include "support/test_world.h"
 
 namespace keyrain::platform {

@@ -1,4 +1,4 @@
-#include "platform/settings_store.h"
+#include "platform/store/settings_store.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,7 +13,7 @@
 #include <set>
 #include <sstream>
 
-#include "platform/log.h"
+#include "platform/device/log.h"
 
 namespace keyrain::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/tween.h"
+#include "platform/core/tween.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/behaviour.h"
+#include "platform/core/behaviour.h"
 #include "support/test_world.h"
 
 namespace keyrain::platform {

@@ -1,4 +1,4 @@
-#include "platform/ui_input.h"
+#include "platform/input/ui_input.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the mouse. Each call queues events; the caller steps frames.
 #pragma once
 
-#include "platform/input.h"
+#include "platform/input/input.h"
 #include "support/test_world.h"
 
 namespace keyrain::testing {

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/renderer.h"
-#include "platform/resources.h"
-#include "platform/sdl_render_backend.h"
+#include "platform/device/resources.h"
+#include "platform/render/renderer.h"
+#include "platform/sdl/sdl_render_backend.h"
 #include "support/test_world.h"
 
 namespace keyrain::testing {

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "platform/clock.h"
-#include "platform/world.h"
+#include "platform/core/clock.h"
+#include "platform/core/world.h"
 
 namespace keyrain::testing {
 

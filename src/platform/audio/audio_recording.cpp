@@ -1,0 +1,162 @@
+#include "platform/audio/audio_recording.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "platform/audio/audio_detail.h"
+
+namespace keyrain::platform {
+
+namespace {
+
+// Seconds of sound in a WAV file, read in full so a broken file fails here as
+// it would on the mixer. Negative when it cannot be read (SDL_GetError says why).
+double WavSeconds(SDL_RWops* rw) {
+    SDL_AudioSpec format;
+    Uint8* samples = nullptr;
+    Uint32 bytes = 0;
+    if (!SDL_LoadWAV_RW(rw, 1, &format, &samples, &bytes)) return -1;
+    SDL_FreeWAV(samples);
+    const int frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
+    if (frameBytes <= 0 || format.freq <= 0) return -1;
+    return static_cast<double>(bytes / static_cast<Uint32>(frameBytes)) / format.freq;
+}
+
+}  // namespace
+
+RecordingBackend::RecordingBackend() {
+    // Enough for a long headless session without growing mid-song.
+    sources_.reserve(64);
+    playbacks_.reserve(4096);
+    running_.reserve(256);
+    gainChanges_.reserve(1024);
+}
+
+AudioClipPtr RecordingBackend::LoadFile(const std::filesystem::path& file, std::string_view name) {
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) return audio_detail::LoadFailed(name, SDL_GetError());
+    char magic[4] = {};
+    const bool isWav = SDL_RWread(rw, magic, 1, 4) == 4 && std::memcmp(magic, "RIFF", 4) == 0;
+    if (!isWav) {
+        SDL_RWclose(rw);
+        return MakeClip(std::string(name), 0);
+    }
+    SDL_RWseek(rw, 0, RW_SEEK_SET);
+    const double seconds = WavSeconds(rw);
+    if (seconds < 0) return audio_detail::LoadFailed(name, SDL_GetError());
+    if (seconds == 0) return audio_detail::LoadFailed(name, "no samples");
+    return MakeClip(std::string(name), static_cast<float>(seconds));
+}
+
+AudioClipPtr RecordingBackend::MakeClip(std::string name, float length) {
+    return std::make_shared<AudioClip>(std::move(name), length, this);
+}
+
+SourceId RecordingBackend::AddSource(std::string_view name) {
+    sources_.push_back({std::string(name), {}, true});
+    return static_cast<SourceId>(sources_.size());
+}
+
+RecordingBackend::Source* RecordingBackend::FindSource(SourceId id) {
+    return const_cast<Source*>(std::as_const(*this).FindSource(id));
+}
+
+const RecordingBackend::Source* RecordingBackend::FindSource(SourceId id) const {
+    if (id == 0 || id > sources_.size() || !sources_[id - 1].live) return nullptr;
+    return &sources_[id - 1];
+}
+
+void RecordingBackend::RemoveSource(SourceId source) {
+    if (Source* s = FindSource(source)) {
+        StopSource(source);
+        s->live = false;
+    }
+}
+
+void RecordingBackend::SetSourceGain(SourceId source, SourceGain gain) {
+    if (Source* s = FindSource(source)) {
+        s->gain = gain;
+        gainChanges_.push_back({source, gain, now_, frame_});
+    }
+}
+
+VoiceId RecordingBackend::Play(SourceId source, const AudioClipPtr& clip, float volumeScale,
+                               bool loop) {
+    const Source* s = FindSource(source);
+    if (!s || !clip || clip->owner() != this) return {};
+    const auto index = static_cast<std::uint32_t>(playbacks_.size());
+    Playback& p = playbacks_.emplace_back();
+    p.voice = {index, index + 1};
+    p.source = source;
+    p.clip = clip;
+    p.volumeScale = volumeScale;
+    p.startLevel = s->gain.level() * volumeScale;
+    p.loop = loop;
+    p.startTime = now_;
+    p.startFrame = frame_;
+    if (!loop && clip->length() > 0) p.endTime = now_ + clip->length();
+    running_.push_back(index);
+    return p.voice;
+}
+
+void RecordingBackend::End(Playback& p) {
+    if (now_ < p.endTime) {
+        p.endTime = now_;
+        p.stopped = true;
+    }
+}
+
+void RecordingBackend::Stop(VoiceId voice) {
+    if (const Playback* p = Find(voice)) End(playbacks_[p->voice.slot]);
+}
+
+void RecordingBackend::StopSource(SourceId source) {
+    for (std::uint32_t i : running_)
+        if (playbacks_[i].source == source) End(playbacks_[i]);
+}
+
+bool RecordingBackend::IsPlaying(VoiceId voice) const {
+    const Playback* p = Find(voice);
+    return p && now_ < p->endTime;
+}
+
+void RecordingBackend::Advance(double time, std::uint64_t frame) {
+    now_ = time;
+    frame_ = frame;
+    std::erase_if(running_, [&](std::uint32_t i) { return !(now_ < playbacks_[i].endTime); });
+}
+
+std::vector<const RecordingBackend::Playback*> RecordingBackend::PlayedBetween(double t0,
+                                                                               double t1) const {
+    std::vector<const Playback*> out;
+    for (const Playback& p : playbacks_)
+        if (p.startTime >= t0 && p.startTime <= t1) out.push_back(&p);
+    return out;
+}
+
+const RecordingBackend::Playback* RecordingBackend::Find(VoiceId voice) const {
+    if (voice.slot >= playbacks_.size() || !(playbacks_[voice.slot].voice == voice)) return nullptr;
+    return &playbacks_[voice.slot];
+}
+
+float RecordingBackend::LevelOf(VoiceId voice) const {
+    if (!IsPlaying(voice)) return 0;
+    const Playback& p = *Find(voice);
+    const Source* s = FindSource(p.source);
+    return s ? s->gain.level() * p.volumeScale : 0;
+}
+
+int RecordingBackend::playingCount() const {
+    return static_cast<int>(std::count_if(running_.begin(), running_.end(), [&](std::uint32_t i) {
+        return now_ < playbacks_[i].endTime;
+    }));
+}
+
+std::string_view RecordingBackend::SourceName(SourceId source) const {
+    return source == 0 || source > sources_.size() ? std::string_view{} : sources_[source - 1].name;
+}
+
+}  // namespace keyrain::platform

@@ -1,0 +1,90 @@
+// A backend with no device: it keeps a log of every playback, stop and gain
+// change, stamped with the world's clock, and answers what a listener would
+// hear. Tests and headless runs play through it.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio.h"
+
+namespace keyrain::platform {
+
+class RecordingBackend final : public AudioBackend {
+public:
+    struct Playback {
+        VoiceId voice;
+        SourceId source = 0;
+        AudioClipPtr clip;
+        float volumeScale = 1;
+        float startLevel = 0;  // what it started at: source level times volumeScale
+        bool loop = false;
+        double startTime = 0;
+        std::uint64_t startFrame = 0;
+        // When it stopped or will end by itself; infinity while it has no end.
+        double endTime = std::numeric_limits<double>::infinity();
+        bool stopped = false;  // ended by Stop/StopSource/RemoveSource, not by itself
+    };
+    struct GainChange {
+        SourceId source = 0;
+        SourceGain gain;
+        double time = 0;
+        std::uint64_t frame = 0;
+    };
+
+    RecordingBackend();
+
+    std::string_view name() const override { return "recording"; }
+    // WAV files are read in full (a broken one fails like on the mixer) to
+    // learn their length; other files only have to be readable.
+    AudioClipPtr LoadFile(const std::filesystem::path& file, std::string_view name) override;
+    // A clip with no file behind it, for tests.
+    AudioClipPtr MakeClip(std::string name, float length);
+
+    SourceId AddSource(std::string_view name) override;
+    void RemoveSource(SourceId source) override;
+    void SetSourceGain(SourceId source, SourceGain gain) override;
+    VoiceId Play(SourceId source, const AudioClipPtr& clip, float volumeScale, bool loop) override;
+    void Stop(VoiceId voice) override;
+    void StopSource(SourceId source) override;
+    bool IsPlaying(VoiceId voice) const override;
+    void Advance(double time, std::uint64_t frame) override;
+
+    // --- Queries -------------------------------------------------------------
+    double now() const { return now_; }
+    // Every playback ever started, in start order.
+    const std::vector<Playback>& playbacks() const { return playbacks_; }
+    const std::vector<GainChange>& gainChanges() const { return gainChanges_; }
+    // Playbacks that started in [t0, t1].
+    std::vector<const Playback*> PlayedBetween(double t0, double t1) const;
+    // The record of a voice; null for a voice this backend never started.
+    const Playback* Find(VoiceId voice) const;
+    // The level the voice sounds at now: 0 once it has ended or while its source is muted.
+    float LevelOf(VoiceId voice) const;
+    bool IsAudible(VoiceId voice) const { return LevelOf(voice) > 0; }
+    // How many voices are running now, muted ones included.
+    int playingCount() const;
+    // The name the source was added with; empty for an unknown source.
+    std::string_view SourceName(SourceId source) const;
+
+private:
+    struct Source {
+        std::string name;
+        SourceGain gain;
+        bool live = false;
+    };
+    Source* FindSource(SourceId id);
+    const Source* FindSource(SourceId id) const;
+    void End(Playback& p);
+
+    std::vector<Source> sources_;  // SourceId - 1; never reused, so logs stay unambiguous
+    std::vector<Playback> playbacks_;
+    std::vector<std::uint32_t> running_;  // playbacks that had not ended at the last look
+    std::vector<GainChange> gainChanges_;
+    double now_ = 0;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace keyrain::platform

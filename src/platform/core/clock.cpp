@@ -1,0 +1,32 @@
+#include "platform/core/clock.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace keyrain::platform {
+
+RealClock::RealClock(int targetFrameRate) {
+    SetTargetFrameRate(targetFrameRate);
+    last_ = Clock::now();
+    next_ = last_ + period_;
+}
+
+void RealClock::SetTargetFrameRate(int fps) {
+    fps = std::clamp(fps, 1, 1000);
+    period_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+}
+
+float RealClock::NextFrame() {
+    auto now = Clock::now();
+    if (now < next_) {
+        std::this_thread::sleep_until(next_);
+        now = Clock::now();
+    }
+    // Schedule from the ideal time so the rate holds; resync after a stall.
+    next_ = (now - next_ > period_) ? now + period_ : next_ + period_;
+    float dt = std::chrono::duration<float>(now - last_).count();
+    last_ = now;
+    return std::min(dt, kMaxFrame);
+}
+
+}  // namespace keyrain::platform

@@ -1,0 +1,190 @@
+#include "platform/core/world.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace keyrain::platform {
+
+World::World() {
+    updatables_.reserve(256);
+    pendingDestroy_.reserve(32);
+}
+
+World::~World() {
+    Clear();
+}
+
+ObjectHandle World::AllocateSlot(GameObject* object) {
+    std::uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.push_back({});
+    }
+    slots_[index].object = object;
+    ++liveObjects_;
+    return {index, slots_[index].generation};
+}
+
+GameObject& World::CreateObject(std::string name, GameObject* parent) {
+    auto owned = std::unique_ptr<GameObject>(new GameObject(*this, {}, std::move(name)));
+    GameObject& ref = *owned;
+    ref.handle_ = AllocateSlot(&ref);
+    if (parent) {
+        assert(&parent->world() == this && "parent belongs to another world");
+        ref.parent_ = parent;
+        parent->children_.push_back(std::move(owned));
+    } else {
+        roots_.push_back(std::move(owned));
+    }
+    return ref;
+}
+
+void World::Reparent(GameObject& child, GameObject* newParent) {
+    auto& from = child.parent_ ? child.parent_->children_ : roots_;
+    auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == &child; });
+    assert(it != from.end());
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    from.erase(it);
+    child.parent_ = newParent;
+    (newParent ? newParent->children_ : roots_).push_back(std::move(owned));
+}
+
+GameObject* World::Resolve(ObjectHandle h) const {
+    if (!h || h.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[h.index];
+    return s.generation == h.generation ? s.object : nullptr;
+}
+
+GameObject* World::FindRoot(std::string_view name) const {
+    for (auto& r : roots_)
+        if (r->name() == name) return r.get();
+    return nullptr;
+}
+
+void World::RegisterComponent(Component& c) {
+    if (c.wantsUpdate()) updatables_.push_back(&c);
+}
+
+void World::Destroy(GameObject& object) {
+    if (object.destroying_) return;
+    // Mark the whole subtree so nothing under it updates or resumes this frame.
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->destroying_ = true;
+        for (auto& c : o->children_)
+            stack.push_back(c.get());
+    }
+    pendingDestroy_.push_back(&object);
+}
+
+void World::UnregisterObject(GameObject& object) {
+    for (auto& c : object.children_)
+        UnregisterObject(*c);
+    for (auto& c : object.components_)
+        c->OnDestroy();
+    const ObjectHandle h = object.handle_;
+    routines_.StopAllOf(h);
+    delayedCalls_.CancelAllOf(h);
+    for (auto& e : systems_)
+        e.system->OnObjectFreed(h);
+    for (auto& c : object.components_) {
+        auto it = std::find(updatables_.begin(), updatables_.end(), c.get());
+        if (it != updatables_.end()) {
+            *it = nullptr;
+            updatablesHaveHoles_ = true;
+        }
+    }
+    Slot& slot = slots_[h.index];
+    slot.object = nullptr;
+    if (++slot.generation == 0) slot.generation = 1;  // zero means "no object"
+    freeSlots_.push_back(h.index);
+    --liveObjects_;
+}
+
+void World::FreeDestroyed() {
+    // A destroy requested by OnDestroy of another object lands in the next pass.
+    while (!pendingDestroy_.empty()) {
+        std::vector<GameObject*> batch;
+        batch.swap(pendingDestroy_);
+        for (GameObject* o : batch) {
+            // Skip objects already freed as part of an ancestor in this batch.
+            bool ancestorPending = false;
+            for (GameObject* p = o->parent_; p; p = p->parent_)
+                if (std::find(batch.begin(), batch.end(), p) != batch.end()) ancestorPending = true;
+            if (ancestorPending) continue;
+            UnregisterObject(*o);
+            auto& owner = o->parent_ ? o->parent_->children_ : roots_;
+            auto it =
+                std::find_if(owner.begin(), owner.end(), [&](auto& p) { return p.get() == o; });
+            assert(it != owner.end());
+            owner.erase(it);  // frees the object, its children and components
+        }
+    }
+    if (updatablesHaveHoles_) {
+        std::erase(updatables_, nullptr);
+        updatablesHaveHoles_ = false;
+    }
+}
+
+void World::Clear() {
+    for (auto& r : roots_)
+        Destroy(*r);
+    FreeDestroyed();
+    assert(roots_.empty());
+    updatables_.clear();
+}
+
+void World::RunUpdates(float dt) {
+    // Components added during this pass start next frame, as they were created
+    // after the frame's update order was fixed.
+    const std::size_t n = updatables_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = updatables_[i];
+        if (!c || !c->enabled_ || c->object_->destroying_ || !c->object_->activeInHierarchy())
+            continue;
+        if (!c->started_) {
+            c->started_ = true;
+            c->Start();
+            if (!updatables_[i] || c->object_->destroying_) continue;
+        }
+        c->Update(dt);
+    }
+}
+
+void World::AddSystem(std::unique_ptr<WorldSystem> s, const void* typeKey) {
+    systems_.push_back({typeKey, std::move(s)});
+    // Keep systems in stage order; systems of one stage keep their creation order.
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](const SystemEntry& a, const SystemEntry& b) {
+                         return a.system->stage() < b.system->stage();
+                     });
+}
+
+void World::Step(float dt) {
+    deltaTime_ = dt;
+    time_ += dt;
+    ++frameCount_;
+    auto runStage = [&](FrameStage stage) {
+        for (auto& e : systems_)
+            if (e.system->stage() == stage) e.system->OnFrame(*this, dt);
+    };
+    runStage(FrameStage::Input);
+    runStage(FrameStage::Physics);
+    RunUpdates(dt);
+    routines_.Tick();
+    delayedCalls_.Tick();
+    runStage(FrameStage::Tweens);
+    FreeDestroyed();
+}
+
+void World::Render() {
+    for (auto& e : systems_)
+        if (e.system->stage() == FrameStage::Render) e.system->OnFrame(*this, deltaTime_);
+}
+
+}  // namespace keyrain::platform

@@ -1,0 +1,130 @@
+// Pointer input of a frame: touches (finger, phase, screen position) and the
+// left mouse button, fed by injected events.
+//
+// Injected events queue up and are taken in at the next input stage, so a
+// test injects and then steps a frame. A pointer (a finger or the mouse)
+// changes phase at most once per frame: an event that would change it again
+// (an up after a down, a move after a down or an up) waits for the next frame
+// together with that pointer's later events. So a tap that began and ended
+// between two frames is seen as Began in one frame and Ended in the next, and
+// the position reported with a phase change is where it happened. Other
+// pointers' events are not held up.
+//
+// Positions are screen pixels, origin top-left, y down; camera() maps them to
+// world units. On a touch device (Android, iOS) the game reads touches; on
+// others (desktop) it reads the mouse.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "platform/core/math.h"
+#include "platform/core/world.h"
+#include "platform/device/device_kind.h"
+#include "platform/render/camera.h"
+
+namespace keyrain::platform {
+
+using FingerId = std::int64_t;
+
+enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    FingerId fingerId = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position;       // screen pixels
+    Vec2 deltaPosition;  // pixels moved since the previous frame
+
+    bool ended() const { return phase == TouchPhase::Ended || phase == TouchPhase::Canceled; }
+};
+
+class Input final : public WorldSystem {
+public:
+    static constexpr int kMaxTouches = 10;      // further fingers are ignored
+    static constexpr int kQueueCapacity = 256;  // events of one frame; more are dropped
+
+    explicit Input(World& world);
+
+    FrameStage stage() const override { return FrameStage::Input; }
+    void OnFrame(World& world, float dt) override;
+
+    DeviceKind deviceKind() const { return device_; }
+    void SetDeviceKind(DeviceKind kind) { device_ = kind; }
+    bool isTouchDevice() const { return device_ != DeviceKind::Other; }
+
+    // The app keeps the camera's screen size and scale current.
+    Camera& camera() { return camera_; }
+    const Camera& camera() const { return camera_; }
+    Vec2 ScreenToWorld(Vec2 pixels) const { return camera_.ScreenToWorld(pixels); }
+
+    // --- Injection (seen at the next input stage) --------------------------
+    void InjectTouchDown(FingerId finger, Vec2 pixels);
+    void InjectTouchMove(FingerId finger, Vec2 pixels);
+    void InjectTouchUp(FingerId finger, Vec2 pixels);
+    void InjectTouchCancel(FingerId finger);
+    void InjectMouseDown(Vec2 pixels);
+    void InjectMouseUp(Vec2 pixels);
+    void InjectMouseMove(Vec2 pixels);
+    // Wheel notches; positive scrolls up (towards the top of a list).
+    void InjectWheel(float notches);
+    // Focus lost: every finger down (or going down) is cancelled and the
+    // mouse button let go without a click.
+    void InjectCancelAll();
+
+    // --- This frame ----------------------------------------------------------
+    // Touches in the order their fingers went down; Ended and Canceled ones
+    // are listed for one frame.
+    std::span<const Touch> touches() const { return {touches_.data(), touchCount_}; }
+    int touchCount() const { return static_cast<int>(touchCount_); }
+    const Touch& touch(int i) const { return touches_.at(static_cast<std::size_t>(i)); }
+    const Touch* FindTouch(FingerId finger) const;
+
+    bool mouseWentDown() const { return mouse_.wentDown; }
+    bool mouseWentUp() const { return mouse_.wentUp; }
+    // The button was let go without a release of its own (focus lost).
+    bool mouseCanceled() const { return mouse_.canceled; }
+    bool mouseHeld() const { return mouse_.held; }
+    Vec2 mousePosition() const { return mouse_.position; }
+    Vec2 mouseWorldPosition() const { return ScreenToWorld(mouse_.position); }
+    float scrollDelta() const { return scroll_; }
+
+private:
+    enum class Kind : std::uint8_t { Down, Move, Up, Cancel, Wheel };
+    struct Event {
+        Kind kind;
+        bool mouse;
+        FingerId finger;
+        Vec2 position;
+        float wheel;
+    };
+    struct Mouse {
+        Vec2 position;
+        bool held = false;
+        bool wentDown = false;
+        bool wentUp = false;
+        bool canceled = false;
+        bool changed() const { return wentDown || wentUp || canceled; }
+    };
+
+    void Push(const Event& e);
+    // Applies the event, or returns false when it must wait for the next frame.
+    bool Apply(const Event& e);
+    bool ApplyMouse(const Event& e);
+    bool ApplyTouch(const Event& e);
+    Touch* FindMutable(FingerId finger);
+    void BeginFrame();
+
+    Camera camera_;
+    DeviceKind device_ = DeviceKind::Other;
+
+    std::array<Touch, kMaxTouches> touches_{};
+    std::size_t touchCount_ = 0;
+    Mouse mouse_;
+    float scroll_ = 0;
+
+    std::array<Event, kQueueCapacity> queue_{};
+    std::size_t queued_ = 0;
+};
+
+}  // namespace keyrain::platform

@@ -1,0 +1,88 @@
+// Fonts for labels: one TrueType file per resource path, opened at each pixel
+// size labels ask for, with its glyphs rasterised once into atlas pages (white
+// with alpha, tinted when drawn).
+#pragma once
+
+#include <SDL_ttf.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/texture.h"
+
+namespace keyrain::platform {
+
+struct Glyph {
+    Texture* page = nullptr;  // null: nothing to draw (a space)
+    Rect source;              // pixels in the page, top-left origin
+    float left = 0;           // bitmap's left edge after the pen position, pixels
+    float top = 0;            // bitmap's top edge below the line's top, pixels
+    float advance = 0;        // pixels
+};
+
+// One font at one pixel size.
+class FontFace {
+public:
+    FontFace(TTF_Font* font, int pixelSize);
+    ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+
+    int pixelSize() const { return pixelSize_; }
+    // Line metrics in pixels; descent is positive (below the baseline).
+    float ascent() const { return ascent_; }
+    float descent() const { return descent_; }
+    float lineSkip() const { return lineSkip_; }
+
+    // The glyph of a code point, rasterised on first use. A code point the
+    // font lacks shows U+FFFD (or '?').
+    const Glyph& glyph(char32_t c);
+    float Kerning(char32_t previous, char32_t c) const;
+
+private:
+    Glyph Rasterise(char32_t c);
+    bool Place(int w, int h, int& x, int& y);
+
+    TTF_Font* font_;
+    int pixelSize_;
+    float ascent_, descent_, lineSkip_;
+    std::array<Glyph, 128> ascii_{};
+    std::array<bool, 128> asciiReady_{};
+    std::unordered_map<char32_t, Glyph> others_;
+    std::vector<std::unique_ptr<Texture>> pages_;
+    int pageSide_;
+    int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+};
+
+class FontCache {
+public:
+    static constexpr int kMaxPixelSize = 512;
+
+    explicit FontCache(const Resources* resources = nullptr);
+    ~FontCache();
+    FontCache(const FontCache&) = delete;
+    FontCache& operator=(const FontCache&) = delete;
+    void SetResources(const Resources* resources) { resources_ = resources; }
+
+    // The font at a resource path ("Fonts/DejaVuSans.ttf") at a pixel size
+    // (clamped to 1..kMaxPixelSize); null when it cannot be loaded (reported once).
+    FontFace* Get(std::string_view path, int pixelSize);
+
+private:
+    struct File {
+        std::vector<std::uint8_t> bytes;  // TTF reads from this while the faces live
+        std::vector<std::unique_ptr<FontFace>> faces;
+        bool failed = false;
+    };
+    File& Load(std::string_view path);
+
+    const Resources* resources_;
+    StringMap<std::unique_ptr<File>> files_;
+    bool ttfReady_ = false;
+};
+
+}  // namespace keyrain::platform

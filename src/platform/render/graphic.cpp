@@ -1,0 +1,26 @@
+#include "platform/render/graphic.h"
+
+namespace keyrain::platform {
+
+Rect Graphic::WorldRect() const {
+    const Transform& t = transform();
+    const Rect local = t.localRect();
+    const Vec3 s = t.lossyScale();
+    const Vec3 p = t.position();
+    Rect r{p.x + local.x * s.x, p.y + local.y * s.y, local.w * s.x, local.h * s.y};
+    if (r.w < 0) r = {r.x + r.w, r.y, -r.w, r.h};  // mirrored by a negative scale
+    if (r.h < 0) r = {r.x, r.y + r.h, r.w, -r.h};
+    return r;
+}
+
+Rgba8 Graphic::Tint(const DrawContext& context, Color extra) const {
+    return Rgba8::From({color_.r * extra.r, color_.g * extra.g, color_.b * extra.b,
+                        color_.a * extra.a * context.alpha});
+}
+
+void SetGraphicsAlpha(GameObject& object, float alpha) {
+    for (std::size_t i = 0; i < object.componentCount(); ++i)
+        if (auto* g = dynamic_cast<Graphic*>(&object.component(i))) g->SetAlpha(alpha);
+}
+
+}  // namespace keyrain::platform

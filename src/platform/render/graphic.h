@@ -1,0 +1,55 @@
+// The base of everything the renderer draws on an object (Image, RawImage,
+// Label, ParticleEmitter): a colour with alpha, and a Draw hook the renderer
+// calls in tree order.
+#pragma once
+
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/render/painter.h"
+
+namespace keyrain::platform {
+
+class FontCache;
+
+// What a graphic draws with, for one frame.
+struct DrawContext {
+    Painter& painter;
+    FontCache* fonts = nullptr;  // null: labels cannot draw
+    float alpha = 1;             // the product of the canvas groups above
+};
+
+class Graphic : public Component {
+public:
+    Color color() const { return color_; }
+    void SetColor(Color c) { color_ = c; }
+    float alpha() const { return color_.a; }
+    void SetAlpha(float a) { color_.a = a; }
+
+    virtual void Draw(DrawContext& context) = 0;
+
+protected:
+    // The object's rectangle in world units (its local rect at its world
+    // position and scale).
+    Rect WorldRect() const;
+    // The colour to draw with: own colour, alpha times the groups above.
+    Rgba8 Tint(const DrawContext& context, Color extra = Color::White()) const;
+
+private:
+    Color color_ = Color::White();
+};
+
+// Fades a whole subtree: its alpha multiplies into every graphic below it,
+// the object's own included. At 0 the subtree is not drawn at all.
+class CanvasGroup : public Component {
+public:
+    float alpha() const { return alpha_; }
+    void SetAlpha(float a) { alpha_ = a; }
+
+private:
+    float alpha_ = 1;
+};
+
+// Sets the alpha of every graphic on the object (not of its children).
+void SetGraphicsAlpha(GameObject& object, float alpha);
+
+}  // namespace keyrain::platform

@@ -1,0 +1,205 @@
+#include "platform/render/particles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace keyrain::platform {
+
+namespace {
+
+constexpr float kDegrees = std::numbers::pi_v<float> / 180.f;
+
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+Vec2 Rotate(Vec2 v, float cosA, float sinA) {
+    return {v.x * cosA - v.y * sinA, v.x * sinA + v.y * cosA};
+}
+
+}  // namespace
+
+ParticleEmitter::ParticleEmitter(int capacity)
+    : capacity_(std::max(1, capacity)), random_(Random::Default().NextU32()) {
+    particles_.reserve(static_cast<std::size_t>(capacity_));
+}
+
+void ParticleEmitter::Awake() {
+    world().system<Particles>().Add(*this);
+}
+
+void ParticleEmitter::OnDestroy() {
+    if (auto* system = world().findSystem<Particles>()) system->Remove(*this);
+}
+
+void ParticleEmitter::Play() {
+    particles_.clear();
+    cycleTime_ = 0;
+    pending_ = 0;
+    playing_ = true;
+    emitting_ = true;
+    emissionOn_ = true;
+    paused_ = false;
+}
+
+void ParticleEmitter::Stop() {
+    playing_ = false;
+    emitting_ = false;
+}
+
+void ParticleEmitter::Emit(int count) {
+    Spawn(count);
+}
+
+void ParticleEmitter::Spawn(int count) {
+    const ParticleSettings& s = settings_;
+    const Transform& t = transform();
+    const Vec2 origin = t.position().xy();
+    const Vec2 scale = t.lossyScale().xy();
+    const int rows = std::max(1, s.sheetRows), columns = std::max(1, s.sheetColumns);
+    for (int n = 0; n < count && particleCount() < capacity_; ++n) {
+        Vec2 offset{};
+        float angle = (s.direction + s.spread * (random_.Value() - 0.5f)) * kDegrees;
+        switch (s.shape) {
+            case EmitterShape::Point:
+                break;
+            case EmitterShape::Circle: {
+                const Random::Point c = random_.InsideUnitCircle();
+                offset = Vec2{c.x, c.y} * s.radius;
+                angle = (c.x == 0 && c.y == 0) ? random_.Range(0.f, 360.f) * kDegrees
+                                               : std::atan2(c.y, c.x);
+                break;
+            }
+            case EmitterShape::Box:
+                offset = {(random_.Value() - 0.5f) * s.boxSize.x,
+                          (random_.Value() - 0.5f) * s.boxSize.y};
+                break;
+            case EmitterShape::Edge:
+                offset = {(random_.Value() - 0.5f) * s.edgeLength, 0};
+                break;
+        }
+        Particle p;
+        const float speed = Pick(s.startSpeed);
+        p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
+        p.position = s.space == SimulationSpace::World ? origin + offset * scale : offset;
+        p.lifetime = std::max(1e-3f, Pick(s.startLifetime));
+        p.size = Pick(s.startSize);
+        p.rotation = Pick(s.startRotation);
+        p.rotationSpeed = Pick(s.rotationSpeed);
+        p.color = Lerp(s.startColor.min, s.startColor.max, random_.Value());
+        p.row = sheetRow_ < 0 ? random_.Range(0, rows) : std::min(sheetRow_, rows - 1);
+        p.frame = s.frameMode == SheetFrameMode::Random ? random_.Range(0, columns) : 0;
+        particles_.push_back(p);
+    }
+}
+
+void ParticleEmitter::EmitOverCycle(float from, float to) {
+    if (!emissionOn_ || to <= from) return;
+    pending_ += settings_.rateOverTime * (to - from);
+    const int due = static_cast<int>(pending_);
+    pending_ -= static_cast<float>(due);
+    Spawn(due);
+    for (int i = 0; i < settings_.burstCount; ++i) {
+        const ParticleBurst& b = settings_.bursts[i];
+        if (b.time >= from && b.time < to) Spawn(b.count);
+    }
+}
+
+void ParticleEmitter::Simulate(float dt) {
+    if (paused_) return;
+    const ParticleSettings& s = settings_;
+    const float keep = std::max(0.f, 1.f - s.damping * dt);
+    for (std::size_t i = 0; i < particles_.size();) {
+        Particle& p = particles_[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) {
+            p = particles_.back();  // order does not matter among particles
+            particles_.pop_back();
+            continue;
+        }
+        p.velocity = (p.velocity + s.gravity * dt) * keep;
+        p.position += p.velocity * dt;
+        p.rotation += p.rotationSpeed * dt;
+        ++i;
+    }
+    if (emitting_) {
+        const float duration = std::max(s.duration, 1e-3f);
+        float from = cycleTime_, to = cycleTime_ + dt;
+        for (;;) {
+            EmitOverCycle(from, std::min(to, duration));
+            if (to < duration) {
+                cycleTime_ = to;
+                break;
+            }
+            if (!s.looping) {
+                emitting_ = false;
+                cycleTime_ = duration;
+                break;
+            }
+            to -= duration;  // the next cycle begins
+            from = 0;
+        }
+    }
+    if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+}
+
+void ParticleEmitter::Draw(DrawContext& context) {
+    if (particles_.empty() || (sprite_ && !sprite_->valid())) return;
+    const ParticleSettings& s = settings_;
+    Texture* texture = sprite_ ? sprite_->texture : nullptr;
+    const Transform& t = transform();
+    const Vec2 origin = t.position().xy();
+    const Vec2 scale = t.lossyScale().xy();
+    const int columns = std::max(1, s.sheetColumns), rows = std::max(1, s.sheetRows);
+    Rect cell{};
+    if (sprite_) cell = {0, 0, sprite_->source.w / columns, sprite_->source.h / rows};
+    for (const Particle& p : particles_) {
+        const float life = p.age / p.lifetime;
+        const float half = p.size * s.sizeOverLifetime.Evaluate(life, 1.f) * 0.5f;
+        const Vec2 c = s.space == SimulationSpace::Local ? origin + p.position * scale : p.position;
+        const Vec2 extent{half * std::abs(scale.x), half * std::abs(scale.y)};
+        const Rgba8 tint =
+            Tint(context, Multiply(p.color, s.colorOverLifetime.Evaluate(life, Color::White())));
+        UvRect uv{};
+        if (texture) {
+            int frame = p.frame;
+            if (s.frameMode == SheetFrameMode::OverLifetime)
+                frame = static_cast<int>(life * columns * s.frameCycles) % columns;
+            uv = UvOf(*texture, {sprite_->source.x + frame * cell.w,
+                                 sprite_->source.y + p.row * cell.h, cell.w, cell.h});
+        }
+        if (p.rotation == 0) {
+            context.painter.Quad(texture,
+                                 Rect{c.x - extent.x, c.y - extent.y, 2 * extent.x, 2 * extent.y},
+                                 uv, tint, s.blend);
+            continue;
+        }
+        const float cosA = std::cos(p.rotation * kDegrees), sinA = std::sin(p.rotation * kDegrees);
+        const Vec2 corners[4] = {c + Rotate({-extent.x, -extent.y}, cosA, sinA),
+                                 c + Rotate({extent.x, -extent.y}, cosA, sinA),
+                                 c + Rotate({extent.x, extent.y}, cosA, sinA),
+                                 c + Rotate({-extent.x, extent.y}, cosA, sinA)};
+        context.painter.Quad(texture, corners, uv, tint, s.blend);
+    }
+}
+
+Particles::Particles(World&) {
+    emitters_.reserve(64);
+}
+
+void Particles::Add(ParticleEmitter& emitter) {
+    emitters_.push_back(&emitter);
+}
+
+void Particles::Remove(ParticleEmitter& emitter) {
+    std::erase(emitters_, &emitter);
+}
+
+void Particles::OnFrame(World&, float dt) {
+    // Indexed: an emitter created by another's callback lands at the end.
+    for (std::size_t i = 0; i < emitters_.size(); ++i)
+        if (emitters_[i]->isActiveAndEnabled()) emitters_[i]->Simulate(dt);
+}
+
+}  // namespace keyrain::platform

@@ -1,0 +1,70 @@
+// Draws a world: roots in creation order, each object's graphics and then its
+// children depth first (so later siblings land on top), inactive objects and
+// disabled graphics skipped, canvas-group alpha multiplied down the subtree.
+// World units are canvas units; the camera's scale comes from the canvas
+// scaler and the device's output size, so the 720 x 1280 canvas fills any
+// window. The app calls world.Render() after Step and then presents.
+#pragma once
+
+#include "platform/core/world.h"
+#include "platform/render/camera.h"
+#include "platform/render/font.h"
+#include "platform/render/painter.h"
+#include "platform/render/render_backend.h"
+#include "platform/render/sprite.h"
+#include "platform/render/texture.h"
+
+namespace keyrain::platform {
+
+class Resources;
+struct DrawContext;
+
+// The caches pictures and fonts come from, for one device. Install points a
+// world's services at them (game code reaches them there). Must outlive the
+// world's objects and be destroyed before the device.
+struct RenderAssets {
+    explicit RenderAssets(const Resources* resources)
+        : textures(resources), sprites(textures, resources), fonts(resources) {}
+    void Install(Services& services);
+
+    TextureCache textures;
+    SpriteCache sprites;
+    FontCache fonts;
+};
+
+class Renderer final : public WorldSystem {
+public:
+    explicit Renderer(World& world);
+    FrameStage stage() const override { return FrameStage::Render; }
+    // Draws the world into the device (nothing without a device).
+    void OnFrame(World& world, float dt) override;
+
+    RenderBackend* device() const { return device_; }
+    void SetDevice(RenderBackend* device) { device_ = device; }
+
+    CanvasScaler& scaler() { return scaler_; }
+    // The camera as of the last frame drawn or the last UpdateCamera.
+    const Camera& camera() const { return camera_; }
+    // Fits the camera to the device's current output size.
+    void UpdateCamera();
+    // The visible canvas in canvas units (720 x 1280 at the reference aspect).
+    Vec2 canvasSize() const { return scaler_.CanvasSize(camera_.screenSize()); }
+
+    Color clearColor() const { return clear_; }
+    void SetClearColor(Color c) { clear_ = c; }
+
+    // Draws the current state of the world into an offscreen picture.
+    bool Capture(int width, int height, PixelImage& out);
+
+private:
+    void Draw(GameObject& object, float alpha, DrawContext& context);
+
+    World& world_;
+    RenderBackend* device_ = nullptr;
+    CanvasScaler scaler_;
+    Camera camera_;
+    Painter painter_;
+    Color clear_ = Color::Black();
+};
+
+}  // namespace keyrain::platform

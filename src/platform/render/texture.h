@@ -1,0 +1,89 @@
+// Pictures on the device. A Texture keeps its decoded pixels until the device
+// has a copy (uploaded on first draw), so pictures can be loaded before a
+// device exists; glyph pages keep theirs to grow. The cache decodes resource
+// pictures with SDL_image once per path; a missing or broken picture is
+// reported once and draws as nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/render/render_backend.h"
+
+struct SDL_Surface;
+
+namespace keyrain::platform {
+
+class Resources;
+
+class Texture {
+public:
+    // Takes ownership of an RGBA32 surface.
+    Texture(std::string name, SDL_Surface* rgba, bool keepPixels = false);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    const std::string& name() const { return name_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // The device's copy, uploaded (or refreshed) first when needed; 0 when the
+    // device refused it. The device must outlive this texture.
+    TextureId Bind(RenderBackend& device);
+
+    // Kept pixels (null once uploaded unless keepPixels); MarkDirty after
+    // writing to them so the next Bind refreshes the device's copy.
+    SDL_Surface* pixels() const { return pixels_; }
+    void MarkDirty() { dirty_ = true; }
+    // New content (takes ownership of an RGBA32 surface); pointers to this texture stay valid.
+    void Replace(SDL_Surface* rgba);
+
+private:
+    std::string name_;
+    SDL_Surface* pixels_;
+    int width_, height_;
+    bool keepPixels_;
+    bool dirty_ = true;
+    RenderBackend* device_ = nullptr;
+    TextureId id_ = 0;
+};
+
+// Converts any surface to the RGBA32 layout textures use (a new surface; null on failure).
+SDL_Surface* ConvertToRgba(SDL_Surface* source);
+
+// String-keyed maps that can be searched with a string_view.
+struct StringHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <class V>
+using StringMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>>;
+
+class TextureCache {
+public:
+    explicit TextureCache(const Resources* resources = nullptr) : resources_(resources) {}
+    void SetResources(const Resources* resources) { resources_ = resources; }
+
+    // The picture at a resource path ("Art/UI/Panel"), decoded on first use;
+    // null when it is absent or not a picture (reported once).
+    Texture* Load(std::string_view path);
+    // A picture made in code, under a name of its own (copied; the caller keeps
+    // `surface`). A second picture under the same name replaces the first in place.
+    Texture* Register(std::string_view name, SDL_Surface* surface);
+    // A picture from encoded bytes (PNG and whatever SDL_image reads).
+    Texture* Decode(std::string_view name, std::span<const std::uint8_t> encoded);
+    Texture* Find(std::string_view name) const;
+
+private:
+    Texture* Store(std::string_view name, SDL_Surface* rgba);
+
+    const Resources* resources_;
+    StringMap<std::unique_ptr<Texture>> textures_;  // null entry: failed, already reported
+};
+
+}  // namespace keyrain::platform

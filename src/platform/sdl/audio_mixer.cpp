@@ -1,0 +1,252 @@
+#include "platform/sdl/audio_mixer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <atomic>
+#include <cmath>
+#include <string>
+
+#include "platform/audio/audio_detail.h"
+#include "platform/device/log.h"
+
+namespace keyrain::platform {
+
+namespace {
+
+constexpr int kChannels = MixerBackend::kChannels;
+
+// Which voice each channel is sounding: source << 32 | serial, 0 when idle.
+// The main thread sets an entry just before starting a voice on that channel;
+// SDL_mixer's finished callback clears it, and nothing else does. So an entry
+// of 0 means the previous voice's callback has run and cannot clear a new
+// entry later: that is what marks a channel free, not Mix_Playing, which turns
+// false on the audio thread a moment before the callback runs.
+// The callback runs on the audio thread (or inside Mix_HaltChannel) and only
+// does a lock-free store. It gets no user pointer, hence one table for the
+// process (SDL_mixer is one per process too).
+std::array<std::atomic<std::uint64_t>, kChannels> gVoiceOn{};
+static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
+
+std::atomic<bool> gMixerOpen{false};
+
+void SDLCALL OnChannelFinished(int channel) {
+    if (channel >= 0 && channel < kChannels) gVoiceOn[channel].store(0, std::memory_order_release);
+}
+
+std::uint64_t Pack(SourceId source, std::uint32_t serial) {
+    return static_cast<std::uint64_t>(source) << 32 | serial;
+}
+
+std::uint64_t VoiceOn(int channel) {
+    return gVoiceOn[channel].load(std::memory_order_acquire);
+}
+
+// Serials wrap after four billion plays; compare them as a sequence.
+bool StartedBefore(std::uint32_t a, std::uint32_t b) {
+    return static_cast<std::int32_t>(a - b) < 0;
+}
+
+int ToMixVolume(float level) {
+    return static_cast<int>(std::lround(audio_detail::UnitVolume(level) * MIX_MAX_VOLUME));
+}
+
+class MixerClip final : public AudioClip {
+public:
+    MixerClip(std::string name, float length, const AudioBackend* owner, Mix_Chunk* chunk)
+        : AudioClip(std::move(name), length, owner), chunk_(chunk) {}
+    // Mix_FreeChunk first silences any channel still playing these samples.
+    ~MixerClip() override { Mix_FreeChunk(chunk_); }
+    Mix_Chunk* chunk() const { return chunk_; }
+
+private:
+    Mix_Chunk* chunk_;
+};
+
+std::string Failure(const char* what) {
+    return std::string("audio: ") + what + ": " + SDL_GetError();
+}
+
+}  // namespace
+
+Result<std::unique_ptr<MixerBackend>> MixerBackend::Open() {
+    using R = Result<std::unique_ptr<MixerBackend>>;
+    if (gMixerOpen.exchange(true)) return R::Fail("audio: a mixer backend is already open");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        gMixerOpen = false;
+        return R::Fail(Failure("cannot start SDL audio"));
+    }
+    // The OGG decoder has to be loaded before the device opens to be offered
+    // for chunks; without it only WAV loads, which is all the game needs.
+    Mix_Init(MIX_INIT_OGG);
+    // No changes allowed: SDL converts if the hardware differs, so every chunk
+    // is decoded to exactly this format.
+    if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) != 0) {
+        std::string error = Failure("cannot open the audio device");
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        gMixerOpen = false;
+        return R::Fail(std::move(error));
+    }
+    // From here the destructor undoes everything.
+    std::unique_ptr<MixerBackend> backend(new MixerBackend());
+    for (auto& v : gVoiceOn)
+        v.store(0, std::memory_order_relaxed);
+    Mix_ChannelFinished(&OnChannelFinished);
+    if (Mix_AllocateChannels(kChannels) != kChannels)
+        return R::Fail(Failure("cannot allocate mixer channels"));
+    int frequency = 0;
+    int channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0)
+        return R::Fail(Failure("cannot read the device format"));
+    backend->bytesPerSecond_ = frequency * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    backend->sources_.reserve(64);
+    backend->freeSources_.reserve(64);
+
+    std::string line = "audio: mixer on \"";
+    const char* driver = SDL_GetCurrentAudioDriver();
+    line.append(driver ? driver : "?").append("\", ");
+    line.append(std::to_string(frequency)).append(" Hz, ");
+    line.append(std::to_string(kBufferFrames)).append(" frames, ");
+    line.append(std::to_string(kChannels)).append(" channels, ogg ");
+    line.append(Mix_HasChunkDecoder("OGG") ? "yes" : "no");
+    Log::Info(line);
+    return R(std::move(backend));
+}
+
+MixerBackend::~MixerBackend() {
+    Mix_HaltChannel(-1);
+    Mix_ChannelFinished(nullptr);
+    for (Channel& c : channels_)
+        c = {};  // free samples while the device is still open
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    gMixerOpen = false;
+}
+
+AudioClipPtr MixerBackend::LoadFile(const std::filesystem::path& file, std::string_view name) {
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) return audio_detail::LoadFailed(name, SDL_GetError());
+    // Decoded now, into the device's format, so playing never decodes.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+    if (!chunk) return audio_detail::LoadFailed(name, Mix_GetError());
+    if (chunk->alen == 0) {
+        Mix_FreeChunk(chunk);
+        return audio_detail::LoadFailed(name, "no samples");
+    }
+    const auto length = static_cast<float>(static_cast<double>(chunk->alen) / bytesPerSecond_);
+    return std::make_shared<MixerClip>(std::string(name), length, this, chunk);
+}
+
+SourceId MixerBackend::AddSource(std::string_view /*name*/) {
+    SourceId id;
+    if (!freeSources_.empty()) {
+        id = freeSources_.back();
+        freeSources_.pop_back();
+    } else {
+        sources_.emplace_back();
+        id = static_cast<SourceId>(sources_.size());
+    }
+    sources_[id - 1] = {{}, true};
+    return id;
+}
+
+MixerBackend::Source* MixerBackend::LiveSource(SourceId id) {
+    return id != 0 && id <= sources_.size() && sources_[id - 1].live ? &sources_[id - 1] : nullptr;
+}
+
+void MixerBackend::RemoveSource(SourceId source) {
+    Source* s = LiveSource(source);
+    if (!s) return;
+    // Its channels stop here, so no channel still names it when the id is reused.
+    StopSource(source);
+    s->live = false;
+    freeSources_.push_back(source);
+}
+
+void MixerBackend::SetSourceGain(SourceId source, SourceGain gain) {
+    Source* s = LiveSource(source);
+    if (!s) return;
+    s->gain = gain;
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (SourceOn(ch) == source) ApplyVolume(ch);
+}
+
+SourceId MixerBackend::SourceOn(int channel) const {
+    return static_cast<SourceId>(VoiceOn(channel) >> 32);
+}
+
+void MixerBackend::ApplyVolume(int channel) {
+    const Channel& c = channels_[channel];
+    Mix_Volume(channel, ToMixVolume(sources_[c.source - 1].gain.level() * c.volumeScale));
+}
+
+int MixerBackend::TakeChannel(bool loop) {
+    auto firstFree = [](int from, int to) {
+        for (int ch = from; ch < to; ++ch)
+            if (VoiceOn(ch) == 0) return ch;
+        return -1;
+    };
+    int ch = loop ? firstFree(kPoolChannels, kChannels) : -1;
+    if (ch < 0) ch = firstFree(0, kPoolChannels);
+    if (ch >= 0) return ch;
+    // All busy: cut the voice that started first. Ordered by our own serials,
+    // not Mix_GroupOldest, whose millisecond start stamps tie within a burst
+    // and then name the newest of the tied voices.
+    ch = 0;
+    for (int i = 1; i < kPoolChannels; ++i)
+        if (StartedBefore(channels_[i].serial, channels_[ch].serial)) ch = i;
+    Mix_HaltChannel(ch);  // runs the finished callback before it returns
+    return ch;
+}
+
+VoiceId MixerBackend::Play(SourceId source, const AudioClipPtr& clip, float volumeScale,
+                           bool loop) {
+    if (!clip || clip->owner() != this || !LiveSource(source)) return {};
+    Mix_Chunk* chunk = static_cast<const MixerClip&>(*clip).chunk();
+    const std::uint32_t serial = nextSerial_++;
+    if (nextSerial_ == 0) nextSerial_ = 1;
+
+    const int ch = TakeChannel(loop);
+    channels_[ch] = {clip, volumeScale, source, serial};
+    // Set before the voice starts, so even a voice that ends at once clears it.
+    gVoiceOn[ch].store(Pack(source, serial), std::memory_order_release);
+    ApplyVolume(ch);
+    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) != ch) {
+        gVoiceOn[ch].store(0, std::memory_order_release);
+        return {};
+    }
+    return {static_cast<std::uint32_t>(ch), serial};
+}
+
+void MixerBackend::Stop(VoiceId voice) {
+    if (IsPlaying(voice)) Mix_HaltChannel(static_cast<int>(voice.slot));
+}
+
+void MixerBackend::StopSource(SourceId source) {
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (SourceOn(ch) == source) Mix_HaltChannel(ch);
+}
+
+bool MixerBackend::IsPlaying(VoiceId voice) const {
+    if (!voice || voice.slot >= static_cast<std::uint32_t>(kChannels)) return false;
+    return static_cast<std::uint32_t>(VoiceOn(static_cast<int>(voice.slot))) == voice.serial;
+}
+
+void MixerBackend::Advance(double /*time*/, std::uint64_t /*frame*/) {
+    // Let go of the samples of channels that finished, so a clip the game has
+    // dropped is freed now rather than when its channel is next used.
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (channels_[ch].clip && VoiceOn(ch) == 0) channels_[ch].clip.reset();
+}
+
+int MixerBackend::playingCount() const {
+    int n = 0;
+    for (int ch = 0; ch < kChannels; ++ch)
+        n += VoiceOn(ch) != 0;
+    return n;
+}
+
+}  // namespace keyrain::platform

@@ -1,0 +1,78 @@
+// The backend that plays through SDL2_mixer: 48 kHz, stereo, 16-bit, sounds
+// decoded into memory when loaded, a fixed bank of channels.
+//
+// SDL_mixer is one per process, so at most one MixerBackend is open at a time.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/audio/audio.h"
+#include "platform/core/result.h"
+
+namespace keyrain::platform {
+
+class MixerBackend final : public AudioBackend {
+public:
+    static constexpr int kFrequency = 48000;
+    // Device buffer in sample frames: 512 at 48 kHz is 10.7 ms, so a tap is
+    // heard within a frame and a half of the touch. 256 would save 5 ms but
+    // underruns (crackles) on loaded desktops, where the sound server adds its
+    // own buffering anyway; a crackle hurts a rhythm game more than 5 ms.
+    static constexpr int kBufferFrames = 512;
+    // Channels for one-shots and Play voices that do not loop. Piano notes
+    // ring for seconds, so fast passages keep dozens sounding; when all are
+    // busy the oldest is cut, never the new tap.
+    static constexpr int kPoolChannels = 64;
+    // Channels kept for looping voices (music), so a burst of taps never steals them.
+    static constexpr int kLoopChannels = 4;
+    static constexpr int kChannels = kPoolChannels + kLoopChannels;
+
+    // Opens the default audio device (SDL_AUDIODRIVER picks the driver).
+    static Result<std::unique_ptr<MixerBackend>> Open();
+    ~MixerBackend() override;
+
+    std::string_view name() const override { return "mixer"; }
+    // WAV always; OGG when this SDL_mixer build decodes it.
+    AudioClipPtr LoadFile(const std::filesystem::path& file, std::string_view name) override;
+
+    SourceId AddSource(std::string_view name) override;
+    void RemoveSource(SourceId source) override;
+    void SetSourceGain(SourceId source, SourceGain gain) override;
+    VoiceId Play(SourceId source, const AudioClipPtr& clip, float volumeScale, bool loop) override;
+    void Stop(VoiceId voice) override;
+    void StopSource(SourceId source) override;
+    bool IsPlaying(VoiceId voice) const override;
+    void Advance(double time, std::uint64_t frame) override;
+
+    // How many channels are sounding now.
+    int playingCount() const;
+
+private:
+    MixerBackend() = default;
+    // The channel a new voice goes to; stops whatever was on it.
+    int TakeChannel(bool loop);
+    SourceId SourceOn(int channel) const;
+    void ApplyVolume(int channel);
+
+    struct Channel {
+        AudioClipPtr clip;  // keeps the samples alive while they sound
+        float volumeScale = 1;
+        SourceId source = 0;
+        std::uint32_t serial = 0;
+    };
+    struct Source {
+        SourceGain gain;
+        bool live = false;
+    };
+    Source* LiveSource(SourceId id);
+
+    std::array<Channel, kChannels> channels_{};  // main thread's view of each channel
+    std::vector<Source> sources_;                // SourceId - 1
+    std::vector<SourceId> freeSources_;
+    std::uint32_t nextSerial_ = 1;
+    int bytesPerSecond_ = 0;  // of the opened device format
+};
+
+}  // namespace keyrain::platform

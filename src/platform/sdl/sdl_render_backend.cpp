@@ -1,0 +1,305 @@
+#include "platform/sdl/sdl_render_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "platform/sdl/sdl_scaled_cache.h"
+
+namespace keyrain::platform {
+
+// Batches go to SDL_RenderGeometry as they are.
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(Vertex, x) == offsetof(SDL_Vertex, position));
+static_assert(offsetof(Vertex, color) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
+
+namespace {
+// SDL's software blitters have fast paths (scaling, blending, tinting) for
+// this layout, and the other renderers take it as it is.
+constexpr Uint32 kNativeFormat = SDL_PIXELFORMAT_ARGB8888;
+
+SDL_BlendMode ToSdl(BlendMode b) {
+    return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+}  // namespace
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window, bool vsync,
+                                                              std::string& error) {
+    Uint32 flags = SDL_RENDERER_TARGETTEXTURE;
+    if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | flags);
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | flags);
+    if (!r) {
+        error = std::string("cannot create a renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(r, nullptr));
+}
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Offscreen(int width, int height,
+                                                              std::string& error) {
+    if (width <= 0 || height <= 0) {
+        error = "offscreen size must be positive";
+        return nullptr;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kNativeFormat);
+    if (!s) {
+        error = std::string("cannot create an offscreen surface: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    if (!r) {
+        error = std::string("cannot create a software renderer: ") + SDL_GetError();
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(r, s));
+}
+
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface)
+    : renderer_(renderer), surface_(surface) {
+    slots_.reserve(64);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (software_) scaled_ = std::make_unique<SdlScaledCache>(renderer);
+}
+
+SdlRenderBackend::~SdlRenderBackend() {
+    scaled_.reset();
+    if (capture_) SDL_DestroyTexture(capture_);
+    for (Slot& s : slots_)
+        if (s.texture) SDL_DestroyTexture(s.texture);
+    SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void SdlRenderBackend::Opacity::Measure(const PixelsView& pixels) {
+    columns = (pixels.width + kCell - 1) / kCell;
+    rows = (pixels.height + kCell - 1) / kCell;
+    opaque.assign(static_cast<std::size_t>(columns) * rows, true);
+    for (int y = 0; y < pixels.height; ++y) {
+        const std::uint8_t* row = pixels.data + static_cast<std::ptrdiff_t>(y) * pixels.pitch;
+        for (int x = 0; x < pixels.width; ++x)
+            if (row[x * 4 + 3] != 255)
+                opaque[static_cast<std::size_t>(y / kCell) * columns + x / kCell] = false;
+    }
+}
+
+bool SdlRenderBackend::Opacity::Covers(const SDL_Rect& r) const {
+    if (r.w <= 0 || r.h <= 0) return false;
+    const int x1 = std::min((r.x + r.w - 1) / kCell, columns - 1);
+    const int y1 = std::min((r.y + r.h - 1) / kCell, rows - 1);
+    for (int y = std::max(r.y / kCell, 0); y <= y1; ++y)
+        for (int x = std::max(r.x / kCell, 0); x <= x1; ++x)
+            if (!opaque[static_cast<std::size_t>(y) * columns + x]) return false;
+    return true;
+}
+
+SdlRenderBackend::Slot* SdlRenderBackend::Find(TextureId id) {
+    return id != 0 && id <= slots_.size() && slots_[id - 1].texture ? &slots_[id - 1] : nullptr;
+}
+
+bool SdlRenderBackend::Upload(Slot& slot, const PixelsView& pixels) {
+    const int pitch = pixels.width * 4;
+    convert_.resize(static_cast<std::size_t>(pitch) * pixels.height);
+    if (software_) slot.opacity.Measure(pixels);
+    return SDL_ConvertPixels(pixels.width, pixels.height, SDL_PIXELFORMAT_RGBA32, pixels.data,
+                             pixels.pitch, kNativeFormat, convert_.data(), pitch) == 0 &&
+           SDL_UpdateTexture(slot.texture, nullptr, convert_.data(), pitch) == 0;
+}
+
+TextureId SdlRenderBackend::CreateTexture(const PixelsView& pixels) {
+    Slot slot;
+    slot.texture = SDL_CreateTexture(renderer_, kNativeFormat, SDL_TEXTUREACCESS_STATIC,
+                                     pixels.width, pixels.height);
+    if (!slot.texture) return 0;
+    slot.width = pixels.width;
+    slot.height = pixels.height;
+    if (!Upload(slot, pixels)) {
+        SDL_DestroyTexture(slot.texture);
+        return 0;
+    }
+    SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(slot.texture, SDL_ScaleModeLinear);
+    if (!freeIds_.empty()) {
+        const TextureId id = freeIds_.back();
+        freeIds_.pop_back();
+        slots_[id - 1] = std::move(slot);
+        return id;
+    }
+    slots_.push_back(std::move(slot));
+    return static_cast<TextureId>(slots_.size());
+}
+
+void SdlRenderBackend::UpdateTexture(TextureId id, const PixelsView& pixels) {
+    if (Slot* s = Find(id); s && pixels.width == s->width && pixels.height == s->height) {
+        if (scaled_) scaled_->Forget(id);
+        Upload(*s, pixels);
+    }
+}
+
+void SdlRenderBackend::DestroyTexture(TextureId id) {
+    if (Slot* s = Find(id)) {
+        if (scaled_) scaled_->Forget(id);
+        SDL_DestroyTexture(s->texture);
+        *s = {};
+        freeIds_.push_back(id);
+    }
+}
+
+Vec2 SdlRenderBackend::outputSize() const {
+    if (capture_) return {static_cast<float>(captureWidth_), static_cast<float>(captureHeight_)};
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlRenderBackend::Clear(Color color) {
+    if (scaled_) scaled_->NextFrame();  // a frame begins
+    const Rgba8 c = Rgba8::From(color);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+}
+
+namespace {
+
+// A quad the painter emits (corners bottom-left, bottom-right, top-right,
+// top-left; triangles 0 1 2 and 0 2 3) that is an upright rectangle of one
+// colour with its picture the right way round: a plain copy can draw it.
+bool IsPlainQuad(std::span<const Vertex> v, std::span<const int> idx, std::size_t at) {
+    const int b = idx[at];
+    if (b < 0 || static_cast<std::size_t>(b) + 4 > v.size() || idx[at + 1] != b + 1 ||
+        idx[at + 2] != b + 2 || idx[at + 3] != b || idx[at + 4] != b + 2 || idx[at + 5] != b + 3)
+        return false;
+    const Vertex* q = &v[static_cast<std::size_t>(b)];
+    return q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x &&
+           q[0].x < q[1].x && q[3].y < q[0].y && q[0].color == q[1].color &&
+           q[0].color == q[2].color && q[0].color == q[3].color && q[0].u == q[3].u &&
+           q[1].u == q[2].u && q[0].v == q[1].v && q[2].v == q[3].v && q[0].u < q[1].u &&
+           q[3].v < q[0].v;
+}
+
+}  // namespace
+
+void SdlRenderBackend::CopyQuad(TextureId id, const Slot* slot, BlendMode blend, const Vertex* q) {
+    const SDL_FRect to{q[3].x, q[3].y, q[1].x - q[3].x, q[1].y - q[3].y};
+    const Rgba8 c = q[0].color;
+    const bool solid = blend == BlendMode::Alpha && c.a == 255;
+    if (!slot) {
+        SDL_SetRenderDrawBlendMode(renderer_, solid ? SDL_BLENDMODE_NONE : ToSdl(blend));
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &to);
+        return;
+    }
+    const float tw = static_cast<float>(slot->width), th = static_cast<float>(slot->height);
+    const int x0 = static_cast<int>(std::lround(q[3].u * tw));
+    const int y0 = static_cast<int>(std::lround(q[3].v * th));
+    const SDL_Rect from{x0, y0, static_cast<int>(std::lround(q[1].u * tw)) - x0,
+                        static_cast<int>(std::lround(q[1].v * th)) - y0};
+    if (from.w <= 0 || from.h <= 0) return;
+    const bool opaque = solid && slot->opacity.Covers(from);
+    SDL_Texture* texture = slot->texture;
+    const SDL_Rect* part = &from;
+    // Quads land on whole pixels, so a stretched one has a whole size to keep a copy at.
+    const int w = static_cast<int>(to.w), h = static_cast<int>(to.h);
+    if ((w != from.w || h != from.h) && to.w == static_cast<float>(w) &&
+        to.h == static_cast<float>(h)) {
+        if (SDL_Texture* copy = scaled_->Find(id, texture, from, w, h, capture_)) {
+            texture = copy;
+            part = nullptr;
+        }
+    }
+    // What is still stretched: an opaque copy is fastest with nearest
+    // sampling, which looks the same unless the picture is blown up; a
+    // blended one is faster (and smoother) stretched linearly.
+    const bool magnified =
+        to.w > 2.f * static_cast<float>(from.w) || to.h > 2.f * static_cast<float>(from.h);
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : ToSdl(blend));
+    SDL_SetTextureScaleMode(texture,
+                            opaque && !magnified ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_RenderCopyF(renderer_, texture, part, &to);
+}
+
+void SdlRenderBackend::DrawTriangles(TextureId texture, BlendMode blend,
+                                     std::span<const Vertex> vertices,
+                                     std::span<const int> indices) {
+    if (vertices.empty() || indices.empty()) return;
+    const Slot* slot = Find(texture);
+    if (texture != 0 && !slot) return;  // a texture that failed to load draws as nothing
+    SDL_Texture* t = slot ? slot->texture : nullptr;
+    auto geometry = [&](std::size_t first, std::size_t count) {
+        if (t)
+            SDL_SetTextureBlendMode(t, ToSdl(blend));
+        else
+            SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend));
+        SDL_RenderGeometry(renderer_, t, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
+                           static_cast<int>(vertices.size()), indices.data() + first,
+                           static_cast<int>(count));
+    };
+    if (!software_) {
+        geometry(0, indices.size());
+        return;
+    }
+    // The software renderer fills triangles pixel by pixel but copies
+    // rectangles with its fast blitters, and most of what we draw is rectangles.
+    std::size_t i = 0, pending = 0;  // [pending, i): triangles not yet drawn
+    while (i < indices.size()) {
+        if (i + 6 <= indices.size() && IsPlainQuad(vertices, indices, i)) {
+            if (i > pending) geometry(pending, i - pending);
+            CopyQuad(texture, slot, blend, &vertices[static_cast<std::size_t>(indices[i])]);
+            i += 6;
+            pending = i;
+        } else {
+            i += 3;
+        }
+    }
+    if (i > pending) geometry(pending, i - pending);
+    if (t) {
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    }
+}
+
+void SdlRenderBackend::Present() {
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlRenderBackend::BeginCapture(int width, int height) {
+    if (capture_ || width <= 0 || height <= 0) return false;
+    capture_ = SDL_CreateTexture(renderer_, kNativeFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!capture_) return false;
+    if (SDL_SetRenderTarget(renderer_, capture_) != 0) {
+        SDL_DestroyTexture(capture_);
+        capture_ = nullptr;
+        return false;
+    }
+    captureWidth_ = width;
+    captureHeight_ = height;
+    return true;
+}
+
+bool SdlRenderBackend::ReadPixels(PixelImage& out) {
+    const Vec2 size = outputSize();
+    out.width = static_cast<int>(size.x);
+    out.height = static_cast<int>(size.y);
+    out.rgba.assign(static_cast<std::size_t>(out.width) * out.height * 4, 0);
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
+                                out.width * 4) == 0;
+}
+
+bool SdlRenderBackend::EndCapture(PixelImage& out) {
+    if (!capture_) return false;
+    const bool ok = ReadPixels(out);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_DestroyTexture(capture_);
+    capture_ = nullptr;
+    return ok;
+}
+
+}  // namespace keyrain::platform

@@ -1,0 +1,85 @@
+// RenderBackend on SDL_Renderer: a window's renderer, or a software renderer
+// drawing into a surface in memory (tests, headless runs and shots).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/render_backend.h"
+
+struct SDL_Rect;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace keyrain::platform {
+
+class SdlScaledCache;
+
+class SdlRenderBackend final : public RenderBackend {
+public:
+    // The window's renderer, accelerated when available (software otherwise).
+    // Null with `error` set when SDL refuses.
+    static std::unique_ptr<SdlRenderBackend> ForWindow(SDL_Window* window, bool vsync,
+                                                       std::string& error);
+    // A software renderer drawing into a width x height surface; needs no
+    // display (works under SDL_VIDEODRIVER=dummy, or with video not initialised).
+    static std::unique_ptr<SdlRenderBackend> Offscreen(int width, int height, std::string& error);
+
+    ~SdlRenderBackend() override;
+    SdlRenderBackend(const SdlRenderBackend&) = delete;
+    SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
+
+    TextureId CreateTexture(const PixelsView& pixels) override;
+    void UpdateTexture(TextureId id, const PixelsView& pixels) override;
+    void DestroyTexture(TextureId id) override;
+    Vec2 outputSize() const override;
+    void Clear(Color color) override;
+    void DrawTriangles(TextureId texture, BlendMode blend, std::span<const Vertex> vertices,
+                       std::span<const int> indices) override;
+    void Present() override;
+    bool BeginCapture(int width, int height) override;
+    bool EndCapture(PixelImage& out) override;
+
+    // The offscreen surface (null for a window); what was drawn, once flushed
+    // by Present or a read.
+    SDL_Surface* surface() const { return surface_; }
+    // Reads back what has been drawn into the current output.
+    bool ReadPixels(PixelImage& out);
+    SDL_Renderer* native() const { return renderer_; }
+
+private:
+    // Which 16 x 16 cells of a texture are fully opaque: the software path
+    // copies opaque parts without blending, several times faster.
+    struct Opacity {
+        static constexpr int kCell = 16;
+        int columns = 0, rows = 0;
+        std::vector<bool> opaque;
+        void Measure(const PixelsView& pixels);
+        bool Covers(const SDL_Rect& r) const;
+    };
+    struct Slot {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        Opacity opacity;
+    };
+
+    SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface);
+    Slot* Find(TextureId id);
+    bool Upload(Slot& slot, const PixelsView& pixels);
+    void CopyQuad(TextureId id, const Slot* slot, BlendMode blend, const Vertex* quad);
+
+    SDL_Renderer* renderer_;
+    SDL_Surface* surface_;     // owned; offscreen only
+    std::vector<Slot> slots_;  // id - 1 -> texture; null texture where freed
+    std::vector<TextureId> freeIds_;
+    std::vector<std::uint8_t> convert_;  // pixels on their way to the device's layout
+    bool software_ = false;
+    std::unique_ptr<SdlScaledCache> scaled_;  // software only
+    SDL_Texture* capture_ = nullptr;
+    int captureWidth_ = 0, captureHeight_ = 0;
+};
+
+}  // namespace keyrain::platform

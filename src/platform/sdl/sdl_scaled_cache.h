@@ -1,0 +1,65 @@
+// Software rendering only: stretched copies of texture regions kept at the
+// size they are drawn. A picture drawn at one size frame after frame (the
+// backdrop, the parts of sliced tiles and panels) is then stretched once and
+// copied unscaled, which SDL's blitters do several times faster. A size must
+// be asked for in two frames running before it is kept, so a bar that grows
+// every frame never churns the cache; entries and pixels are capped.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+
+#include "platform/render/render_backend.h"
+
+namespace keyrain::platform {
+
+class SdlScaledCache {
+public:
+    static constexpr int kEntries = 48;
+    static constexpr long kMaxPixels = 4L << 20;  // 16 MB of copies at most
+    static constexpr int kMinPixels = 1024;       // smaller stretches are cheap already
+
+    explicit SdlScaledCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~SdlScaledCache();
+    SdlScaledCache(const SdlScaledCache&) = delete;
+    SdlScaledCache& operator=(const SdlScaledCache&) = delete;
+
+    void NextFrame() { ++frame_; }
+    // The copy of `from` of `source` stretched to w x h, or null when there is
+    // none (yet): then draw the source stretched. Making one draws into it, so
+    // `target` is the render target to restore afterwards.
+    SDL_Texture* Find(TextureId id, SDL_Texture* source, const SDL_Rect& from, int w, int h,
+                      SDL_Texture* target);
+    // Drops the copies of a texture whose pixels changed or that is gone.
+    void Forget(TextureId id);
+
+private:
+    struct Key {
+        TextureId id = 0;
+        int x = 0, y = 0, fromW = 0, fromH = 0, w = 0, h = 0;
+        bool operator==(const Key&) const = default;
+    };
+    struct Entry {
+        Key key;
+        SDL_Texture* texture = nullptr;
+        std::uint64_t used = 0;
+    };
+    struct Request {
+        Key key;
+        std::uint64_t frame = 0;
+    };
+    SDL_Texture* Make(const Key& key, SDL_Texture* source, const SDL_Rect& from,
+                      SDL_Texture* target);
+    void Drop(Entry& e);
+
+    SDL_Renderer* renderer_;
+    std::array<Entry, kEntries> entries_{};
+    std::array<Request, 64> requests_{};  // recent misses
+    std::size_t nextRequest_ = 0;
+    long pixels_ = 0;
+    std::uint64_t frame_ = 1;
+};
+
+}  // namespace keyrain::platform
