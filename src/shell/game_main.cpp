@@ -20,6 +20,7 @@
 #include "platform/physics/physics.h"
 #include "platform/sdl/app.h"
 #include "platform/store/settings_store.h"
+#include "platform/systems.h"
 #include "platform/text/command_line.h"
 #include "play_ui/scene_continues.h"
 #include "play_ui/scene_end_game.h"
@@ -136,8 +137,7 @@ int RunGame(int argc, char** argv) {
     platform::App& app = *created.value();
     platform::World& world = app.world();
     services.value()->Install(world);
-    world.system<platform::Physics2D>();
-    world.system<platform::Tweens>();
+    platform::CreateSystems(world);
 
     scene::SceneSettings settings;
     settings.speed = static_cast<float>(game.speed);

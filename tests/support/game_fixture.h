@@ -22,6 +22,7 @@
 #include "platform/input/ui_input.h"
 #include "platform/physics/physics.h"
 #include "platform/render/renderer.h"
+#include "platform/systems.h"
 #include "platform/text/codec.h"
 #include "play_ui/gold_win_down.h"
 #include "scene/game_scene.h"
@@ -92,12 +93,9 @@ public:
         assets.Install(world.services());
         services->Install(world);
         if (audio) world.services().audio = audio;
-        auto& input = world.system<platform::Input>();  // input first: the interface reads it
-        input.SetDeviceKind(kind);
-        input.camera().Set({720, 1280}, 1);
-        world.system<platform::UiEvents>();
-        world.system<platform::Physics2D>();
-        world.system<platform::Tweens>();
+        platform::CreateSystems(world);
+        input().SetDeviceKind(kind);
+        input().camera().Set({720, 1280}, 1);
         scene = scene::BuildGameScene(world, {});
         scene.data->LoadData();
         tw.Frame();

@@ -155,7 +155,7 @@ public:
     explicit AudioSystem(World& world);
     ~AudioSystem() override;
 
-    FrameStage stage() const override { return FrameStage::Input; }
+    FrameStage stage() const override { return FrameStage::Audio; }
     void OnFrame(World& world, float dt) override;
 
     AudioBackend& backend();

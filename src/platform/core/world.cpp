@@ -91,7 +91,7 @@ void World::UnregisterObject(GameObject& object) {
     routines_.StopAllOf(h);
     delayedCalls_.CancelAllOf(h);
     for (auto& e : systems_)
-        e.system->OnObjectFreed(h);
+        if (e.system) e.system->OnObjectFreed(h);
     for (auto& c : object.components_) {
         auto it = std::find(updatables_.begin(), updatables_.end(), c.get());
         if (it != updatables_.end()) {
@@ -156,35 +156,39 @@ void World::RunUpdates(float dt) {
     }
 }
 
-void World::AddSystem(std::unique_ptr<WorldSystem> s, const void* typeKey) {
-    systems_.push_back({typeKey, std::move(s)});
-    // Keep systems in stage order; systems of one stage keep their creation order.
-    std::stable_sort(systems_.begin(), systems_.end(),
-                     [](const SystemEntry& a, const SystemEntry& b) {
-                         return a.system->stage() < b.system->stage();
-                     });
+void World::AddSystem(std::unique_ptr<WorldSystem> s, const void* typeKey, std::string_view name) {
+    SystemEntry& entry = systems_[static_cast<std::size_t>(s->stage())];
+    if (entry.system)
+        Misuse("World: " + std::string(name) + " runs at the stage " + std::string(entry.name) +
+               " already has; every stage has one system, so the frame's order is fixed");
+    entry = {typeKey, name, std::move(s)};
+}
+
+void World::RunStage(FrameStage stage, float dt) {
+    if (WorldSystem* s = systems_[static_cast<std::size_t>(stage)].system.get())
+        s->OnFrame(*this, dt);
 }
 
 void World::Step(float dt) {
     deltaTime_ = dt;
     time_ += dt;
     ++frameCount_;
-    auto runStage = [&](FrameStage stage) {
-        for (auto& e : systems_)
-            if (e.system->stage() == stage) e.system->OnFrame(*this, dt);
-    };
-    runStage(FrameStage::Input);
-    runStage(FrameStage::Physics);
+    RunStage(FrameStage::Input, dt);
+    RunStage(FrameStage::UiEvents, dt);
+    RunStage(FrameStage::Audio, dt);
+    RunStage(FrameStage::AdNetwork, dt);
+    RunStage(FrameStage::Downloads, dt);
+    RunStage(FrameStage::Physics, dt);
     RunUpdates(dt);
     routines_.Tick();
     delayedCalls_.Tick();
-    runStage(FrameStage::Tweens);
+    RunStage(FrameStage::Tweens, dt);
+    RunStage(FrameStage::Particles, dt);
     FreeDestroyed();
 }
 
 void World::Render() {
-    for (auto& e : systems_)
-        if (e.system->stage() == FrameStage::Render) e.system->OnFrame(*this, deltaTime_);
+    RunStage(FrameStage::Render, deltaTime_);
 }
 
 }  // namespace keyrain::platform

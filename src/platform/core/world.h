@@ -1,18 +1,33 @@
 // The world: every scene object, the frame loop and the systems it drives.
 //
-// One frame, in this order (Step):
+// One frame, in this order. Every step has its named place, so nothing in it
+// depends on which system or component happened to be created first:
 //   1. time advances by the frame time;
-//   2. input events of the frame are taken in (FrameStage::Input systems);
-//   3. physics box events: trigger exits found from the overlaps before and
-//      after the last frame's movement (FrameStage::Physics);
-//   4. Start, then Update, of every component in creation order;
-//   5. timed routines that are due resume;
-//   6. delayed calls that are due run;
-//   7. value animations advance; their callbacks run here (FrameStage::Tweens);
-//   8. objects destroyed during the frame are freed, ending their routines,
+//   2. FrameStage::Input: the frame's touch and mouse events are taken in;
+//   3. FrameStage::UiEvents: presses, releases and clicks reach interface
+//      objects (button handlers run here);
+//   4. FrameStage::Audio: the audio clock moves to this frame's time;
+//   5. FrameStage::AdNetwork, then FrameStage::Downloads: the main-thread
+//      queues of the advert network and of downloads run their handlers;
+//   6. FrameStage::Physics: trigger exits found from the box overlaps before
+//      and after the last frame's movement;
+//   7. Start, then Update, of every component in creation order;
+//   8. timed routines that are due resume;
+//   9. delayed calls that are due run;
+//  10. FrameStage::Tweens: value animations advance; their callbacks run here;
+//  11. FrameStage::Particles: emitters emit and their particles move;
+//  12. objects destroyed during the frame are freed, ending their routines,
 //      delayed calls and animations;
-// and then the application renders (FrameStage::Render systems are called by
-// the app, not by Step, so a headless run can skip drawing).
+//  13. FrameStage::Render: the application draws (World::Render, called by the
+//      app after Step, so a headless run can skip drawing).
+//
+// Systems are made at set-up, never during a frame: platform::CreateSystems
+// (platform/systems.h) makes every engine system, one per stage, and a
+// system that needs arguments of its owner is made by that owner before the
+// first Step. Game code only looks systems up. A system<S>() that would have
+// to create S once the first frame has run stops the program with S's name,
+// as a handler that made one would change the set of systems the frame is
+// going through.
 #pragma once
 
 #include <array>
@@ -20,17 +35,31 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/core/misuse.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
 #include "platform/core/services.h"
 
 namespace keyrain::platform {
 
-enum class FrameStage { Input, Physics, Tweens, Render, Count };
+// The frame's stages, in the order they run (see above). One system each.
+enum class FrameStage {
+    Input,
+    UiEvents,
+    Audio,
+    AdNetwork,
+    Downloads,
+    Physics,
+    Tweens,
+    Particles,
+    Render,
+    Count
+};
 
-// A subsystem driven by the frame loop at one stage. It is told about every
+// A subsystem driven by the frame loop at its stage. It is told about every
 // object the world frees, so it can drop what it holds for it.
 class WorldSystem {
 public:
@@ -76,7 +105,8 @@ public:
     int targetFrameRate() const { return targetFrameRate_; }
 
     // --- Systems -----------------------------------------------------------
-    // The system of type S, created on first use (S needs a constructor taking World&).
+    // The system of type S. Before the first Step it is created on first use
+    // (S needs a constructor taking World&); after it, S must exist already.
     template <class S>
     S& system();
     template <class S>
@@ -101,7 +131,8 @@ private:
     void UnregisterObject(GameObject& object);
     void FreeDestroyed();
     void RunUpdates(float dt);
-    void AddSystem(std::unique_ptr<WorldSystem> s, const void* typeKey);
+    void AddSystem(std::unique_ptr<WorldSystem> s, const void* typeKey, std::string_view name);
+    void RunStage(FrameStage stage, float dt);
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Slot> slots_;
@@ -112,10 +143,12 @@ private:
     std::vector<GameObject*> pendingDestroy_;
 
     struct SystemEntry {
-        const void* typeKey;
+        const void* typeKey = nullptr;
+        std::string_view name;
         std::unique_ptr<WorldSystem> system;
     };
-    std::vector<SystemEntry> systems_;
+    // Indexed by stage: a fixed table, so nothing here moves while a frame runs.
+    std::array<SystemEntry, static_cast<std::size_t>(FrameStage::Count)> systems_;
 
     Services services_;
     Routines routines_{*this};
@@ -144,9 +177,13 @@ S* World::findSystem() const {
 template <class S>
 S& World::system() {
     if (S* s = findSystem<S>()) return *s;
+    if (frameCount_ > 0)
+        Misuse("World::system<" + std::string(TypeName<S>()) +
+               ">(): there is no such system and frames have run; create it at start-up "
+               "(platform::CreateSystems, or its owner before the first Step)");
     auto owned = std::make_unique<S>(*this);
     S& ref = *owned;
-    AddSystem(std::move(owned), SystemKey<S>());
+    AddSystem(std::move(owned), SystemKey<S>(), TypeName<S>());
     return ref;
 }
 

@@ -124,7 +124,7 @@ public:
 
     explicit UiEvents(World& world);
 
-    FrameStage stage() const override { return FrameStage::Input; }
+    FrameStage stage() const override { return FrameStage::UiEvents; }
     void OnFrame(World& world, float dt) override;
 
     // The topmost live target at a world point, or null.

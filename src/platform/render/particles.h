@@ -191,11 +191,11 @@ private:
     bool paused_ = false;
 };
 
-// Advances every emitter that is active and enabled (FrameStage::Tweens).
+// Advances every emitter that is active and enabled (FrameStage::Particles).
 class Particles final : public WorldSystem {
 public:
     explicit Particles(World& world);
-    FrameStage stage() const override { return FrameStage::Tweens; }
+    FrameStage stage() const override { return FrameStage::Particles; }
     void OnFrame(World& world, float dt) override;
 
     void Add(ParticleEmitter& emitter);
