@@ -7,13 +7,11 @@ namespace keyrain {
 
 // Rewards and closings arrive on a later frame, as they would from the network.
 void AdManager::ShowAd_Continues() {
-    Invoke("Reward", 0.f, [] {
-        if (SceneContinues::instance) SceneContinues::instance->AdsDone_Reward();
-    });
+    Invoke("Reward", 0.f, [] { SceneContinues::Get().AdsDone_Reward(); });
 }
 
 void AdManager::ShowAd_EndGame() {
-    Invoke("EndGame", 0.f, [] { GamePlayManager::instance->ShowEndGame_Scene(); });
+    Invoke("EndGame", 0.f, [] { GamePlayManager::Get().ShowEndGame_Scene(); });
 }
 
 }  // namespace keyrain

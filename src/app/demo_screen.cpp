@@ -184,8 +184,8 @@ private:
         fill_.SetFillAmount(0);
         world()
             .system<Tweens>()
-            .To(gameObject(), Channel::Bind<&Image::fillAmount, &Image::SetFillAmount>(fill_), 1.f,
-                2.f)
+            .To(fill_.gameObject(), Channel::Bind<&Image::fillAmount, &Image::SetFillAmount>(fill_),
+                1.f, 2.f)
             .SetEase(Ease::InOutSine)
             .OnComplete([this] { Refill(); });
     }

@@ -2,7 +2,14 @@
 
 #include <string>
 
+#include "platform/core/static_state.h"
+
 namespace keyrain {
+
+namespace {
+// Back to the launch value with every new world: the effects switch is on at every launch.
+const platform::StaticReset kResetSwitch{[] { SfxManager::isOn = true; }};
+}  // namespace
 
 void SfxManager::Awake() {
     RegisterInstance();

@@ -6,11 +6,17 @@
 #include "data/catalogue.h"
 #include "menu/list_level_v2.h"
 #include "menu/popups.h"
+#include "platform/core/static_state.h"
 #include "platform/core/tween.h"
 #include "platform/device/log.h"
 #include "platform/render/label.h"
 
 namespace keyrain {
+
+namespace {
+// Back to the launch value with every new world: the catalogue is read again by each scene.
+const platform::StaticReset kResetSongList{[] { DataManager::listLevels.clear(); }};
+}  // namespace
 
 DataManager::DataManager(platform::SettingsStore& store, std::int32_t version,
                          std::int32_t versionRate)
@@ -142,7 +148,7 @@ void DataManager::DoCountGold(std::int32_t plus) {
 
 bool DataManager::isCheckGold(std::int32_t price) {
     if (GetGold() < price) {
-        if (SfxManager::instance) SfxManager::instance->SFX_GoldNot();
+        SfxManager::Get().SFX_GoldNot();
         if (puAdsGold) puAdsGold->Show();
         return false;
     }

@@ -28,6 +28,8 @@ public:
     // The store must outlive the manager; the creation check runs in Awake.
     explicit DataManager(platform::SettingsStore& store, std::int32_t version,
                          std::int32_t versionRate);
+    // The manager itself (its own Get reads a stored key).
+    using platform::Singleton<DataManager>::Get;
 
     // Scene references (may stay null until the screens that own them exist).
     ShowPopup* puRate = nullptr;

@@ -54,9 +54,8 @@ void AutoPlay::ReleaseFingers() {
 
 void AutoPlay::Update(float dt) {
     ReleaseFingers();
-    SpawnNode* spawner = SpawnNode::instance;
-    GamePlayManager* run = GamePlayManager::instance;
-    if (!spawner || !run) return;
+    SpawnNode* spawner = &SpawnNode::Get();
+    GamePlayManager* run = &GamePlayManager::Get();
 
     // Start the run, or take the continue offer.
     if (ThemeManager* theme = run->Theming;
@@ -64,8 +63,7 @@ void AutoPlay::Update(float dt) {
         PressUi(*theme->ButtonStart);
         return;
     }
-    if (SceneContinues* offer = SceneContinues::instance;
-        offer && offer->gameObject().activeInHierarchy()) {
+    if (SceneContinues* offer = &SceneContinues::Get(); offer->gameObject().activeInHierarchy()) {
         PressUi(offer->rectButton->gameObject());
         return;
     }
@@ -73,7 +71,7 @@ void AutoPlay::Update(float dt) {
 
     // A press injected now lands next frame, after the column has moved once more.
     const float step = spawner->isRunNotes ? spawner->Speed * dt : 0.f;
-    const float perfect = static_cast<float>(EffectOnGame::instance->PosPerfect);
+    const float perfect = static_cast<float>(EffectOnGame::Get().PosPerfect);
     const std::uint64_t frame = world().frameCount();
     for (std::size_t i = 0; i < spawner->lstNotesPool.size() && i < pressedAt_.size(); ++i) {
         InfoNode* node = spawner->lstNotesPool[i];

@@ -23,7 +23,7 @@ void GamePlayManager::MeasureField() {
     sizeNode = static_cast<std::int32_t>(PoinTop->localPosition().y) / 2;
     xScaleUI = UITheme->localScale().x;
     yPosTap = sizeNode / 3 - sizeNode;
-    GoldWinDown::instance->Setup(sizeNode);
+    GoldWinDown::Get().Setup(sizeNode);
     LineTap->SetLocalPosition({0, static_cast<float>(yPosTap), 0});
 }
 
@@ -39,7 +39,7 @@ void GamePlayManager::LOAD_GAMEPLAY(std::int32_t id) {
 }
 
 bool GamePlayManager::FailIfNotLoaded() {
-    const std::string& error = SpawnNode::instance->loadError();
+    const std::string& error = SpawnNode::Get().loadError();
     if (error.empty()) return false;
     std::string message = "Could not load song " + std::to_string(idLevel);
     if (const InfoDataLevel* level = DataManager::FindLevel(idLevel))
@@ -51,23 +51,23 @@ bool GamePlayManager::FailIfNotLoaded() {
 }
 
 platform::Routine GamePlayManager::LoadPlay() {
-    InfoOngame::instance->LoadData(idLevel);
-    EffectOnGame::instance->ResetData();
-    SpawnNode::instance->SpawnLevel(idLevel);
+    InfoOngame::Get().LoadData(idLevel);
+    EffectOnGame::Get().ResetData();
+    SpawnNode::Get().SpawnLevel(idLevel);
     // A chart that cannot be laid out never sets the ready flag: report it
     // instead of waiting for ever.
     if (FailIfNotLoaded()) co_return;
     while (!SpawnNode::isLoadDone)
         co_await platform::NextFrame{};
-    GoldWinDown::instance->LoadData();
+    GoldWinDown::Get().LoadData();
     while (!GoldWinDown::isLoadDone)
         co_await platform::NextFrame{};
     SpawnTheme();
-    Loader::instance->LoadPlayDone();
+    Loader::Get().LoadPlayDone();
 }
 
 void GamePlayManager::SpawnTheme() {
-    std::int32_t id = DataManager::instance->GetItem_Selected();
+    std::int32_t id = DataManager::Get().GetItem_Selected();
     if (id < 0 || id >= static_cast<std::int32_t>(lstTheme.size())) {
         platform::Log::Warn("Stored theme " + std::to_string(id) +
                             " does not exist; using theme 0");
@@ -88,13 +88,13 @@ void GamePlayManager::SpawnTheme() {
 }
 
 void GamePlayManager::START_GAMEPLAY() {
-    SfxManager::instance->SFX_Play();
+    SfxManager::Get().SFX_Play();
     iNotes = iCombo = iScore = iStar = iCountConvert = 0;
     stats = {};
-    SpawnNode::instance->isRunNotes = true;
-    InfoOngame::instance->Disable();
+    SpawnNode::Get().isRunNotes = true;
+    InfoOngame::Get().Disable();
     PlayManager::isActiveTouch = true;
-    if (AdManager::instance) AdManager::instance->Hide_Banner();
+    if (AdManager* ads = AdManager::TryGet()) ads->Hide_Banner();  // none with adverts off
 }
 
 void GamePlayManager::RestartGame() {
@@ -102,16 +102,16 @@ void GamePlayManager::RestartGame() {
 }
 
 platform::Routine GamePlayManager::LoadRestart() {
-    InfoOngame::instance->LoadData(idLevel);
-    EffectOnGame::instance->ResetData();
-    SpawnNode::instance->Restart();
+    InfoOngame::Get().LoadData(idLevel);
+    EffectOnGame::Get().ResetData();
+    SpawnNode::Get().Restart();
     while (!SpawnNode::isLoadDone)
         co_await platform::NextFrame{};
-    GoldWinDown::instance->LoadData();
+    GoldWinDown::Get().LoadData();
     while (!GoldWinDown::isLoadDone)
         co_await platform::NextFrame{};
     Theming->LoadData();
-    Loader::instance->LoadRestartDone();
+    Loader::Get().LoadRestartDone();
 }
 
 void GamePlayManager::UpNotes() {
@@ -144,17 +144,17 @@ void GamePlayManager::UpScorePerPlus() {
 
 void GamePlayManager::UpStar() {
     ++iStar;
-    SfxManager::instance->SFX_StarLine();
+    SfxManager::Get().SFX_StarLine();
     if (iStar == 3) Invoke("EndNoteWin", 1.0f, [this] { EndNoteWin(); });
 }
 
 void GamePlayManager::EndNoteWin() {
-    SpawnNode::instance->isRunNotes = false;
-    if (DataManager::instance->GetLevel_BestStar(idLevel) > 2) {
+    SpawnNode::Get().isRunNotes = false;
+    if (DataManager::Get().GetLevel_BestStar(idLevel) > 2) {
         ShowEndGame_Scene();
     } else {
         ConvertTheme();
-        GoldWinDown::instance->ShowBonusMode();
+        GoldWinDown::Get().ShowBonusMode();
     }
 }
 
@@ -166,20 +166,22 @@ void GamePlayManager::ConvertTheme() {
 void GamePlayManager::LoseContinues() {
     ++stats.misses;
     if (Continues) Continues->SetActive(true);
-    SceneContinues::instance->Show();
+    SceneContinues::Get().Show();
 }
 
 void GamePlayManager::ShowEndGame_Ads() {
     ++iCountAds;
-    if (iCountAds % 2 != 0)
+    // Every other decline goes through an interstitial; with adverts off, straight on.
+    AdManager* ads = AdManager::TryGet();
+    if (iCountAds % 2 != 0 || !ads)
         ShowEndGame_Scene();
     else
-        AdManager::instance->ShowAd_EndGame();
+        ads->ShowAd_EndGame();
 }
 
 void GamePlayManager::ShowEndGame_Scene() {
     if (EndGame) EndGame->SetActive(true);
-    SceneEndGame::instance->ShowEndGame(idLevel, iScore, iStar);
+    SceneEndGame::Get().ShowEndGame(idLevel, iScore, iStar);
 }
 
 void GamePlayManager::ResetDataGamePlay() {

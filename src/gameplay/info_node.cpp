@@ -34,13 +34,13 @@ void InfoNodeDouble::SetData(const platform::Sprite* sprNore, std::int32_t xPos,
 void InfoNodeDouble::PlaySound() {
     noteParrent->PlaySound();
     imgNote->SetColor(platform::Color::White().WithAlpha(kDimmed));
-    EffectOnGame::instance->ShowStatusTap(transform().position().y);
+    EffectOnGame::Get().ShowStatusTap(transform().position().y);
 }
 
 // --- The tile ------------------------------------------------------------------
 
 void InfoNode::SetupNote() {
-    xScale = GamePlayManager::instance->xScaleUI;
+    xScale = GamePlayManager::Get().xScaleUI;
 }
 
 void InfoNode::SetTheme(const platform::Sprite* sprDefault, const platform::Sprite* sprLong,
@@ -49,7 +49,7 @@ void InfoNode::SetTheme(const platform::Sprite* sprDefault, const platform::Spri
     imgNoteLong->SetSprite(sprLong);
     imgNoteTap->SetSprite(sprTap);
     if (isDouble) nodeDouble->imgNote->SetSprite(imgNote->sprite());
-    distanceHand = static_cast<float>(GamePlayManager::instance->distanceHand);
+    distanceHand = static_cast<float>(GamePlayManager::Get().distanceHand);
 }
 
 void InfoNode::SetData(std::int32_t xPos, std::int32_t yPos, std::int32_t size,
@@ -89,13 +89,13 @@ void InfoNode::TouchDownNode(float yMouse) {
     if (auto* haptics = world().services().haptics) haptics->RigidImpact();
     PlaySound();
     const float y = transform().position().y;
-    EffectOnGame::instance->ShowStatusTap(y);
+    EffectOnGame::Get().ShowStatusTap(y);
     if (!isLongNote) {
         imgNote->SetAlpha(kDimmed);
         return;
     }
     const float held = std::fabs(yMouse - y) / xScale + distanceHand;
-    const float time = xScale * (static_cast<float>(sizeN) - held) / SpawnNode::instance->Speed;
+    const float time = xScale * (static_cast<float>(sizeN) - held) / SpawnNode::Get().Speed;
     const float width = rectNoteTap->size().x;
     world()
         .system<platform::Tweens>()
@@ -105,7 +105,7 @@ void InfoNode::TouchDownNode(float yMouse) {
         .OnComplete([this] {
             imgNote->SetAlpha(kDimmed);
             rectNoteLong->gameObject().SetActive(false);
-            GamePlayManager::instance->UpScorePerPlus();
+            GamePlayManager::Get().UpScorePerPlus();
         });
 }
 
@@ -124,7 +124,7 @@ void InfoNode::StopTouchLong() {
 
 platform::Routine InfoNode::delayKeyChild(float seconds, std::int32_t key) {
     co_await platform::WaitSeconds{seconds};
-    SfxManager::instance->PlaySoundNotes(key);
+    SfxManager::Get().PlaySoundNotes(key);
 }
 
 void InfoNode::PlaySound() {
@@ -132,10 +132,9 @@ void InfoNode::PlaySound() {
     isPlaySound = true;
     for (std::size_t i = 0; i < lstKey.size(); ++i) {
         if (lstAppear[i] == 0) {
-            SfxManager::instance->PlaySoundNotes(lstKey[i]);
+            SfxManager::Get().PlaySoundNotes(lstKey[i]);
         } else {
-            const float wait =
-                xScale * static_cast<float>(lstAppear[i]) / SpawnNode::instance->Speed;
+            const float wait = xScale * static_cast<float>(lstAppear[i]) / SpawnNode::Get().Speed;
             StartRoutine("delayKeyChild", delayKeyChild(wait, lstKey[i]));
         }
     }
@@ -143,12 +142,12 @@ void InfoNode::PlaySound() {
 
 void InfoNode::OnTriggerExit2D(platform::BoxCollider& other) {
     if (!other.CompareTag("wallbottom")) return;
-    SpawnNode* spawner = SpawnNode::instance;
-    if (!spawner->isRunNotes) return;
+    SpawnNode& spawner = SpawnNode::Get();
+    if (!spawner.isRunNotes) return;
     if (isTouchDown)
-        spawner->SpawnNext(*this);
+        spawner.SpawnNext(*this);
     else
-        spawner->CollLose(sizeN, *this);
+        spawner.CollLose(sizeN, *this);
 }
 
 void InfoNode::NhapNhayLose() {
@@ -165,7 +164,7 @@ platform::Routine InfoNode::delayNhapNhay() {
         second->SetAlpha(alpha);
         ++i;
         if (i >= 6) {
-            GamePlayManager::instance->LoseContinues();
+            GamePlayManager::Get().LoseContinues();
             co_return;
         }
         co_await platform::WaitSeconds{0.1f};

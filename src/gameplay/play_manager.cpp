@@ -5,12 +5,18 @@
 #include "gameplay/game_play_manager.h"
 #include "gameplay/info_node.h"
 #include "gameplay/spawn_node.h"
+#include "platform/core/static_state.h"
 #include "platform/input/input.h"
 #include "platform/input/ui_input.h"
 #include "platform/physics/physics.h"
 #include "play_ui/gold_win_down.h"
 
 namespace keyrain {
+
+namespace {
+// Back to the launch value with every new world: touches count only once a run starts.
+const platform::StaticReset kResetTouch{[] { PlayManager::isActiveTouch = false; }};
+}  // namespace
 
 void PlayManager::Awake() {
     RegisterInstance();
@@ -60,7 +66,7 @@ void PlayManager::Update(float) {
 }
 
 void PlayManager::StartRule() {
-    if (!SpawnNode::instance->isRunNotes) SpawnNode::instance->isRunNotes = true;
+    if (!SpawnNode::Get().isRunNotes) SpawnNode::Get().isRunNotes = true;
 }
 
 void PlayManager::Press(platform::Vec2 screen, std::int32_t finger) {
@@ -78,7 +84,7 @@ void PlayManager::Press(platform::Vec2 screen, std::int32_t finger) {
         if (!touchPath) NodeTouch = node;
         node->TouchDownNode(w.y);
         if (touchPath) lstTouches.emplace_back(finger, node);
-        GamePlayManager::instance->UpNotes();
+        GamePlayManager::Get().UpNotes();
         StartRule();
     } else if (obj.CompareTag("goldwin")) {
         obj.GetComponent<InfoGoldWinDown>()->CollGold();

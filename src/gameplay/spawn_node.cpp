@@ -8,11 +8,16 @@
 #include "gameplay/play_manager.h"
 #include "gameplay/tile_layout.h"
 #include "platform/core/services.h"
+#include "platform/core/static_state.h"
 #include "platform/core/tween.h"
 #include "play_ui/effect_on_game.h"
 #include "shell/loader.h"
 
 namespace keyrain {
+
+namespace {
+const platform::StaticReset kResetLoadDone{[] { SpawnNode::isLoadDone = false; }};
+}  // namespace
 
 void SpawnNode::SpawnLevel(std::int32_t id) {
     idLevel = id;
@@ -32,7 +37,7 @@ void SpawnNode::SpawnLevel(std::int32_t id) {
 }
 
 void SpawnNode::SpawnPool() {
-    sizeNode = GamePlayManager::instance->sizeNode;
+    sizeNode = GamePlayManager::Get().sizeNode;
     lstNotesPool.clear();
     for (std::int32_t i = 0; i < numPool; ++i) {
         platform::GameObject& tile = world().Instantiate(NodeTemplate, gameObject());
@@ -77,8 +82,7 @@ void SpawnNode::GenData() {
         }
     };
     layout.onProgress = [](int k, int n) {
-        if (Loader::instance)
-            Loader::instance->SetLoader(static_cast<float>(k) / static_cast<float>(n));
+        Loader::Get().SetLoader(static_cast<float>(k) / static_cast<float>(n));
     };
     GenerateTiles(chart.value(), layout, xPosOld, platform::Random::Default(), lstTiles);
     // Pool tiles left without a record (a song of fewer than five tiles) would
@@ -94,7 +98,7 @@ void SpawnNode::GenData() {
         return;
     }
     totalNotes = static_cast<std::int32_t>(lstTiles.size());
-    GamePlayManager::instance->numNoteConvertBG = totalNotes / 6;
+    GamePlayManager::Get().numNoteConvertBG = totalNotes / 6;
     idNodeShowed = numPool;
     PlaceColumnAtStart();
     isLoadDone = true;
@@ -117,17 +121,15 @@ void SpawnNode::TapLineStar() {
     const std::int32_t n = totalNotes;
     if (countTap == n / 3 || countTap == n || countTap == (2 * n) / 3) {
         ++iStar;
-        GamePlayManager::instance->UpStar();
+        GamePlayManager::Get().UpStar();
     }
-    if (EffectOnGame::instance)
-        EffectOnGame::instance->LineOnUp(iStar,
-                                         static_cast<float>(countTap) / static_cast<float>(n));
+    EffectOnGame::Get().LineOnUp(iStar, static_cast<float>(countTap) / static_cast<float>(n));
 }
 
 void SpawnNode::CollLose(std::int32_t pos, InfoNode& nodeLose) {
     if (!isRunNotes) return;
     isRunNotes = false;
-    if (SfxManager::instance) SfxManager::instance->SFX_Fail();
+    SfxManager::Get().SFX_Fail();
     PlayManager::isActiveTouch = false;
     const float y = transform().localPosition().y;
     for (InfoNode* node : lstNotesPool)

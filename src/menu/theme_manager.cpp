@@ -16,8 +16,7 @@ T& At(std::array<T, 4>& a, std::int32_t i) {
 }  // namespace
 
 void ThemeManager::GiveTilesStage(std::int32_t stage) {
-    SpawnNode::instance->SetTheme(At(lstNote, stage), At(lstNoteLong, stage),
-                                  At(lstNoteTap, stage));
+    SpawnNode::Get().SetTheme(At(lstNote, stage), At(lstNoteLong, stage), At(lstNoteTap, stage));
 }
 
 void ThemeManager::LoadData() {
@@ -30,7 +29,7 @@ void ThemeManager::LoadData() {
     ButtonStart->SetActive(true);
     if (!isLoad) {
         isLoad = true;
-        const GamePlayManager& run = *GamePlayManager::instance;
+        const GamePlayManager& run = GamePlayManager::Get();
         ButtonStart->transform().SetSize({180, static_cast<float>(run.sizeNode)});
         ButtonStart->transform().SetLocalY(static_cast<float>(run.yPosTap));
         if (auto* image = ButtonStart->GetComponent<platform::Image>())
@@ -69,7 +68,7 @@ void ThemeManager::ConvertBG() {
 
 void ThemeManager::ButtonStart_Click() {
     ButtonStart->SetActive(false);
-    GamePlayManager::instance->START_GAMEPLAY();
+    GamePlayManager::Get().START_GAMEPLAY();
 }
 
 }  // namespace keyrain

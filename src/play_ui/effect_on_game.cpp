@@ -20,7 +20,7 @@ void PlayOnly(ParticeControl* play, ParticeControl* clearA, ParticeControl* clea
 void EffectOnGame::ResetData() {
     if (!isLoadSingle) {
         isLoadSingle = true;
-        const GamePlayManager& run = *GamePlayManager::instance;
+        const GamePlayManager& run = GamePlayManager::Get();
         PosPerfect = run.yPosTap - run.sizeNode / 2;
         distancePer = static_cast<float>(run.sizeNode / 3);
         distanceGreat = distancePer + 200;
@@ -39,16 +39,16 @@ void EffectOnGame::ShowStatusTap(float posNote) {
         ShakePerfect();
     } else if (d < distanceGreat) {
         PlayOnly(Great, Perfect, Cool);
-        GamePlayManager::instance->UpScore(false, 2);
+        GamePlayManager::Get().UpScore(false, 2);
     } else {
         PlayOnly(Cool, Perfect, Great);
-        GamePlayManager::instance->UpScore(false, 1);
+        GamePlayManager::Get().UpScore(false, 1);
     }
 }
 
 void EffectOnGame::ShakePerfect() {
     PlayOnly(Perfect, Great, Cool);
-    GamePlayManager::instance->UpScore(true, 5);
+    GamePlayManager::Get().UpScore(true, 5);
 }
 
 void EffectOnGame::LineOnUp(std::int32_t iStar, float value) {

@@ -5,6 +5,7 @@
 #include "audio/sfx_manager.h"
 #include "data/data_manager.h"
 #include "gameplay/game_play_manager.h"
+#include "platform/core/static_state.h"
 #include "platform/core/tween.h"
 #include "platform/device/random.h"
 #include "platform/physics/physics.h"
@@ -14,6 +15,10 @@
 #include "play_ui/partice_control.h"
 
 namespace keyrain {
+
+namespace {
+const platform::StaticReset kResetLoadDone{[] { GoldWinDown::isLoadDone = false; }};
+}  // namespace
 
 void InfoGoldWinDown::Setup(std::int32_t sizeNote) {
     Gold = &imgGold->transform();
@@ -42,7 +47,7 @@ void InfoGoldWinDown::CollGold() {
         .SetEase(platform::Ease::Linear);
     tweens.Scale(Gold->gameObject(), 1.5f, 0.25f).SetEase(platform::Ease::Linear);
     if (imgNoteGold) imgNoteGold->SetAlpha(0);
-    GoldWinDown::instance->UpGoldTaped();
+    GoldWinDown::Get().UpGoldTaped();
 }
 
 void GoldWinDown::Setup(std::int32_t sizeNode) {
@@ -75,7 +80,7 @@ void GoldWinDown::LoadData() {
 }
 
 void GoldWinDown::ShowBonusMode() {
-    if (SfxManager::instance) SfxManager::instance->SFX_WinClap();
+    SfxManager::Get().SFX_WinClap();
     if (BonusMode) BonusMode->Play();
     Invoke("GoldRewardMode", 2.f, [this] { GoldRewardMode(); });
 }
@@ -87,13 +92,13 @@ void GoldWinDown::GoldRewardMode() {
         .LocalMoveY(gameObject(), static_cast<float>(yPosEnd), 6.f)
         .SetEase(platform::Ease::Linear)
         .OnComplete([this] {
-            DataManager::instance->SetGold(iGoldTaped);
-            GamePlayManager::instance->ShowEndGame_Scene();
+            DataManager::Get().SetGold(iGoldTaped);
+            GamePlayManager::Get().ShowEndGame_Scene();
         });
 }
 
 void GoldWinDown::UpGoldTaped() {
-    if (SfxManager::instance) SfxManager::instance->SFX_NoteCoin();
+    SfxManager::Get().SFX_NoteCoin();
     iGoldTaped += 2;
     if (txtGoldTaped) txtGoldTaped->SetText("<sprite=0> +" + std::to_string(iGoldTaped));
 }

@@ -13,7 +13,7 @@ void InfoOngame::LoadData(std::int32_t idLevel) {
         if (txtNamesong) txtNamesong->SetText(level->nameLevel);
         if (txtSingle) txtSingle->SetText(level->singer);
     }
-    DataManager& data = *DataManager::instance;
+    DataManager& data = DataManager::Get();
     if (txtHightScore)
         txtHightScore->SetText(
             "Hightscore: " + std::to_string(data.GetLevel_HightScore(idLevel)) +

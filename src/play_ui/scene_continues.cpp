@@ -13,7 +13,7 @@
 namespace keyrain {
 
 void SceneContinues::Start() {
-    const float s = static_cast<float>(GamePlayManager::instance->sizeNode);
+    const float s = static_cast<float>(GamePlayManager::Get().sizeNode);
     const float frameHeight = s + 15;
     rectButton->SetSize({195, frameHeight});
     rectColorButton->SetSize({180, s});
@@ -24,7 +24,7 @@ void SceneContinues::Start() {
 void SceneContinues::Show() {
     rectNothank->gameObject().SetActive(false);
     gameObject().SetActive(true);
-    if (AdManager::instance) AdManager::instance->Show_Banner();
+    if (AdManager* ads = AdManager::TryGet()) ads->Show_Banner();  // none with adverts off
     world()
         .system<platform::Tweens>()
         .To(BarContinues->gameObject(), platform::graphic_channel::FillAmount(*BarContinues), 0.f,
@@ -38,9 +38,9 @@ platform::Routine SceneContinues::CountDown() {
     for (countdown = 3; countdown >= 0; --countdown) {
         if (txtCountCont) txtCountCont->SetText(std::to_string(countdown));
         if (countdown > 0)
-            SfxManager::instance->SFX_CountStart();
+            SfxManager::Get().SFX_CountStart();
         else
-            SfxManager::instance->SFX_CountEnd();
+            SfxManager::Get().SFX_CountEnd();
         if (countdown == 2) rectNothank->gameObject().SetActive(true);
         co_await platform::WaitSeconds{1.f};
     }
@@ -48,21 +48,24 @@ platform::Routine SceneContinues::CountDown() {
 }
 
 void SceneContinues::ButtonAds_Click() {
-    SfxManager::instance->SFX_Click();
-    if (AdManager::instance) AdManager::instance->Hide_Banner();
-    if (AdManager::instance) AdManager::instance->ShowAd_Continues();
+    SfxManager::Get().SFX_Click();
+    // With adverts off there is no advert to watch, so no reward: the offer stays.
+    if (AdManager* ads = AdManager::TryGet()) {
+        ads->Hide_Banner();
+        ads->ShowAd_Continues();
+    }
 }
 
 void SceneContinues::AdsDone_Reward() {
-    SfxManager::instance->SFX_Receive();
-    SpawnNode::instance->Continues();
+    SfxManager::Get().SFX_Receive();
+    SpawnNode::Get().Continues();
     Close();
 }
 
 void SceneContinues::ButtonClose_Click() {
-    SfxManager::instance->SFX_Click();
-    if (AdManager::instance) AdManager::instance->Hide_Banner();
-    GamePlayManager::instance->ShowEndGame_Ads();
+    SfxManager::Get().SFX_Click();
+    if (AdManager* ads = AdManager::TryGet()) ads->Hide_Banner();
+    GamePlayManager::Get().ShowEndGame_Ads();
     Close();
 }
 

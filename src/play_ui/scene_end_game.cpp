@@ -13,8 +13,8 @@ namespace keyrain {
 void SceneEndGame::ShowEndGame(std::int32_t id, std::int32_t iScore, std::int32_t iStar) {
     idLevel = id;
     gameObject().SetActive(true);
-    if (SfxManager::instance) SfxManager::instance->SFX_EndGame();
-    DataManager& data = *DataManager::instance;
+    SfxManager::Get().SFX_EndGame();
+    DataManager& data = DataManager::Get();
     if (const InfoDataLevel* level = DataManager::FindLevel(idLevel); txtNameSong && level)
         txtNameSong->SetText(level->nameLevel);
     data.SetLevel_CheckHightScore(idLevel, iStar, iScore);
@@ -26,20 +26,20 @@ void SceneEndGame::ShowEndGame(std::int32_t id, std::int32_t iScore, std::int32_
     iGoldPlus = iScore / 100 + 10 * iStar;
     if (txtGoldPlus) txtGoldPlus->SetText("<sprite=0>+" + std::to_string(iGoldPlus));
     data.SetDataEndGame(idLevel, iStar, iGoldPlus);
-    GamePlayManager::instance->ResetDataGamePlay();
+    GamePlayManager::Get().ResetDataGamePlay();
     if (onShown) onShown(idLevel, iScore, iStar);
 }
 
 void SceneEndGame::Replay_Click() {
-    if (SfxManager::instance) SfxManager::instance->SFX_Play();
-    GamePlayManager::instance->RestartGame();
-    if (Loader::instance) Loader::instance->RestartGame();
+    SfxManager::Get().SFX_Play();
+    GamePlayManager::Get().RestartGame();
+    Loader::Get().RestartGame();
 }
 
 void SceneEndGame::Next_Click() {
-    if (SfxManager::instance) SfxManager::instance->SFX_Play();
+    SfxManager::Get().SFX_Play();
     const auto songs = static_cast<std::int32_t>(DataManager::listLevels.size());
-    if (Loader::instance && songs > 0) Loader::instance->LoadToPlay_EG((idLevel + 1) % songs);
+    if (songs > 0) Loader::Get().LoadToPlay_EG((idLevel + 1) % songs);
 }
 
 void SceneEndGame::ResetEndGame() {

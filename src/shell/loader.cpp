@@ -20,7 +20,7 @@ void Loader::LoadToPlay(std::int32_t idLevel) {
 void Loader::LoadToPlay_EG(std::int32_t idLevel) {
     lstIDPlay.push_back(idLevel);
     Cover(idLevel);
-    if (SceneEndGame::instance) SceneEndGame::instance->ResetEndGame();
+    SceneEndGame::Get().ResetEndGame();
 }
 
 void Loader::Cover(std::int32_t idLevel) {
@@ -31,7 +31,7 @@ void Loader::Cover(std::int32_t idLevel) {
         if (txtNameSong) txtNameSong->SetText(level->nameLevel);
         if (txtSingle) txtSingle->SetText(level->singer);
     }
-    GamePlayManager::instance->LOAD_GAMEPLAY(idLevel);
+    GamePlayManager::Get().LOAD_GAMEPLAY(idLevel);
 }
 
 void Loader::SetLoader(float percent) {

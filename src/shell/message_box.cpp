@@ -12,7 +12,7 @@ void MessageBox::Show(std::string_view message, platform::InplaceFunction<void()
 }
 
 void MessageBox::Close_Click() {
-    if (SfxManager::instance) SfxManager::instance->SFX_Click();
+    SfxManager::Get().SFX_Click();
     gameObject().SetActive(false);
     if (onClose_) {
         auto then = std::move(onClose_);

@@ -115,7 +115,7 @@ TEST(FrameAllocation, ARunningSongAllocatesNothingPerFrame) {
                            &audio);
     g.scene.loader->LoadToPlay(0);
     g.world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
-    ASSERT_TRUE(g.RunUntil([] { return SpawnNode::instance->isRunNotes; }, 3));
+    ASSERT_TRUE(g.RunUntil([] { return SpawnNode::Get().isRunNotes; }, 3));
     g.tw.Run(6);  // warm up: every pool reaches its working size
     const long playsBefore = audio.plays;
     gAllocations = 0;
@@ -123,7 +123,7 @@ TEST(FrameAllocation, ARunningSongAllocatesNothingPerFrame) {
     g.tw.Run(20);
     gCounting = false;
     EXPECT_GT(audio.plays - playsBefore, 200) << "the song was really playing";
-    EXPECT_EQ(GamePlayManager::instance->stats.misses, 0);
+    EXPECT_EQ(GamePlayManager::Get().stats.misses, 0);
     EXPECT_EQ(gAllocations.load(), 0) << "heap allocations during 20 s of play";
 }
 

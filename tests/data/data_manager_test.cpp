@@ -84,6 +84,7 @@ TEST_F(DataTest, StarTotalRisesOnlyByTheImprovementAndCoinsAlwaysArrive) {
 
 TEST_F(DataTest, CoinCheckSpendsExactlyOrRefusesWithTheFreeCoinsPopup) {
     DataManager& d = Create();
+    tw.world.CreateObject("Sfx").AddComponent<SfxManager>();  // the refusal plays a sound
     auto& popupObj = tw.world.CreateObject("Popup");
     d.puAdsGold = &popupObj.AddComponent<PopupAdsGold>();
     popupObj.SetActive(false);

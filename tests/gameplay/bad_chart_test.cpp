@@ -40,7 +40,7 @@ TEST(BadChart, EveryBrokenChartIsReportedAndChangesNothing) {
         EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << message;
         EXPECT_NE(message.find("Song 0"), std::string::npos)
             << c.what << ": the message names the song";
-        EXPECT_FALSE(SpawnNode::instance->isRunNotes) << c.what;
+        EXPECT_FALSE(SpawnNode::Get().isRunNotes) << c.what;
         EXPECT_FALSE(SpawnNode::isLoadDone) << c.what;
         EXPECT_EQ(store.size(), keys) << c.what;
         EXPECT_EQ(store.GetInt("KEY_MONEY_GOLD"), gold) << c.what;

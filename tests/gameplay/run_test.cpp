@@ -31,9 +31,9 @@ void Watch(GameFixture& g, Outcome& out) {
 
 // Loaded and uncovered: the start button waits on the tap line.
 bool Loaded() {
-    ThemeManager* theme = GamePlayManager::instance->Theming;
+    ThemeManager* theme = GamePlayManager::Get().Theming;
     return theme && theme->ButtonStart->activeInHierarchy() &&
-           !Loader::instance->gameObject().activeSelf();
+           !Loader::Get().gameObject().activeSelf();
 }
 
 TEST(Run, AutoplayTapsEveryTilePerfectlyAndEndsOnThreeStars) {
@@ -45,15 +45,15 @@ TEST(Run, AutoplayTapsEveryTilePerfectlyAndEndsOnThreeStars) {
     g.world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
     ASSERT_TRUE(g.RunUntil([&] { return out.shown; }, 60));
     EXPECT_EQ(out.stars, 3);
-    const auto& stats = GamePlayManager::instance->stats;
+    const auto& stats = GamePlayManager::Get().stats;
     EXPECT_EQ(stats.misses, 0);
     EXPECT_EQ(stats.taps, 30);
     EXPECT_EQ(stats.maxCombo, 30);
     // 30 Perfects from an empty combo: ten at 5, ten at 6, ten at 7.
     EXPECT_EQ(out.score, 180);
-    EXPECT_EQ(DataManager::instance->GetLevel_BestStar(0), 3);
-    EXPECT_EQ(DataManager::instance->GetLevel_HightScore(0), 180);
-    EXPECT_EQ(DataManager::instance->GetGold(), 180 / 100 + 30) << "the gold rain was not tapped";
+    EXPECT_EQ(DataManager::Get().GetLevel_BestStar(0), 3);
+    EXPECT_EQ(DataManager::Get().GetLevel_HightScore(0), 180);
+    EXPECT_EQ(DataManager::Get().GetGold(), 180 / 100 + 30) << "the gold rain was not tapped";
 }
 
 }  // namespace
@@ -69,15 +69,15 @@ using testing::TestTile;
 void Start(GameFixture& g) {
     g.scene.loader->LoadToPlay(0);
     ASSERT_TRUE(g.RunUntil([] { return Loaded(); }, 2));
-    g.Tap(GamePlayManager::instance->Theming->ButtonStart->transform().position().xy(), 99);
-    ASSERT_TRUE(SpawnNode::instance->isRunNotes) << "the start button did not start the run";
+    g.Tap(GamePlayManager::Get().Theming->ButtonStart->transform().position().xy(), 99);
+    ASSERT_TRUE(SpawnNode::Get().isRunNotes) << "the start button did not start the run";
     ASSERT_TRUE(PlayManager::isActiveTouch);
 }
 
 // The pool tile showing record k of the song, if it is seated.
 InfoNode* TileOf(int k) {
-    const auto& record = SpawnNode::instance->lstTiles.at(static_cast<std::size_t>(k));
-    for (InfoNode* node : SpawnNode::instance->lstNotesPool)
+    const auto& record = SpawnNode::Get().lstTiles.at(static_cast<std::size_t>(k));
+    for (InfoNode* node : SpawnNode::Get().lstNotesPool)
         if (node->gameObject().activeSelf() && node->lstKey.data() == record.lstKey.data())
             return node;
     return nullptr;
@@ -91,7 +91,7 @@ platform::Vec2 PressPoint(const InfoNode& node) {
 
 // Runs until the tile's bottom reaches the Perfect point.
 bool ReachPerfect(GameFixture& g, const InfoNode& node) {
-    const float perfect = static_cast<float>(EffectOnGame::instance->PosPerfect);
+    const float perfect = static_cast<float>(EffectOnGame::Get().PosPerfect);
     return g.RunUntil([&] { return node.transform().position().y <= perfect + 20; }, 10);
 }
 
@@ -111,40 +111,40 @@ TEST(Run, AMissStopsLiftsBlinksAndOffersAContinueThatResumesOnTheNextPress) {
     float stoppedAt = 0;
     ASSERT_TRUE(g.RunUntil(
         [&] {
-            if (!SpawnNode::instance->isRunNotes) return true;
-            stoppedAt = SpawnNode::instance->transform().localPosition().y;
+            if (!SpawnNode::Get().isRunNotes) return true;
+            stoppedAt = SpawnNode::Get().transform().localPosition().y;
             return false;
         },
         5));
     EXPECT_FALSE(PlayManager::isActiveTouch);
     g.tw.Run(0.5);
-    EXPECT_NEAR(SpawnNode::instance->transform().localPosition().y, stoppedAt + 320, 1)
+    EXPECT_NEAR(SpawnNode::Get().transform().localPosition().y, stoppedAt + 320, 1)
         << "lifted by its height";
     EXPECT_FALSE(g.scene.continues->gameObject().activeSelf()) << "the offer waits for the blink";
     ASSERT_TRUE(g.RunUntil([&] { return g.scene.continues->gameObject().activeSelf(); }, 1));
     EXPECT_FLOAT_EQ(first->imgNote->alpha(), 1) << "the blink ends with the tile visible";
-    EXPECT_EQ(GamePlayManager::instance->stats.misses, 1);
+    EXPECT_EQ(GamePlayManager::Get().stats.misses, 1);
 
     // Continue: the column moves back one tile and stands until a press.
     g.Tap(g.scene.continues->rectButton->position().xy(), 7);
     ASSERT_TRUE(g.RunUntil([] { return PlayManager::isActiveTouch; }, 1));
     EXPECT_FALSE(g.scene.continues->gameObject().activeSelf());
-    EXPECT_NEAR(SpawnNode::instance->transform().localPosition().y, stoppedAt + 640, 1);
+    EXPECT_NEAR(SpawnNode::Get().transform().localPosition().y, stoppedAt + 640, 1);
     g.tw.Run(0.5);
-    EXPECT_FALSE(SpawnNode::instance->isRunNotes) << "the column stands until a tile is pressed";
+    EXPECT_FALSE(SpawnNode::Get().isRunNotes) << "the column stands until a tile is pressed";
     g.Tap({300, -600}, 8);  // empty space starts nothing
-    EXPECT_FALSE(SpawnNode::instance->isRunNotes);
+    EXPECT_FALSE(SpawnNode::Get().isRunNotes);
     g.Tap(PressPoint(*first), 9);
-    EXPECT_TRUE(SpawnNode::instance->isRunNotes);
+    EXPECT_TRUE(SpawnNode::Get().isRunNotes);
     EXPECT_TRUE(first->isTouchDown);
 
     // Miss again and decline: the results open (after the stand-in interstitial).
-    ASSERT_TRUE(g.RunUntil([] { return !SpawnNode::instance->isRunNotes; }, 5));
+    ASSERT_TRUE(g.RunUntil([] { return !SpawnNode::Get().isRunNotes; }, 5));
     ASSERT_TRUE(g.RunUntil(
         [&] { return g.scene.continues->rectNothank->gameObject().activeInHierarchy(); }, 3));
     g.Tap(g.scene.continues->rectNothank->position().xy() + platform::Vec2{0, -40}, 10);
     ASSERT_TRUE(g.RunUntil([&] { return out.shown; }, 1));
-    EXPECT_EQ(GamePlayManager::instance->stats.misses, 2);
+    EXPECT_EQ(GamePlayManager::Get().stats.misses, 2);
     EXPECT_LT(out.stars, 3);
 }
 
@@ -164,7 +164,7 @@ TEST(Run, LongTileFillsWhileHeldAndReleasingEarlyStopsItWithoutBonusOrLateNotes)
     g.tw.Frame();
     ASSERT_TRUE(tile->isTouchDown);
     const double pressedAt = g.world().time();
-    const int scoreAfterTap = GamePlayManager::instance->iScore;
+    const int scoreAfterTap = GamePlayManager::Get().iScore;
     g.tw.Run(0.3);
     const float bar = tile->rectNoteTap->size().y;
     EXPECT_GT(bar, 400);
@@ -174,8 +174,7 @@ TEST(Run, LongTileFillsWhileHeldAndReleasingEarlyStopsItWithoutBonusOrLateNotes)
     const float stopped = tile->rectNoteTap->size().y;
     g.tw.Run(1.5);
     EXPECT_FLOAT_EQ(tile->rectNoteTap->size().y, stopped) << "the bar stays where it was let go";
-    EXPECT_EQ(GamePlayManager::instance->iScore, scoreAfterTap)
-        << "no bonus for a released long tile";
+    EXPECT_EQ(GamePlayManager::Get().iScore, scoreAfterTap) << "no bonus for a released long tile";
     // The delayed note (2 tiles = 640 units at 1500/s = 0.427 s) was cancelled by the release.
     for (const auto* p : Audio(g).PlayedBetween(pressedAt, g.world().time()))
         EXPECT_NE(p->clip->name(), "SoundNotes/64");
@@ -192,10 +191,10 @@ TEST(Run, HeldLongTileScoresItsBonusAndDelayedNotesSoundOnTime) {
     g.input().InjectTouchDown(3, g.input().camera().WorldToScreen(PressPoint(*tile)));
     g.tw.Frame();
     const double pressedAt = g.world().time();
-    const int scoreAfterTap = GamePlayManager::instance->iScore;
+    const int scoreAfterTap = GamePlayManager::Get().iScore;
     g.tw.Run(1.2);  // (1440 - 12) / 1500 = 0.95 s to fill
     EXPECT_FLOAT_EQ(tile->rectNoteTap->size().y, 1440);
-    EXPECT_EQ(GamePlayManager::instance->iScore, scoreAfterTap + 5);
+    EXPECT_EQ(GamePlayManager::Get().iScore, scoreAfterTap + 5);
     EXPECT_FALSE(tile->rectNoteLong->gameObject().activeSelf());
     double tapNote = -1, delayed = -1;
     for (const auto* p : Audio(g).PlayedBetween(pressedAt - 0.1, g.world().time())) {
@@ -227,7 +226,7 @@ TEST(Run, APartnerSoundsTheNotesButTheTileMustStillBeTouched) {
     for (const auto* p : Audio(g).PlayedBetween(before, g.world().time()))
         if (p->clip->name() == "SoundNotes/60" || p->clip->name() == "SoundNotes/67") ++sounded;
     EXPECT_EQ(sounded, 2) << "both notes of the tile, once";
-    ASSERT_TRUE(g.RunUntil([] { return !SpawnNode::instance->isRunNotes; }, 3))
+    ASSERT_TRUE(g.RunUntil([] { return !SpawnNode::Get().isRunNotes; }, 3))
         << "the untouched tile is a miss";
 }
 
@@ -237,19 +236,19 @@ TEST(Run, RestartPlaysTheSameLanesFromTheStart) {
     Watch(g, out);
     g.scene.loader->LoadToPlay(0);
     ASSERT_TRUE(g.RunUntil([] { return Loaded(); }, 2));
-    const float startY = SpawnNode::instance->transform().localPosition().y;
+    const float startY = SpawnNode::Get().transform().localPosition().y;
     std::vector<std::int32_t> lanes;
-    for (const auto& r : SpawnNode::instance->lstTiles)
+    for (const auto& r : SpawnNode::Get().lstTiles)
         lanes.push_back(r.xPos);
     g.world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
     ASSERT_TRUE(g.RunUntil([&] { return out.shown; }, 30));
     g.scene.results->Replay_Click();
     ASSERT_TRUE(g.RunUntil([] { return Loaded(); }, 2));
-    EXPECT_FLOAT_EQ(SpawnNode::instance->transform().localPosition().y, startY);
-    EXPECT_EQ(SpawnNode::instance->countTap, 0);
-    EXPECT_EQ(SpawnNode::instance->iStar, 0);
+    EXPECT_FLOAT_EQ(SpawnNode::Get().transform().localPosition().y, startY);
+    EXPECT_EQ(SpawnNode::Get().countTap, 0);
+    EXPECT_EQ(SpawnNode::Get().iStar, 0);
     for (std::size_t k = 0; k < lanes.size(); ++k)
-        EXPECT_EQ(SpawnNode::instance->lstTiles[k].xPos, lanes[k]);
+        EXPECT_EQ(SpawnNode::Get().lstTiles[k].xPos, lanes[k]);
     for (int k = 0; k < 5; ++k) {
         ASSERT_NE(TileOf(k), nullptr);
         EXPECT_FALSE(TileOf(k)->isTouchDown);
@@ -272,15 +271,15 @@ TEST(Run, AShortSongAfterALongOneShowsOnlyItsOwnTiles) {
     g.scene.loader->LoadToPlay(1);
     ASSERT_TRUE(g.RunUntil([] { return Loaded(); }, 2));
     int shown = 0;
-    for (InfoNode* node : SpawnNode::instance->lstNotesPool)
+    for (InfoNode* node : SpawnNode::Get().lstNotesPool)
         shown += node->gameObject().activeSelf() ? 1 : 0;
     EXPECT_EQ(shown, 3);
-    EXPECT_EQ(SpawnNode::instance->totalNotes, 3);
-    EXPECT_EQ(SpawnNode::instance->idNodeShowed, 5);
-    EXPECT_EQ(GamePlayManager::instance->numNoteConvertBG, 0);
+    EXPECT_EQ(SpawnNode::Get().totalNotes, 3);
+    EXPECT_EQ(SpawnNode::Get().idNodeShowed, 5);
+    EXPECT_EQ(GamePlayManager::Get().numNoteConvertBG, 0);
     g.world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
     ASSERT_TRUE(g.RunUntil([&] { return out.shown; }, 20));
-    EXPECT_EQ(GamePlayManager::instance->stats.misses, 0);
+    EXPECT_EQ(GamePlayManager::Get().stats.misses, 0);
     EXPECT_EQ(out.stars, 3);
 }
 

@@ -16,22 +16,22 @@ struct ScoringTest : ::testing::Test {
     void SetUp() override {
         g.scene.loader->LoadToPlay(0);
         ASSERT_TRUE(g.RunUntil([] { return SpawnNode::isLoadDone; }, 2));
-        GamePlayManager::instance->START_GAMEPLAY();
-        SpawnNode::instance->isRunNotes = false;  // keep the column still: the test taps by hand
+        GamePlayManager::Get().START_GAMEPLAY();
+        SpawnNode::Get().isRunNotes = false;  // keep the column still: the test taps by hand
     }
-    GamePlayManager& run() { return *GamePlayManager::instance; }
+    GamePlayManager& run() { return GamePlayManager::Get(); }
 };
 
 TEST_F(ScoringTest, FieldGeometryFollowsTheTileHeight) {
     EXPECT_EQ(run().sizeNode, 320);
     EXPECT_EQ(run().yPosTap, 320 / 3 - 320);
-    EXPECT_EQ(EffectOnGame::instance->PosPerfect, run().yPosTap - 160);
-    EXPECT_FLOAT_EQ(EffectOnGame::instance->distancePer, 106);
-    EXPECT_FLOAT_EQ(EffectOnGame::instance->distanceGreat, 306);
+    EXPECT_EQ(EffectOnGame::Get().PosPerfect, run().yPosTap - 160);
+    EXPECT_FLOAT_EQ(EffectOnGame::Get().distancePer, 106);
+    EXPECT_FLOAT_EQ(EffectOnGame::Get().distanceGreat, 306);
 }
 
 TEST_F(ScoringTest, RatingLimitsAreStrict) {
-    EffectOnGame& fx = *EffectOnGame::instance;
+    EffectOnGame& fx = EffectOnGame::Get();
     const float p = static_cast<float>(fx.PosPerfect);
     struct Case {
         float offset;
@@ -71,7 +71,7 @@ TEST_F(ScoringTest, PerfectStreaksRaiseTheirScoreAndAnythingElseEndsThem) {
 }
 
 TEST_F(ScoringTest, StarsComeAtAThirdTwoThirdsAndTheEndOfPassedTiles) {
-    SpawnNode& spawner = *SpawnNode::instance;
+    SpawnNode& spawner = SpawnNode::Get();
     spawner.isRunNotes = true;
     std::vector<int> starAt;
     for (int passed = 1; passed <= 60; ++passed) {

@@ -33,8 +33,8 @@ TEST(ShippedSongs, AutoplayReachesThreeStarsWithoutAMiss) {
             << name << " never ended";
         ASSERT_TRUE(failed.empty()) << failed;
         EXPECT_EQ(stars, 3) << name;
-        EXPECT_EQ(GamePlayManager::instance->stats.misses, 0) << name;
-        EXPECT_EQ(GamePlayManager::instance->stats.taps, SpawnNode::instance->totalNotes) << name;
+        EXPECT_EQ(GamePlayManager::Get().stats.misses, 0) << name;
+        EXPECT_EQ(GamePlayManager::Get().stats.taps, SpawnNode::Get().totalNotes) << name;
     }
 }
 

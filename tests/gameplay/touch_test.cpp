@@ -26,18 +26,15 @@ struct TouchTest : ::testing::Test {
     void SetUp() override {
         g.scene.loader->LoadToPlay(0);
         ASSERT_TRUE(g.RunUntil(
-            [] { return SpawnNode::isLoadDone && !Loader::instance->gameObject().activeSelf(); },
-            2));
+            [] { return SpawnNode::isLoadDone && !Loader::Get().gameObject().activeSelf(); }, 2));
         // The start button is gone once a run has begun; here nobody pressed it.
-        GamePlayManager::instance->Theming->ButtonStart->SetActive(false);
+        GamePlayManager::Get().Theming->ButtonStart->SetActive(false);
         // Bring the first tiles into view with the column standing still.
-        SpawnNode::instance->transform().SetLocalY(-500);
+        SpawnNode::Get().transform().SetLocalY(-500);
         PlayManager::isActiveTouch = true;
         g.tw.Frame();
     }
-    InfoNode& Seated(int i) {
-        return *SpawnNode::instance->lstNotesPool[static_cast<std::size_t>(i)];
-    }
+    InfoNode& Seated(int i) { return *SpawnNode::Get().lstNotesPool[static_cast<std::size_t>(i)]; }
     platform::Vec2 Px(const InfoNode& n) {
         const platform::Vec3 p = n.transform().position();
         return g.input().camera().WorldToScreen({p.x, p.y + 20});
@@ -54,8 +51,8 @@ TEST_F(TouchTest, TwoFingersInOneFrameEachPressAndReleaseTheirOwnTile) {
     g.tw.Frame();
     EXPECT_TRUE(a.isTouchDown);
     EXPECT_TRUE(b.isTouchDown);
-    EXPECT_EQ(PlayManager::instance->lstTouches.size(), 2u);
-    EXPECT_TRUE(SpawnNode::instance->isRunNotes) << "a press on a tile sets the column going";
+    EXPECT_EQ(PlayManager::Get().lstTouches.size(), 2u);
+    EXPECT_TRUE(SpawnNode::Get().isRunNotes) << "a press on a tile sets the column going";
     auto& tweens = g.world().system<platform::Tweens>();
     EXPECT_TRUE(tweens.IsTweening(b.rectNoteTap->gameObject()));
     g.input().InjectTouchUp(1, Px(a));
@@ -63,25 +60,25 @@ TEST_F(TouchTest, TwoFingersInOneFrameEachPressAndReleaseTheirOwnTile) {
     EXPECT_FALSE(tweens.IsTweening(a.rectNoteTap->gameObject()))
         << "lifting finger 1 releases its tile";
     EXPECT_TRUE(tweens.IsTweening(b.rectNoteTap->gameObject())) << "and only its tile";
-    ASSERT_EQ(PlayManager::instance->lstTouches.size(), 1u);
-    EXPECT_EQ(PlayManager::instance->lstTouches[0].idTouch, 2);
+    ASSERT_EQ(PlayManager::Get().lstTouches.size(), 1u);
+    EXPECT_EQ(PlayManager::Get().lstTouches[0].idTouch, 2);
 }
 
 TEST_F(TouchTest, ASecondFingerOnATouchedTileIsBoundAndCountedButTheTileIgnoresIt) {
     InfoNode& a = Seated(0);
     g.Tap(g.input().camera().ScreenToWorld(Px(a)), 1);
-    const int notes = GamePlayManager::instance->iNotes;
-    const int score = GamePlayManager::instance->iScore;
+    const int notes = GamePlayManager::Get().iNotes;
+    const int score = GamePlayManager::Get().iScore;
     g.input().InjectTouchDown(2, Px(a));
     g.tw.Frame();
-    EXPECT_EQ(GamePlayManager::instance->iNotes, notes + 1);
-    EXPECT_EQ(GamePlayManager::instance->iScore, score) << "no second rating";
-    EXPECT_EQ(PlayManager::instance->lstTouches.size(), 1u);
+    EXPECT_EQ(GamePlayManager::Get().iNotes, notes + 1);
+    EXPECT_EQ(GamePlayManager::Get().iScore, score) << "no second rating";
+    EXPECT_EQ(PlayManager::Get().lstTouches.size(), 1u);
 }
 
 TEST_F(TouchTest, APressOnAButtonAboveATileIsTheButtons) {
     InfoNode& b = Seated(1);
-    platform::GameObject& button = *GamePlayManager::instance->Theming->ButtonStart;
+    platform::GameObject& button = *GamePlayManager::Get().Theming->ButtonStart;
     button.SetActive(true);
     button.transform().SetPosition(b.transform().position() + platform::Vec3{0, 20, 0});
     g.Tap(g.input().camera().ScreenToWorld(Px(b)), 1);
@@ -92,13 +89,13 @@ TEST_F(TouchTest, WithInputOffNothingIsPressedAndEmptySpaceIsNeverAMiss) {
     PlayManager::isActiveTouch = false;
     g.Tap(g.input().camera().ScreenToWorld(Px(Seated(0))), 1);
     EXPECT_FALSE(Seated(0).isTouchDown);
-    EXPECT_FALSE(SpawnNode::instance->isRunNotes);
+    EXPECT_FALSE(SpawnNode::Get().isRunNotes);
     PlayManager::isActiveTouch = true;
     g.Tap({-270, -620}, 2);  // below every seated tile
     g.Tap({270, -620}, 3);
-    EXPECT_EQ(GamePlayManager::instance->iNotes, 0);
-    EXPECT_EQ(GamePlayManager::instance->stats.misses, 0);
-    EXPECT_FALSE(SpawnNode::instance->isRunNotes);
+    EXPECT_EQ(GamePlayManager::Get().iNotes, 0);
+    EXPECT_EQ(GamePlayManager::Get().stats.misses, 0);
+    EXPECT_FALSE(SpawnNode::Get().isRunNotes);
 }
 
 struct MouseTest : TouchTest {
@@ -110,8 +107,8 @@ TEST_F(MouseTest, TheReleaseGoesToTheLastTilePressedWithTheMouse) {
     g.input().InjectMouseDown(Px(a));
     g.tw.Frame();
     ASSERT_TRUE(a.isTouchDown);
-    EXPECT_EQ(PlayManager::instance->NodeTouch, &a);
-    EXPECT_TRUE(PlayManager::instance->lstTouches.empty()) << "the mouse path binds no finger";
+    EXPECT_EQ(PlayManager::Get().NodeTouch, &a);
+    EXPECT_TRUE(PlayManager::Get().lstTouches.empty()) << "the mouse path binds no finger";
     auto& tweens = g.world().system<platform::Tweens>();
     EXPECT_TRUE(tweens.IsTweening(a.rectNoteTap->gameObject()));
     g.input().InjectMouseUp(Px(a));

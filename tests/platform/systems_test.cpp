@@ -101,8 +101,7 @@ TEST(Systems, AClickHandlerCanMakeTheFirstComponentsOfTheirKind) {
 TEST(SystemsDeathTest, MakingASystemOnceFramesRunSaysWhichAndWhere) {
     testing::TestWorld tw;
     tw.Frame();
-    EXPECT_DEATH(tw.world.system<Physics2D>(),
-                 "system<Physics2D>.*create it at start-up");
+    EXPECT_DEATH(tw.world.system<Physics2D>(), "system<Physics2D>.*create it at start-up");
 }
 
 TEST(SystemsDeathTest, TwoSystemsCannotShareAStage) {

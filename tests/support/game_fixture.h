@@ -16,6 +16,7 @@
 #include "gameplay/game_play_manager.h"
 #include "gameplay/play_manager.h"
 #include "gameplay/spawn_node.h"
+#include "platform/core/static_state.h"
 #include "platform/core/tween.h"
 #include "platform/device/resources.h"
 #include "platform/input/input.h"
@@ -84,7 +85,7 @@ public:
             std::ofstream(dir_ / "Data" / "Catalogue.json")
                 << nlohmann::json{{"Level", levels}}.dump();
 
-        ResetStatics();
+        platform::ResetStaticState();  // whatever a world still alive elsewhere left
         resources.AddRoot(dir_);
         resources.AddRoot(KEYRAIN_TEST_ASSET_DIR);
         services = GameServices::Create({}).value();
@@ -102,16 +103,7 @@ public:
     }
     ~GameFixture() {
         tw.world.Clear();
-        ResetStatics();
         std::filesystem::remove_all(dir_);
-    }
-
-    static void ResetStatics() {
-        DataManager::listLevels.clear();
-        SpawnNode::isLoadDone = false;
-        GoldWinDown::isLoadDone = false;
-        PlayManager::isActiveTouch = false;
-        SfxManager::isOn = true;
     }
 
     platform::World& world() { return tw.world; }

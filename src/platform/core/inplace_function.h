@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/core/misuse.h"
+
 namespace keyrain::platform {
 
 template <class Signature, std::size_t Capacity = 48>
@@ -44,7 +46,13 @@ public:
 
     explicit operator bool() const { return ops_ != nullptr; }
 
+    // Calling an empty one is a bug at the call site: check with operator bool
+    // where a callback is optional.
     R operator()(Args... args) const {
+        if (!ops_)
+            Misuse(
+                "InplaceFunction: called while empty (never set, reset or moved from); "
+                "test it first where the callback is optional");
         return ops_->invoke(const_cast<void*>(static_cast<const void*>(&storage_)),
                             std::forward<Args>(args)...);
     }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/misuse.h"
 
 namespace keyrain::platform {
 
@@ -209,10 +210,25 @@ private:
 // The static `instance` of a manager: set by the first object created, cleared
 // when that object goes. Usage: class SpawnNode : public Behaviour,
 // public Singleton<SpawnNode> { ... void Awake() override { RegisterInstance(); } };
+//
+// Game code reaches a manager with Get(), which stops with the manager's name
+// when there is none (the scene makes every manager before the first frame).
+// A manager the game can legitimately run without (adverts switched off) is
+// asked with TryGet(), and the caller says what happens without it.
 template <class T>
 class Singleton {
 public:
     static inline T* instance = nullptr;
+
+    static T& Get() {
+        if (instance == nullptr)
+            Misuse(std::string(TypeName<T>()) + "::Get(): there is no " +
+                   std::string(TypeName<T>()) +
+                   "; the scene creates every manager before the first frame (use TryGet() "
+                   "where the game runs without it)");
+        return *instance;
+    }
+    static T* TryGet() { return instance; }
 
 protected:
     void RegisterInstance() {

@@ -149,6 +149,10 @@ Tweens::Tweens(World& world) : world_(world) {
 
 Tween Tweens::Create(GameObject& owner, Kind kind, float duration, const Channel& channel) {
     assert(&owner.world() == &world_ && "tween on an object of another world");
+    if (channel.object && channel.object != &owner)
+        Misuse("Tweens: the animated property belongs to \"" + channel.object->name() +
+               "\" but the tween to \"" + owner.name() + "\"; start it on \"" +
+               channel.object->name() + "\", so it ends when that object goes");
     if (free_.empty()) {
         chunks_.push_back(std::make_unique<Slot[]>(kChunk));
         free_.reserve(slotCount_ + kChunk);

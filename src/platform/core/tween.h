@@ -8,7 +8,9 @@
 //
 // Any property can be animated through a Channel: a target pointer with plain
 // get/set functions over up to four floats. Bind one to a component of the
-// object the tween belongs to, so it ends with that object:
+// object the tween belongs to, so it ends with that object (a channel over a
+// component or transform of another object stops the program: that tween
+// would write to freed memory once the other object goes):
 //
 //   tw.To(obj, Channel::Bind<&Image::color, &Image::SetColor>(image), Color::Clear(), 0.3f);
 //   tw.To(obj, Channel::Field<&Voice::volume>(voice), 0.f, 1.f).From(1.f);
@@ -99,6 +101,17 @@ struct Channel {
     ChannelValue (*get)(const void* target) = nullptr;
     void (*set)(void* target, const ChannelValue& value) = nullptr;
     std::uint8_t width = 1;  // floats in use, 1..4
+    // The object the target is part of, when it is a transform or a component
+    // (null for plain data, whose lifetime the caller vouches for).
+    const GameObject* object = nullptr;
+
+    template <class T>
+    static const GameObject* ObjectOf(const T& target) {
+        if constexpr (std::is_base_of_v<Component, T> || std::is_same_v<T, Transform>)
+            return &target.gameObject();
+        else
+            return nullptr;
+    }
 
     // A getter/setter pair: member functions (`&Image::color`,
     // `&Image::SetColor`) or free functions taking the target first.
@@ -110,7 +123,7 @@ struct Channel {
                 [](void* t, const ChannelValue& v) {
                     std::invoke(Set, *static_cast<T*>(t), Unpack<V>(v));
                 },
-                kChannelWidth<V>};
+                kChannelWidth<V>, ObjectOf(target)};
     }
     // A plain data member (`&Voice::volume`).
     template <auto Member, class T>
@@ -121,7 +134,7 @@ struct Channel {
                 [](void* t, const ChannelValue& v) {
                     std::invoke(Member, *static_cast<T*>(t)) = Unpack<V>(v);
                 },
-                kChannelWidth<V>};
+                kChannelWidth<V>, ObjectOf(target)};
     }
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/core/static_state.h"
+
 namespace keyrain::platform {
 
 World::World() {
@@ -12,6 +14,9 @@ World::World() {
 
 World::~World() {
     Clear();
+    // The game's static flags and lists go back to their launch values with
+    // the world they belonged to.
+    ResetStaticState();
 }
 
 ObjectHandle World::AllocateSlot(GameObject* object) {

@@ -78,6 +78,7 @@ public:
     World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
+    // Frees every object, then resets the game's static state (static_state.h).
     ~World();
 
     // --- Objects -----------------------------------------------------------
