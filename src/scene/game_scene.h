@@ -1,12 +1,13 @@
-// Builds the main scene "GamePlay": every manager, the play field with its
-// tile column, the in-play display, the continue offer, the results panel and
-// the loader, with their layout values, pictures and sounds (what a scene
-// file would hold).
+// Builds the main scene "GamePlay": every manager, then each screen from its
+// own builder (play field, continue offer, results, loader, message box; each
+// with its layout values, pictures and sounds, as a scene file would hold
+// them), wiring the screens to the managers from what the builders return.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/core/world.h"
+#include "scene/play_field_scene.h"
 
 namespace keyrain {
 class DataManager;
@@ -50,11 +51,6 @@ struct GameScene {
     platform::GameObject* messagePanel = nullptr;
     MessageBox* message = nullptr;
 };
-
-// The field's geometry: S = 320 so four lanes of 180 fill the 720 width.
-inline constexpr std::int32_t kTileHeight = 320;
-inline constexpr float kFieldWidth = 720;
-inline constexpr float kFieldHeight = 1280;
 
 // Needs world.services() set up (resources, store, sprites, fonts; audio through AudioSystem).
 GameScene BuildGameScene(platform::World& world, const SceneSettings& settings);

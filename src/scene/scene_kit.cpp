@@ -1,5 +1,7 @@
 #include "scene/scene_kit.h"
 
+#include <utility>
+
 #include "platform/render/sprite.h"
 
 namespace keyrain::scene {
@@ -58,6 +60,24 @@ platform::Label& Kit::Text(GameObject& obj, std::string_view text, float size,
 platform::Button& Kit::ButtonOn(GameObject& obj, platform::InplaceFunction<void()> onClick) {
     auto& button = obj.AddComponent<platform::Button>();
     button.SetOnClick(std::move(onClick));
+    return button;
+}
+
+GameObject& Kit::Overlay(std::string_view name, GameObject& parent) {
+    GameObject& panel = Fill(name, parent);
+    Flat(panel, kDim);
+    panel.AddComponent<platform::PointerBlocker>();
+    return panel;
+}
+
+GameObject& Kit::TextButton(std::string_view name, GameObject& parent, Vec2 size, Vec2 position,
+                            std::string_view picture, std::string_view caption, float fontSize,
+                            platform::InplaceFunction<void()> onClick, Vec2 pivot) {
+    GameObject& button = Rect(name, parent, size, position, pivot);
+    Picture(button, picture);
+    GameObject& label = Fill("Label", button);
+    Text(label, caption, fontSize, kInk);
+    ButtonOn(button, std::move(onClick));
     return button;
 }
 

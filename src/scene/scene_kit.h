@@ -17,6 +17,12 @@ namespace keyrain::scene {
 inline constexpr std::string_view kFontBold = "Fonts/DejaVuSans-Bold.ttf";
 inline constexpr std::string_view kFontRegular = "Fonts/DejaVuSans.ttf";
 
+// The scene's colours: text, secondary text, coin gold and the dimming behind panels.
+inline constexpr platform::Color kInk = platform::Color::Hex(0xF4F1FF);
+inline constexpr platform::Color kMuted = platform::Color::Hex(0xB9B2E0);
+inline constexpr platform::Color kGold = platform::Color::Hex(0xFFD56A);
+inline constexpr platform::Color kDim = platform::Color{0.03f, 0.02f, 0.08f, 0.72f};
+
 class Kit {
 public:
     explicit Kit(platform::World& world) : world_(world) {}
@@ -44,6 +50,14 @@ public:
                           platform::HorizontalAlign h = platform::HorizontalAlign::Center);
     platform::Button& ButtonOn(platform::GameObject& obj,
                                platform::InplaceFunction<void()> onClick);
+    // A panel over the whole parent that dims what is behind and takes every press.
+    platform::GameObject& Overlay(std::string_view name, platform::GameObject& parent);
+    // A button of `size` at `position`: a picture with a centred caption.
+    platform::GameObject& TextButton(std::string_view name, platform::GameObject& parent,
+                                     platform::Vec2 size, platform::Vec2 position,
+                                     std::string_view picture, std::string_view caption,
+                                     float fontSize, platform::InplaceFunction<void()> onClick,
+                                     platform::Vec2 pivot = {0.5f, 0.5f});
 
     // A soft particle effect: `row` of the particle sheet (0 white, 1 gold, 2 cyan, 3 pink).
     platform::ParticleEmitter& Particles(platform::GameObject& obj, int row);

@@ -1,0 +1,17 @@
+// The continue offer after a miss, a panel over the play field.
+#pragma once
+
+#include "platform/core/object.h"
+
+namespace keyrain {
+class SceneContinues;
+}
+
+namespace keyrain::scene {
+
+class Kit;
+
+// Built hidden under `field`.
+SceneContinues& BuildContinueScene(Kit& kit, platform::GameObject& field);
+
+}  // namespace keyrain::scene
