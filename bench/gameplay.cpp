@@ -48,11 +48,11 @@ void PlayFrame(benchmark::State& state) {
     testing::GameFixture g({testing::ChartText(100, LongChart())});
     g.scene.loader->LoadToPlay(0);
     g.world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
-    g.RunUntil([] { return SpawnNode::instance->isRunNotes; }, 3);
+    g.RunUntil([] { return SpawnNode::Get().isRunNotes; }, 3);
     g.tw.Run(2);
     for (auto _ : state)
         g.tw.Frame();
-    state.counters["misses"] = GamePlayManager::instance->stats.misses;
+    state.counters["misses"] = GamePlayManager::Get().stats.misses;
 }
 BENCHMARK(PlayFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
