@@ -1,6 +1,9 @@
 // The advert entry points the game calls. Until the ad network is wired in,
 // every rewarded advert counts as watched at once and the interstitial is
 // skipped, so runs can be continued and ended.
+//
+// The one manager the game runs without (adverts switched off): callers reach
+// it with TryGet() and say what happens when there is none.
 #pragma once
 
 #include "platform/core/behaviour.h"
