@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/backend.h"
 #include "platform/render/image.h"
 #include "platform/render/screenshot.h"
 #include "platform/text/command_line.h"
@@ -89,6 +90,11 @@ TEST(CommandLine, HelpStopsParsingAndUsageListsEveryOption) {
         EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 
+ImageCodec* Codec() {
+    static const std::unique_ptr<ImageCodec> codec = backend::CreateImageCodec();
+    return codec.get();
+}
+
 PixelImage Checker() {
     PixelImage image{4, 2, std::vector<std::uint8_t>(4 * 2 * 4, 0)};
     for (int i = 0; i < 8; i += 2)
@@ -100,7 +106,7 @@ TEST(Screenshot, WritesAPngThatReadsBackTheSame) {
     const fs::path path = fs::path(::testing::TempDir()) / "keyrain_shot_test.png";
     fs::remove(path);
     const PixelImage image = Checker();
-    ASSERT_TRUE(SavePng(image, path));
+    ASSERT_TRUE(SavePng(image, path, *Codec()));
     SDL_Surface* loaded = IMG_Load(path.c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -118,11 +124,11 @@ TEST(Screenshot, WritesAPngThatReadsBackTheSame) {
 TEST(Screenshot, AFailedWriteLeavesNoFileBehind) {
     const fs::path dir = fs::path(::testing::TempDir()) / "keyrain_shot_missing_dir";
     fs::remove_all(dir);
-    const Status s = SavePng(Checker(), dir / "x.png");
+    const Status s = SavePng(Checker(), dir / "x.png", *Codec());
     ASSERT_FALSE(s);
     EXPECT_NE(s.error().find("x.png"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir));
-    EXPECT_FALSE(SavePng(PixelImage{}, fs::path(::testing::TempDir()) / "empty.png"));
+    EXPECT_FALSE(SavePng(PixelImage{}, fs::path(::testing::TempDir()) / "empty.png", *Codec()));
 }
 
 TEST(App, HeadlessShotDrawsTheFrameAtItsTime) {

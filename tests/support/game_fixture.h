@@ -16,6 +16,7 @@
 #include "gameplay/game_play_manager.h"
 #include "gameplay/play_manager.h"
 #include "gameplay/spawn_node.h"
+#include "platform/app/backend.h"
 #include "platform/core/tween.h"
 #include "platform/device/resources.h"
 #include "platform/input/input.h"
@@ -144,8 +145,11 @@ public:
     }
 
     // Declared before the world, so the world (and everything in it) goes first.
+    std::unique_ptr<platform::ImageCodec> codec = platform::backend::CreateImageCodec();
+    std::unique_ptr<platform::FontRasteriser> rasteriser =
+        platform::backend::CreateFontRasteriser();
     platform::Resources resources;
-    platform::RenderAssets assets{&resources};
+    platform::RenderAssets assets{&resources, codec.get(), rasteriser.get()};
     std::unique_ptr<GameServices> services;
     TestWorld tw;
     scene::GameScene scene;

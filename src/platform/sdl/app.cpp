@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include "platform/app/backend.h"
 #include "platform/device/log.h"
 #include "platform/device/random.h"
 #include "platform/input/input.h"
@@ -39,7 +40,6 @@ Result<std::unique_ptr<App>> App::Create(const AppOptions& options, std::string 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         return Result<std::unique_ptr<App>>::Fail(std::string("cannot start SDL: ") +
                                                   SDL_GetError());
-    IMG_Init(IMG_INIT_PNG);
     std::string error;
     SDL_Window* window = nullptr;
     std::unique_ptr<SdlRenderBackend> device;
@@ -57,7 +57,6 @@ Result<std::unique_ptr<App>> App::Create(const AppOptions& options, std::string 
     }
     if (!device) {
         if (window) SDL_DestroyWindow(window);
-        IMG_Quit();
         SDL_Quit();
         return Result<std::unique_ptr<App>>::Fail(error);
     }
@@ -72,7 +71,9 @@ App::App(const AppOptions& options, SDL_Window* window, std::unique_ptr<SdlRende
     } else {
         resources_.AddRoot("assets");
     }
-    assets_ = std::make_unique<RenderAssets>(&resources_);
+    codec_ = backend::CreateImageCodec();
+    rasteriser_ = backend::CreateFontRasteriser();
+    assets_ = std::make_unique<RenderAssets>(&resources_, codec_.get(), rasteriser_.get());
     world_ = std::make_unique<World>();
     world_->services().resources = &resources_;
     assets_->Install(world_->services());
@@ -94,7 +95,6 @@ App::~App() {
     assets_.reset();
     device_.reset();
     if (window_) SDL_DestroyWindow(window_);
-    IMG_Quit();
     SDL_Quit();
 }
 
@@ -151,7 +151,7 @@ int App::TakeShot() {
         Log::Error("shot: cannot draw offscreen: " + std::string(SDL_GetError()));
         return 1;
     }
-    if (Status s = SavePng(image, options_.shotPath); !s) {
+    if (Status s = SavePng(image, options_.shotPath, *codec_); !s) {
         Log::Error("shot: " + s.error());
         return 1;
     }

@@ -86,6 +86,8 @@ private:
     // caches, the resources, and the device last.
     std::unique_ptr<SdlRenderBackend> device_;
     Resources resources_;
+    std::unique_ptr<ImageCodec> codec_;
+    std::unique_ptr<FontRasteriser> rasteriser_;
     std::unique_ptr<RenderAssets> assets_;
     std::unique_ptr<World> world_;
     Renderer* renderer_ = nullptr;
