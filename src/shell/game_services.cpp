@@ -4,6 +4,8 @@
 #include "platform/audio/audio_recording.h"
 #include "platform/device/device.h"
 #include "platform/device/haptics.h"
+#include "platform/sdl/sdl_haptics.h"
+#include "platform/sdl/sqlite_settings_store.h"
 #include "platform/store/settings_store.h"
 
 namespace keyrain {
