@@ -17,6 +17,7 @@
 #include "gameplay/play_manager.h"
 #include "gameplay/spawn_node.h"
 #include "platform/app/backend.h"
+#include "platform/app/service_set.h"
 #include "platform/core/tween.h"
 #include "platform/device/resources.h"
 #include "platform/input/input.h"
@@ -26,7 +27,6 @@
 #include "platform/text/codec.h"
 #include "play_ui/gold_win_down.h"
 #include "scene/game_scene.h"
-#include "shell/game_services.h"
 #include "support/test_world.h"
 
 namespace keyrain::testing {
@@ -87,11 +87,11 @@ public:
         ResetStatics();
         resources.AddRoot(dir_);
         resources.AddRoot(KEYRAIN_TEST_ASSET_DIR);
-        services = GameServices::Create({}).value();
+        services = platform::ServiceSet::Recording();
         platform::World& world = tw.world;
         world.services().resources = &resources;
         assets.Install(world.services());
-        services->Install(world);
+        services.Install(world.services());
         if (audio) world.services().audio = audio;
         auto& input = world.system<platform::Input>();  // input first: the interface reads it
         input.SetDeviceKind(kind);
@@ -150,7 +150,7 @@ public:
         platform::backend::CreateFontRasteriser();
     platform::Resources resources;
     platform::RenderAssets assets{&resources, codec.get(), rasteriser.get()};
-    std::unique_ptr<GameServices> services;
+    platform::ServiceSet services;
     TestWorld tw;
     scene::GameScene scene;
 
