@@ -5,29 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "support/test_world.h"
+#include "support/input_fixture.h"
 
 namespace keyrain::platform {
 namespace {
 
-struct InputTest : ::testing::Test {
-    testing::TestWorld tw;
-    Input& input = tw.world.system<Input>();
-
-    void SetUp() override { input.SetDeviceKind(DeviceKind::Android); }
-
-    // The frame's touches as "id:phase@x,y".
-    std::vector<std::string> Touches() const {
-        static const char* const kPhase[] = {"began", "moved", "stationary", "ended", "canceled"};
-        std::vector<std::string> out;
-        for (const Touch& t : input.touches())
-            out.push_back(std::to_string(t.fingerId) + ":" + kPhase[static_cast<int>(t.phase)] +
-                          "@" + std::to_string(static_cast<int>(t.position.x)) + "," +
-                          std::to_string(static_cast<int>(t.position.y)));
-        return out;
-    }
-    using Strings = std::vector<std::string>;
-};
+using testing::InputTest;
 
 TEST_F(InputTest, EventsShowAtTheNextInputStage) {
     input.InjectTouchDown(1, {10, 10});
