@@ -111,7 +111,7 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
 std::unique_ptr<platform::App> OpenApp(const platform::AppOptions& appOptions,
                                        const GameOptions& game) {
     platform::ServiceOptions serviceOptions;
-    serviceOptions.dataDir = game.dataDir.empty() ? platform::DefaultDataDirectory()
+    serviceOptions.dataDir = game.dataDir.empty() ? platform::backend::DefaultDataDirectory()
                                                   : std::filesystem::path(game.dataDir);
     serviceOptions.realAudio = !appOptions.headless;
     serviceOptions.realHaptics = !appOptions.headless;

@@ -27,6 +27,8 @@ Result<std::unique_ptr<Window>> OpenWindow(const AppOptions& options,
                                            const std::string& title = "Keyrain");
 // The folder the game's resources come from, with no window open.
 std::filesystem::path AssetDirectory();
+// The folder the player's data lives in (the store file goes there).
+std::filesystem::path DefaultDataDirectory();
 
 std::unique_ptr<ImageCodec> CreateImageCodec();
 // Null when the font library cannot start (reported): labels then draw nothing.

@@ -1,5 +1,12 @@
 // The desktop backend's composition root: every service the engine asks a
 // backend for is made here, and only here.
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "platform/app/backend.h"
 #include "platform/sdl/audio_mixer.h"
 #include "platform/sdl/sdl_font_rasteriser.h"
@@ -33,6 +40,29 @@ Result<std::unique_ptr<Window>> OpenWindow(const AppOptions& options, const std:
 
 std::filesystem::path AssetDirectory() {
     return SdlAssetDirectory();
+}
+
+// $XDG_DATA_HOME/keyrain, else ~/.local/share/keyrain. Chosen over
+// SDL_GetPrefPath, which gives the same place on Linux: this creates nothing
+// (opening the store creates the folder) and follows the environment, so
+// tests can redirect it.
+std::filesystem::path DefaultDataDirectory() {
+    // Relative values are to be ignored, as the XDG rules say.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return std::filesystem::path(xdg) / "keyrain";
+    const char* home = std::getenv("HOME");
+    std::string fromPasswd;
+    if (!home || *home != '/') {
+        passwd entry{};
+        passwd* found = nullptr;
+        std::vector<char> buffer(16384);
+        if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+            found->pw_dir)
+            fromPasswd = found->pw_dir;
+        home = fromPasswd.c_str();
+    }
+    if (*home == '/') return std::filesystem::path(home) / ".local/share/keyrain";
+    return "keyrain-data";  // no home at all: the working folder is all there is
 }
 
 std::unique_ptr<ImageCodec> CreateImageCodec() {

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
@@ -41,11 +40,5 @@ public:
 private:
     SettingsMap values_;
 };
-
-// The folder the player's data lives in: $XDG_DATA_HOME/keyrain, else
-// ~/.local/share/keyrain. Chosen over SDL_GetPrefPath, which gives the same
-// place on Linux: this needs no SDL, creates nothing (opening the store
-// creates the folder) and follows the environment, so tests can redirect it.
-std::filesystem::path DefaultDataDirectory();
 
 }  // namespace keyrain::platform
