@@ -215,6 +215,25 @@ TEST(Renderer, MissingPicturesDrawNothing) {
     EXPECT_EQ(Count(rw.Draw(), Lit), 0);
 }
 
+// Without the backend's codec and rasteriser, or with nothing to show,
+// pictures and fonts fail where they are asked for, not later when drawn.
+TEST(Renderer, PicturesAndFontsNeedTheBackendsCodecAndRasteriser) {
+    const Resources resources{KEYRAIN_TEST_ASSET_DIR};
+    TextureCache bare(&resources);
+    EXPECT_EQ(bare.Load("Art/UI/Panel"), nullptr);
+    EXPECT_EQ(bare.Register("empty", PixelImage{}), nullptr);
+    PixelImage wrongSize = PixelImage::Filled(4, 4);
+    wrongSize.rgba.pop_back();
+    EXPECT_EQ(bare.Register("short", wrongSize), nullptr);
+    EXPECT_EQ(FontCache(&resources).Get("Fonts/DejaVuSans.ttf", 20), nullptr);
+
+    RenderWorld rw;  // with them, the same requests succeed
+    EXPECT_NE(rw.assets.textures.Load("Art/UI/Panel"), nullptr);
+    EXPECT_NE(rw.assets.fonts.Get("Fonts/DejaVuSans.ttf", 20), nullptr);
+    const std::uint8_t junk[] = {0x89, 'P', 'N', 'G', 0, 1, 2};
+    EXPECT_EQ(rw.assets.textures.Decode("junk", junk), nullptr);
+}
+
 TEST(Label, DrawsTextInsideItsRectAndIconsFromItsSheet) {
     RenderWorld rw;
     auto& text = Box(rw.world(), {180, 60}, {0, 50}).AddComponent<Label>("Hi \xFF there", 24);
