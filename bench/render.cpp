@@ -4,7 +4,6 @@
 // most of a 16.7 ms frame free; the overdraw case shows the cost of blending
 // two screens of translucent stretched pictures. "allocs/frame" must stay 0
 // once warm.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,23 +12,23 @@
 #include <vector>
 
 #include "allocation_count.h"
+#include "platform/app/backend.h"
 #include "platform/device/resources.h"
 #include "platform/render/image.h"
 #include "platform/render/label.h"
 #include "platform/render/particles.h"
 #include "platform/render/renderer.h"
-#include "platform/sdl/sdl_render_backend.h"
 
 namespace keyrain::platform {
 namespace {
 
 // A picture of `w` x `h`: a rim of `rim` pixels fading out at the corners
 // (translucent) around an opaque inside, as the game's panels and tiles are.
-SDL_Surface* Picture(int w, int h, int rim, Uint8 alpha, Uint8 shade) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, shade, shade, 255, alpha / 2));
-    SDL_Rect inner{rim, rim, w - 2 * rim, h - 2 * rim};
-    SDL_FillRect(s, &inner, SDL_MapRGBA(s->format, shade / 2, shade / 2, 128, alpha));
+PixelImage Picture(int w, int h, int rim, std::uint8_t alpha, std::uint8_t shade) {
+    PixelImage s =
+        PixelImage::Filled(w, h, {shade, shade, 255, static_cast<std::uint8_t>(alpha / 2)});
+    const auto half = static_cast<std::uint8_t>(shade / 2);
+    s.Fill(rim, rim, w - 2 * rim, h - 2 * rim, {half, half, 128, alpha});
     return s;
 }
 
@@ -41,7 +40,7 @@ enum class Mix {
 struct Screen {
     explicit Screen(Mix mix) {
         std::string error;
-        device = SdlRenderBackend::Offscreen(720, 1280, error);
+        device = backend::CreateOffscreenDevice(720, 1280, error);
         if (!device) std::abort();
         world.services().resources = &resources;
         assets.Install(world.services());
@@ -68,10 +67,8 @@ struct Screen {
         emitter.Play();
     }
 
-    const Sprite* Register(const char* name, SDL_Surface* s, SpriteBorder border = {}) {
-        const Sprite* sprite = assets.sprites.Register(name, s, border);
-        SDL_FreeSurface(s);
-        return sprite;
+    const Sprite* Register(const char* name, const PixelImage& s, SpriteBorder border = {}) {
+        return assets.sprites.Register(name, s, border);
     }
 
     GameObject& Place(GameObject& parent, Vec2 size, Vec2 at) {
@@ -145,9 +142,11 @@ struct Screen {
         device->Present();  // the software renderer rasterises here
     }
 
-    std::unique_ptr<SdlRenderBackend> device;
+    std::unique_ptr<RenderBackend> device;
+    std::unique_ptr<ImageCodec> codec = backend::CreateImageCodec();
+    std::unique_ptr<FontRasteriser> rasteriser = backend::CreateFontRasteriser();
     Resources resources{KEYRAIN_TEST_ASSET_DIR};
-    RenderAssets assets{&resources};
+    RenderAssets assets{&resources, codec.get(), rasteriser.get()};
     World world;
     Renderer& renderer = world.system<Renderer>();
     std::vector<Label*> labels;

@@ -8,11 +8,17 @@ find_package(SQLite3 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(Threads REQUIRED)
 
-add_library(keyrain_deps INTERFACE)
-add_library(keyrain::deps ALIAS keyrain_deps)
-target_link_libraries(keyrain_deps INTERFACE
+# The engine (src/platform/ but its backend folder) needs only these...
+add_library(keyrain_engine_deps INTERFACE)
+add_library(keyrain::engine_deps ALIAS keyrain_engine_deps)
+target_link_libraries(keyrain_engine_deps INTERFACE nlohmann_json::nlohmann_json Threads::Threads)
+
+# ...and the desktop backend (src/platform/sdl/) brings in the rest.
+add_library(keyrain_backend_deps INTERFACE)
+add_library(keyrain::backend_deps ALIAS keyrain_backend_deps)
+target_link_libraries(keyrain_backend_deps INTERFACE
   SDL2::SDL2 SDL2_mixer::SDL2_mixer SDL2_ttf::SDL2_ttf SDL2_image::SDL2_image
-  nlohmann_json::nlohmann_json SQLite::SQLite3 CURL::libcurl Threads::Threads)
+  SQLite::SQLite3 CURL::libcurl)
 
 if(KEYRAIN_TESTS)
   find_package(GTest REQUIRED)

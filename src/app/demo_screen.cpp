@@ -1,8 +1,5 @@
 #include "app/demo_screen.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -29,22 +26,17 @@ constexpr std::string_view kBold = "Fonts/DejaVuSans-Bold.ttf";
 
 // --- Stand-in pictures, drawn in code -------------------------------------
 
-SDL_Surface* NewSurface(int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 0));
-    return s;
+PixelImage NewSurface(int w, int h) {
+    return PixelImage::Filled(w, h);
 }
 
-void Put(SDL_Surface* s, int x, int y, Color c) {
-    auto* p = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-    const Rgba8 q = Rgba8::From(c);
-    p[0] = q.r, p[1] = q.g, p[2] = q.b, p[3] = q.a;
+void Put(PixelImage& s, int x, int y, Color c) {
+    s.Set(x, y, Rgba8::From(c));
 }
 
 // A rounded rectangle with a soft edge, top colour to bottom colour.
-SDL_Surface* RoundedRect(int w, int h, float radius, Color top, Color bottom) {
-    SDL_Surface* s = NewSurface(w, h);
-    if (!s) return nullptr;
+PixelImage RoundedRect(int w, int h, float radius, Color top, Color bottom) {
+    PixelImage s = NewSurface(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const float cx = std::clamp(x + 0.5f, radius, w - radius);
@@ -57,9 +49,8 @@ SDL_Surface* RoundedRect(int w, int h, float radius, Color top, Color bottom) {
     return s;
 }
 
-SDL_Surface* SoftDot(int size) {
-    SDL_Surface* s = NewSurface(size, size);
-    if (!s) return nullptr;
+PixelImage SoftDot(int size) {
+    PixelImage s = NewSurface(size, size);
     const float r = size / 2.f;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
@@ -70,9 +61,8 @@ SDL_Surface* SoftDot(int size) {
 }
 
 // A vertical gradient, one pixel wide: stretched over the screen it is smooth.
-SDL_Surface* Gradient(std::span<const Color> stops, int height) {
-    SDL_Surface* s = NewSurface(1, height);
-    if (!s) return nullptr;
+PixelImage Gradient(std::span<const Color> stops, int height) {
+    PixelImage s = NewSurface(1, height);
     for (int y = 0; y < height; ++y) {
         const float t = static_cast<float>(y) / static_cast<float>(height - 1) *
                         static_cast<float>(stops.size() - 1);
@@ -88,43 +78,41 @@ const IconSheet* DrawnDigits(World& world) {
     if (!resources) return nullptr;
     auto bytes = resources->LoadBytes(kBold);
     if (!bytes) return nullptr;
-    TTF_Init();
-    TTF_Font* font = TTF_OpenFontRW(
-        SDL_RWFromConstMem(bytes.value().data(), static_cast<int>(bytes.value().size())), 1, 96);
+    FontRasteriser* rasteriser =
+        world.services().fonts ? world.services().fonts->rasteriser() : nullptr;
+    std::string error;
+    std::unique_ptr<RasterFont> font =
+        rasteriser ? rasteriser->Open(bytes.value(), 96, error) : nullptr;
     const IconSheet* sheet = nullptr;
     if (font) {
         constexpr int kCell = 64, kHeight = 100;
-        SDL_Surface* s = NewSurface(kCell * 10, kHeight);
+        constexpr Rgba8 kInk{255, 236, 170, 255};
+        PixelImage s = NewSurface(kCell * 10, kHeight);
         std::array<Rect, 10> icons;
         for (int d = 0; d < 10; ++d) {
-            const char text[2] = {static_cast<char>('0' + d), 0};
-            SDL_Surface* g = TTF_RenderUTF8_Blended(font, text, SDL_Color{255, 236, 170, 255});
-            if (g) {
-                SDL_SetSurfaceBlendMode(g, SDL_BLENDMODE_NONE);
-                SDL_Rect to{d * kCell + (kCell - g->w) / 2, (kHeight - g->h) / 2, g->w, g->h};
-                SDL_BlitSurface(g, nullptr, s, &to);
-                SDL_FreeSurface(g);
+            if (PixelImage g; font->Render(static_cast<char32_t>(U'0' + d), g)) {
+                // Copied as it is (no blending), tinted: the glyph is white with coverage in alpha.
+                const int left = d * kCell + (kCell - g.width) / 2, top = (kHeight - g.height) / 2;
+                for (int y = 0; y < g.height; ++y)
+                    for (int x = 0; x < g.width; ++x)
+                        if (left + x >= 0 && left + x < s.width && top + y >= 0 &&
+                            top + y < s.height)
+                            s.Set(left + x, top + y, {kInk.r, kInk.g, kInk.b, g.At(x, y).a});
             }
             icons[d] = {static_cast<float>(d * kCell), 0, kCell, kHeight};
         }
         sheet = world.services().sprites->RegisterSheet("demo/digits", s, icons);
-        SDL_FreeSurface(s);
-        TTF_CloseFont(font);
     }
-    TTF_Quit();
     return sheet;
 }
 
 // The picture at `path`, or the stand-in when the art is not there.
-const Sprite* Picture(World& world, std::string_view path, SDL_Surface* (*draw)(),
+const Sprite* Picture(World& world, std::string_view path, PixelImage (*draw)(),
                       SpriteBorder border = {}) {
     SpriteCache& sprites = *world.services().sprites;
     const Sprite* art = sprites.Get(path);
     if (art->valid()) return art;
-    SDL_Surface* s = draw();
-    const Sprite* drawn = sprites.Register(std::string("demo/") + std::string(path), s, border);
-    SDL_FreeSurface(s);
-    return drawn;
+    return sprites.Register(std::string("demo/") + std::string(path), draw(), border);
 }
 
 const IconSheet* Sheet(World& world, std::string_view path) {
@@ -224,9 +212,7 @@ private:
 void BuildBackground(World& world, GameObject& canvas) {
     static constexpr Color kStops[] = {Color::Hex(0x221a4f), Color::Hex(0x3b2a78),
                                        Color::Hex(0x16456e), Color::Hex(0x0b1a2e)};
-    SDL_Surface* s = Gradient(kStops, 256);
-    Texture* gradient = world.services().textures->Register("demo/backdrop", s);
-    SDL_FreeSurface(s);
+    Texture* gradient = world.services().textures->Register("demo/backdrop", Gradient(kStops, 256));
     GameObject& back = world.CreateObject("Backdrop", &canvas);
     back.transform().StretchToParent();
     back.AddComponent<RawImage>(gradient);

@@ -4,7 +4,8 @@
 #include <string_view>
 
 #include "app/demo_screen.h"
-#include "platform/sdl/app.h"
+#include "platform/app/app.h"
+#include "platform/app/backend.h"
 #include "platform/text/command_line.h"
 #include "shell/game_main.h"
 
@@ -25,13 +26,16 @@ int RunDemo(int argc, char** argv) {
         std::fputs(cli.Usage().c_str(), stdout);
         return 0;
     }
-    auto app = App::Create(options);
-    if (!app) {
-        std::fprintf(stderr, "keyrain: %s\n", app.error().c_str());
+    auto services = backend::CreateServices({});
+    auto window = services ? backend::OpenWindow(options)
+                           : Result<std::unique_ptr<Window>>::Fail(services.error());
+    if (!window) {
+        std::fprintf(stderr, "keyrain: %s\n", window.error().c_str());
         return 1;
     }
-    keyrain::demo::BuildDemoScreen(app.value()->world());
-    return app.value()->Run();
+    App app(options, std::move(window).value(), std::move(services).value());
+    keyrain::demo::BuildDemoScreen(app.world());
+    return app.Run();
 }
 
 }  // namespace

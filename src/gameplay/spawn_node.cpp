@@ -84,7 +84,7 @@ void SpawnNode::GenData() {
     layout.onProgress = [](int k, int n) {
         Loader::Get().SetLoader(static_cast<float>(k) / static_cast<float>(n));
     };
-    GenerateTiles(chart.value(), layout, xPosOld, platform::Random::Default(), lstTiles);
+    GenerateTiles(chart.value(), layout, xPosOld, *world().services().random, lstTiles);
     // Pool tiles left without a record (a song of fewer than five tiles) would
     // still show the last song's tiles, and count as misses when they pass.
     for (std::int32_t i = p; i < numPool; ++i) {

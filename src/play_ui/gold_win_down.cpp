@@ -32,7 +32,7 @@ void InfoGoldWinDown::Setup(std::int32_t sizeNote) {
 
 void InfoGoldWinDown::LoadData() {
     gameObject().SetActive(true);
-    if (platform::Random::Default().Range(0, 6) == 5) {
+    if (world().services().random->Range(0, 6) == 5) {
         gameObject().SetActive(false);  // a gap in this line for this bonus
         return;
     }

@@ -44,7 +44,7 @@ void ParticeControl::ColorEF(int idColor) {
 }
 
 void GlassButton::Start() {
-    timeRandom = platform::Random::Default().Range(10.f, 30.f) / 10.f;
+    timeRandom = world().services().random->Range(10.f, 30.f) / 10.f;
     xOld = Glass->localPosition().x;
     GlassNow();
 }

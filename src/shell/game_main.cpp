@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,21 +14,19 @@
 #include "gameplay/auto_play.h"
 #include "gameplay/game_play_manager.h"
 #include "keyrain/config.h"
+#include "platform/app/app.h"
+#include "platform/app/backend.h"
 #include "platform/core/tween.h"
 #include "platform/device/log.h"
-#include "platform/device/random.h"
 #include "platform/input/input.h"
 #include "platform/input/ui_input.h"
 #include "platform/physics/physics.h"
-#include "platform/sdl/app.h"
 #include "platform/store/settings_store.h"
-#include "platform/systems.h"
 #include "platform/text/command_line.h"
 #include "play_ui/scene_continues.h"
 #include "play_ui/scene_end_game.h"
 #include "scene/game_scene.h"
 #include "shell/chart_command.h"
-#include "shell/game_services.h"
 #include "shell/loader.h"
 #include "shell/message_box.h"
 
@@ -64,35 +64,22 @@ bool WriteReport(const std::string& target, const nlohmann::json& report) {
     return static_cast<bool>(out.flush());
 }
 
-// The "assets" folder beside the executable, as the app finds it.
-std::filesystem::path AssetDir() {
-    if (char* base = SDL_GetBasePath()) {
-        std::filesystem::path dir = std::filesystem::path(base) / "assets";
-        SDL_free(base);
-        return dir;
-    }
-    return "assets";
-}
-
 int RunChart(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 2, argv + argc);
     platform::Resources resources;
-    resources.AddRoot(AssetDir());
+    resources.AddRoot(platform::backend::AssetDirectory());
     return RunChartCommand(args, resources, std::cout, std::cerr);
 }
 
-}  // namespace
-
-int RunGame(int argc, char** argv) {
-    if (argc >= 2 && std::string_view(argv[1]) == "chart") return RunChart(argc, argv);
-
+// Reads the command line into the options; an exit code when the run ends
+// here (help, or a usage error).
+std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& appOptions,
+                                GameOptions& game) {
     platform::CommandLine cli(
         "keyrain",
         "Falling piano tiles: play the melody.\n"
         "       keyrain chart (SONG_INDEX | FILE) [--tile-height S] [--seed N]");
-    platform::AppOptions appOptions;
     appOptions.Declare(cli);
-    GameOptions game;
     cli.Int("--song", "N",
             "open straight into a run of song N (its 0-based place in the catalogue)", game.song, 0,
             100000);
@@ -117,52 +104,64 @@ int RunGame(int argc, char** argv) {
         return Usage(
             cli,
             "--headless needs --autoplay, --shot, --frames or --seconds, or it would never end");
+    return std::nullopt;
+}
 
-    GameServicesOptions serviceOptions;
-    serviceOptions.dataDir = game.dataDir.empty() ? platform::DefaultDataDirectory()
+// The backend's services and window, as one app; null (reported) when either cannot open.
+std::unique_ptr<platform::App> OpenApp(const platform::AppOptions& appOptions,
+                                       const GameOptions& game) {
+    platform::ServiceOptions serviceOptions;
+    serviceOptions.dataDir = game.dataDir.empty() ? platform::backend::DefaultDataDirectory()
                                                   : std::filesystem::path(game.dataDir);
     serviceOptions.realAudio = !appOptions.headless;
     serviceOptions.realHaptics = !appOptions.headless;
-    auto services = GameServices::Create(serviceOptions);
+    auto services = platform::backend::CreateServices(serviceOptions);
     if (!services) {
         Fail("cannot open the player's data: " + services.error());
-        return 1;
+        return nullptr;
     }
-
-    auto created = platform::App::Create(appOptions);
-    if (!created) {
-        Fail(created.error());
-        return 1;
+    auto window = platform::backend::OpenWindow(appOptions);
+    if (!window) {
+        Fail(window.error());
+        return nullptr;
     }
-    platform::App& app = *created.value();
-    platform::World& world = app.world();
-    services.value()->Install(world);
-    platform::CreateSystems(world);
+    return std::make_unique<platform::App>(appOptions, std::move(window).value(),
+                                           std::move(services).value());
+}
 
+scene::GameScene BuildScene(platform::World& world, const GameOptions& game) {
     scene::SceneSettings settings;
     settings.speed = static_cast<float>(game.speed);
     settings.dataVersion = config::Version;
     settings.dataVersionRate = config::VersionRate;
-    scene::GameScene scene = scene::BuildGameScene(world, settings);
+    return scene::BuildGameScene(world, settings);
+}
 
-    int exitCode = 0;
-    GamePlayManager& run = *scene.run;
-    run.onLoadFailed = [&app, &exitCode, &scene](const std::string& message) {
-        if (app.options().headless) {
+// What the run does when a song cannot load, when the results show (the
+// report, and the end of a headless run) and when a key goes down.
+void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& game, int& exitCode) {
+    // Pointers, not references: these outlive this function.
+    platform::App* a = &app;
+    const GameOptions* options = &game;
+    int* code = &exitCode;
+    scene::GameScene* s = &scene;
+    scene.run->onLoadFailed = [a, code, s](const std::string& message) {
+        if (a->options().headless) {
             Fail(message);
-            exitCode = 1;
-            app.RequestQuit(1);
+            *code = 1;
+            a->RequestQuit(1);
             return;
         }
         // Until the menu exists there is nowhere to go back to: the game closes.
-        scene.message->Show(message, [&app] { app.RequestQuit(1); });
+        s->message->Show(message, [a] { a->RequestQuit(1); });
     };
 
-    const std::int64_t firstSong = game.song < 0 ? 0 : game.song;
-    scene.results->onShown = [&](std::int32_t idLevel, std::int32_t iScore, std::int32_t iStar) {
-        if (!app.options().headless) return;
-        if (!game.report.empty()) {
-            const auto& stats = run.stats;
+    scene.results->onShown = [a, options, code, s](std::int32_t idLevel, std::int32_t iScore,
+                                                   std::int32_t iStar) {
+        platform::World& world = a->world();
+        if (!a->options().headless) return;
+        if (!options->report.empty()) {
+            const auto& stats = s->run->stats;
             nlohmann::json report{{"song", idLevel},
                                   {"score", iScore},
                                   {"stars", iStar},
@@ -171,32 +170,37 @@ int RunGame(int argc, char** argv) {
                                   {"maxCombo", stats.maxCombo},
                                   {"frames", world.frameCount()},
                                   {"seconds", world.time()}};
-            if (!WriteReport(game.report, report)) {
-                Fail("cannot write the report to " + game.report);
-                exitCode = 1;
+            if (!WriteReport(options->report, report)) {
+                Fail("cannot write the report to " + options->report);
+                *code = 1;
             }
         }
         // A run ends here, unless a picture of the results is still to be taken.
-        if ((game.autoplay || !game.report.empty()) && app.options().shotPath.empty())
-            app.RequestQuit(exitCode);
+        if ((options->autoplay || !options->report.empty()) && a->options().shotPath.empty())
+            a->RequestQuit(*code);
     };
 
     // A key continues after a miss, as the continue button does.
-    app.SetEventHook([&scene](const SDL_Event& e) {
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym != SDLK_ESCAPE && scene.continues &&
-            scene.continues->gameObject().activeInHierarchy()) {
-            scene.continues->ButtonAds_Click();
+    app.SetKeyHandler([s](const platform::KeyEvent& key) {
+        if (key.key != platform::KeyEvent::Key::Escape && s->continues &&
+            s->continues->gameObject().activeInHierarchy()) {
+            s->continues->ButtonAds_Click();
             return true;
         }
         return false;
     });
+}
 
-    // The catalogue is read once at start-up, then the song opens.
+// Reads the catalogue (once, at start-up) and opens the first song; an exit
+// code when the run cannot start.
+std::optional<int> OpenFirstSong(platform::App& app, scene::GameScene& scene,
+                                 const GameOptions& game) {
+    const std::int64_t firstSong = game.song < 0 ? 0 : game.song;
     scene.data->LoadData();
     if (!scene.data->catalogueError.empty()) {
         const std::string message =
             "The song catalogue cannot be read: " + scene.data->catalogueError;
-        if (appOptions.headless) {
+        if (app.options().headless) {
             Fail(message);
             return 1;
         }
@@ -206,11 +210,26 @@ int RunGame(int argc, char** argv) {
              std::to_string(DataManager::listLevels.size()));
         return 1;
     } else {
-        if (game.autoplay) world.CreateObject("AutoPlay").AddComponent<AutoPlay>();
+        if (game.autoplay) app.world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
         scene.loader->LoadToPlay(static_cast<std::int32_t>(firstSong));
     }
+    return std::nullopt;
+}
 
-    const int appCode = app.Run();
+}  // namespace
+
+int RunGame(int argc, char** argv) {
+    if (argc >= 2 && std::string_view(argv[1]) == "chart") return RunChart(argc, argv);
+    platform::AppOptions appOptions;
+    GameOptions game;
+    if (auto done = ParseOptions(argc, argv, appOptions, game)) return *done;
+    std::unique_ptr<platform::App> app = OpenApp(appOptions, game);
+    if (!app) return 1;
+    scene::GameScene scene = BuildScene(app->world(), game);
+    int exitCode = 0;
+    WireRun(*app, scene, game, exitCode);
+    if (auto failed = OpenFirstSong(*app, scene, game)) return *failed;
+    const int appCode = app->Run();
     return exitCode != 0 ? exitCode : appCode;
 }
 

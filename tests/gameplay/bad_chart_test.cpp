@@ -30,7 +30,7 @@ TEST(BadChart, EveryBrokenChartIsReportedAndChangesNothing) {
     for (const Case& c : cases) {
         testing::GameFixture g({c.chart == "<none>" ? std::string() : c.chart});
         if (c.chart == "<none>") std::filesystem::remove(g.chartFile(0));
-        auto& store = static_cast<platform::MemorySettingsStore&>(g.services->store());
+        auto& store = static_cast<platform::MemorySettingsStore&>(*g.services.store);
         const std::size_t keys = store.size();
         const std::int32_t gold = store.GetInt("KEY_MONEY_GOLD");
         std::string message;

@@ -96,7 +96,7 @@ bool ReachPerfect(GameFixture& g, const InfoNode& node) {
 }
 
 platform::RecordingBackend& Audio(GameFixture& g) {
-    return static_cast<platform::RecordingBackend&>(g.services->audio());
+    return static_cast<platform::RecordingBackend&>(*g.services.audio);
 }
 
 TEST(Run, AMissStopsLiftsBlinksAndOffersAContinueThatResumesOnTheNextPress) {

@@ -1,12 +1,14 @@
-#include "platform/sdl/app.h"
+#include "platform/app/app.h"
 
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/app/backend.h"
 #include "platform/render/image.h"
 #include "platform/render/screenshot.h"
 #include "platform/text/command_line.h"
@@ -89,6 +91,21 @@ TEST(CommandLine, HelpStopsParsingAndUsageListsEveryOption) {
         EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 
+ImageCodec* Codec() {
+    static const std::unique_ptr<ImageCodec> codec = backend::CreateImageCodec();
+    return codec.get();
+}
+
+// A PNG file read back through the codec (an empty picture when it cannot be).
+PixelImage ReadPng(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
+    auto decoded = Codec()->Decode(bytes);
+    EXPECT_TRUE(decoded) << decoded.error();
+    return decoded ? std::move(decoded).value() : PixelImage{};
+}
+
 PixelImage Checker() {
     PixelImage image{4, 2, std::vector<std::uint8_t>(4 * 2 * 4, 0)};
     for (int i = 0; i < 8; i += 2)
@@ -100,82 +117,22 @@ TEST(Screenshot, WritesAPngThatReadsBackTheSame) {
     const fs::path path = fs::path(::testing::TempDir()) / "keyrain_shot_test.png";
     fs::remove(path);
     const PixelImage image = Checker();
-    ASSERT_TRUE(SavePng(image, path));
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    ASSERT_NE(rgba, nullptr);
-    EXPECT_EQ(rgba->w, 4);
-    EXPECT_EQ(rgba->h, 2);
-    for (int y = 0; y < 2; ++y)
-        EXPECT_EQ(0, std::memcmp(static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                                 image.rgba.data() + y * 16, 16));
-    SDL_FreeSurface(rgba);
-    SDL_FreeSurface(loaded);
+    ASSERT_TRUE(SavePng(image, path, *Codec()));
+    const PixelImage back = ReadPng(path);
+    EXPECT_EQ(back.width, 4);
+    EXPECT_EQ(back.height, 2);
+    EXPECT_EQ(back.rgba, image.rgba);
     fs::remove(path);
 }
 
 TEST(Screenshot, AFailedWriteLeavesNoFileBehind) {
     const fs::path dir = fs::path(::testing::TempDir()) / "keyrain_shot_missing_dir";
     fs::remove_all(dir);
-    const Status s = SavePng(Checker(), dir / "x.png");
+    const Status s = SavePng(Checker(), dir / "x.png", *Codec());
     ASSERT_FALSE(s);
     EXPECT_NE(s.error().find("x.png"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir));
-    EXPECT_FALSE(SavePng(PixelImage{}, fs::path(::testing::TempDir()) / "empty.png"));
-}
-
-TEST(App, HeadlessShotDrawsTheFrameAtItsTime) {
-    const fs::path path = fs::path(::testing::TempDir()) / "keyrain_app_shot.png";
-    fs::remove(path);
-    AppOptions options;
-    options.headless = true;
-    options.width = 90;
-    options.height = 160;
-    options.shotPath = path.string();
-    options.shotAt = 0.5;
-    auto app = App::Create(options);
-    ASSERT_TRUE(app) << app.error();
-    World& world = app.value()->world();
-    auto& block = world.CreateObject("block");
-    block.transform().MakeRect({720, 640});  // the upper half of the canvas
-    block.transform().SetLocalPosition({0, 320});
-    block.AddComponent<Image>().SetColor(Color::Hex(0x00FF00));
-    EXPECT_EQ(app.value()->Run(), 0);
-    EXPECT_EQ(world.frameCount(), 30u);  // 0.5 s at exactly 1/60 s
-
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    EXPECT_EQ(rgba->w, 90);
-    EXPECT_EQ(rgba->h, 160);
-    auto green = [&](int x, int y) {
-        return static_cast<std::uint8_t*>(rgba->pixels)[y * rgba->pitch + x * 4 + 1];
-    };
-    EXPECT_EQ(green(45, 20), 255);
-    EXPECT_EQ(green(45, 140), 0);
-    SDL_FreeSurface(rgba);
-    SDL_FreeSurface(loaded);
-    fs::remove(path);
-}
-
-TEST(App, StopsAfterItsFrameLimitOrOnQuit) {
-    AppOptions options;
-    options.headless = true;
-    options.frames = 5;
-    auto app = App::Create(options);
-    ASSERT_TRUE(app) << app.error();
-    EXPECT_EQ(app.value()->Run(), 0);
-    EXPECT_EQ(app.value()->world().frameCount(), 5u);
-
-    options.frames = 0;
-    auto quitting = App::Create(options);
-    ASSERT_TRUE(quitting);
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-    EXPECT_EQ(quitting.value()->Run(), 0);
-    EXPECT_EQ(quitting.value()->world().frameCount(), 0u);
+    EXPECT_FALSE(SavePng(PixelImage{}, fs::path(::testing::TempDir()) / "empty.png", *Codec()));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "platform/audio/audio.h"
 
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,90 +17,18 @@
 #include "platform/audio/audio_recording.h"
 #include "platform/device/log.h"
 #include "platform/device/resources.h"
-#include "platform/sdl/audio_mixer.h"
+#include "support/audio_files.h"
 #include "support/test_world.h"
 
 namespace keyrain::platform {
 namespace {
 
+using testing::CapturedLog;
+using testing::TempDir;
+using testing::WriteBytes;
+using testing::WriteWav;
 namespace fs = std::filesystem;
 
-// A folder of its own under the system temp folder, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = fs::temp_directory_path() /
-                ("keyrain_audio_" + std::string(test->name()) + "_" + std::to_string(::getpid()));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// A 48 kHz stereo 16-bit WAV of a quiet tone.
-void WriteWav(const fs::path& file, double seconds) {
-    const std::uint32_t frames = static_cast<std::uint32_t>(seconds * 48000);
-    const std::uint32_t dataBytes = frames * 4;
-    std::string out;
-    auto u32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(static_cast<char>(v >> (8 * i) & 0xff));
-    };
-    auto u16 = [&](std::uint16_t v) {
-        out.push_back(static_cast<char>(v & 0xff));
-        out.push_back(static_cast<char>(v >> 8));
-    };
-    out += "RIFF";
-    u32(36 + dataBytes);
-    out += "WAVEfmt ";
-    u32(16);
-    u16(1);  // PCM
-    u16(2);
-    u32(48000);
-    u32(48000 * 4);
-    u16(4);
-    u16(16);
-    out += "data";
-    u32(dataBytes);
-    for (std::uint32_t i = 0; i < frames; ++i) {
-        const auto s = static_cast<std::int16_t>(1000 * std::sin(i * 0.0576));  // ~440 Hz
-        u16(static_cast<std::uint16_t>(s));
-        u16(static_cast<std::uint16_t>(s));
-    }
-    WriteBytes(file, out);
-}
-
-// Keeps the lines logged while it is installed.
-class CapturedLog {
-public:
-    CapturedLog() : sink_(std::make_shared<Sink>()) { previous_ = Log::SetSink(sink_); }
-    ~CapturedLog() { Log::SetSink(previous_); }
-    std::string Take() { return std::exchange(sink_->text, {}); }
-
-private:
-    struct Sink : LogSink {
-        std::string text;
-        void Write(LogLevel, std::string_view line) override { text.append(line).append("\n"); }
-    };
-    std::shared_ptr<Sink> sink_;
-    std::shared_ptr<LogSink> previous_;
-};
-
-// A world whose sources play through a recording backend.
 class RecordedAudio : public ::testing::Test {
 protected:
     RecordedAudio() { tw.world.services().audio = &rec; }
@@ -261,59 +188,6 @@ TEST(AudioLoading, MissingOrBrokenClipsAreReportedAndPlaySilently) {
     source.Play();
     EXPECT_FALSE(source.isPlaying());
     EXPECT_TRUE(rec.playbacks().empty());
-}
-
-TEST(MixerBackend, StealsTheOldestVoiceWhenEveryChannelIsBusy) {
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);  // never a real device in tests
-    TempDir dir;
-    WriteWav(dir.path() / "tone.wav", 4.0);  // outlasts the test, so nothing ends by itself
-
-    auto opened = MixerBackend::Open();
-    ASSERT_TRUE(opened) << opened.error();
-    std::unique_ptr<MixerBackend> mixer = std::move(opened).value();
-    AudioClipPtr clip = mixer->LoadFile(dir.path() / "tone.wav", "tone");
-    ASSERT_TRUE(clip);
-    EXPECT_NEAR(clip->length(), 4.0, 1e-3);
-
-    const SourceId music = mixer->AddSource("Music");
-    const VoiceId loop = mixer->Play(music, clip, 1, true);
-    const SourceId taps = mixer->AddSource("Taps");
-    std::vector<VoiceId> voices;
-    for (int i = 0; i < 70; ++i)
-        voices.push_back(mixer->Play(taps, clip, 1, false));
-
-    const int stolen = 70 - MixerBackend::kPoolChannels;
-    for (int i = 0; i < 70; ++i)
-        EXPECT_EQ(mixer->IsPlaying(voices[i]), i >= stolen) << i;
-    EXPECT_TRUE(mixer->IsPlaying(loop));  // loops have channels of their own
-    EXPECT_EQ(mixer->playingCount(), MixerBackend::kPoolChannels + 1);
-
-    // Gain reaches the channels already sounding, and only the source's own.
-    const int newest = static_cast<int>(voices.back().slot);
-    mixer->SetSourceGain(taps, {0.5f, false});
-    EXPECT_EQ(Mix_Volume(newest, -1), MIX_MAX_VOLUME / 2);
-    mixer->SetSourceGain(taps, {0.5f, true});
-    EXPECT_EQ(Mix_Volume(newest, -1), 0);
-    EXPECT_TRUE(mixer->IsPlaying(voices.back()));
-    EXPECT_EQ(Mix_Volume(static_cast<int>(loop.slot), -1), MIX_MAX_VOLUME);
-
-    mixer->RemoveSource(taps);
-    EXPECT_EQ(mixer->playingCount(), 1);
-    mixer.reset();
-
-    // Closed cleanly: the mixer opens again.
-    auto again = MixerBackend::Open();
-    EXPECT_TRUE(again) << again.error();
-}
-
-TEST(AudioBackendChoice, TheMixerWhenADeviceOpensOtherwiseARecordingWithALogLine) {
-    CapturedLog log;
-    ::setenv("SDL_AUDIODRIVER", "keyrain-no-such-driver", 1);
-    const std::string without = std::string(OpenAudioBackend()->name());
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    EXPECT_EQ(without, "recording");
-    EXPECT_NE(log.Take().find("no sound device"), std::string::npos);
-    EXPECT_EQ(OpenAudioBackend()->name(), "mixer");
 }
 
 }  // namespace

@@ -127,14 +127,11 @@ TEST(Particles, WorldSpaceParticlesStayBehindAMovingEmitter) {
 TEST(Particles, SheetRowPicksTheRowDrawn) {
     testing::RenderWorld rw;
     // A sheet of 1 column and 3 rows: red, green, blue.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 24, 32, SDL_PIXELFORMAT_RGBA32);
-    const SDL_Color rows[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
-    for (int r = 0; r < 3; ++r) {
-        SDL_Rect band{0, r * 8, 8, 8};
-        SDL_FillRect(s, &band, SDL_MapRGBA(s->format, rows[r].r, rows[r].g, rows[r].b, 255));
-    }
+    PixelImage s = PixelImage::Filled(8, 24, {0, 0, 0, 0});
+    const Rgba8 rows[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
+    for (int r = 0; r < 3; ++r)
+        s.Fill(0, r * 8, 8, 8, rows[r]);
     const Sprite* sheet = rw.assets.sprites.Register("sheet", s);
-    SDL_FreeSurface(s);
 
     auto& fx = rw.world().CreateObject("fx").AddComponent<ParticleEmitter>();
     fx.SetSprite(sheet);

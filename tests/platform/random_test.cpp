@@ -47,8 +47,6 @@ TEST(Random, TheSameSeedReplaysTheSameRun) {
     EXPECT_NE(run(b), first);
     b.Seed(42);
     EXPECT_EQ(run(b), first);
-    Random::Default().Seed(42);
-    EXPECT_EQ(run(Random::Default()), first);
 }
 
 }  // namespace

@@ -14,9 +14,10 @@ namespace {
 // Offscreen picture 200 x 200; world (0, 0) is pixel (100, 100), y up.
 using testing::RenderWorld;
 
-constexpr SDL_Color kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
+constexpr Rgba8 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
+constexpr Rgba8 kClear{0, 0, 0, 0};
 
-bool Is(Rgba8 p, SDL_Color c) {
+bool Is(Rgba8 p, Rgba8 c) {
     auto near = [](int a, int b) { return std::abs(a - b) <= 8; };
     return near(p.r, c.r) && near(p.g, c.g) && near(p.b, c.b);
 }
@@ -101,18 +102,14 @@ TEST(Renderer, LaterSiblingsAndChildrenDrawOnTop) {
 TEST(Renderer, SlicedCornersKeepTheirSize) {
     RenderWorld rw;
     // 30 x 30 picture: 10-pixel red corners, green edges, blue centre.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 30, 30, 32, SDL_PIXELFORMAT_RGBA32);
-    auto fill = [&](int x, int y, int w, int h, SDL_Color c) {
-        SDL_Rect r{x, y, w, h};
-        SDL_FillRect(s, &r, SDL_MapRGBA(s->format, c.r, c.g, c.b, 255));
-    };
+    PixelImage s = PixelImage::Filled(30, 30, kClear);
+    auto fill = [&](int x, int y, int w, int h, Rgba8 c) { s.Fill(x, y, w, h, c); };
     fill(0, 0, 30, 30, kGreen);
     fill(10, 10, 10, 10, kBlue);
     for (int x : {0, 20})
         for (int y : {0, 20})
             fill(x, y, 10, 10, kRed);
     const Sprite* sprite = rw.assets.sprites.Register("sliced", s, {10, 10, 10, 10});
-    SDL_FreeSurface(s);
 
     auto& image =
         Box(rw.world(), {120, 60}).AddComponent<Image>(sprite);  // pixels 40..160 x 70..130
@@ -130,13 +127,10 @@ TEST(Renderer, SlicedCornersKeepTheirSize) {
 // frame after frame; they must draw exactly what stretching would.
 TEST(Renderer, RepeatedFramesDrawTheSameAsTheFirst) {
     auto scene = [](RenderWorld& rw, Color tint) -> Image& {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 30, 30, 32, SDL_PIXELFORMAT_RGBA32);
-        for (int y = 0; y < 30; ++y) {  // a gradient, so a wrong stretch shows
-            SDL_Rect row{0, y, 30, 1};
-            SDL_FillRect(s, &row, SDL_MapRGBA(s->format, static_cast<Uint8>(y * 8), 90, 200, 160));
-        }
+        PixelImage s = PixelImage::Filled(30, 30, kClear);
+        for (int y = 0; y < 30; ++y)  // a gradient, so a wrong stretch shows
+            s.Fill(0, y, 30, 1, {static_cast<std::uint8_t>(y * 8), 90, 200, 160});
         const Sprite* sprite = rw.assets.sprites.Register("gradient", s, {6, 6, 6, 6});
-        SDL_FreeSurface(s);
         Image& image = Box(rw.world(), {150, 170}).AddComponent<Image>(sprite);
         image.SetType(ImageType::Sliced);
         image.SetColor(tint);
@@ -156,10 +150,7 @@ TEST(Renderer, RepeatedFramesDrawTheSameAsTheFirst) {
     EXPECT_EQ(tinted.rgba, fresh.Draw().rgba);
 
     // New pixels under the same name replace the kept copies too.
-    SDL_Surface* blue = SDL_CreateRGBSurfaceWithFormat(0, 30, 30, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(blue, nullptr, SDL_MapRGBA(blue->format, 0, 0, 255, 255));
-    rw.assets.sprites.Register("gradient", blue, {6, 6, 6, 6});
-    SDL_FreeSurface(blue);
+    rw.assets.sprites.Register("gradient", PixelImage::Filled(30, 30, kBlue), {6, 6, 6, 6});
     image.SetColor(Color::White());
     EXPECT_TRUE(Is(rw.Draw().At(100, 100), kBlue));
 }
@@ -167,16 +158,14 @@ TEST(Renderer, RepeatedFramesDrawTheSameAsTheFirst) {
 TEST(Renderer, RawImageShowsItsUvRectWithYUp) {
     RenderWorld rw;
     // Top half red, bottom half blue; left and right halves alike.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Rect top{0, 0, 8, 4}, bottom{0, 4, 8, 4};
-    SDL_FillRect(s, &top, SDL_MapRGBA(s->format, 255, 0, 0, 255));
-    SDL_FillRect(s, &bottom, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+    PixelImage s = PixelImage::Filled(8, 8, kClear);
+    s.Fill(0, 0, 8, 4, kRed);
+    s.Fill(0, 4, 8, 4, kBlue);
     Texture* texture = rw.assets.textures.Register("halves", s);
-    SDL_FreeSurface(s);
     auto& raw = Box(rw.world(), {100, 100}).AddComponent<RawImage>(texture);
     const struct {
         Rect uv;
-        SDL_Color shown;
+        Rgba8 shown;
     } cases[] = {
         {{0, 0, 1, 0.5f}, kBlue}, {{0, 0.5f, 1, 0.5f}, kRed}, {{0.5f, 0.5f, 0.5f, 0.5f}, kRed}};
     for (const auto& c : cases) {
@@ -226,6 +215,25 @@ TEST(Renderer, MissingPicturesDrawNothing) {
     EXPECT_EQ(Count(rw.Draw(), Lit), 0);
 }
 
+// Without the backend's codec and rasteriser, or with nothing to show,
+// pictures and fonts fail where they are asked for, not later when drawn.
+TEST(Renderer, PicturesAndFontsNeedTheBackendsCodecAndRasteriser) {
+    const Resources resources{KEYRAIN_TEST_ASSET_DIR};
+    TextureCache bare(&resources);
+    EXPECT_EQ(bare.Load("Art/UI/Panel"), nullptr);
+    EXPECT_EQ(bare.Register("empty", PixelImage{}), nullptr);
+    PixelImage wrongSize = PixelImage::Filled(4, 4);
+    wrongSize.rgba.pop_back();
+    EXPECT_EQ(bare.Register("short", wrongSize), nullptr);
+    EXPECT_EQ(FontCache(&resources).Get("Fonts/DejaVuSans.ttf", 20), nullptr);
+
+    RenderWorld rw;  // with them, the same requests succeed
+    EXPECT_NE(rw.assets.textures.Load("Art/UI/Panel"), nullptr);
+    EXPECT_NE(rw.assets.fonts.Get("Fonts/DejaVuSans.ttf", 20), nullptr);
+    const std::uint8_t junk[] = {0x89, 'P', 'N', 'G', 0, 1, 2};
+    EXPECT_EQ(rw.assets.textures.Decode("junk", junk), nullptr);
+}
+
 TEST(Label, DrawsTextInsideItsRectAndIconsFromItsSheet) {
     RenderWorld rw;
     auto& text = Box(rw.world(), {180, 60}, {0, 50}).AddComponent<Label>("Hi \xFF there", 24);
@@ -235,13 +243,11 @@ TEST(Label, DrawsTextInsideItsRectAndIconsFromItsSheet) {
         EXPECT_FALSE(Lit(words.At(x, 150))) << x;  // below its rect
 
     // Icon 0 red, icon 1 green, side by side in one sheet.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 20, 20, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Rect left{0, 0, 10, 20}, right{10, 0, 10, 20};
-    SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
-    SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 255, 0, 255));
+    PixelImage s = PixelImage::Filled(20, 20, kClear);
+    s.Fill(0, 0, 10, 20, kRed);
+    s.Fill(10, 0, 10, 20, kGreen);
     const Rect icons[] = {{0, 0, 10, 20}, {10, 0, 10, 20}};
     text.SetIconSheet(rw.assets.sprites.RegisterSheet("icons", s, icons));
-    SDL_FreeSurface(s);
     text.SetText("<sprite=1>");
     const PixelImage icon = rw.Draw();
     EXPECT_EQ(Count(icon, [](Rgba8 p) { return Is(p, kRed); }), 0);

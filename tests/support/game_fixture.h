@@ -16,6 +16,8 @@
 #include "gameplay/game_play_manager.h"
 #include "gameplay/play_manager.h"
 #include "gameplay/spawn_node.h"
+#include "platform/app/backend.h"
+#include "platform/app/service_set.h"
 #include "platform/core/static_state.h"
 #include "platform/core/tween.h"
 #include "platform/device/resources.h"
@@ -27,7 +29,6 @@
 #include "platform/text/codec.h"
 #include "play_ui/gold_win_down.h"
 #include "scene/game_scene.h"
-#include "shell/game_services.h"
 #include "support/test_world.h"
 
 namespace keyrain::testing {
@@ -88,11 +89,11 @@ public:
         platform::ResetStaticState();  // whatever a world still alive elsewhere left
         resources.AddRoot(dir_);
         resources.AddRoot(KEYRAIN_TEST_ASSET_DIR);
-        services = GameServices::Create({}).value();
+        services = platform::ServiceSet::Recording();
         platform::World& world = tw.world;
         world.services().resources = &resources;
         assets.Install(world.services());
-        services->Install(world);
+        services.Install(world.services());
         if (audio) world.services().audio = audio;
         platform::CreateSystems(world);
         input().SetDeviceKind(kind);
@@ -134,9 +135,12 @@ public:
     }
 
     // Declared before the world, so the world (and everything in it) goes first.
+    std::unique_ptr<platform::ImageCodec> codec = platform::backend::CreateImageCodec();
+    std::unique_ptr<platform::FontRasteriser> rasteriser =
+        platform::backend::CreateFontRasteriser();
     platform::Resources resources;
-    platform::RenderAssets assets{&resources};
-    std::unique_ptr<GameServices> services;
+    platform::RenderAssets assets{&resources, codec.get(), rasteriser.get()};
+    platform::ServiceSet services;
     TestWorld tw;
     scene::GameScene scene;
 

@@ -3,15 +3,14 @@
 // the origin at the picture's centre.
 #pragma once
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "platform/app/backend.h"
 #include "platform/device/resources.h"
 #include "platform/render/renderer.h"
-#include "platform/sdl/sdl_render_backend.h"
 #include "support/test_world.h"
 
 namespace keyrain::testing {
@@ -19,7 +18,7 @@ namespace keyrain::testing {
 struct RenderWorld {
     explicit RenderWorld(int width = 200, int height = 200) {
         std::string error;
-        device = platform::SdlRenderBackend::Offscreen(width, height, error);
+        device = platform::backend::CreateOffscreenDevice(width, height, error);
         EXPECT_NE(device, nullptr) << error;
         assets.Install(tw.world.services());
         tw.world.services().resources = &resources;
@@ -39,19 +38,18 @@ struct RenderWorld {
     }
 
     // A picture of one colour, registered as a sprite.
-    const platform::Sprite* SolidSprite(const std::string& name, int w, int h, SDL_Color c,
+    const platform::Sprite* SolidSprite(const std::string& name, int w, int h, platform::Rgba8 c,
                                         platform::SpriteBorder border = {}) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
-        const platform::Sprite* sprite = assets.sprites.Register(name, s, border);
-        SDL_FreeSurface(s);
-        return sprite;
+        return assets.sprites.Register(name, platform::PixelImage::Filled(w, h, c), border);
     }
 
     // Declared first, destroyed last: textures go back to the device that made them.
-    std::unique_ptr<platform::SdlRenderBackend> device;
+    std::unique_ptr<platform::RenderBackend> device;
+    std::unique_ptr<platform::ImageCodec> codec = platform::backend::CreateImageCodec();
+    std::unique_ptr<platform::FontRasteriser> rasteriser =
+        platform::backend::CreateFontRasteriser();
     platform::Resources resources{KEYRAIN_TEST_ASSET_DIR};
-    platform::RenderAssets assets{&resources};
+    platform::RenderAssets assets{&resources, codec.get(), rasteriser.get()};
     TestWorld tw;
     platform::Renderer& renderer = tw.world.system<platform::Renderer>();
 };

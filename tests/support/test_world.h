@@ -5,10 +5,14 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/world.h"
+#include "platform/device/random.h"
 
 namespace keyrain::testing {
 
 struct TestWorld {
+    TestWorld() { world.services().random = &random; }
+
+    platform::Random random;  // the game's generator, at its default seed
     platform::World world;
     platform::FixedClock clock;
 

@@ -6,7 +6,6 @@
 #include "platform/audio/audio_recording.h"
 #include "platform/device/log.h"
 #include "platform/device/resources.h"
-#include "platform/sdl/audio_mixer.h"
 
 namespace keyrain::platform {
 
@@ -102,17 +101,6 @@ AudioClipPtr AudioSystem::Load(std::string_view resourcePath) {
     }
     clips_.emplace(std::string(resourcePath), clip);
     return clip;
-}
-
-// --- Backend choice ----------------------------------------------------------
-
-std::unique_ptr<AudioBackend> OpenAudioBackend() {
-    auto mixer = MixerBackend::Open();
-    if (mixer) return std::move(mixer).value();
-    std::string line = "audio: no sound device (";
-    line.append(mixer.error()).append("); sounds are recorded, not played");
-    Log::Warn(line);
-    return std::make_unique<RecordingBackend>();
 }
 
 }  // namespace keyrain::platform

@@ -180,8 +180,4 @@ private:
     const AudioBackend* clipsFrom_ = nullptr;  // the backend the cached clips belong to
 };
 
-// The backend the app plays through: the mixer when an audio device opens,
-// otherwise a recording backend (with a log line saying why).
-std::unique_ptr<AudioBackend> OpenAudioBackend();
-
 }  // namespace keyrain::platform

@@ -1,31 +1,16 @@
 #include "platform/audio/audio_recording.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 #include "platform/audio/audio_detail.h"
+#include "platform/audio/wav_info.h"
 
 namespace keyrain::platform {
-
-namespace {
-
-// Seconds of sound in a WAV file, read in full so a broken file fails here as
-// it would on the mixer. Negative when it cannot be read (SDL_GetError says why).
-double WavSeconds(SDL_RWops* rw) {
-    SDL_AudioSpec format;
-    Uint8* samples = nullptr;
-    Uint32 bytes = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &format, &samples, &bytes)) return -1;
-    SDL_FreeWAV(samples);
-    const int frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
-    if (frameBytes <= 0 || format.freq <= 0) return -1;
-    return static_cast<double>(bytes / static_cast<Uint32>(frameBytes)) / format.freq;
-}
-
-}  // namespace
 
 RecordingBackend::RecordingBackend() {
     // Enough for a long headless session without growing mid-song.
@@ -36,19 +21,17 @@ RecordingBackend::RecordingBackend() {
 }
 
 AudioClipPtr RecordingBackend::LoadFile(const std::filesystem::path& file, std::string_view name) {
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-    if (!rw) return audio_detail::LoadFailed(name, SDL_GetError());
-    char magic[4] = {};
-    const bool isWav = SDL_RWread(rw, magic, 1, 4) == 4 && std::memcmp(magic, "RIFF", 4) == 0;
-    if (!isWav) {
-        SDL_RWclose(rw);
-        return MakeClip(std::string(name), 0);
-    }
-    SDL_RWseek(rw, 0, RW_SEEK_SET);
-    const double seconds = WavSeconds(rw);
-    if (seconds < 0) return audio_detail::LoadFailed(name, SDL_GetError());
-    if (seconds == 0) return audio_detail::LoadFailed(name, "no samples");
-    return MakeClip(std::string(name), static_cast<float>(seconds));
+    // Read in full, so a broken file fails here as it would on a real device.
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return audio_detail::LoadFailed(name, "cannot open " + file.string());
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
+    const bool isWav = bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0;
+    if (!isWav) return MakeClip(std::string(name), 0);
+    auto wav = ReadWavInfo(bytes);
+    if (!wav) return audio_detail::LoadFailed(name, wav.error());
+    if (wav.value().frames == 0) return audio_detail::LoadFailed(name, "no samples");
+    return MakeClip(std::string(name), static_cast<float>(wav.value().seconds()));
 }
 
 AudioClipPtr RecordingBackend::MakeClip(std::string name, float length) {

@@ -13,6 +13,7 @@ class Device;
 class SpriteCache;
 class TextureCache;
 class FontCache;
+class Random;
 
 struct Services {
     Resources* resources = nullptr;
@@ -23,6 +24,7 @@ struct Services {
     TextureCache* textures = nullptr;
     SpriteCache* sprites = nullptr;
     FontCache* fonts = nullptr;
+    Random* random = nullptr;  // the game's random numbers, seeded by the app
 };
 
 }  // namespace keyrain::platform

@@ -1,15 +1,12 @@
 // The haptic service: a short rigid-impact pulse, globally switchable (the
 // vibration setting). A device without a rumble motor does nothing. Main
-// thread only; a pulse allocates nothing.
+// thread only; a pulse allocates nothing. The backend supplies the real one.
 #pragma once
 
 #include <utility>
 #include <vector>
 
 #include "platform/core/inplace_function.h"
-
-struct _SDL_GameController;
-struct _SDL_Haptic;
 
 namespace keyrain::platform {
 
@@ -29,34 +26,6 @@ protected:
 
 private:
     bool enabled_ = true;
-};
-
-// Rumble through a game controller that has it, else through any SDL haptic
-// device. Nothing is touched until the first pulse: that pulse starts SDL's
-// controller and haptic subsystems (SDL itself need not be up) and they are
-// released again on destruction. Devices plugged in later are found too.
-class SdlHaptics final : public Haptics {
-public:
-    SdlHaptics() = default;
-    ~SdlHaptics() override;
-    SdlHaptics(const SdlHaptics&) = delete;
-    SdlHaptics& operator=(const SdlHaptics&) = delete;
-
-    static constexpr int kPulseMs = 30;
-
-protected:
-    void Pulse() override;
-
-private:
-    bool Ready();
-    void OpenDevice();
-    void CloseDevice();
-
-    enum class Subsystems { NotStarted, Up, Unavailable };
-    Subsystems subsystems_ = Subsystems::NotStarted;
-    std::pair<int, int> devicesSeen_{-1, -1};  // joysticks, haptics: looked for again on a change
-    _SDL_GameController* controller_ = nullptr;
-    _SDL_Haptic* haptic_ = nullptr;
 };
 
 // Counts pulses, for tests and headless runs; with a clock, also when they were.

@@ -45,9 +45,4 @@ Random::Point Random::InsideUnitCircle() {
     }
 }
 
-Random& Random::Default() {
-    static Random r;
-    return r;
-}
-
 }  // namespace keyrain::platform

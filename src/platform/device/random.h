@@ -1,4 +1,5 @@
 // Seeded uniform random numbers (PCG32): the same seed gives the same run.
+// The game's generator is a service (world.services().random), seeded by the app.
 #pragma once
 
 #include <cstdint>
@@ -22,9 +23,6 @@ public:
     };
     // Uniform inside the unit circle.
     Point InsideUnitCircle();
-
-    // The process-wide generator the game draws from (reseeded by --seed).
-    static Random& Default();
 
 private:
     std::uint64_t state_ = 0;

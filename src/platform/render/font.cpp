@@ -1,7 +1,5 @@
 #include "platform/render/font.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -15,17 +13,13 @@ namespace {
 constexpr int kGlyphPadding = 1;  // keeps linear filtering from bleeding into neighbours
 }
 
-FontFace::FontFace(TTF_Font* font, int pixelSize)
-    : font_(font),
+FontFace::FontFace(std::unique_ptr<RasterFont> font, int pixelSize)
+    : font_(std::move(font)),
       pixelSize_(pixelSize),
-      ascent_(static_cast<float>(TTF_FontAscent(font))),
-      descent_(static_cast<float>(-TTF_FontDescent(font))),
-      lineSkip_(static_cast<float>(TTF_FontLineSkip(font))),
+      ascent_(static_cast<float>(font_->ascent())),
+      descent_(static_cast<float>(font_->descent())),
+      lineSkip_(static_cast<float>(font_->lineSkip())),
       pageSide_(pixelSize <= 48 ? 512 : 1024) {}
-
-FontFace::~FontFace() {
-    TTF_CloseFont(font_);
-}
 
 const Glyph& FontFace::glyph(char32_t c) {
     if (c < 128) {
@@ -40,7 +34,7 @@ const Glyph& FontFace::glyph(char32_t c) {
 }
 
 float FontFace::Kerning(char32_t previous, char32_t c) const {
-    return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font_, previous, c));
+    return static_cast<float>(font_->Kerning(previous, c));
 }
 
 bool FontFace::Place(int w, int h, int& x, int& y) {
@@ -51,13 +45,9 @@ bool FontFace::Place(int w, int h, int& x, int& y) {
         shelfHeight_ = 0;
     }
     if (pages_.empty() || shelfY_ + h > pageSide_) {  // next page
-        SDL_Surface* s =
-            SDL_CreateRGBSurfaceWithFormat(0, pageSide_, pageSide_, 32, SDL_PIXELFORMAT_RGBA32);
-        if (!s) return false;
-        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 0));
         pages_.push_back(std::make_unique<Texture>(
-            "font page " + std::to_string(pixelSize_) + "px #" + std::to_string(pages_.size()), s,
-            /*keepPixels=*/true));
+            "font page " + std::to_string(pixelSize_) + "px #" + std::to_string(pages_.size()),
+            PixelImage::Filled(pageSide_, pageSide_), /*keepPixels=*/true));
         shelfX_ = shelfY_ = shelfHeight_ = 0;
     }
     x = shelfX_;
@@ -70,24 +60,23 @@ bool FontFace::Place(int w, int h, int& x, int& y) {
 Glyph FontFace::Rasterise(char32_t c) {
     Glyph g;
     char32_t shown = c;
-    if (!TTF_GlyphIsProvided32(font_, shown))
-        shown = TTF_GlyphIsProvided32(font_, kReplacementCharacter) ? kReplacementCharacter : U'?';
-    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (TTF_GlyphMetrics32(font_, shown, &minx, &maxx, &miny, &maxy, &advance) != 0) return g;
-    g.advance = static_cast<float>(advance);
-    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font_, shown, SDL_Color{255, 255, 255, 255});
-    SDL_Surface* rgba = ConvertToRgba(rendered);
-    if (rendered) SDL_FreeSurface(rendered);
-    if (!rgba) return g;
+    if (!font_->HasGlyph(shown))
+        shown = font_->HasGlyph(kReplacementCharacter) ? kReplacementCharacter : U'?';
+    GlyphMetrics m;
+    if (!font_->Metrics(shown, m)) return g;
+    g.advance = static_cast<float>(m.advance);
+    PixelImage cell;
+    if (!font_->Render(shown, cell) || !cell.valid()) return g;
 
     // The inked part. The rendered cell starts at the line's top (the
     // baseline is `ascent` rows down) and, for a glyph reaching left of the
     // pen, that far left of it.
-    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-    int x0 = rgba->w, y0 = rgba->h, x1 = -1, y1 = -1;
-    for (int y = 0; y < rgba->h; ++y)
-        for (int x = 0; x < rgba->w; ++x)
-            if (src[y * rgba->pitch + x * 4 + 3] != 0) {
+    const std::uint8_t* src = cell.rgba.data();
+    const int pitch = cell.pitch();
+    int x0 = cell.width, y0 = cell.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < cell.height; ++y)
+        for (int x = 0; x < cell.width; ++x)
+            if (src[y * pitch + x * 4 + 3] != 0) {
                 x0 = std::min(x0, x);
                 x1 = std::max(x1, x);
                 y0 = std::min(y0, y);
@@ -97,12 +86,12 @@ Glyph FontFace::Rasterise(char32_t c) {
     const int w = x1 - x0 + 1, h = y1 - y0 + 1;
     if (x1 >= 0 && Place(w + 2 * kGlyphPadding, h + 2 * kGlyphPadding, px, py)) {
         Texture& page = *pages_.back();
-        SDL_Surface* dst = page.pixels();
+        PixelImage& dst = *page.pixels();
         px += kGlyphPadding;
         py += kGlyphPadding;
         for (int y = 0; y < h; ++y) {
-            auto* row = static_cast<std::uint8_t*>(dst->pixels) + (py + y) * dst->pitch + px * 4;
-            const std::uint8_t* in = src + (y0 + y) * rgba->pitch + x0 * 4;
+            std::uint8_t* row = dst.rgba.data() + (py + y) * dst.pitch() + px * 4;
+            const std::uint8_t* in = src + (y0 + y) * pitch + x0 * 4;
             for (int x = 0; x < w; ++x)
                 row[x * 4 + 3] = in[x * 4 + 3];  // white: only alpha varies
         }
@@ -110,28 +99,17 @@ Glyph FontFace::Rasterise(char32_t c) {
         g.page = &page;
         g.source = {static_cast<float>(px), static_cast<float>(py), static_cast<float>(w),
                     static_cast<float>(h)};
-        g.left = static_cast<float>(x0 - std::max(0, -minx));
+        g.left = static_cast<float>(x0 - std::max(0, -m.minX));
         g.top = static_cast<float>(y0);
     }
-    SDL_FreeSurface(rgba);
     return g;
-}
-
-FontCache::FontCache(const Resources* resources) : resources_(resources) {
-    ttfReady_ = TTF_Init() == 0;  // counted: each cache balances its own
-    if (!ttfReady_) Log::Error(std::string("fonts unavailable: ") + TTF_GetError());
-}
-
-FontCache::~FontCache() {
-    files_.clear();  // close every font before the library goes
-    if (ttfReady_) TTF_Quit();
 }
 
 FontCache::File& FontCache::Load(std::string_view path) {
     if (auto it = files_.find(path); it != files_.end()) return *it->second;
     auto file = std::make_unique<File>();
-    if (!ttfReady_) {
-        file->failed = true;
+    if (!rasteriser_) {
+        file->failed = true;  // reported where the rasteriser could not start
     } else if (!resources_) {
         Log::Error("font \"" + std::string(path) + "\": no resource folder");
         file->failed = true;
@@ -150,14 +128,14 @@ FontFace* FontCache::Get(std::string_view path, int pixelSize) {
     if (file.failed) return nullptr;
     for (auto& face : file.faces)
         if (face->pixelSize() == pixelSize) return face.get();
-    SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
-    TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+    std::string error;
+    std::unique_ptr<RasterFont> font = rasteriser_->Open(file.bytes, pixelSize, error);
     if (!font) {
-        Log::Error("font \"" + std::string(path) + "\" cannot be opened: " + TTF_GetError());
+        Log::Error("font \"" + std::string(path) + "\" cannot be opened: " + error);
         file.failed = true;
         return nullptr;
     }
-    file.faces.push_back(std::make_unique<FontFace>(font, pixelSize));
+    file.faces.push_back(std::make_unique<FontFace>(std::move(font), pixelSize));
     return file.faces.back().get();
 }
 

@@ -3,8 +3,6 @@
 // with alpha, tinted when drawn).
 #pragma once
 
-#include <SDL_ttf.h>
-
 #include <array>
 #include <memory>
 #include <string>
@@ -12,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/font_rasteriser.h"
 #include "platform/render/texture.h"
 
 namespace keyrain::platform {
@@ -27,8 +26,7 @@ struct Glyph {
 // One font at one pixel size.
 class FontFace {
 public:
-    FontFace(TTF_Font* font, int pixelSize);
-    ~FontFace();
+    FontFace(std::unique_ptr<RasterFont> font, int pixelSize);
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
@@ -47,7 +45,7 @@ private:
     Glyph Rasterise(char32_t c);
     bool Place(int w, int h, int& x, int& y);
 
-    TTF_Font* font_;
+    std::unique_ptr<RasterFont> font_;
     int pixelSize_;
     float ascent_, descent_, lineSkip_;
     std::array<Glyph, 128> ascii_{};
@@ -62,11 +60,15 @@ class FontCache {
 public:
     static constexpr int kMaxPixelSize = 512;
 
-    explicit FontCache(const Resources* resources = nullptr);
-    ~FontCache();
+    // Without a rasteriser no font loads (labels then draw nothing). The
+    // rasteriser must outlive the cache.
+    explicit FontCache(const Resources* resources = nullptr, FontRasteriser* rasteriser = nullptr)
+        : resources_(resources), rasteriser_(rasteriser) {}
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
     void SetResources(const Resources* resources) { resources_ = resources; }
+    void SetRasteriser(FontRasteriser* rasteriser) { rasteriser_ = rasteriser; }
+    FontRasteriser* rasteriser() const { return rasteriser_; }
 
     // The font at a resource path ("Fonts/DejaVuSans.ttf") at a pixel size
     // (clamped to 1..kMaxPixelSize); null when it cannot be loaded (reported once).
@@ -74,15 +76,15 @@ public:
 
 private:
     struct File {
-        std::vector<std::uint8_t> bytes;  // TTF reads from this while the faces live
+        std::vector<std::uint8_t> bytes;  // the faces read from this while they live
         std::vector<std::unique_ptr<FontFace>> faces;
         bool failed = false;
     };
     File& Load(std::string_view path);
 
     const Resources* resources_;
+    FontRasteriser* rasteriser_;
     StringMap<std::unique_ptr<File>> files_;
-    bool ttfReady_ = false;
 };
 
 }  // namespace keyrain::platform

@@ -20,12 +20,13 @@ Vec2 Rotate(Vec2 v, float cosA, float sinA) {
 
 }  // namespace
 
-ParticleEmitter::ParticleEmitter(int capacity)
-    : capacity_(std::max(1, capacity)), random_(Random::Default().NextU32()) {
+ParticleEmitter::ParticleEmitter(int capacity) : capacity_(std::max(1, capacity)) {
     particles_.reserve(static_cast<std::size_t>(capacity_));
 }
 
 void ParticleEmitter::Awake() {
+    // Each emitter its own stream, drawn from the game's generator so a seed replays it.
+    if (Random* random = world().services().random) random_.Seed(random->NextU32());
     world().system<Particles>().Add(*this);
 }
 

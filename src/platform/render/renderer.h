@@ -19,12 +19,14 @@ namespace keyrain::platform {
 class Resources;
 struct DrawContext;
 
-// The caches pictures and fonts come from, for one device. Install points a
-// world's services at them (game code reaches them there). Must outlive the
-// world's objects and be destroyed before the device.
+// The caches pictures and fonts come from, for one device, decoding through
+// the backend's codec and rasteriser (which must outlive them; null: pictures
+// or fonts cannot load). Install points a world's services at them (game code
+// reaches them there). Must outlive the world's objects and be destroyed
+// before the device.
 struct RenderAssets {
-    explicit RenderAssets(const Resources* resources)
-        : textures(resources), sprites(textures, resources), fonts(resources) {}
+    RenderAssets(const Resources* resources, ImageCodec* codec, FontRasteriser* rasteriser)
+        : textures(resources, codec), sprites(textures, resources), fonts(resources, rasteriser) {}
     void Install(Services& services);
 
     TextureCache textures;

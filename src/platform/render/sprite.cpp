@@ -127,9 +127,9 @@ const IconSheet* SpriteCache::GetSheet(std::string_view path) {
     return &e.sheet;
 }
 
-const Sprite* SpriteCache::Register(std::string_view name, SDL_Surface* surface,
+const Sprite* SpriteCache::Register(std::string_view name, const PixelImage& pixels,
                                     SpriteBorder border, float pixelsPerUnit) {
-    Texture* texture = textures_.Register(name, surface);
+    Texture* texture = textures_.Register(name, pixels);
     if (!texture) return nullptr;
     SpriteMeta meta;
     meta.border = border;
@@ -137,9 +137,9 @@ const Sprite* SpriteCache::Register(std::string_view name, SDL_Surface* surface,
     return &Fill(name, texture, meta).sprite;
 }
 
-const IconSheet* SpriteCache::RegisterSheet(std::string_view name, SDL_Surface* surface,
+const IconSheet* SpriteCache::RegisterSheet(std::string_view name, const PixelImage& pixels,
                                             std::span<const Rect> icons, float pixelsPerUnit) {
-    Texture* texture = textures_.Register(name, surface);
+    Texture* texture = textures_.Register(name, pixels);
     if (!texture) return nullptr;
     SpriteMeta meta;
     meta.icons.assign(icons.begin(), icons.end());

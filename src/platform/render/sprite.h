@@ -68,10 +68,10 @@ public:
     // The picture's icons from its sidecar; an empty sheet when absent.
     const IconSheet* GetSheet(std::string_view path);
 
-    // Pictures drawn in code (the surface is copied).
-    const Sprite* Register(std::string_view name, SDL_Surface* surface, SpriteBorder border = {},
-                           float pixelsPerUnit = 1);
-    const IconSheet* RegisterSheet(std::string_view name, SDL_Surface* surface,
+    // Pictures drawn in code (the pixels are copied).
+    const Sprite* Register(std::string_view name, const PixelImage& pixels,
+                           SpriteBorder border = {}, float pixelsPerUnit = 1);
+    const IconSheet* RegisterSheet(std::string_view name, const PixelImage& pixels,
                                    std::span<const Rect> icons, float pixelsPerUnit = 1);
 
 private:

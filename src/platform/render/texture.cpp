@@ -1,38 +1,31 @@
 #include "platform/render/texture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include "platform/device/log.h"
 #include "platform/device/resources.h"
 
 namespace keyrain::platform {
 
-SDL_Surface* ConvertToRgba(SDL_Surface* source) {
-    return source ? SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-}
-
-Texture::Texture(std::string name, SDL_Surface* rgba, bool keepPixels)
+Texture::Texture(std::string name, PixelImage pixels, bool keepPixels)
     : name_(std::move(name)),
-      pixels_(rgba),
-      width_(rgba ? rgba->w : 0),
-      height_(rgba ? rgba->h : 0),
-      keepPixels_(keepPixels) {}
+      width_(pixels.width),
+      height_(pixels.height),
+      keepPixels_(keepPixels) {
+    if (pixels.valid()) pixels_ = std::move(pixels);
+}
 
 Texture::~Texture() {
     if (device_ && id_) device_->DestroyTexture(id_);
-    if (pixels_) SDL_FreeSurface(pixels_);
 }
 
-void Texture::Replace(SDL_Surface* rgba) {
-    if (pixels_) SDL_FreeSurface(pixels_);
-    pixels_ = rgba;
-    if (rgba && (rgba->w != width_ || rgba->h != height_) && device_ && id_) {
+void Texture::Replace(PixelImage pixels) {
+    if ((pixels.width != width_ || pixels.height != height_) && device_ && id_) {
         device_->DestroyTexture(id_);  // a new size needs a new device texture
         id_ = 0;
     }
-    width_ = rgba ? rgba->w : 0;
-    height_ = rgba ? rgba->h : 0;
+    width_ = pixels.width;
+    height_ = pixels.height;
+    pixels_.reset();
+    if (pixels.valid()) pixels_ = std::move(pixels);
     dirty_ = true;
 }
 
@@ -45,19 +38,13 @@ TextureId Texture::Bind(RenderBackend& device) {
         dirty_ = true;
     }
     if (!dirty_ || !pixels_) return id_;
-    SDL_LockSurface(pixels_);
-    const PixelsView view{pixels_->w, pixels_->h, pixels_->pitch,
-                          static_cast<const std::uint8_t*>(pixels_->pixels)};
+    const PixelsView view = pixels_->view();
     if (id_)
         device.UpdateTexture(id_, view);
     else
         id_ = device.CreateTexture(view);
-    SDL_UnlockSurface(pixels_);
     dirty_ = false;
-    if (!keepPixels_) {
-        SDL_FreeSurface(pixels_);
-        pixels_ = nullptr;
-    }
+    if (!keepPixels_) pixels_.reset();
     return id_;
 }
 
@@ -66,13 +53,13 @@ Texture* TextureCache::Find(std::string_view name) const {
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
-Texture* TextureCache::Store(std::string_view name, SDL_Surface* rgba) {
+Texture* TextureCache::Store(std::string_view name, PixelImage pixels) {
     auto it = textures_.find(name);
     if (it != textures_.end() && it->second) {
-        it->second->Replace(rgba);
+        it->second->Replace(std::move(pixels));
         return it->second.get();
     }
-    auto owned = std::make_unique<Texture>(std::string(name), rgba);
+    auto owned = std::make_unique<Texture>(std::string(name), std::move(pixels));
     Texture* t = owned.get();
     if (it != textures_.end())
         it->second = std::move(owned);
@@ -81,25 +68,22 @@ Texture* TextureCache::Store(std::string_view name, SDL_Surface* rgba) {
     return t;
 }
 
-Texture* TextureCache::Register(std::string_view name, SDL_Surface* surface) {
-    SDL_Surface* rgba = ConvertToRgba(surface);
-    if (!rgba) {
-        Log::Error("picture \"" + std::string(name) + "\": " + SDL_GetError());
+Texture* TextureCache::Register(std::string_view name, const PixelImage& pixels) {
+    if (!pixels.valid()) {
+        Log::Error("picture \"" + std::string(name) + "\": no pixels");
         return nullptr;
     }
-    return Store(name, rgba);
+    return Store(name, pixels);
 }
 
 Texture* TextureCache::Decode(std::string_view name, std::span<const std::uint8_t> encoded) {
-    SDL_RWops* rw = SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size()));
-    SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    SDL_Surface* rgba = ConvertToRgba(decoded);
-    if (decoded) SDL_FreeSurface(decoded);
-    if (!rgba) {
-        Log::Error("picture \"" + std::string(name) + "\" cannot be decoded: " + IMG_GetError());
+    auto decoded =
+        codec_ ? codec_->Decode(encoded) : Result<PixelImage>::Fail("no image codec in this build");
+    if (!decoded) {
+        Log::Error("picture \"" + std::string(name) + "\" cannot be decoded: " + decoded.error());
         return nullptr;
     }
-    return Store(name, rgba);
+    return Store(name, std::move(decoded).value());
 }
 
 Texture* TextureCache::Load(std::string_view path) {

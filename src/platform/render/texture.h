@@ -1,20 +1,20 @@
 // Pictures on the device. A Texture keeps its decoded pixels until the device
 // has a copy (uploaded on first draw), so pictures can be loaded before a
 // device exists; glyph pages keep theirs to grow. The cache decodes resource
-// pictures with SDL_image once per path; a missing or broken picture is
-// reported once and draws as nothing.
+// pictures through the backend's image codec once per path; a missing or
+// broken picture is reported once and draws as nothing.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/render/image_codec.h"
 #include "platform/render/render_backend.h"
-
-struct SDL_Surface;
 
 namespace keyrain::platform {
 
@@ -22,8 +22,7 @@ class Resources;
 
 class Texture {
 public:
-    // Takes ownership of an RGBA32 surface.
-    Texture(std::string name, SDL_Surface* rgba, bool keepPixels = false);
+    Texture(std::string name, PixelImage pixels, bool keepPixels = false);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -38,23 +37,20 @@ public:
 
     // Kept pixels (null once uploaded unless keepPixels); MarkDirty after
     // writing to them so the next Bind refreshes the device's copy.
-    SDL_Surface* pixels() const { return pixels_; }
+    PixelImage* pixels() { return pixels_ ? &*pixels_ : nullptr; }
     void MarkDirty() { dirty_ = true; }
-    // New content (takes ownership of an RGBA32 surface); pointers to this texture stay valid.
-    void Replace(SDL_Surface* rgba);
+    // New content; pointers to this texture stay valid.
+    void Replace(PixelImage pixels);
 
 private:
     std::string name_;
-    SDL_Surface* pixels_;
+    std::optional<PixelImage> pixels_;
     int width_, height_;
     bool keepPixels_;
     bool dirty_ = true;
     RenderBackend* device_ = nullptr;
     TextureId id_ = 0;
 };
-
-// Converts any surface to the RGBA32 layout textures use (a new surface; null on failure).
-SDL_Surface* ConvertToRgba(SDL_Surface* source);
 
 // String-keyed maps that can be searched with a string_view.
 struct StringHash {
@@ -66,23 +62,28 @@ using StringMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>
 
 class TextureCache {
 public:
-    explicit TextureCache(const Resources* resources = nullptr) : resources_(resources) {}
+    // Without a codec, Load and Decode fail (reported).
+    explicit TextureCache(const Resources* resources = nullptr, ImageCodec* codec = nullptr)
+        : resources_(resources), codec_(codec) {}
     void SetResources(const Resources* resources) { resources_ = resources; }
+    void SetCodec(ImageCodec* codec) { codec_ = codec; }
 
     // The picture at a resource path ("Art/UI/Panel"), decoded on first use;
     // null when it is absent or not a picture (reported once).
     Texture* Load(std::string_view path);
-    // A picture made in code, under a name of its own (copied; the caller keeps
-    // `surface`). A second picture under the same name replaces the first in place.
-    Texture* Register(std::string_view name, SDL_Surface* surface);
-    // A picture from encoded bytes (PNG and whatever SDL_image reads).
+    // A picture made in code, under a name of its own (copied). A second
+    // picture under the same name replaces the first in place. Null (reported)
+    // for an empty picture.
+    Texture* Register(std::string_view name, const PixelImage& pixels);
+    // A picture from encoded bytes (PNG and whatever the codec reads).
     Texture* Decode(std::string_view name, std::span<const std::uint8_t> encoded);
     Texture* Find(std::string_view name) const;
 
 private:
-    Texture* Store(std::string_view name, SDL_Surface* rgba);
+    Texture* Store(std::string_view name, PixelImage pixels);
 
     const Resources* resources_;
+    ImageCodec* codec_;
     StringMap<std::unique_ptr<Texture>> textures_;  // null entry: failed, already reported
 };
 

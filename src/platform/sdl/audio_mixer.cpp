@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/audio/audio_detail.h"
+#include "platform/audio/audio_recording.h"
 #include "platform/device/log.h"
 
 namespace keyrain::platform {
@@ -247,6 +248,15 @@ int MixerBackend::playingCount() const {
     for (int ch = 0; ch < kChannels; ++ch)
         n += VoiceOn(ch) != 0;
     return n;
+}
+
+std::unique_ptr<AudioBackend> OpenAudioBackend() {
+    auto mixer = MixerBackend::Open();
+    if (mixer) return std::move(mixer).value();
+    std::string line = "audio: no sound device (";
+    line.append(mixer.error()).append("); sounds are recorded, not played");
+    Log::Warn(line);
+    return std::make_unique<RecordingBackend>();
 }
 
 }  // namespace keyrain::platform

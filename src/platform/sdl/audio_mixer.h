@@ -75,4 +75,8 @@ private:
     int bytesPerSecond_ = 0;  // of the opened device format
 };
 
+// The backend the app plays through: the mixer when an audio device opens,
+// otherwise a recording backend (with a log line saying why).
+std::unique_ptr<AudioBackend> OpenAudioBackend();
+
 }  // namespace keyrain::platform

@@ -47,7 +47,7 @@ public:
     // by Present or a read.
     SDL_Surface* surface() const { return surface_; }
     // Reads back what has been drawn into the current output.
-    bool ReadPixels(PixelImage& out);
+    bool ReadPixels(PixelImage& out) override;
     SDL_Renderer* native() const { return renderer_; }
 
 private:

@@ -1,26 +1,26 @@
-// The application shell: the window (or, headless, an offscreen picture), the
-// frame loop, SDL events, and the options every run understands.
+// The application loop, on any backend: the frame loop and its clock, the
+// options every run understands, shot timing, back and key handling. The
+// backend supplies the window (events, drawing device) and the services.
 //
-// Each frame: SDL events are pumped (a quit request ends the loop, Escape is
-// "back", pointer events go to the world's Input system and to the event
-// hook), the world steps on the clock (real time in a window, exactly 1/60 s
-// headless), then it is drawn and presented (headless runs draw only the
-// frame a shot needs).
+// Each frame: the window's events are delivered (a quit request ends the
+// loop, Escape is "back", pointer events go to the world's Input system, the
+// key handler sees keys first), the world steps on the clock (real time in a
+// window, exactly 1/60 s headless), then it is drawn and presented (headless
+// runs draw only the frame a shot needs).
 #pragma once
-
-#include <SDL.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "platform/app/service_set.h"
+#include "platform/app/window.h"
 #include "platform/core/clock.h"
 #include "platform/core/inplace_function.h"
 #include "platform/core/result.h"
 #include "platform/core/world.h"
 #include "platform/device/resources.h"
 #include "platform/render/renderer.h"
-#include "platform/sdl/sdl_render_backend.h"
 #include "platform/text/command_line.h"
 
 namespace keyrain::platform {
@@ -47,12 +47,12 @@ struct AppOptions {
     }
 };
 
-class App {
+class App final : private AppEvents {
 public:
-    // Starts SDL and opens the window or the offscreen picture. Resources come
-    // from the "assets" folder beside the executable.
-    static Result<std::unique_ptr<App>> Create(const AppOptions& options,
-                                               std::string title = "Keyrain");
+    // Takes the backend's window and the run's services (backend.h makes
+    // both); resources come from the window's asset folder. Seeds the
+    // services' random generator: --seed, else fixed headless, else the clock.
+    App(const AppOptions& options, std::unique_ptr<Window> window, ServiceSet services);
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
@@ -61,10 +61,14 @@ public:
     Renderer& renderer() { return *renderer_; }
     Resources& resources() { return resources_; }
     RenderAssets& assets() { return *assets_; }
+    ServiceSet& services() { return services_; }
     const AppOptions& options() const { return options_; }
+    const std::filesystem::path& assetDirectory() const { return assetDirectory_; }
 
-    // Sees every SDL event first; returning true keeps it from the app.
-    void SetEventHook(InplaceFunction<bool(const SDL_Event&)> hook) { hook_ = std::move(hook); }
+    // Sees every key first; returning true keeps it from the app.
+    void SetKeyHandler(InplaceFunction<bool(const KeyEvent&)> handler) {
+        keyHandler_ = std::move(handler);
+    }
     // Escape (or a phone's back key). The default quits.
     void SetBackHandler(InplaceFunction<void()> back) { back_ = std::move(back); }
     void RequestQuit(int exitCode = 0);
@@ -74,23 +78,24 @@ public:
     int Run();
 
 private:
-    App(const AppOptions& options, SDL_Window* window, std::unique_ptr<SdlRenderBackend> device);
+    void OnQuit() override;
+    void OnKey(const KeyEvent& key) override;
     void PumpEvents();
-    void HandleEvent(const SDL_Event& event);
     int TakeShot();
     bool LimitReached() const;
 
     AppOptions options_;
-    SDL_Window* window_;
     // Destruction runs bottom up: the world (and its objects) first, then the
-    // caches, the resources, and the device last.
-    std::unique_ptr<SdlRenderBackend> device_;
+    // caches, the resources, the window and its device, and the services last.
+    ServiceSet services_;
+    std::unique_ptr<Window> window_;
+    std::filesystem::path assetDirectory_;
     Resources resources_;
     std::unique_ptr<RenderAssets> assets_;
     std::unique_ptr<World> world_;
     Renderer* renderer_ = nullptr;
     std::unique_ptr<FrameClock> clock_;
-    InplaceFunction<bool(const SDL_Event&)> hook_;
+    InplaceFunction<bool(const KeyEvent&)> keyHandler_;
     InplaceFunction<void()> back_;
     std::uint64_t frames_ = 0;
     bool quit_ = false;

@@ -1,4 +1,4 @@
-#include "platform/store/settings_store.h"
+#include "platform/sdl/sqlite_settings_store.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

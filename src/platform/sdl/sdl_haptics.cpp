@@ -1,4 +1,4 @@
-#include "platform/device/haptics.h"
+#include "platform/sdl/sdl_haptics.h"
 
 #include <SDL.h>
 

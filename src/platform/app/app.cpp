@@ -1,0 +1,131 @@
+#include "platform/app/app.h"
+
+#include "platform/device/log.h"
+#include "platform/input/input.h"
+#include "platform/render/screenshot.h"
+#include "platform/systems.h"
+
+namespace keyrain::platform {
+
+void AppOptions::Declare(CommandLine& cli) {
+    cli.Flag("--headless", "no window and no audio device: draw offscreen, step exactly 1/60 s",
+             headless);
+    cli.Text("--shot", "PATH", "write the frame at --shot-at as a PNG, then exit", shotPath);
+    cli.Number("--shot-at", "SECONDS", "simulated time of the shot (default 0: the first frame)",
+               shotAt, 0, 24 * 3600);
+    cli.Int("--frames", "N", "stop after N frames", frames, 1, INT64_MAX);
+    cli.Number("--seconds", "S", "stop after S seconds of simulated time", seconds, 1e-6,
+               24 * 3600);
+    cli.Size("--size", "window or offscreen size in pixels (720x1280 headless, 450x800 windowed)",
+             width, height);
+    cli.Int("--seed", "N", "seed of the game's random numbers", seed, 0, INT64_MAX);
+}
+
+Status AppOptions::Validate(const CommandLine& cli) const {
+    if (cli.Given("--shot-at") && shotPath.empty())
+        return Status::Fail("option --shot-at needs --shot PATH");
+    return {};
+}
+
+App::App(const AppOptions& options, std::unique_ptr<Window> window, ServiceSet services)
+    : options_(options),
+      services_(std::move(services)),
+      window_(std::move(window)),
+      assetDirectory_(window_->assetDirectory()) {
+    resources_.AddRoot(assetDirectory_);
+    assets_ =
+        std::make_unique<RenderAssets>(&resources_, services_.images.get(), services_.fonts.get());
+    if (!services_.random) services_.random = std::make_unique<Random>();
+    world_ = std::make_unique<World>();
+    world_->services().resources = &resources_;
+    assets_->Install(world_->services());
+    services_.Install(world_->services());
+    CreateSystems(*world_);
+    renderer_ = &world_->system<Renderer>();
+    renderer_->SetDevice(&window_->device());
+    renderer_->UpdateCamera();
+    if (options_.headless)
+        clock_ = std::make_unique<FixedClock>();
+    else
+        clock_ = std::make_unique<RealClock>(world_->targetFrameRate());
+    const std::uint64_t seed = options_.seed >= 0  ? static_cast<std::uint64_t>(options_.seed)
+                               : options_.headless ? 1
+                                                   : window_->ClockSeed();
+    services_.random->Seed(seed);
+}
+
+App::~App() {
+    world_.reset();
+    assets_.reset();
+    window_.reset();
+}
+
+void App::RequestQuit(int exitCode) {
+    quit_ = true;
+    exitCode_ = exitCode;
+}
+
+void App::OnQuit() {
+    RequestQuit(0);
+}
+
+void App::OnKey(const KeyEvent& key) {
+    if (keyHandler_ && keyHandler_(key)) return;
+    if (key.repeat || key.key == KeyEvent::Key::Other) return;
+    if (back_)
+        back_();
+    else
+        RequestQuit(0);
+}
+
+void App::PumpEvents() {
+    // The camera first, so pointer positions map with this frame's window size.
+    renderer_->UpdateCamera();
+    Input* input = world_->findSystem<Input>();
+    if (input) input->camera() = renderer_->camera();
+    window_->PumpEvents(*this, input);
+}
+
+bool App::LimitReached() const {
+    if (options_.frames > 0 && frames_ >= static_cast<std::uint64_t>(options_.frames)) return true;
+    return options_.seconds > 0 && world_->time() >= options_.seconds - 1e-9;
+}
+
+int App::TakeShot() {
+    PixelImage image;
+    if (!renderer_->Capture(options_.outputWidth(), options_.outputHeight(), image)) {
+        Log::Error("shot: cannot draw offscreen: " + window_->LastError());
+        return 1;
+    }
+    Status saved = services_.images ? SavePng(image, options_.shotPath, *services_.images)
+                                    : Status::Fail("no image codec in this build");
+    if (!saved) {
+        Log::Error("shot: " + saved.error());
+        return 1;
+    }
+    Log::Info("shot: wrote " + options_.shotPath);
+    return 0;
+}
+
+int App::Run() {
+    auto* realClock = dynamic_cast<RealClock*>(clock_.get());
+    while (!quit_) {
+        PumpEvents();
+        if (quit_) break;
+        if (realClock) realClock->SetTargetFrameRate(world_->targetFrameRate());
+        world_->Step(clock_->NextFrame());
+        ++frames_;
+        if (!options_.shotPath.empty() && world_->time() >= options_.shotAt - 1e-9) {
+            exitCode_ = TakeShot();
+            break;
+        }
+        if (!options_.headless) {
+            world_->Render();
+            window_->device().Present();
+        }
+        if (LimitReached()) break;
+    }
+    return exitCode_;
+}
+
+}  // namespace keyrain::platform

@@ -1,0 +1,40 @@
+// The entry points every backend folder defines: the desktop build links
+// sdl/, a phone or web build links its own folder instead. Nothing else in
+// the engine or the game names a backend. Ownership passes to the caller.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/app/app.h"
+#include "platform/app/service_set.h"
+#include "platform/app/window.h"
+#include "platform/core/result.h"
+#include "platform/render/font_rasteriser.h"
+#include "platform/render/image_codec.h"
+#include "platform/render/render_backend.h"
+
+namespace keyrain::platform::backend {
+
+// Every device service of a run: the player's store (SQLite under dataDir,
+// in memory without one), real or recording audio and haptics, the device,
+// the random generator, the image codec and the font rasteriser. Fails,
+// saying why, only when the store cannot be opened.
+Result<ServiceSet> CreateServices(const ServiceOptions& options);
+// The window, or headless an offscreen picture of the options' size.
+Result<std::unique_ptr<Window>> OpenWindow(const AppOptions& options,
+                                           const std::string& title = "Keyrain");
+// The folder the game's resources come from, with no window open.
+std::filesystem::path AssetDirectory();
+// The folder the player's data lives in (the store file goes there).
+std::filesystem::path DefaultDataDirectory();
+
+std::unique_ptr<ImageCodec> CreateImageCodec();
+// Null when the font library cannot start (reported): labels then draw nothing.
+std::unique_ptr<FontRasteriser> CreateFontRasteriser();
+// A device drawing into a width x height picture in memory, needing no
+// display (tests, benchmarks). Null with `error` set when it cannot start.
+std::unique_ptr<RenderBackend> CreateOffscreenDevice(int width, int height, std::string& error);
+
+}  // namespace keyrain::platform::backend

@@ -1,0 +1,45 @@
+// Every device service of a run, owned in one place: the backend's
+// composition root (backend::CreateServices) fills it with real ones, tests
+// take the recording stand-ins. Install points a world's services at them.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/audio/audio.h"
+#include "platform/core/services.h"
+#include "platform/device/device.h"
+#include "platform/device/haptics.h"
+#include "platform/device/random.h"
+#include "platform/render/font_rasteriser.h"
+#include "platform/render/image_codec.h"
+#include "platform/store/settings_store.h"
+
+namespace keyrain::platform {
+
+struct ServiceOptions {
+    // The folder of the player's store file, or empty for an in-memory store
+    // that keeps nothing (tests).
+    std::filesystem::path dataDir;
+    bool realAudio = false;    // open the audio device (else record only)
+    bool realHaptics = false;  // rumble a controller (else record only)
+};
+
+struct ServiceSet {
+    // An in-memory store, recording audio and haptics, a device, a random
+    // generator; no image codec or font rasteriser (those need a backend).
+    static ServiceSet Recording();
+
+    // Points the world's services at these; they must outlive the world.
+    void Install(Services& services);
+
+    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<AudioBackend> audio;
+    std::unique_ptr<Haptics> haptics;
+    std::unique_ptr<Device> device;
+    std::unique_ptr<Random> random;
+    std::unique_ptr<ImageCodec> images;
+    std::unique_ptr<FontRasteriser> fonts;
+};
+
+}  // namespace keyrain::platform

@@ -1,0 +1,50 @@
+// What the app loop needs from a backend's window: its drawing device, its
+// events and where the game's files are. Desktop: sdl/sdl_window.h.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "platform/render/render_backend.h"
+
+namespace keyrain::platform {
+
+class Input;
+
+// A key going down. The app reads Escape (and a phone's back key) as "back";
+// the game's key handler sees every key first.
+struct KeyEvent {
+    enum class Key : std::uint8_t { Escape, Back, Other };
+    Key key = Key::Other;
+    bool repeat = false;  // held down, repeated by the system
+};
+
+// Where a window delivers what is not pointer input.
+class AppEvents {
+public:
+    virtual void OnQuit() = 0;  // the window was closed
+    virtual void OnKey(const KeyEvent& key) = 0;
+
+protected:
+    ~AppEvents() = default;
+};
+
+class Window {
+public:
+    virtual ~Window() = default;
+
+    // The device drawing into the window (or, headless, into a picture in memory).
+    virtual RenderBackend& device() = 0;
+    // Delivers every pending event: quits and keys to `events`, pointer
+    // events to `input` (when there is one) in the camera's screen pixels.
+    virtual void PumpEvents(AppEvents& events, Input* input) = 0;
+    // The "assets" folder the game's resources come from.
+    virtual std::filesystem::path assetDirectory() const = 0;
+    // A seed for a run that is not to repeat (from a high-resolution clock).
+    virtual std::uint64_t ClockSeed() const = 0;
+    // Why the last device call failed, for messages.
+    virtual std::string LastError() const = 0;
+};
+
+}  // namespace keyrain::platform

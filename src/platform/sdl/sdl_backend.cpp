@@ -1,0 +1,80 @@
+// The desktop backend's composition root: every service the engine asks a
+// backend for is made here, and only here.
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/app/backend.h"
+#include "platform/sdl/audio_mixer.h"
+#include "platform/sdl/sdl_font_rasteriser.h"
+#include "platform/sdl/sdl_haptics.h"
+#include "platform/sdl/sdl_image_codec.h"
+#include "platform/sdl/sdl_render_backend.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/sdl/sqlite_settings_store.h"
+
+namespace keyrain::platform::backend {
+
+Result<ServiceSet> CreateServices(const ServiceOptions& options) {
+    ServiceSet s = ServiceSet::Recording();
+    if (!options.dataDir.empty()) {
+        auto store = SqliteSettingsStore::Open(options.dataDir / "settings.db");
+        if (!store) return Result<ServiceSet>::Fail(store.error());
+        s.store = std::move(store).value();
+    }
+    if (options.realHaptics) s.haptics = std::make_unique<SdlHaptics>();
+    if (options.realAudio) s.audio = OpenAudioBackend();
+    s.images = CreateImageCodec();
+    s.fonts = CreateFontRasteriser();
+    return s;
+}
+
+Result<std::unique_ptr<Window>> OpenWindow(const AppOptions& options, const std::string& title) {
+    auto window = SdlWindow::Open(options, title);
+    if (!window) return Result<std::unique_ptr<Window>>::Fail(window.error());
+    return std::unique_ptr<Window>(std::move(window).value());
+}
+
+std::filesystem::path AssetDirectory() {
+    return SdlAssetDirectory();
+}
+
+// $XDG_DATA_HOME/keyrain, else ~/.local/share/keyrain. Chosen over
+// SDL_GetPrefPath, which gives the same place on Linux: this creates nothing
+// (opening the store creates the folder) and follows the environment, so
+// tests can redirect it.
+std::filesystem::path DefaultDataDirectory() {
+    // Relative values are to be ignored, as the XDG rules say.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return std::filesystem::path(xdg) / "keyrain";
+    const char* home = std::getenv("HOME");
+    std::string fromPasswd;
+    if (!home || *home != '/') {
+        passwd entry{};
+        passwd* found = nullptr;
+        std::vector<char> buffer(16384);
+        if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+            found->pw_dir)
+            fromPasswd = found->pw_dir;
+        home = fromPasswd.c_str();
+    }
+    if (*home == '/') return std::filesystem::path(home) / ".local/share/keyrain";
+    return "keyrain-data";  // no home at all: the working folder is all there is
+}
+
+std::unique_ptr<ImageCodec> CreateImageCodec() {
+    return std::make_unique<SdlImageCodec>();
+}
+
+std::unique_ptr<FontRasteriser> CreateFontRasteriser() {
+    return SdlFontRasteriser::Create();
+}
+
+std::unique_ptr<RenderBackend> CreateOffscreenDevice(int width, int height, std::string& error) {
+    return SdlRenderBackend::Offscreen(width, height, error);
+}
+
+}  // namespace keyrain::platform::backend

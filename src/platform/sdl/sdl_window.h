@@ -1,0 +1,45 @@
+// The desktop window on SDL: SDL started, a resizable window with its
+// renderer (or, headless, a software renderer into memory with the dummy
+// video and audio drivers), and SDL's events turned into ours.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/app/app.h"
+#include "platform/app/window.h"
+#include "platform/core/result.h"
+#include "platform/sdl/sdl_render_backend.h"
+
+struct SDL_Window;
+
+namespace keyrain::platform {
+
+class SdlWindow final : public Window {
+public:
+    static Result<std::unique_ptr<SdlWindow>> Open(const AppOptions& options,
+                                                   const std::string& title);
+    ~SdlWindow() override;  // also shuts SDL down
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    RenderBackend& device() override { return *device_; }
+    void PumpEvents(AppEvents& events, Input* input) override;
+    std::filesystem::path assetDirectory() const override;
+    std::uint64_t ClockSeed() const override;
+    std::string LastError() const override;
+
+private:
+    SdlWindow(const AppOptions& options, SDL_Window* window,
+              std::unique_ptr<SdlRenderBackend> device);
+
+    AppOptions options_;
+    SDL_Window* window_;
+    std::unique_ptr<SdlRenderBackend> device_;
+};
+
+// The "assets" folder beside the executable (or in the working folder when
+// SDL cannot tell where the executable is).
+std::filesystem::path SdlAssetDirectory();
+
+}  // namespace keyrain::platform

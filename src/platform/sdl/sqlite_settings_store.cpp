@@ -1,0 +1,238 @@
+#include "platform/sdl/sqlite_settings_store.h"
+
+#include <sqlite3.h>
+
+#include <charconv>
+#include <limits>
+#include <system_error>
+#include <vector>
+
+#include "platform/device/log.h"
+
+namespace keyrain::platform {
+
+namespace {
+
+// Stamped into the file header, so a database of another program is never
+// taken for ours (and never written to).
+constexpr std::int64_t kApplicationId = 0x4B59524E;  // "KYRN"
+constexpr std::int64_t kSchemaVersion = 1;
+
+constexpr const char* kCreateSchema =
+    "BEGIN;"
+    "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)"
+    " STRICT, WITHOUT ROWID;"
+    "PRAGMA application_id = 1264144974;"
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
+static_assert(kApplicationId == 1264144974 && kSchemaVersion == 1, "keep kCreateSchema in step");
+
+std::string ErrorText(sqlite3* db, int rc) {
+    return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+}
+
+// What an SQLite failure while opening means for the player's file.
+std::string Explain(sqlite3* db, int rc) {
+    switch (rc & 0xFF) {
+        case SQLITE_NOTADB:
+            return "not a settings store (not a database)";
+        case SQLITE_CORRUPT:
+            return "damaged (" + ErrorText(db, rc) + ")";
+        case SQLITE_READONLY:
+            return "read-only, or in a read-only folder (" + ErrorText(db, rc) + ")";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "in use by another program (is the game running already?)";
+        default:
+            return ErrorText(db, rc);
+    }
+}
+
+// Runs one statement to its end, keeping the first column of each row as text.
+int Query(sqlite3* db, const char* sql, std::vector<std::string>* rows = nullptr) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        rc = SQLITE_OK;
+        if (!rows) continue;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        rows->emplace_back(text ? text : "");
+    }
+    sqlite3_finalize(statement);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// The first row as a number (the pragmas read here always give one); -1 if not.
+std::int64_t FirstNumber(const std::vector<std::string>& rows) {
+    std::int64_t n = -1;
+    if (!rows.empty()) std::from_chars(rows[0].data(), rows[0].data() + rows[0].size(), n);
+    return n;
+}
+
+// The steps of opening. Each returns why the file cannot be used, or "".
+
+// Reads only, so nothing is written until the file is known to be ours: a
+// file that is not a database, or that another process holds, fails on the
+// first read. `fresh` is an empty file (or a new one).
+std::string CheckOurs(sqlite3* db, bool& fresh) {
+    // Exclusive before the first read: the file stays locked while the store is
+    // open, and in WAL mode the WAL index lives in memory (no -shm file).
+    std::vector<std::string> tables, appId, version, check;
+    int rc = SQLITE_OK;
+    auto query = [&](const char* sql, std::vector<std::string>* rows = nullptr) {
+        return (rc = Query(db, sql, rows)) == SQLITE_OK;
+    };
+    if (!query("PRAGMA locking_mode = EXCLUSIVE") ||
+        !query("SELECT name FROM sqlite_schema WHERE type = 'table'", &tables) ||
+        !query("PRAGMA application_id", &appId) || !query("PRAGMA user_version", &version))
+        return Explain(db, rc);
+    fresh = tables.empty() && FirstNumber(appId) == 0;
+    if (fresh) return {};
+    if (FirstNumber(appId) != kApplicationId)
+        return "not a settings store (a database of another program)";
+    if (FirstNumber(version) > kSchemaVersion) return "written by a newer version of the game";
+    if (!query("PRAGMA quick_check", &check)) return Explain(db, rc);
+    if (check.empty() || check.front() != "ok")
+        return "damaged (" + (check.empty() ? std::string("no check result") : check.front()) + ")";
+    return {};
+}
+
+std::string MakeDurable(sqlite3* db, bool fresh) {
+    std::vector<std::string> mode;
+    int rc = Query(db, "PRAGMA journal_mode = WAL", &mode);
+    if (rc != SQLITE_OK) return Explain(db, rc);
+    if (mode.empty() || mode.front() != "wal") return "cannot keep a write-ahead log beside it";
+    if ((rc = Query(db, "PRAGMA synchronous = FULL")) != SQLITE_OK) return Explain(db, rc);
+    if (fresh && (rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return "cannot create: " + Explain(db, rc);
+    return {};
+}
+
+// The whole store is a few hundred small rows: it is read once, here.
+std::string LoadAll(sqlite3* db, SettingsMap& values) {
+    sqlite3_stmt* all = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &all, nullptr);
+    std::string outOfRange;
+    while (rc == SQLITE_OK && (rc = sqlite3_step(all)) == SQLITE_ROW) {
+        rc = SQLITE_OK;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+        std::string key(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(all, 0)));
+        const sqlite3_int64 value = sqlite3_column_int64(all, 1);
+        if (value < std::numeric_limits<std::int32_t>::min() ||
+            value > std::numeric_limits<std::int32_t>::max())
+            outOfRange = key;
+        values.emplace(std::move(key), static_cast<std::int32_t>(value));
+    }
+    sqlite3_finalize(all);
+    if (rc != SQLITE_DONE) return "cannot be read: " + Explain(db, rc);
+    if (!outOfRange.empty()) return "damaged (the value of \"" + outOfRange + "\" is out of range)";
+    return {};
+}
+
+std::string PrepareKept(sqlite3* db, const char* sql, sqlite3_stmt** statement) {
+    const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+    return rc == SQLITE_OK ? std::string() : Explain(db, rc);
+}
+
+}  // namespace
+
+Result<std::unique_ptr<SqliteSettingsStore>> SqliteSettingsStore::Open(
+    const std::filesystem::path& file) {
+    using R = Result<std::unique_ptr<SqliteSettingsStore>>;
+    auto fail = [&file](std::string_view why) {
+        return R::Fail("settings store " + file.string() + ": " + std::string(why));
+    };
+
+    std::error_code ec;
+    if (file.has_parent_path()) {
+        std::filesystem::create_directories(file.parent_path(), ec);
+        if (ec) return fail("cannot create its folder: " + ec.message());
+    }
+    const auto kind = std::filesystem::status(file, ec).type();
+    if (kind != std::filesystem::file_type::not_found &&
+        kind != std::filesystem::file_type::regular)
+        return fail("not a regular file");
+
+    sqlite3* db = nullptr;
+    const int rc =
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // From here the store owns the connection and closes it on every way out.
+    std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(db, file));
+    if (rc != SQLITE_OK) return fail("cannot open: " + Explain(db, rc));
+    // SQLite falls back to reading when it may not write; a store that cannot
+    // keep what the player earns is refused instead.
+    if (sqlite3_db_readonly(db, "main") == 1) return fail("read-only");
+
+    bool fresh = false;
+    std::string why = CheckOurs(db, fresh);
+    if (why.empty()) why = MakeDurable(db, fresh);
+    if (why.empty()) why = LoadAll(db, store->values_);
+    if (why.empty())
+        why = PrepareKept(db,
+                          "INSERT INTO settings (key, value) VALUES (?1, ?2)"
+                          " ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                          &store->set_);
+    if (why.empty()) why = PrepareKept(db, "DELETE FROM settings", &store->clear_);
+    if (!why.empty()) return fail(why);
+    return store;
+}
+
+SqliteSettingsStore::SqliteSettingsStore(sqlite3* db, std::filesystem::path file)
+    : db_(db), file_(std::move(file)) {}
+
+SqliteSettingsStore::~SqliteSettingsStore() {
+    sqlite3_finalize(set_);
+    sqlite3_finalize(clear_);
+    sqlite3_close(db_);
+}
+
+std::int32_t SqliteSettingsStore::GetInt(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? 0 : it->second;
+}
+
+bool SqliteSettingsStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
+
+Status SqliteSettingsStore::Step(sqlite3_stmt* statement, std::string_view what) {
+    // Outside an explicit transaction each statement is its own: committed, and
+    // with synchronous=FULL on disk, before sqlite3_step returns. A statement
+    // that fails is rolled back whole, leaving the file as it was.
+    const int rc = sqlite3_step(statement);
+    std::string message;
+    if (rc != SQLITE_DONE)
+        message = "settings store " + file_.string() + ": storing " + std::string(what) +
+                  " failed: " + ErrorText(db_, rc);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (rc == SQLITE_DONE) return {};
+    Log::Error(message);
+    return Status::Fail(std::move(message));
+}
+
+Status SqliteSettingsStore::SetInt(std::string_view key, std::int32_t value) {
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value) return {};  // already on disk
+    // Bound, never spliced into SQL: keys are outside text. SQLITE_STATIC is safe
+    // because Step clears the bindings before `key` can go away.
+    sqlite3_bind_text64(set_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    sqlite3_bind_int64(set_, 2, value);
+    Status stored = Step(set_, "\"" + std::string(key) + "\"");
+    if (stored) {
+        if (it != values_.end())
+            it->second = value;
+        else
+            values_.emplace(std::string(key), value);
+    }
+    return stored;
+}
+
+Status SqliteSettingsStore::DeleteAll() {
+    if (values_.empty()) return {};
+    Status wiped = Step(clear_, "the wipe");
+    if (wiped) values_.clear();
+    return wiped;
+}
+
+}  // namespace keyrain::platform

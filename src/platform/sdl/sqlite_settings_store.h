@@ -1,0 +1,47 @@
+// The player's store on disk, on SQLite 3.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "platform/core/result.h"
+#include "platform/store/settings_store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace keyrain::platform {
+
+// One SQLite file: WAL journal, synchronous=FULL, each set its own transaction.
+// The file is held exclusively while open, so a second copy of the game cannot
+// write behind this one's back; reads are served from memory (the whole store
+// is loaded on open), so GetInt never touches the disk and cannot fail.
+class SqliteSettingsStore final : public SettingsStore {
+public:
+    // Creates the file (and its folders) when absent. A file that is not a
+    // store of ours, is read-only, damaged, in use or from a newer version of
+    // the game is an error; it is never replaced or written to.
+    static Result<std::unique_ptr<SqliteSettingsStore>> Open(const std::filesystem::path& file);
+    ~SqliteSettingsStore() override;
+    SqliteSettingsStore(const SqliteSettingsStore&) = delete;
+    SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
+
+    std::int32_t GetInt(std::string_view key) const override;
+    bool HasKey(std::string_view key) const override;
+    Status SetInt(std::string_view key, std::int32_t value) override;
+    Status DeleteAll() override;
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    SqliteSettingsStore(sqlite3* db, std::filesystem::path file);
+    Status Step(sqlite3_stmt* statement, std::string_view what);
+
+    sqlite3* db_;
+    std::filesystem::path file_;
+    sqlite3_stmt* set_ = nullptr;
+    sqlite3_stmt* clear_ = nullptr;
+    SettingsMap values_;  // exactly what the file holds
+};
+
+}  // namespace keyrain::platform

@@ -1,0 +1,73 @@
+#include "platform/sdl/audio_mixer.h"
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/audio/audio_recording.h"
+#include "support/audio_files.h"
+
+namespace keyrain::platform {
+namespace {
+
+using testing::CapturedLog;
+using testing::TempDir;
+using testing::WriteWav;
+
+TEST(MixerBackend, StealsTheOldestVoiceWhenEveryChannelIsBusy) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);  // never a real device in tests
+    TempDir dir;
+    WriteWav(dir.path() / "tone.wav", 4.0);  // outlasts the test, so nothing ends by itself
+
+    auto opened = MixerBackend::Open();
+    ASSERT_TRUE(opened) << opened.error();
+    std::unique_ptr<MixerBackend> mixer = std::move(opened).value();
+    AudioClipPtr clip = mixer->LoadFile(dir.path() / "tone.wav", "tone");
+    ASSERT_TRUE(clip);
+    EXPECT_NEAR(clip->length(), 4.0, 1e-3);
+
+    const SourceId music = mixer->AddSource("Music");
+    const VoiceId loop = mixer->Play(music, clip, 1, true);
+    const SourceId taps = mixer->AddSource("Taps");
+    std::vector<VoiceId> voices;
+    for (int i = 0; i < 70; ++i)
+        voices.push_back(mixer->Play(taps, clip, 1, false));
+
+    const int stolen = 70 - MixerBackend::kPoolChannels;
+    for (int i = 0; i < 70; ++i)
+        EXPECT_EQ(mixer->IsPlaying(voices[i]), i >= stolen) << i;
+    EXPECT_TRUE(mixer->IsPlaying(loop));  // loops have channels of their own
+    EXPECT_EQ(mixer->playingCount(), MixerBackend::kPoolChannels + 1);
+
+    // Gain reaches the channels already sounding, and only the source's own.
+    const int newest = static_cast<int>(voices.back().slot);
+    mixer->SetSourceGain(taps, {0.5f, false});
+    EXPECT_EQ(Mix_Volume(newest, -1), MIX_MAX_VOLUME / 2);
+    mixer->SetSourceGain(taps, {0.5f, true});
+    EXPECT_EQ(Mix_Volume(newest, -1), 0);
+    EXPECT_TRUE(mixer->IsPlaying(voices.back()));
+    EXPECT_EQ(Mix_Volume(static_cast<int>(loop.slot), -1), MIX_MAX_VOLUME);
+
+    mixer->RemoveSource(taps);
+    EXPECT_EQ(mixer->playingCount(), 1);
+    mixer.reset();
+
+    // Closed cleanly: the mixer opens again.
+    auto again = MixerBackend::Open();
+    EXPECT_TRUE(again) << again.error();
+}
+
+TEST(AudioBackendChoice, TheMixerWhenADeviceOpensOtherwiseARecordingWithALogLine) {
+    CapturedLog log;
+    ::setenv("SDL_AUDIODRIVER", "keyrain-no-such-driver", 1);
+    const std::string without = std::string(OpenAudioBackend()->name());
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_EQ(without, "recording");
+    EXPECT_NE(log.Take().find("no sound device"), std::string::npos);
+    EXPECT_EQ(OpenAudioBackend()->name(), "mixer");
+}
+
+}  // namespace
+}  // namespace keyrain::platform
