@@ -1,4 +1,4 @@
-#include "platform/systems.h"
+#include "platform/app/systems.h"
 
 #include <gtest/gtest.h>
 

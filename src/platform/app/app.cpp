@@ -1,9 +1,9 @@
 #include "platform/app/app.h"
 
+#include "platform/app/systems.h"
 #include "platform/device/log.h"
 #include "platform/input/input.h"
 #include "platform/render/screenshot.h"
-#include "platform/systems.h"
 
 namespace keyrain::platform {
 

@@ -22,7 +22,7 @@
 //      app after Step, so a headless run can skip drawing).
 //
 // Systems are made at set-up, never during a frame: platform::CreateSystems
-// (platform/systems.h) makes every engine system, one per stage, and a
+// (platform/app/systems.h) makes every engine system, one per stage, and a
 // system that needs arguments of its owner is made by that owner before the
 // first Step. Game code only looks systems up. A system<S>() that would have
 // to create S once the first frame has run stops the program with S's name,

@@ -1,4 +1,4 @@
-#include "platform/systems.h"
+#include "platform/app/systems.h"
 
 #include "platform/audio/audio.h"
 #include "platform/core/tween.h"
