@@ -36,7 +36,8 @@ SDL_Surface* NewSurface(int w, int h) {
 }
 
 void Put(SDL_Surface* s, int x, int y, Color c) {
-    auto* p = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+    auto* p = static_cast<std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch +
+              std::ptrdiff_t{x} * 4;
     const Rgba8 q = Rgba8::From(c);
     p[0] = q.r, p[1] = q.g, p[2] = q.b, p[3] = q.a;
 }

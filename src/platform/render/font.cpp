@@ -101,8 +101,10 @@ Glyph FontFace::Rasterise(char32_t c) {
         px += kGlyphPadding;
         py += kGlyphPadding;
         for (int y = 0; y < h; ++y) {
-            auto* row = static_cast<std::uint8_t*>(dst->pixels) + (py + y) * dst->pitch + px * 4;
-            const std::uint8_t* in = src + (y0 + y) * rgba->pitch + x0 * 4;
+            auto* row = static_cast<std::uint8_t*>(dst->pixels) +
+                        static_cast<std::ptrdiff_t>(py + y) * dst->pitch + std::ptrdiff_t{px} * 4;
+            const std::uint8_t* in =
+                src + static_cast<std::ptrdiff_t>(y0 + y) * rgba->pitch + std::ptrdiff_t{x0} * 4;
             for (int x = 0; x < w; ++x)
                 row[x * 4 + 3] = in[x * 4 + 3];  // white: only alpha varies
         }

@@ -30,7 +30,7 @@ Status AppOptions::Validate(const CommandLine& cli) const {
     return {};
 }
 
-Result<std::unique_ptr<App>> App::Create(const AppOptions& options, std::string title) {
+Result<std::unique_ptr<App>> App::Create(const AppOptions& options, const std::string& title) {
     if (options.headless) {
         // No display, no sound card: dummy drivers keep every SDL call working.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");

@@ -52,7 +52,7 @@ public:
     // Starts SDL and opens the window or the offscreen picture. Resources come
     // from the "assets" folder beside the executable.
     static Result<std::unique_ptr<App>> Create(const AppOptions& options,
-                                               std::string title = "Keyrain");
+                                               const std::string& title = "Keyrain");
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
