@@ -15,7 +15,7 @@ namespace keyrain {
 
 inline constexpr std::array<std::int32_t, 4> kLanes{-270, -90, 90, 270};
 // The tallest tile the layout takes: with the chart reader's bounds every position and height
-// is then below 2^30 canvas units.
+// is then at most 2^30 canvas units.
 inline constexpr std::int32_t kMaxTileHeight = 2048;
 
 // The lane of a double and of the single tile after one, from the previous lane.
