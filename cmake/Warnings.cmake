@@ -13,6 +13,11 @@ if(KEYRAIN_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Everything is instrumented for the fuzzer and sanitized, so every executable links the
+# sanitizer runtimes; only the fuzz targets add libFuzzer's main. Undefined behaviour stops the
+# run as a memory error does.
 if(KEYRAIN_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
 endif()

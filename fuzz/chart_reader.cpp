@@ -1,6 +1,7 @@
 // Fuzzes chart reading. Any bytes, as a chart file or as the JSON inside one, give a chart or a
-// message, never a crash. On the raw bytes the JSON reader must agree with nlohmann's parser on
-// what is JSON, and its typed readers with its own Skip.
+// message, never a crash, and a chart read is laid out as the game does it. On the raw bytes
+// the JSON reader must agree with nlohmann's parser on what is JSON, and its typed readers with
+// its own Skip.
 #include "gameplay/chart_reader.h"
 
 #include <cstddef>
@@ -9,7 +10,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "gameplay/tile_layout.h"
 #include "platform/text/codec.h"
 #include "platform/text/json_reader.h"
 
@@ -58,14 +61,44 @@ void Check(bool holds) {
     if (!holds) std::abort();
 }
 
+// Lays a read chart out in the game's usual and in its tallest tile height. Nothing may
+// overflow (the sanitizer stops the run), and each record must match its entry as worked out
+// here in 64 bits: long exactly when its height passes S + 5, S high when not long, and a long
+// last tile as high as its duration.
+void LayOut(const keyrain::InfoDataSong& chart) {
+    static std::vector<keyrain::InfoDataTiles> tiles;
+    for (const std::int32_t S : {320, keyrain::kMaxTileHeight}) {
+        keyrain::TileLayout layout;
+        layout.S = S;
+        std::int32_t xPosOld = 0;
+        keyrain::platform::Random random(1);
+        keyrain::GenerateTiles(chart, layout, xPosOld, random, tiles);
+        std::size_t k = 0;
+        for (std::size_t i = 0; i < chart.lstTiles.size(); ++i) {
+            const keyrain::ChartEntry& entry = chart.lstTiles[i];
+            if (entry.notes.empty()) continue;
+            Check(k < tiles.size());
+            const keyrain::InfoDataTiles& tile = tiles[k++];
+            const std::int64_t height = std::int64_t{entry.duration} * S / chart.tickPerTile;
+            Check(tile.isLongNotes == (height > S + 5));
+            if (!tile.isLongNotes) Check(tile.duration == S);
+            if (tile.isLongNotes && i + 1 == chart.lstTiles.size()) Check(tile.duration == height);
+            Check(tile.lstKey.size() == entry.notes.size() &&
+                  tile.lstAppear.size() == entry.notes.size());
+        }
+        Check(k == tiles.size());
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
     // The bytes as the chart file, and as the JSON inside one.
-    (void)keyrain::ParseChart(bytes);
+    if (const auto file = keyrain::ParseChart(bytes)) LayOut(file.value());
     const auto chart = keyrain::ParseChart(keyrain::platform::EncodeBase64(bytes));
+    if (chart) LayOut(chart.value());
 
     JsonReader skipped(bytes);
     const bool json = skipped.Skip();

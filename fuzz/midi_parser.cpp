@@ -1,10 +1,9 @@
 // Any bytes: the MIDI reader returns a file or throws Error; whatever it returns the writer
-// can write and the reader read again, and the converter makes a valid chart or says why not.
+// can write and the reader read again. (midi_to_chart goes on to the chart.)
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 
-#include "chart/converter.h"
 #include "chart/error.h"
 #include "chart/midi_file.h"
 
@@ -18,10 +17,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Throws only for what the reader could never have produced: then abort.
     ParseMidi(WriteMidi(file));
-    try {
-        ConvertToChart(file, ConvertOptions{});
-    } catch (const Error&) {
-        // no notes, or a resolution no tile fits: refused with a message
-    }
     return 0;
 }

@@ -36,6 +36,10 @@ struct Place {
     }
 };
 
+std::string TooManyTiles() {
+    return "member \"tiles\": more than " + std::to_string(kMaxChartTiles) + " tiles";
+}
+
 // One pass over the chart's JSON: members in any order, unknown ones skipped, the first fault
 // reported with where it is.
 class ChartParser {
@@ -63,6 +67,7 @@ public:
             return R::Fail("\"tickPerTile\" must be positive, not " +
                            std::to_string(song.tickPerTile));
         if (!Has(seen, kAuthor, "author") || !Has(seen, kTiles, "tiles")) return R::Fail(Error());
+        if (auto bounds = CheckChartBounds(song); !bounds) return R::Fail(bounds.error());
         return song;
     }
 
@@ -91,7 +96,7 @@ private:
     bool Has(unsigned seen, unsigned bit, const char* name) {
         if (seen & bit) return true;
         const std::string owner = Place{at_.tile, at_.note, nullptr}.Text();
-        missing_ = (owner.empty() ? "" : owner + ": ") + "member \"" + name + "\" is missing";
+        fault_ = (owner.empty() ? "" : owner + ": ") + "member \"" + name + "\" is missing";
         return false;
     }
 
@@ -99,6 +104,10 @@ private:
         tiles.clear();
         if (!r_.BeginArray()) return false;
         while (r_.NextElement()) {
+            if (tiles.size() == kMaxChartTiles) {
+                fault_ = TooManyTiles();
+                return false;
+            }
             at_ = {tiles.size(), Place::kNone, nullptr};
             if (!Tile(tiles.emplace_back())) return false;
         }
@@ -144,7 +153,7 @@ private:
     }
 
     std::string Error() const {
-        if (!missing_.empty()) return missing_;
+        if (!fault_.empty()) return fault_;
         if (r_.fault() == platform::JsonFault::Syntax) return "not JSON: " + r_.error();
         const std::string where = at_.Text();
         return where.empty() ? r_.error() : where + ": " + r_.error();
@@ -152,11 +161,32 @@ private:
 
     JsonReader r_;
     Place at_;
-    std::string missing_;
+    std::string fault_;  // a fault of the chart's shape, not of its JSON
     std::vector<ChartNote> notes_;
 };
 
 }  // namespace
+
+platform::Status CheckChartBounds(const InfoDataSong& song) {
+    if (song.lstTiles.size() > kMaxChartTiles) return platform::Status::Fail(TooManyTiles());
+    const std::int64_t last = kMaxChartSpan * song.tickPerTile;
+    const auto fault = [&](Place at, std::int32_t value) {
+        const std::string range = "ticks run from 0 to " + std::to_string(last) + " (" +
+                                  std::to_string(kMaxChartSpan) + " tiles of " +
+                                  std::to_string(song.tickPerTile) + ")";
+        return platform::Status::Fail(at.Text() + ": " + std::to_string(value) +
+                                      " is out of range; " + range);
+    };
+    const auto outside = [last](std::int32_t tick) { return tick < 0 || tick > last; };
+    for (std::size_t i = 0; i < song.lstTiles.size(); ++i) {
+        const ChartEntry& tile = song.lstTiles[i];
+        if (outside(tile.start)) return fault({i, Place::kNone, "start"}, tile.start);
+        if (outside(tile.duration)) return fault({i, Place::kNone, "duration"}, tile.duration);
+        for (std::size_t n = 0; n < tile.notes.size(); ++n)
+            if (outside(tile.notes[n].appear)) return fault({i, n, "appear"}, tile.notes[n].appear);
+    }
+    return {};
+}
 
 platform::Result<InfoDataSong> ParseChart(std::string_view base64Text) {
     using R = platform::Result<InfoDataSong>;

@@ -2,6 +2,7 @@
 // Base64 of UTF-8 JSON. Every way a chart can be broken is a clear message.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,18 @@ namespace keyrain {
 namespace platform {
 class Resources;
 }
+
+// What a chart may hold, so that its layout stays exact in 32-bit canvas units for every tile
+// height up to kMaxTileHeight: at most kMaxChartTiles entries, and every tick (start, duration,
+// appear) from 0 to kMaxChartSpan tiles of the chart's tickPerTile. Anything else is refused
+// with a message naming the value at fault.
+inline constexpr std::size_t kMaxChartTiles = std::size_t{1} << 16;
+inline constexpr std::int64_t kMaxChartSpan = std::int64_t{1} << 19;
+
+// Whether a chart holds only what the bounds above allow; the message names the first value
+// that does not (needs tickPerTile > 0). The reader checks every chart it reads; writers check
+// what they write.
+platform::Status CheckChartBounds(const InfoDataSong& song);
 
 // The chart's resource path for a catalogue song.
 std::string ChartPath(const InfoDataLevel& level);

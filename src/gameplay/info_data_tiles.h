@@ -38,11 +38,13 @@ public:
 struct ChartNote {
     std::int32_t id = 0;
     std::int32_t appear = 0;
+    friend bool operator==(const ChartNote&, const ChartNote&) = default;
 };
 struct ChartEntry {
     std::int32_t start = 0;
     std::int32_t duration = 0;
     std::vector<ChartNote> notes;
+    friend bool operator==(const ChartEntry&, const ChartEntry&) = default;
 };
 
 // The decoded chart file.
@@ -59,6 +61,7 @@ struct InfoDataSong {
     std::int32_t tickPerTile = 0;
     std::string author;
     std::vector<ChartEntry> lstTiles;
+    friend bool operator==(const InfoDataSong&, const InfoDataSong&) = default;
 };
 
 }  // namespace keyrain

@@ -41,7 +41,8 @@ void GenerateTiles(const InfoDataSong& chart, const TileLayout& layout, std::int
                    platform::Random& random, std::vector<InfoDataTiles>& out) {
     const std::int32_t S = layout.S;
     const std::int32_t T = chart.tickPerTile;
-    assert(S > 0 && T > 0 && "GenerateTiles needs a positive tile height and tickPerTile");
+    assert(S > 0 && S <= kMaxTileHeight && T > 0 &&
+           "GenerateTiles needs a tile height in (0, kMaxTileHeight] and a positive tickPerTile");
     const auto& entries = chart.lstTiles;
     const int N = static_cast<int>(entries.size());
 
@@ -53,9 +54,8 @@ void GenerateTiles(const InfoDataSong& chart, const TileLayout& layout, std::int
     for (int k = 0; k < N; ++k) {
         const ChartEntry& entry = entries[static_cast<std::size_t>(k)];
         const std::int32_t startU = ToUnits(f, entry.start);
-        // 64-bit so a long chart cannot overflow; the result is what 32-bit gives in range.
-        const auto durU =
-            static_cast<std::int32_t>(static_cast<std::int64_t>(entry.duration) * S / T);
+        // Heights and ends in 64 bits: a tile's end can pass 32 bits where its start does not.
+        const std::int64_t durU = std::int64_t{entry.duration} * S / T;
         if (entry.notes.empty()) continue;
 
         NoteList lstKey, lstAppear;
@@ -78,14 +78,14 @@ void GenerateTiles(const InfoDataSong& chart, const TileLayout& layout, std::int
         }
         const bool isDouble = candidate && counted == 1;
 
-        std::int32_t length = S;
+        std::int64_t length = S;
         bool isLong = false;
         if (durU > S + 5) {
             isLong = true;
             length = durU;
             if (k + 1 < N) {
-                const std::int32_t nextU =
-                    ToUnits(f, entries[static_cast<std::size_t>(k + 1)].start);
+                const std::int64_t nextU =
+                    ToUnits(f, entries[static_cast<std::size_t>(k) + 1].start);
                 if (startU + durU > nextU - S / 4) length = nextU - startU;
             }
         }
@@ -106,8 +106,8 @@ void GenerateTiles(const InfoDataSong& chart, const TileLayout& layout, std::int
         }
         xPosOld = lane;
 
-        out.emplace_back(lane, startU, length, std::move(lstKey), std::move(lstAppear), isDouble,
-                         partner, isLong);
+        out.emplace_back(lane, startU, static_cast<std::int32_t>(length), std::move(lstKey),
+                         std::move(lstAppear), isDouble, partner, isLong);
         if (layout.onTile) layout.onTile(out.back());
         if (layout.onProgress) layout.onProgress(k, N);
     }

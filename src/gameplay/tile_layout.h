@@ -14,6 +14,9 @@
 namespace keyrain {
 
 inline constexpr std::array<std::int32_t, 4> kLanes{-270, -90, 90, 270};
+// The tallest tile the layout takes: with the chart reader's bounds every position and height
+// is then at most 2^30 canvas units.
+inline constexpr std::int32_t kMaxTileHeight = 2048;
 
 // The lane of a double and of the single tile after one, from the previous lane.
 std::int32_t LaneAfterDouble(std::int32_t xPosOld);
@@ -30,7 +33,8 @@ struct TileLayout {
 
 // Appends one record per entry with notes to `out` (cleared first and
 // reserved, so its records never move). `xPosOld` is the lane of the last
-// tile placed, carried from song to song. Needs tickPerTile > 0 and S > 0.
+// tile placed, carried from song to song. Needs tickPerTile > 0, 0 < S <= kMaxTileHeight and a
+// chart inside the reader's bounds (kMaxChartSpan).
 void GenerateTiles(const InfoDataSong& chart, const TileLayout& layout, std::int32_t& xPosOld,
                    platform::Random& random, std::vector<InfoDataTiles>& out);
 

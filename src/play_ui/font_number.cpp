@@ -8,7 +8,7 @@
 namespace keyrain {
 
 void AppendDigitSprites(std::string& out, std::int32_t value) {
-    char digits[16];
+    char digits[16] = {};
     auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
     (void)ec;
     for (char* c = digits; c != end; ++c) {

@@ -55,10 +55,10 @@ Chart LoadChart(const Entry& e) {
 // Share of tiles that follow the one before by a single row: the quick taps.
 double QuickTaps(const Chart& chart) {
     int quick = 0;
-    for (std::size_t i = 1; i < chart.tiles.size(); ++i) {
-        quick += chart.tiles[i].start - chart.tiles[i - 1].start < chart.tickPerTile * 3 / 2;
+    for (std::size_t i = 1; i < chart.lstTiles.size(); ++i) {
+        quick += chart.lstTiles[i].start - chart.lstTiles[i - 1].start < chart.tickPerTile * 3 / 2;
     }
-    return static_cast<double>(quick) / static_cast<double>(chart.tiles.size() - 1);
+    return static_cast<double>(quick) / static_cast<double>(chart.lstTiles.size() - 1);
 }
 
 bool SafeForAFileName(const std::string& s) {
@@ -142,20 +142,20 @@ TEST(Catalogue, EveryChartDecodesAndFitsTheFormat) {
         const Chart chart = DecodeChart(text);
         const int T = chart.tickPerTile;
         EXPECT_GT(T, 0);
-        EXPECT_GT(chart.bpm, 0);
+        EXPECT_GT(chart.bmp, 0);
         EXPECT_FALSE(chart.author.empty());
-        EXPECT_GE(chart.tiles.size(), 80u);
-        EXPECT_LE(chart.tiles.size(), 400u);
-        for (std::size_t i = 0; i < chart.tiles.size(); ++i) {
-            const Tile& t = chart.tiles[i];
+        EXPECT_GE(chart.lstTiles.size(), 80u);
+        EXPECT_LE(chart.lstTiles.size(), 400u);
+        for (std::size_t i = 0; i < chart.lstTiles.size(); ++i) {
+            const Tile& t = chart.lstTiles[i];
             SCOPED_TRACE("tile " + std::to_string(i));
             EXPECT_FALSE(t.notes.empty());
             EXPECT_GT(t.duration, 0);
             if (i > 0) {
-                EXPECT_GE(t.start - chart.tiles[i - 1].start, T);
+                EXPECT_GE(t.start - chart.lstTiles[i - 1].start, T);
             }
-            if (i + 1 < chart.tiles.size()) {
-                EXPECT_LE(t.start + t.duration, chart.tiles[i + 1].start);
+            if (i + 1 < chart.lstTiles.size()) {
+                EXPECT_LE(t.start + t.duration, chart.lstTiles[i + 1].start);
             }
             for (const ChartNote& n : t.notes) {
                 EXPECT_TRUE(n.id >= kLowestNote && n.id <= kHighestNote) << n.id;
@@ -172,10 +172,10 @@ TEST(Catalogue, ChartsHoldAndDoubleWhereTheMusicDoesAndSparingly) {
     for (const Entry& e : entries) {
         SCOPED_TRACE(e.File());
         const auto views = ViewAsGame(LoadChart(e));
-        const auto longTiles =
-            std::count_if(views.begin(), views.end(), [](const TileView& v) { return v.isLong; });
-        const auto doubles =
-            std::count_if(views.begin(), views.end(), [](const TileView& v) { return v.isDouble; });
+        const auto longTiles = std::count_if(views.begin(), views.end(),
+                                             [](const InfoDataTiles& v) { return v.isLongNotes; });
+        const auto doubles = std::count_if(views.begin(), views.end(),
+                                           [](const InfoDataTiles& v) { return v.isDouble; });
         withLongTiles += longTiles > 0;
         withDoubles += doubles > 0;
         EXPECT_LE(doubles * 12, static_cast<long>(views.size()))

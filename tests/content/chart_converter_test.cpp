@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "chart/base64.h"
 #include "chart/converter.h"
 #include "chart/error.h"
 #include "chart/file_io.h"
 #include "chart/game_view.h"
 #include "chart/midi_file.h"
 #include "chart/score.h"
+#include "platform/text/codec.h"
 
 namespace keyrain::chart {
 namespace {
@@ -133,7 +133,7 @@ Chart Convert(const std::vector<Part>& parts, const ConvertOptions& options = Ei
 // Every note of the chart at the tick it sounds: at the tap, or at its absolute tick.
 std::multimap<int, int> Heard(const Chart& chart) {
     std::multimap<int, int> heard;
-    for (const Tile& tile : chart.tiles) {
+    for (const Tile& tile : chart.lstTiles) {
         for (const ChartNote& n : tile.notes)
             heard.insert({n.appear == 0 ? tile.start : n.appear, n.id});
     }
@@ -159,8 +159,8 @@ std::vector<Note> Quarters(int from, int count, int pitch = 72) {
 
 int CountDoubles(const Chart& chart) {
     const auto views = ViewAsGame(chart);
-    return static_cast<int>(
-        std::count_if(views.begin(), views.end(), [](const TileView& v) { return v.isDouble; }));
+    return static_cast<int>(std::count_if(views.begin(), views.end(),
+                                          [](const InfoDataTiles& v) { return v.isDouble; }));
 }
 
 // ---- The MIDI reader ----
@@ -352,8 +352,9 @@ TEST_F(ConvertFileTest, WritesTheChartAsBase64OfItsJson) {
     const std::string text = ReadTextFile(out);
     EXPECT_EQ(text.find_first_of("\n\r "), std::string::npos);
     EXPECT_EQ(DecodeChart(text), chart);
-    const Bytes json = DecodeBase64(text);
-    EXPECT_EQ(std::string(json.begin(), json.begin() + 8), "{\"bpm\":1");
+    const auto json = platform::DecodeBase64(text);
+    ASSERT_TRUE(json) << json.error();
+    EXPECT_EQ(json.value().substr(0, 8), "{\"bpm\":1");
     EXPECT_THROW(ConvertMidiFile(in, dir_, Eighths()), Error) << "a directory as output";
 }
 
@@ -369,11 +370,11 @@ TEST(Converter, HeldNotesBecomeLongTiles) {
         SCOPED_TRACE(c.held);
         const Chart chart =
             Convert({{"melody", {{0, 480, 72}, {480, c.held, 74}, {2400, 480, 76}}}});
-        ASSERT_EQ(chart.tiles.size(), 3u);
-        EXPECT_EQ(chart.tiles[1].duration, c.duration);
+        ASSERT_EQ(chart.lstTiles.size(), 3u);
+        EXPECT_EQ(chart.lstTiles[1].duration, c.duration);
         const auto views = ViewAsGame(chart);
-        EXPECT_FALSE(views[0].isLong);
-        EXPECT_EQ(views[1].isLong, c.duration > T);
+        EXPECT_FALSE(views[0].isLongNotes);
+        EXPECT_EQ(views[1].isLongNotes, c.duration > T);
     }
 }
 
@@ -381,21 +382,21 @@ TEST(Converter, ChordOnTheBeatSoundsAtTheTap) {
     const Chart chart =
         Convert({{"melody", {{0, 480, 72}, {0, 480, 76}, {0, 480, 79}, {480, 480, 77}}},
                  {"left hand", {{0, 960, 48, 1}}}});
-    ASSERT_EQ(chart.tiles.size(), 2u);
+    ASSERT_EQ(chart.lstTiles.size(), 2u);
     const std::vector<ChartNote> expected = {{79, 0}, {76, 0}, {72, 0}, {48, 0}};
-    EXPECT_EQ(chart.tiles[0].notes, expected);
+    EXPECT_EQ(chart.lstTiles[0].notes, expected);
 }
 
 TEST(Converter, NoteBetweenBeatsIsDelayedWithItsAbsoluteTick) {
     // The song starts on its first tile, so every tick moves back by 480.
     const Chart chart = Convert(
         {{"melody", Quarters(480, 3)}, {"accomp", {{1200, 240, 55, 1}, {1440, 480, 52, 1}}}});
-    ASSERT_EQ(chart.tiles.size(), 3u);
-    EXPECT_EQ(chart.tiles[0].start, 0);
+    ASSERT_EQ(chart.lstTiles.size(), 3u);
+    EXPECT_EQ(chart.lstTiles[0].start, 0);
     const std::vector<ChartNote> second = {{73, 0}, {55, 720}};
-    EXPECT_EQ(chart.tiles[1].notes, second);
+    EXPECT_EQ(chart.lstTiles[1].notes, second);
     const std::vector<ChartNote> third = {{74, 0}, {52, 0}};
-    EXPECT_EQ(chart.tiles[2].notes, third);
+    EXPECT_EQ(chart.lstTiles[2].notes, third);
 }
 
 TEST(Converter, TilesStartAtLeastATileApartAndEveryNoteStillSounds) {
@@ -413,8 +414,8 @@ TEST(Converter, TilesStartAtLeastATileApartAndEveryNoteStillSounds) {
                                      {"bass", {{0, 960, 48, 1}, {960, 960, 43, 1}}}};
     ConvertReport report;
     const Chart chart = Convert(parts, Eighths(), &report);
-    for (std::size_t i = 1; i < chart.tiles.size(); ++i) {
-        EXPECT_GE(chart.tiles[i].start - chart.tiles[i - 1].start, T) << "tile " << i;
+    for (std::size_t i = 1; i < chart.lstTiles.size(); ++i) {
+        EXPECT_GE(chart.lstTiles[i].start - chart.lstTiles[i - 1].start, T) << "tile " << i;
     }
     // Each note sounds once, where it was or, where the game would have seen a double, moved
     // by less than a third of a tile.
@@ -429,12 +430,12 @@ TEST(Converter, TilesStartAtLeastATileApartAndEveryNoteStillSounds) {
     }
     EXPECT_EQ(moved, report.movedNotes);
     // The sixteenths keep a tile on every eighth; the grace note sounds from the tile before.
-    EXPECT_EQ(chart.tiles[1].start, 240);
-    const Tile& beforeGrace = chart.tiles[3];
+    EXPECT_EQ(chart.lstTiles[1].start, 240);
+    const Tile& beforeGrace = chart.lstTiles[3];
     EXPECT_EQ(beforeGrace.start, 720);
     EXPECT_NE(std::find(beforeGrace.notes.begin(), beforeGrace.notes.end(), ChartNote{79, 1380}),
               beforeGrace.notes.end());
-    EXPECT_EQ(chart.tiles[4].start, 1440);
+    EXPECT_EQ(chart.lstTiles[4].start, 1440);
     EXPECT_GT(report.mergedMelodyNotes, 0);
     EXPECT_EQ(CountDoubles(chart), 0);
 }
@@ -462,14 +463,14 @@ TEST(Converter, TwoNoteChordOnABeatBecomesADoubleSparingly) {
         const auto views = ViewAsGame(chart);
         ASSERT_EQ(views.size(), 7u);
         std::vector<bool> isDouble;
-        for (const TileView& v : views)
+        for (const InfoDataTiles& v : views)
             isDouble.push_back(v.isDouble);
         // Beat 3 follows the first double too closely; the chord off the beat stays a chord.
         const std::vector<bool> expected = {false, doubles, false, false, false, false, doubles};
         EXPECT_EQ(isDouble, expected);
         if (doubles) {
             const std::vector<ChartNote> split = {{79, 0}, {76, 480 + T / 4}};
-            EXPECT_EQ(chart.tiles[1].notes, split);
+            EXPECT_EQ(chart.lstTiles[1].notes, split);
         }
     }
 }
@@ -488,7 +489,7 @@ TEST(Converter, DelayedNotesNeverMakeADoubleByAccident) {
     const Chart chart = Convert({{"melody", melody}, {"accomp", accomp}}, Eighths(), &report);
     EXPECT_EQ(CountDoubles(chart), 0);
     EXPECT_EQ(report.movedNotes, 9);
-    EXPECT_EQ(chart.tiles[0].notes[1], (ChartNote{48, 9 * T / 16}));
+    EXPECT_EQ(chart.lstTiles[0].notes[1], (ChartNote{48, 9 * T / 16}));
 }
 
 TEST(Converter, TileFollowsTheTempoUnlessGiven) {
@@ -502,7 +503,7 @@ TEST(Converter, TileFollowsTheTempoUnlessGiven) {
         const Chart chart = ConvertToChart(ParseMidi(Song({{"melody", Quarters(0, 8)}}, c.bpm)),
                                            ConvertOptions{}, &report);
         EXPECT_EQ(chart.tickPerTile, c.tickPerTile);
-        EXPECT_EQ(chart.bpm, c.bpm);
+        EXPECT_EQ(chart.bmp, c.bpm);
     }
     ConvertOptions quarter;
     quarter.tile = NoteValue{1, 4};
@@ -534,8 +535,8 @@ TEST(Converter, FindsTheMelodyOrTakesTheOneAskedFor) {
         ConvertOptions options = Eighths();
         options.melody = c.wanted;
         const Chart chart = Convert(c.parts, options);
-        EXPECT_EQ(chart.tiles[0].notes[0].id, c.first);
-        for (const Tile& t : chart.tiles) {
+        EXPECT_EQ(chart.lstTiles[0].notes[0].id, c.first);
+        for (const Tile& t : chart.lstTiles) {
             for (const ChartNote& n : t.notes)
                 EXPECT_NE(n.id, 100) << "a drum sounded";
         }
@@ -552,7 +553,7 @@ TEST(Converter, FoldsNotesIntoThePianoAndRefusesOptionsThatDoNotFit) {
     const Chart chart =
         Convert({{"melody", {{0, 480, 12}, {480, 480, 127}, {960, 480, 21}, {1440, 480, 107}}}});
     std::vector<int> ids;
-    for (const Tile& t : chart.tiles)
+    for (const Tile& t : chart.lstTiles)
         ids.push_back(t.notes[0].id);
     EXPECT_EQ(ids, (std::vector<int>{24, 103, 21, 107}));
 
@@ -578,7 +579,7 @@ TEST(Converter, AccompanimentFillsLongMelodyRestsOnly) {
     const Chart chart = Convert({{"melody", melody}, {"bass", bass}});
     std::vector<int> bassTiles;
     std::vector<int> melodyTiles;
-    for (const Tile& t : chart.tiles)
+    for (const Tile& t : chart.lstTiles)
         (t.notes[0].id < 60 ? bassTiles : melodyTiles).push_back(t.start);
     const std::vector<int> expectedBass = {0,    480,  960,  1440, 1920,  2400,  2880, 3360,
                                            8160, 8640, 9120, 9600, 10080, 10560, 11040};
@@ -669,26 +670,6 @@ TEST(Score, ErrorsNameTheLineAndTheFault) {
             EXPECT_TRUE(what.starts_with(std::string("song.score") + c.where)) << what;
             EXPECT_NE(what.find(c.message), std::string::npos) << what;
         }
-    }
-}
-
-TEST(Base64, MatchesTheStandardAndRefusesWhatIsNot) {
-    for (auto [plain, coded] :
-         std::vector<std::pair<std::string, std::string>>{{"", ""},
-                                                          {"f", "Zg=="},
-                                                          {"fo", "Zm8="},
-                                                          {"foo", "Zm9v"},
-                                                          {"foob", "Zm9vYg=="},
-                                                          {"fooba", "Zm9vYmE="},
-                                                          {"foobar", "Zm9vYmFy"},
-                                                          {"\xff\xfe", "//4="}}) {
-        EXPECT_EQ(EncodeBase64(plain), coded);
-        const Bytes back = DecodeBase64(coded);
-        EXPECT_EQ(std::string(back.begin(), back.end()), plain);
-    }
-    for (const char* bad :
-         {"Zg=", "Zg", "Z===", "Zh==", "Zm9=v", "Zm9v\n", "Zm-v", "====", "Zm8=Zm8="}) {
-        EXPECT_THROW(DecodeBase64(bad), Error) << bad;
     }
 }
 

@@ -2,8 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "chart/base64.h"
 #include "chart/error.h"
+#include "gameplay/chart_reader.h"
+#include "platform/text/codec.h"
 
 namespace keyrain::chart {
 namespace {
@@ -17,24 +18,6 @@ Json TileJson(const Tile& tile) {
     return {{"start", tile.start}, {"duration", tile.duration}, {"notes", std::move(notes)}};
 }
 
-int IntField(const Json& object, const char* key, const std::string& where) {
-    auto it = object.find(key);
-    if (it == object.end() || !it->is_number_integer()) {
-        throw Error(where + ": \"" + key + "\" must be an integer");
-    }
-    const auto value = it->get<std::int64_t>();
-    if (value < INT32_MIN || value > INT32_MAX)
-        throw Error(where + ": \"" + key + "\" is out of range");
-    return static_cast<int>(value);
-}
-
-const Json& ArrayField(const Json& object, const char* key, const std::string& where) {
-    auto it = object.find(key);
-    if (it == object.end() || !it->is_array())
-        throw Error(where + ": \"" + key + "\" must be an array");
-    return *it;
-}
-
 [[noreturn]] void Broken(std::size_t tile, const std::string& what) {
     throw Error("tile " + std::to_string(tile) + ": " + what);
 }
@@ -42,69 +25,46 @@ const Json& ArrayField(const Json& object, const char* key, const std::string& w
 }  // namespace
 
 std::string ChartToJson(const Chart& chart, bool readable) {
-    Json head = {{"bpm", chart.bpm}, {"tickPerTile", chart.tickPerTile}, {"author", chart.author}};
+    Json head = {{"bpm", chart.bmp}, {"tickPerTile", chart.tickPerTile}, {"author", chart.author}};
     if (!readable) {
         Json all = head;
         all["tiles"] = Json::array();
-        for (const Tile& t : chart.tiles)
+        for (const Tile& t : chart.lstTiles)
             all["tiles"].push_back(TileJson(t));
         return all.dump();
     }
     std::string text = head.dump(-1, ' ', false);
     text.pop_back();  // reopen the object to append the tiles, one per line
     text += ",\n \"tiles\": [";
-    for (std::size_t i = 0; i < chart.tiles.size(); ++i) {
+    for (std::size_t i = 0; i < chart.lstTiles.size(); ++i) {
         text += i == 0 ? "\n  " : ",\n  ";
-        text += TileJson(chart.tiles[i]).dump();
+        text += TileJson(chart.lstTiles[i]).dump();
     }
     text += "\n ]}\n";
     return text;
 }
 
-Chart ChartFromJson(std::string_view json) {
-    Json doc = Json::parse(json, nullptr, false);
-    if (doc.is_discarded()) throw Error("the chart is not valid JSON");
-    if (!doc.is_object()) throw Error("the chart is not a JSON object");
-    Chart chart;
-    chart.bpm = IntField(doc, "bpm", "chart");
-    chart.tickPerTile = IntField(doc, "tickPerTile", "chart");
-    auto author = doc.find("author");
-    if (author == doc.end() || !author->is_string())
-        throw Error("chart: \"author\" must be a string");
-    chart.author = author->get<std::string>();
-    for (const Json& t : ArrayField(doc, "tiles", "chart")) {
-        const std::string where = "tile " + std::to_string(chart.tiles.size());
-        if (!t.is_object()) throw Error(where + " is not an object");
-        Tile tile{IntField(t, "start", where), IntField(t, "duration", where), {}};
-        for (const Json& n : ArrayField(t, "notes", where)) {
-            if (!n.is_object()) throw Error(where + ": a note is not an object");
-            tile.notes.push_back(ChartNote{IntField(n, "id", where), IntField(n, "appear", where)});
-        }
-        chart.tiles.push_back(std::move(tile));
-    }
-    return chart;
-}
-
 std::string EncodeChart(const Chart& chart) {
-    return EncodeBase64(ChartToJson(chart));
+    return platform::EncodeBase64(ChartToJson(chart));
 }
 
 Chart DecodeChart(std::string_view base64) {
-    const std::vector<std::uint8_t> bytes = DecodeBase64(base64);
-    return ChartFromJson(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    auto chart = ParseChart(base64);
+    if (!chart) throw Error("the chart " + chart.error());
+    return std::move(chart).value();
 }
 
 void CheckChart(const Chart& chart) {
     const int t = chart.tickPerTile;
     if (t <= 0) throw Error("tickPerTile must be positive");
-    if (chart.tiles.empty()) throw Error("the chart has no tiles");
-    for (std::size_t i = 0; i < chart.tiles.size(); ++i) {
-        const Tile& tile = chart.tiles[i];
+    if (chart.lstTiles.empty()) throw Error("the chart has no tiles");
+    if (auto bounds = CheckChartBounds(chart); !bounds) throw Error(bounds.error());
+    for (std::size_t i = 0; i < chart.lstTiles.size(); ++i) {
+        const Tile& tile = chart.lstTiles[i];
         if (tile.start < 0 || tile.duration <= 0) Broken(i, "negative start or empty duration");
         if (tile.notes.empty()) Broken(i, "no notes");
-        if (i + 1 < chart.tiles.size()) {
-            const int next = chart.tiles[i + 1].start;
+        if (i + 1 < chart.lstTiles.size()) {
+            const int next = chart.lstTiles[i + 1].start;
             if (next - tile.start < t) Broken(i, "the next tile starts less than one tile later");
             if (tile.duration > t && tile.start + tile.duration > next) {
                 Broken(i, "the long tile runs into the next tile");

@@ -15,6 +15,7 @@
 
 #include "chart/error.h"
 #include "chart/file_io.h"
+#include "gameplay/chart_reader.h"
 
 namespace keyrain::chart {
 namespace {
@@ -319,10 +320,10 @@ int HoldLongNotes(Chart& chart, const std::vector<Onset>& onsets, int holdTicks)
     for (std::size_t i = 0; i < onsets.size(); ++i) {
         const Onset& o = onsets[i];
         if (!o.melody || o.duration < holdTicks) continue;
-        Tile& tile = chart.tiles[i];
+        Tile& tile = chart.lstTiles[i];
         int length = o.duration;
         if (i + 1 < onsets.size()) {
-            const int room = chart.tiles[i + 1].start - tile.start;
+            const int room = chart.lstTiles[i + 1].start - tile.start;
             // A held note ending just short of the next tile reads as legato: run up to it.
             length = room - o.duration <= T / 2 ? room : std::min(length, room);
         }
@@ -345,9 +346,9 @@ void PlaceTheRest(Chart& chart, const std::vector<Onset>& onsets, const Voices& 
     std::sort(tapped.begin(), tapped.end());
     auto place = [&](const MidiNote& n, bool fromMelody) {
         if (std::binary_search(tapped.begin(), tapped.end(), &n)) return;
-        auto after = std::upper_bound(chart.tiles.begin(), chart.tiles.end(), n.start,
+        auto after = std::upper_bound(chart.lstTiles.begin(), chart.lstTiles.end(), n.start,
                                       [](int tick, const Tile& t) { return tick < t.start; });
-        if (after == chart.tiles.begin()) {
+        if (after == chart.lstTiles.begin()) {
             if (after->start - n.start <= T) {
                 after->notes.push_back(ChartNote{NoteId(n.pitch), 0});
             } else {
@@ -364,7 +365,7 @@ void PlaceTheRest(Chart& chart, const std::vector<Onset>& onsets, const Voices& 
         place(n, true);
     for (const MidiNote& n : voices.others)
         place(n, false);
-    for (Tile& tile : chart.tiles)
+    for (Tile& tile : chart.lstTiles)
         Retime(tile, [](const ChartNote& n) { return n.appear; });
 }
 
@@ -374,8 +375,8 @@ void ShapeDoubles(Chart& chart, const std::vector<Onset>& onsets, const Timing& 
                   bool doubles, ConvertReport& stats) {
     const int T = timing.tile;
     int sinceDouble = kDoubleSpacing;
-    for (std::size_t i = 0; i < chart.tiles.size(); ++i, ++sinceDouble) {
-        Tile& tile = chart.tiles[i];
+    for (std::size_t i = 0; i < chart.lstTiles.size(); ++i, ++sinceDouble) {
+        Tile& tile = chart.lstTiles[i];
         if (tile.duration > T) continue;
         const bool wanted = doubles && onsets[i].melody && sinceDouble >= kDoubleSpacing &&
                             tile.start % timing.beat == 0;
@@ -390,8 +391,8 @@ void ShapeDoubles(Chart& chart, const std::vector<Onset>& onsets, const Timing& 
 
 // The song starts with its first tile.
 void StartAtTheFirstTile(Chart& chart) {
-    const int shift = chart.tiles.front().start;
-    for (Tile& tile : chart.tiles) {
+    const int shift = chart.lstTiles.front().start;
+    for (Tile& tile : chart.lstTiles) {
         tile.start -= shift;
         for (ChartNote& n : tile.notes) {
             if (n.appear != 0) n.appear -= shift;
@@ -460,18 +461,21 @@ Chart ConvertToChart(const MidiFile& midi, const ConvertOptions& options, Conver
     Chart chart;
     chart.tickPerTile = T;
     chart.author = options.author;
-    chart.bpm = static_cast<int>(std::lround(60e6 / tempo));
+    chart.bmp = static_cast<int>(std::lround(60e6 / tempo));
     for (const Onset& o : onsets) {
         Tile tile{o.tick, T, {}};
         for (const MidiNote* n : o.notes)
             tile.notes.push_back(ChartNote{NoteId(n->pitch), 0});
-        chart.tiles.push_back(std::move(tile));
+        chart.lstTiles.push_back(std::move(tile));
     }
     stats.longTiles = HoldLongNotes(chart, onsets, stats.holdTicks);
     PlaceTheRest(chart, onsets, voices, stats);
     ShapeDoubles(chart, onsets, timing, options.doubles, stats);
     StartAtTheFirstTile(chart);
-    stats.tiles = static_cast<int>(chart.tiles.size());
+    stats.tiles = static_cast<int>(chart.lstTiles.size());
+    // Too long a song, or ticks too far apart for its tiles, is the input's fault.
+    if (auto bounds = CheckChartBounds(chart); !bounds)
+        throw Error("the song does not fit in a chart: " + bounds.error());
     try {
         CheckChart(chart);
     } catch (const Error& e) {
@@ -485,7 +489,7 @@ Chart ConvertToChart(const MidiFile& midi, const ConvertOptions& options, Conver
 Chart ConvertMidiFile(const std::filesystem::path& in,
                       const std::optional<std::filesystem::path>& out,
                       const ConvertOptions& options, ConvertReport* report) {
-    const Chart chart = ConvertToChart(ParseMidi(ReadFileBytes(in)), options, report);
+    Chart chart = ConvertToChart(ParseMidi(ReadFileBytes(in)), options, report);
     if (out) WriteFileAtomically(*out, EncodeChart(chart));
     return chart;
 }

@@ -1,23 +1,17 @@
-// How the game lays a chart out, in canvas units: tile heights, long tiles, note delays and
-// the doubles it makes. The converter's report and the tests judge charts by this view.
+// A chart as the game lays it out, by the game's own layout (gameplay/tile_layout.h): one
+// record per tile with notes, in canvas units. The converter's report and the tests judge
+// charts by this view; lanes are drawn from a fixed seed.
 #pragma once
 
 #include <vector>
 
 #include "chart/chart.h"
+#include "gameplay/info_data_tiles.h"
 
 namespace keyrain::chart {
 
 inline constexpr int kGameTileHeight = 320;
 
-struct TileView {
-    int startU = 0;
-    int durU = 0;  // after a long tile is cut at the next tile
-    bool isLong = false;
-    bool isDouble = false;
-    std::vector<int> delays;  // of the delayed notes, in canvas units
-};
-
-std::vector<TileView> ViewAsGame(const Chart& chart, int tileHeight = kGameTileHeight);
+std::vector<InfoDataTiles> ViewAsGame(const Chart& chart, int tileHeight = kGameTileHeight);
 
 }  // namespace keyrain::chart

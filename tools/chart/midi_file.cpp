@@ -127,8 +127,8 @@ private:
     static constexpr std::int32_t kNone = -1;
     std::vector<MidiNote>& notes_;
     std::vector<std::int32_t> next_;
-    std::array<std::int32_t, 16 * 128> head_;
-    std::array<std::int32_t, 16 * 128> tail_;
+    std::array<std::int32_t, std::size_t{16} * 128> head_;
+    std::array<std::int32_t, std::size_t{16} * 128> tail_;
 };
 
 int DataBytesOf(std::uint8_t status) {

@@ -29,7 +29,7 @@ template <class T>
 class [[nodiscard]] Result {
 public:
     Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit success
-    static Result Fail(std::string message) {
+    static Result Fail(std::string message) {  // NOLINT(performance-unnecessary-value-param): moved
         Result r;
         r.error_ = std::move(message);
         return r;

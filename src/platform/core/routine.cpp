@@ -223,7 +223,7 @@ void DelayedCalls::Tick() {
             continue;
         e.dead = true;  // before the call, so a call that reschedules itself is kept
         InplaceFunction<void()> call = std::move(e.call);
-        call();
+        if (call) call();
     }
     ticking_ = false;
     std::erase_if(entries_, [](const Entry& e) { return e.dead; });

@@ -144,7 +144,7 @@ int SegmentCount(int perSecond, float duration) {
 }  // namespace
 
 Tweens::Tweens(World& world) : world_(world) {
-    order_.reserve(2 * kChunk);
+    order_.reserve(std::size_t{2} * kChunk);
 }
 
 Tween Tweens::Create(GameObject& owner, Kind kind, float duration, const Channel& channel) {
@@ -388,7 +388,7 @@ void Tweens::ReportCount(std::uint32_t index, int value) {
     // moved-out copy and give it back only if the tween is still this one.
     const std::uint32_t generation = s.generation;
     InplaceFunction<void(int)> setter = std::move(s.onCount);
-    setter(value);
+    if (setter) setter(value);
     if (Slot* again = Find(index, generation)) again->onCount = std::move(setter);
 }
 

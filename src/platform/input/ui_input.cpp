@@ -81,7 +81,8 @@ void Button::Click() {
         for (int i = 0; i < listenerCount_; ++i) {
             auto& slot = listeners_[static_cast<std::size_t>(i)];
             if (i < listenerCount_ - cleared)
-                slot = std::move(listeners_[static_cast<std::size_t>(i + cleared)]);
+                slot = std::move(
+                    listeners_[static_cast<std::size_t>(i) + static_cast<std::size_t>(cleared)]);
             else
                 slot.Reset();
         }

@@ -90,8 +90,11 @@ Glyph FontFace::Rasterise(char32_t c) {
         px += kGlyphPadding;
         py += kGlyphPadding;
         for (int y = 0; y < h; ++y) {
-            std::uint8_t* row = dst.rgba.data() + (py + y) * dst.pitch() + px * 4;
-            const std::uint8_t* in = src + (y0 + y) * pitch + x0 * 4;
+            std::uint8_t* row = dst.rgba.data() +
+                                static_cast<std::ptrdiff_t>(py + y) * dst.pitch() +
+                                std::ptrdiff_t{px} * 4;
+            const std::uint8_t* in =
+                src + static_cast<std::ptrdiff_t>(y0 + y) * pitch + std::ptrdiff_t{x0} * 4;
             for (int x = 0; x < w; ++x)
                 row[x * 4 + 3] = in[x * 4 + 3];  // white: only alpha varies
         }

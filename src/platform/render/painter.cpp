@@ -25,8 +25,8 @@ bool ClipQuad(Rect& world, UvRect& uv, const Rect& clip) {
 }
 
 Painter::Painter() {
-    vertices_.reserve(kMaxQuadsPerBatch * 4);
-    indices_.reserve(kMaxQuadsPerBatch * 6);
+    vertices_.reserve(static_cast<std::size_t>(kMaxQuadsPerBatch) * 4);
+    indices_.reserve(static_cast<std::size_t>(kMaxQuadsPerBatch) * 6);
 }
 
 void Painter::Begin(RenderBackend& device, const Camera& camera) {

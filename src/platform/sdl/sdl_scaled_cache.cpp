@@ -65,6 +65,7 @@ SDL_Texture* SdlScaledCache::Make(const Key& key, SDL_Texture* source, const SDL
     Entry* slot = nullptr;
     for (Entry& e : entries_)
         if (!e.texture) slot = &e;
+    if (!slot) return nullptr;  // the loop above always leaves one free
     SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                           SDL_TEXTUREACCESS_TARGET, key.w, key.h);
     if (!copy || SDL_SetRenderTarget(renderer_, copy) != 0) {

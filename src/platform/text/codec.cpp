@@ -62,7 +62,8 @@ std::string ReadGroup(std::string_view text, std::size_t i, std::uint32_t& bits,
         }
         if (pad > 0) return "data after padding" + At(at);
         if (kDecode[c] < 0) return "invalid character " + ShownByte(c) + At(at);
-        v[j] = static_cast<std::uint32_t>(kDecode[c]);
+        v[j] = static_cast<std::uint32_t>(
+            kDecode[c]);  // NOLINT(bugprone-signed-char-misuse): >= 0 here
     }
     if (pad == 2 && (v[1] & 0x0F) != 0) return "non-zero trailing bits" + At(i + 1);
     if (pad == 1 && (v[2] & 0x03) != 0) return "non-zero trailing bits" + At(i + 2);

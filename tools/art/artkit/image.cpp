@@ -74,7 +74,7 @@ Image LoadPng(const std::filesystem::path& file) {
     for (int y = 0; y < rgba->h; ++y) {
         const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) +
                           static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-        std::copy(row, row + rgba->w * 4,
+        std::copy(row, row + static_cast<std::ptrdiff_t>(rgba->w) * 4,
                   image.rgba.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
     }
     SDL_UnlockSurface(rgba.get());

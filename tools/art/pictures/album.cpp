@@ -49,6 +49,7 @@ void Album::Append(Album&& other) {
 
 void DrawEverything(Album& album) {
     std::vector<std::function<void(Album&)>> groups;
+    groups.reserve(kThemeCount + 8);  // the themes, then the shared groups below
     for (int t = 0; t < kThemeCount; ++t) {
         groups.emplace_back([t](Album& a) { DrawTheme(a, t); });
     }

@@ -56,6 +56,7 @@ Canvas Medallion(int index) {
 
 void DrawAvatars(Album& album) {
     std::vector<Canvas> cells;
+    cells.reserve(kMotifs.size());
     for (int i = 0; i < static_cast<int>(kMotifs.size()); ++i)
         cells.push_back(Medallion(i));
     PackedSheet sheet = PackRows(cells, 5);
