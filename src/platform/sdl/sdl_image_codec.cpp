@@ -16,7 +16,8 @@ bool CopyToPixelImage(SDL_Surface* surface, PixelImage& out) {
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y)
         std::memcpy(out.rgba.data() + static_cast<std::size_t>(y) * out.pitch(),
-                    static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                    static_cast<const std::uint8_t*>(rgba->pixels) +
+                        static_cast<std::ptrdiff_t>(y) * rgba->pitch,
                     static_cast<std::size_t>(out.pitch()));
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
