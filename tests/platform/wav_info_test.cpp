@@ -50,17 +50,21 @@ TEST(WavInfo, CountsTheWholeFramesThatArePresent) {
         std::vector<std::uint8_t> file;
         std::uint64_t frames;
         double seconds;
+        std::size_t dataOffset;
+        bool truncated;
     } cases[] = {
-        {Wav(1, 2, 48000, 16, 48000 * 4, 48000 * 4), 48000, 1.0},       // stereo 16-bit
-        {Wav(1, 1, 8000, 8, 2000, 2000, true), 2000, 0.25},             // after an odd chunk
-        {Wav(3, 1, 1000, 32, 4000, 4000), 1000, 1.0},                   // float
-        {Wav(1, 2, 48000, 24, 6 * 100, 6 * 50 + 5), 50, 50 / 48000.0},  // cut short mid-frame
+        {Wav(1, 2, 48000, 16, 48000 * 4, 48000 * 4), 48000, 1.0, 44, false},  // stereo 16-bit
+        {Wav(1, 1, 8000, 8, 2000, 2000, true), 2000, 0.25, 56, false},        // after an odd chunk
+        {Wav(3, 1, 1000, 32, 4000, 4000), 1000, 1.0, 44, false},              // float
+        {Wav(1, 2, 48000, 24, 6 * 100, 6 * 50 + 5), 50, 50 / 48000.0, 44, true},  // cut short
     };
     for (const auto& c : cases) {
         auto info = ReadWavInfo(c.file);
         ASSERT_TRUE(info) << info.error();
         EXPECT_EQ(info.value().frames, c.frames);
         EXPECT_DOUBLE_EQ(info.value().seconds(), c.seconds);
+        EXPECT_EQ(info.value().dataOffset, c.dataOffset);
+        EXPECT_EQ(info.value().truncated, c.truncated);
     }
 }
 

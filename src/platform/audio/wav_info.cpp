@@ -58,6 +58,7 @@ Result<WavInfo> ReadWavInfo(std::span<const std::uint8_t> file) {
                 if (present < 40) return R::Fail("extensible fmt chunk too short");
                 tag = U16(f + 24);  // the sub-format GUID starts with the plain tag
             }
+            info.encoding = tag;
             if (!Supported(tag, info.bitsPerSample))
                 return R::Fail("unsupported WAV encoding " + std::to_string(tag) + " (" +
                                std::to_string(info.bitsPerSample) + " bits)");
@@ -69,6 +70,8 @@ Result<WavInfo> ReadWavInfo(std::span<const std::uint8_t> file) {
             const std::uint64_t frameBytes =
                 static_cast<std::uint64_t>(info.bitsPerSample / 8) * info.channels;
             info.frames = present / frameBytes;
+            info.dataOffset = body;
+            info.truncated = present < length;
             return info;
         }
         at = body + static_cast<std::size_t>(std::min<std::uint64_t>(

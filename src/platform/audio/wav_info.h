@@ -2,6 +2,7 @@
 // the header is read into meaning; the samples are counted, not decoded.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -13,7 +14,10 @@ struct WavInfo {
     int channels = 0;
     int sampleRate = 0;
     int bitsPerSample = 0;
-    std::uint64_t frames = 0;  // whole sample frames present in the data chunk
+    std::uint16_t encoding = 0;  // the format tag (1: integer PCM), unwrapped if extensible
+    std::uint64_t frames = 0;    // whole sample frames present in the data chunk
+    std::size_t dataOffset = 0;  // where the data chunk's samples start in the file
+    bool truncated = false;      // the data chunk says it is longer than the file
 
     double seconds() const { return sampleRate > 0 ? static_cast<double>(frames) / sampleRate : 0; }
 };
