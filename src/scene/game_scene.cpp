@@ -16,6 +16,7 @@
 #include "play_ui/scene_end_game.h"
 #include "scene/continue_scene.h"
 #include "scene/loader_scene.h"
+#include "scene/menu_scene.h"
 #include "scene/message_scene.h"
 #include "scene/results_scene.h"
 #include "scene/scene_kit.h"
@@ -70,6 +71,10 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     GameObject& root = world.CreateObject("GamePlay");
     root.transform().MakeRect({kFieldWidth, kFieldHeight});
     scene.root = &root;
+
+    const MenuScreen menu = BuildMenuScene(kit, root);
+    scene.menu = menu.root;
+    scene.menuManager = menu.menu;
 
     const PlayField play = BuildPlayField(kit, root, settings.speed);
     scene.gameplay = play.field;

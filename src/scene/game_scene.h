@@ -22,6 +22,7 @@ class SceneEndGame;
 class EffectOnGame;
 class GoldWinDown;
 class MessageBox;
+class GameMenuManager;
 }  // namespace keyrain
 
 namespace keyrain::scene {
@@ -36,6 +37,8 @@ struct SceneSettings {
 
 struct GameScene {
     platform::GameObject* root = nullptr;
+    platform::GameObject* menu = nullptr;  // the menu screen's root
+    GameMenuManager* menuManager = nullptr;
     platform::GameObject* gameplay = nullptr;  // the play screen's root
     DataManager* data = nullptr;
     SfxManager* sfx = nullptr;
