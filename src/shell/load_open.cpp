@@ -23,10 +23,6 @@ constexpr float kBeforeFill = 0.5f;
 constexpr float kFillSeconds = 1.f;
 constexpr float kFadeSeconds = 0.5f;
 
-std::string Percent(std::string_view prefix, float fill) {
-    return std::string(prefix) + std::to_string(static_cast<int>(fill * 100.f)) + "%";
-}
-
 }  // namespace
 
 platform::Routine LoadOpenGame::Boot() {
@@ -56,12 +52,12 @@ void LOADOPEN::SetLoader(std::int32_t percentPlus) {
     const float v = static_cast<float>(TotalPercent) / 100.f;
     AnimateBar(v, v * static_cast<float>(xSizeLineCar) - static_cast<float>(xSizeLineCar / 2),
                kStepSeconds);
-    if (txtLoading) txtLoading->SetText(Percent("Loading: ", v));
+    if (txtLoading) txtLoading->SetText(LoadingPercent("Loading: ", v));
 }
 
 void LOADOPEN::ShowFill() {
     if (txtLoading && BarLoadOnGame)
-        txtLoading->SetText(Percent("Loading ", BarLoadOnGame->fillAmount()));
+        txtLoading->SetText(LoadingPercent("Loading ", BarLoadOnGame->fillAmount()));
 }
 
 platform::Routine LOADOPEN::Loading() {

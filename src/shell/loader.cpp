@@ -31,15 +31,15 @@ platform::Channel PanelAlpha(platform::CanvasGroup& group) {
         group);
 }
 
-std::string Percent(std::string_view prefix, float fill) {
-    return std::string(prefix) + std::to_string(static_cast<int>(fill * 100.f)) + "%";
-}
-
 void SetActive(platform::GameObject* obj, bool active) {
     if (obj) obj->SetActive(active);
 }
 
 }  // namespace
+
+std::string LoadingPercent(std::string_view prefix, float fill) {
+    return std::string(prefix) + std::to_string(static_cast<int>(fill * 100.f)) + "%";
+}
 
 platform::Tweens& Loader::tweens() const {
     return world().system<platform::Tweens>();
@@ -133,7 +133,7 @@ void Loader::SetLoader(float percent) {
         BarLoading->SetFillAmount(q);
     }
     PlaceMarker(q * 2 * xPosCarLoad - xPosCarLoad);
-    if (txtLoading) txtLoading->SetText(Percent("Loading: ", q));
+    if (txtLoading) txtLoading->SetText(LoadingPercent("Loading: ", q));
 }
 
 void Loader::LoadPlayDone() {
@@ -160,7 +160,7 @@ void Loader::LoadPlayDone() {
 
 platform::Routine Loader::ShowPercent() {
     while (BarLoading && BarLoading->fillAmount() < 1) {
-        if (txtLoading) txtLoading->SetText(Percent("Loading: ", BarLoading->fillAmount()));
+        if (txtLoading) txtLoading->SetText(LoadingPercent("Loading: ", BarLoading->fillAmount()));
         co_await platform::NextFrame{};
     }
     if (txtLoading) txtLoading->SetText("Complete!");

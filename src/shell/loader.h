@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/behaviour.h"
@@ -18,6 +19,10 @@ class CanvasGroup;
 class Image;
 class Label;
 }  // namespace platform
+
+// A loading label's text: the prefix, then the whole per cent of `fill` (0..1,
+// truncated in single precision) and "%".
+std::string LoadingPercent(std::string_view prefix, float fill);
 
 class Loader : public platform::Behaviour, public platform::Singleton<Loader> {
 public:
