@@ -81,9 +81,11 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
         "Falling piano tiles: play the melody.\n"
         "       keyrain chart (SONG_INDEX | FILE) [--tile-height S] [--seed N]");
     appOptions.Declare(cli);
-    cli.Int("--song", "N",
-            "open straight into a run of song N (its 0-based place in the catalogue)", game.song, 0,
-            100000);
+    cli.Int(
+        "--song", "N",
+        "open straight into a run of song N (its 0-based place in the catalogue); without it the "
+        "game starts up into the menu",
+        game.song, 0, 100000);
     cli.Flag("--autoplay", "the game plays every tile itself", game.autoplay);
     cli.Text("--report", "PATH",
              "after the run, write its JSON report there (- for standard output)", game.report);
