@@ -14,17 +14,17 @@ namespace {
 // from the top (canvas units, from the card's centre).
 struct ResultsLayout {
     Vec2 cardSize{640, 920}, cardPos{0, 0};
-    Vec2 nameSize{580, 110}, namePos{0, 390};  // titles take up to two lines
+    Vec2 nameSize{580, 110}, namePos{0, 370};  // titles take up to two lines
     float nameFont = 42;
-    Vec2 starsSize{580, 120}, starsPos{0, 272};
+    Vec2 starsSize{580, 120}, starsPos{0, 252};
     float starsFont = 110;
-    Vec2 scoreSize{580, 110}, scorePos{0, 160};
+    Vec2 scoreSize{580, 110}, scorePos{0, 140};
     float scoreFont = 96;
-    Vec2 bestSize{580, 50}, bestPos{0, 80};
+    Vec2 bestSize{580, 50}, bestPos{0, 60};
     float bestFont = 32;
-    Vec2 coinsSize{580, 70}, coinsPos{0, 0};
+    Vec2 coinsSize{580, 70}, coinsPos{0, -20};
     float coinsFont = 50;
-    Vec2 buttonSize{400, 96}, replayPos{0, -125}, nextPos{0, -240}, homePos{0, -355};
+    Vec2 buttonSize{400, 96}, replayPos{0, -145}, nextPos{0, -260}, homePos{0, -375};
     float buttonFont = 42;
 };
 constexpr ResultsLayout kLayout;

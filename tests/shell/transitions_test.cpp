@@ -171,6 +171,17 @@ TEST(Loader, ReplayCoversThenPlaysTheReplayedRunToItsResults) {
     EXPECT_EQ(score, firstScore);
     EXPECT_EQ(GamePlayManager::Get().stats.taps, 9);
     EXPECT_TRUE(results.activeSelf());
+
+    // The results' Home button goes back to the menu, counting a return for the rate prompt.
+    const std::int32_t nextPrompt = DataManager::Get().Get_Rate_Show();
+    platform::GameObject* home = results.Find("Card/Home");
+    ASSERT_NE(home, nullptr);
+    g.Tap(home->transform().position().xy());
+    ASSERT_TRUE(g.RunUntil([&] { return AtMenu(g); }, 1));
+    EXPECT_FALSE(results.activeSelf());
+    EXPECT_FALSE(g.scene.gameplay->activeSelf());
+    EXPECT_EQ(DataManager::Get().Get_Rate_Show(), nextPrompt + 2)
+        << "the first return opens the prompt";
 }
 
 TEST(Loader, ABrokenChartShowsTheMessageAndGoesBackToTheMenu) {
