@@ -2,8 +2,22 @@
 
 #include "gameplay/game_play_manager.h"
 #include "play_ui/scene_continues.h"
+#include "shell/load_open.h"
 
 namespace keyrain {
+
+void AdManager::LoadData() {
+    isLoadDone = false;
+    StartRoutine("RequestAll", RequestAll());
+}
+
+platform::Routine AdManager::RequestAll() {
+    for (int format = 0; format < 3; ++format) {
+        co_await platform::WaitSeconds{0.05f};
+        if (LOADOPEN* open = LOADOPEN::TryGet()) open->SetLoader(10);
+    }
+    isLoadDone = true;
+}
 
 // Rewards and closings arrive on a later frame, as they would from the network.
 void AdManager::ShowAd_Continues() {

@@ -12,6 +12,13 @@ namespace keyrain {
 
 class AdManager : public platform::Behaviour, public platform::Singleton<AdManager> {
 public:
+    // The start-up adverts are finished (loaded or given up).
+    bool isLoadDone = false;
+
+    // Starts the start-up adverts. Until the network is wired in, the banner,
+    // the interstitial and the rewarded advert each "load" a moment apart,
+    // stepping the start-up bar.
+    void LoadData();
     void Show_Banner() {}
     void Hide_Banner() {}
     // Reward 4: continue the run.
@@ -21,6 +28,9 @@ public:
 
 protected:
     void Awake() override { RegisterInstance(); }
+
+private:
+    platform::Routine RequestAll();
 };
 
 }  // namespace keyrain

@@ -32,7 +32,7 @@ void SceneEndGame::ShowEndGame(std::int32_t id, std::int32_t iScore, std::int32_
 
 void SceneEndGame::Replay_Click() {
     SfxManager::Get().SFX_Play();
-    GamePlayManager::Get().RestartGame();
+    // The loader restarts the run once the screen is covered and this panel closed.
     Loader::Get().RestartGame();
 }
 
@@ -40,6 +40,11 @@ void SceneEndGame::Next_Click() {
     SfxManager::Get().SFX_Play();
     const auto songs = static_cast<std::int32_t>(DataManager::listLevels.size());
     if (songs > 0) Loader::Get().LoadToPlay_EG((idLevel + 1) % songs);
+}
+
+void SceneEndGame::Home_Click() {
+    SfxManager::Get().SFX_Click();
+    Loader::Get().EndGame_BackMenu();
 }
 
 void SceneEndGame::ResetEndGame() {

@@ -32,6 +32,8 @@ public:
     void Replay_Click();
     // The next song of the catalogue (the first after the last).
     void Next_Click();
+    // Back to the menu.
+    void Home_Click();
     void ResetEndGame();
 
 protected:

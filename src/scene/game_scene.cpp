@@ -20,6 +20,9 @@
 #include "scene/message_scene.h"
 #include "scene/results_scene.h"
 #include "scene/scene_kit.h"
+#include "scene/startup_scene.h"
+#include "shell/load_open.h"
+#include "shell/loader.h"
 #include "shell/message_box.h"
 
 namespace keyrain::scene {
@@ -56,8 +59,23 @@ void BuildManagers(platform::World& world, const SceneSettings& settings, GameSc
     scene.music->aSource = &musicObj.AddComponent<platform::AudioSource>();
     scene.music->aSource->SetClip(world.system<platform::AudioSystem>().Load("Music/MainMusic"));
     scene.music->aSource->SetLoop(true);
-    managers.AddComponent<AdManager>();
+    scene.ads = &world.CreateObject("Ads", &managers);
+    scene.ads->AddComponent<AdManager>();
     scene.touch = &managers.AddComponent<PlayManager>();
+}
+
+// The boot object and the start-up screen over the covered menu; the boot
+// step opens the canvas.
+void BuildStartUp(platform::World& world, Kit& kit, GameScene& scene) {
+    scene.startup = &BuildStartupScene(kit, *scene.root);
+    scene.startup->ADS = scene.ads;
+    scene.startup->DATA = scene.data;
+    scene.startup->GAMEMENU = scene.menuManager;
+    scene.ads->SetActive(false);  // start-up switches the adverts on
+    scene.menu->SetActive(true);
+    scene.loader->gameObject().SetActive(true);  // covering the menu until start-up ends
+    scene.root->SetActive(false);
+    world.CreateObject("Boot").AddComponent<LoadOpenGame>().GamePlay = scene.root;
 }
 
 }  // namespace
@@ -90,7 +108,12 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     play.run->EndGame = &scene.results->gameObject();
     play.field->SetActive(false);  // the loader uncovers it when a run is ready
 
-    scene.loader = &BuildLoaderScene(kit, root, *play.field);
+    scene.loader = &BuildLoaderScene(kit, root, *menu.root, *play.field);
+    Loader* loader = scene.loader;
+    play.run->onLoadFailed = [loader](const std::string& message) {
+        loader->LoadPlayFailed(message);
+    };
+    if (settings.startUp) BuildStartUp(world, kit, scene);
     scene.message = &BuildMessageScene(kit, root);
     scene.messagePanel = &scene.message->gameObject();
     return scene;

@@ -23,6 +23,7 @@ class EffectOnGame;
 class GoldWinDown;
 class MessageBox;
 class GameMenuManager;
+class LOADOPEN;
 }  // namespace keyrain
 
 namespace keyrain::scene {
@@ -33,6 +34,9 @@ struct SceneSettings {
     float speed = 1500;
     std::int32_t dataVersion = 102;
     std::int32_t dataVersionRate = 2;
+    // Open through the boot step and the start-up screen into the menu; without it the
+    // caller reads the catalogue and opens a song itself.
+    bool startUp = false;
 };
 
 struct GameScene {
@@ -53,6 +57,8 @@ struct GameScene {
     GoldWinDown* goldRain = nullptr;
     platform::GameObject* messagePanel = nullptr;
     MessageBox* message = nullptr;
+    platform::GameObject* ads = nullptr;  // the adverts' object
+    LOADOPEN* startup = nullptr;          // the start-up screen, while it runs
 };
 
 // Needs world.services() set up (resources, store, sprites, fonts; audio through AudioSystem).

@@ -1,5 +1,6 @@
 #include "scene/loader_scene.h"
 
+#include "platform/render/graphic.h"
 #include "scene/scene_kit.h"
 #include "shell/loader.h"
 
@@ -24,23 +25,28 @@ constexpr LoaderLayout kLayout;
 
 }  // namespace
 
-Loader& BuildLoaderScene(Kit& kit, GameObject& root, GameObject& gameplay) {
+Loader& BuildLoaderScene(Kit& kit, GameObject& root, GameObject& menu, GameObject& gameplay) {
     GameObject& cover = kit.Fill("Loader", root);
     auto& loader = cover.AddComponent<Loader>();
     GameObject& curtain = kit.Fill("Curtain", cover);
     loader.imgLoader = &kit.Picture(curtain, "Art/UI/Curtain");
     curtain.AddComponent<platform::PointerBlocker>();
-    GameObject& name = kit.Rect("Name", cover, kLayout.nameSize, kLayout.namePos);
+
+    GameObject& panel = kit.Fill("Panel", cover);
+    loader.cgLoadGame = &panel.AddComponent<platform::CanvasGroup>();
+    loader.cgLoadGame->SetAlpha(0);
+    GameObject& name = kit.Rect("Name", panel, kLayout.nameSize, kLayout.namePos);
     loader.txtNameSong = &kit.Text(name, "", kLayout.nameFont, kInk);
-    GameObject& singer = kit.Rect("Singer", cover, kLayout.singerSize, kLayout.singerPos);
+    GameObject& singer = kit.Rect("Singer", panel, kLayout.singerSize, kLayout.singerPos);
     loader.txtSingle = &kit.Text(singer, "", kLayout.singerFont, kMuted, kFontRegular);
-    GameObject& bar = kit.Rect("Bar", cover, kLayout.barSize, kLayout.barPos);
-    kit.Picture(bar, "Art/UI/BarBack");
-    GameObject& fill = kit.Fill("Fill", bar);
-    loader.BarLoading = &kit.Picture(fill, "Art/UI/BarFill");
-    loader.BarLoading->SetType(platform::ImageType::Simple);
-    GameObject& pct = kit.Rect("Percent", cover, kLayout.percentSize, kLayout.percentPos);
+    const LoadingBar bar = kit.Bar("Bar", panel, kLayout.barSize, kLayout.barPos);
+    loader.BarLoading = bar.fill;
+    loader.DotLoad = bar.marker;
+    loader.xPosCarLoad = -bar.marker->localPosition().x;
+    GameObject& pct = kit.Rect("Percent", panel, kLayout.percentSize, kLayout.percentPos);
     loader.txtLoading = &kit.Text(pct, "", kLayout.percentFont, kMuted, kFontRegular);
+
+    loader.MENUGAME = &menu;
     loader.GAMEPLAY = &gameplay;
     cover.SetActive(false);
     return loader;

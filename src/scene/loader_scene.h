@@ -1,5 +1,5 @@
-// The loader: the curtain with the song's name and the loading bar that
-// covers the screen while a run is prepared.
+// The loader: the curtain, and the panel with the song's name and the loading
+// bar over it, that cover every move between the menu and the play screen.
 #pragma once
 
 #include "platform/core/object.h"
@@ -12,7 +12,8 @@ namespace keyrain::scene {
 
 class Kit;
 
-// Built hidden under the canvas `root`, uncovering `gameplay` when a run is ready.
-Loader& BuildLoaderScene(Kit& kit, platform::GameObject& root, platform::GameObject& gameplay);
+// Built hidden under the canvas `root`, moving between `menu` and `gameplay`.
+Loader& BuildLoaderScene(Kit& kit, platform::GameObject& root, platform::GameObject& menu,
+                         platform::GameObject& gameplay);
 
 }  // namespace keyrain::scene

@@ -13,18 +13,18 @@ namespace {
 // Where the results' parts sit: a card a little above the centre, its rows
 // from the top (canvas units, from the card's centre).
 struct ResultsLayout {
-    Vec2 cardSize{640, 820}, cardPos{0, 20};
-    Vec2 nameSize{580, 110}, namePos{0, 340};  // titles take up to two lines
+    Vec2 cardSize{640, 920}, cardPos{0, 0};
+    Vec2 nameSize{580, 110}, namePos{0, 370};  // titles take up to two lines
     float nameFont = 42;
-    Vec2 starsSize{580, 120}, starsPos{0, 222};
+    Vec2 starsSize{580, 120}, starsPos{0, 252};
     float starsFont = 110;
-    Vec2 scoreSize{580, 110}, scorePos{0, 110};
+    Vec2 scoreSize{580, 110}, scorePos{0, 140};
     float scoreFont = 96;
-    Vec2 bestSize{580, 50}, bestPos{0, 30};
+    Vec2 bestSize{580, 50}, bestPos{0, 60};
     float bestFont = 32;
-    Vec2 coinsSize{580, 70}, coinsPos{0, -50};
+    Vec2 coinsSize{580, 70}, coinsPos{0, -20};
     float coinsFont = 50;
-    Vec2 buttonSize{400, 100}, replayPos{0, -185}, nextPos{0, -310};
+    Vec2 buttonSize{400, 96}, replayPos{0, -145}, nextPos{0, -260}, homePos{0, -375};
     float buttonFont = 42;
 };
 constexpr ResultsLayout kLayout;
@@ -53,6 +53,8 @@ SceneEndGame& BuildResultsScene(Kit& kit, GameObject& field) {
                    "Play again", kLayout.buttonFont, [&results] { results.Replay_Click(); });
     kit.TextButton("Next", card, kLayout.buttonSize, kLayout.nextPos, "Art/UI/Button", "Next song",
                    kLayout.buttonFont, [&results] { results.Next_Click(); });
+    kit.TextButton("Home", card, kLayout.buttonSize, kLayout.homePos, "Art/UI/ButtonGrey", "Home",
+                   kLayout.buttonFont, [&results] { results.Home_Click(); });
 
     panel.SetActive(false);
     return results;

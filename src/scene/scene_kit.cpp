@@ -81,6 +81,24 @@ GameObject& Kit::TextButton(std::string_view name, GameObject& parent, Vec2 size
     return button;
 }
 
+LoadingBar Kit::Bar(std::string_view name, GameObject& parent, Vec2 size, Vec2 position) {
+    // The marker's picture is a comet whose head sits right of the picture's centre.
+    constexpr Vec2 kCometSize{120, 48};
+    constexpr float kCometHeadX = 36;
+    GameObject& bar = Rect(name, parent, size, position);
+    Picture(bar, "Art/UI/BarBack");
+    GameObject& fillObj = Fill("Fill", bar);
+    LoadingBar out;
+    out.fill = &Picture(fillObj, "Art/UI/BarFill");
+    out.fill->SetType(platform::ImageType::Simple);
+    out.fill->SetFillAmount(0);
+    GameObject& marker = Rect("Marker", bar, {0, 0}, {-size.x / 2, 0});
+    GameObject& comet = Rect("Comet", marker, kCometSize, {-kCometHeadX, 0});
+    Picture(comet, "Art/UI/LoadMarker");
+    out.marker = &marker.transform();
+    return out;
+}
+
 platform::ParticleEmitter& Kit::Particles(GameObject& obj, int row) {
     auto& emitter = obj.AddComponent<platform::ParticleEmitter>();
     emitter.SetSprite(Sprite("Art/Particles/Sheet"));

@@ -23,6 +23,12 @@ inline constexpr platform::Color kMuted = platform::Color::Hex(0xB9B2E0);
 inline constexpr platform::Color kGold = platform::Color::Hex(0xFFD56A);
 inline constexpr platform::Color kDim = platform::Color{0.03f, 0.02f, 0.08f, 0.72f};
 
+// A loading bar: its fill (empty at first) and the marker that travels along it.
+struct LoadingBar {
+    platform::Image* fill = nullptr;
+    platform::Transform* marker = nullptr;  // starts at the bar's left end
+};
+
 class Kit {
 public:
     explicit Kit(platform::World& world) : world_(world) {}
@@ -58,6 +64,10 @@ public:
                                      std::string_view picture, std::string_view caption,
                                      float fontSize, platform::InplaceFunction<void()> onClick,
                                      platform::Vec2 pivot = {0.5f, 0.5f});
+
+    // A loading bar of `size` at `position`, with the comet marker at its left end.
+    LoadingBar Bar(std::string_view name, platform::GameObject& parent, platform::Vec2 size,
+                   platform::Vec2 position);
 
     // A soft particle effect: `row` of the particle sheet (0 white, 1 gold, 2 cyan, 3 pink).
     platform::ParticleEmitter& Particles(platform::GameObject& obj, int row);

@@ -14,6 +14,7 @@
 #include "gameplay/auto_play.h"
 #include "gameplay/game_play_manager.h"
 #include "keyrain/config.h"
+#include "menu/game_menu_manager.h"
 #include "platform/app/app.h"
 #include "platform/app/backend.h"
 #include "platform/core/tween.h"
@@ -35,7 +36,7 @@ namespace keyrain {
 namespace {
 
 struct GameOptions {
-    std::int64_t song = -1;  // -1: the first song
+    std::int64_t song = -1;  // -1: start up into the menu
     bool autoplay = false;
     std::string report;   // a path, or "-" for standard output
     std::string dataDir;  // empty: the user's data directory
@@ -80,9 +81,11 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
         "Falling piano tiles: play the melody.\n"
         "       keyrain chart (SONG_INDEX | FILE) [--tile-height S] [--seed N]");
     appOptions.Declare(cli);
-    cli.Int("--song", "N",
-            "open straight into a run of song N (its 0-based place in the catalogue)", game.song, 0,
-            100000);
+    cli.Int(
+        "--song", "N",
+        "open straight into a run of song N (its 0-based place in the catalogue); without it the "
+        "game starts up into the menu",
+        game.song, 0, 100000);
     cli.Flag("--autoplay", "the game plays every tile itself", game.autoplay);
     cli.Text("--report", "PATH",
              "after the run, write its JSON report there (- for standard output)", game.report);
@@ -98,12 +101,15 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
     }
     if (!game.report.empty() && !appOptions.headless)
         return Usage(cli, "--report needs --headless");
-    // Nobody plays a headless run, so something must end it.
-    if (appOptions.headless && !game.autoplay && appOptions.shotPath.empty() &&
-        appOptions.frames == 0 && appOptions.seconds == 0)
-        return Usage(
-            cli,
-            "--headless needs --autoplay, --shot, --frames or --seconds, or it would never end");
+    // Nobody plays a headless run, so something must end it; autoplay ends
+    // a run, but nobody picks a song in the menu.
+    const bool limited =
+        !appOptions.shotPath.empty() || appOptions.frames != 0 || appOptions.seconds != 0;
+    if (appOptions.headless && !limited && !(game.autoplay && game.song >= 0))
+        return Usage(cli, game.song >= 0 ? "--headless needs --autoplay, --shot, --frames or "
+                                           "--seconds, or it would never end"
+                                         : "--headless without --song needs --shot, --frames or "
+                                           "--seconds, or it would never end");
     return std::nullopt;
 }
 
@@ -134,6 +140,7 @@ scene::GameScene BuildScene(platform::World& world, const GameOptions& game) {
     settings.speed = static_cast<float>(game.speed);
     settings.dataVersion = config::Version;
     settings.dataVersionRate = config::VersionRate;
+    settings.startUp = game.song < 0;
     return scene::BuildGameScene(world, settings);
 }
 
@@ -145,16 +152,14 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
     const GameOptions* options = &game;
     int* code = &exitCode;
     scene::GameScene* s = &scene;
-    scene.run->onLoadFailed = [a, code, s](const std::string& message) {
-        if (a->options().headless) {
+    // A headless run of one song fails with the song; otherwise the scene's
+    // own handling shows the message and goes back to the menu.
+    if (app.options().headless && game.song >= 0)
+        scene.run->onLoadFailed = [a, code](const std::string& message) {
             Fail(message);
             *code = 1;
             a->RequestQuit(1);
-            return;
-        }
-        // Until the menu exists there is nowhere to go back to: the game closes.
-        s->message->Show(message, [a] { a->RequestQuit(1); });
-    };
+        };
 
     scene.results->onShown = [a, options, code, s](std::int32_t idLevel, std::int32_t iScore,
                                                    std::int32_t iStar) {
@@ -191,12 +196,14 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
     });
 }
 
-// Reads the catalogue (once, at start-up) and opens the first song; an exit
-// code when the run cannot start.
+// For --song: reads the catalogue (the one time it is read, as start-up
+// does not run), readies the menu for the way back and opens the song; an
+// exit code when the run cannot start.
 std::optional<int> OpenFirstSong(platform::App& app, scene::GameScene& scene,
                                  const GameOptions& game) {
-    const std::int64_t firstSong = game.song < 0 ? 0 : game.song;
+    const std::int64_t firstSong = game.song;
     scene.data->LoadData();
+    scene.menuManager->LoadData();
     if (!scene.data->catalogueError.empty()) {
         const std::string message =
             "The song catalogue cannot be read: " + scene.data->catalogueError;
@@ -210,7 +217,6 @@ std::optional<int> OpenFirstSong(platform::App& app, scene::GameScene& scene,
              std::to_string(DataManager::listLevels.size()));
         return 1;
     } else {
-        if (game.autoplay) app.world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
         scene.loader->LoadToPlay(static_cast<std::int32_t>(firstSong));
     }
     return std::nullopt;
@@ -228,7 +234,9 @@ int RunGame(int argc, char** argv) {
     scene::GameScene scene = BuildScene(app->world(), game);
     int exitCode = 0;
     WireRun(*app, scene, game, exitCode);
-    if (auto failed = OpenFirstSong(*app, scene, game)) return *failed;
+    if (game.autoplay) app->world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
+    if (game.song >= 0)
+        if (auto failed = OpenFirstSong(*app, scene, game)) return *failed;
     const int appCode = app->Run();
     return exitCode != 0 ? exitCode : appCode;
 }

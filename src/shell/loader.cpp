@@ -2,70 +2,217 @@
 
 #include <string>
 
+#include "ads/ad_manager.h"
+#include "audio/music_manager.h"
 #include "data/data_manager.h"
 #include "gameplay/game_play_manager.h"
+#include "platform/render/graphic.h"
 #include "platform/render/graphic_channels.h"
 #include "platform/render/image.h"
 #include "platform/render/label.h"
 #include "play_ui/scene_end_game.h"
+#include "shell/message_box.h"
 
 namespace keyrain {
 
+namespace {
+
+constexpr float kCoverToPlay = 0.25f;
+constexpr float kPanelFade = 0.25f;
+constexpr float kBarFinish = 0.5f;
+constexpr float kUncoverPlay = 0.25f;
+constexpr float kCoverRestart = 0.2f;
+constexpr float kUncoverRestart = 0.25f;
+constexpr float kMenuFade = 0.2f;
+constexpr float kUncoverOpen = 0.5f;
+
+platform::Channel PanelAlpha(platform::CanvasGroup& group) {
+    return platform::Channel::Bind<&platform::CanvasGroup::alpha, &platform::CanvasGroup::SetAlpha>(
+        group);
+}
+
+void SetActive(platform::GameObject* obj, bool active) {
+    if (obj) obj->SetActive(active);
+}
+
+}  // namespace
+
+std::string LoadingPercent(std::string_view prefix, float fill) {
+    return std::string(prefix) + std::to_string(static_cast<int>(fill * 100.f)) + "%";
+}
+
+platform::Tweens& Loader::tweens() const {
+    return world().system<platform::Tweens>();
+}
+
+platform::Tween Loader::CoverCurtain(float seconds, float from) {
+    gameObject().SetActive(true);
+    if (!imgLoader) return {};
+    // A cover always wins over whatever fade the curtain was still in.
+    tweens().Kill(imgLoader->gameObject());
+    imgLoader->gameObject().SetActive(true);
+    if (from >= 0) imgLoader->SetAlpha(from);
+    return tweens()
+        .To(imgLoader->gameObject(), platform::graphic_channel::Alpha(*imgLoader), 1.f, seconds)
+        .SetEase(platform::Ease::Linear);
+}
+
+void Loader::UncoverCurtain(float seconds, bool showBanner) {
+    auto done = [this, showBanner] {
+        if (showBanner)
+            if (AdManager* ads = AdManager::TryGet()) ads->Show_Banner();  // none with adverts off
+        gameObject().SetActive(false);
+    };
+    if (!imgLoader) {
+        done();
+        return;
+    }
+    tweens().Kill(imgLoader->gameObject());
+    tweens()
+        .To(imgLoader->gameObject(), platform::graphic_channel::Alpha(*imgLoader), 0.f, seconds)
+        .SetEase(platform::Ease::Linear)
+        .OnComplete(std::move(done));
+}
+
+void Loader::ShowSong(std::int32_t idLevel) {
+    const InfoDataLevel* level = DataManager::FindLevel(idLevel);
+    if (txtNameSong) txtNameSong->SetText(level ? level->nameLevel : std::string());
+    if (txtSingle) txtSingle->SetText(level ? level->singer : std::string());
+}
+
+void Loader::FadeInPanel() {
+    if (!cgLoadGame) return;
+    tweens().Kill(cgLoadGame->gameObject());
+    tweens()
+        .To(cgLoadGame->gameObject(), PanelAlpha(*cgLoadGame), 1.f, kPanelFade)
+        .From(0.f)
+        .SetEase(platform::Ease::Linear);
+}
+
+void Loader::PlaceMarker(float x) {
+    if (!DotLoad) return;
+    tweens().Kill(DotLoad->gameObject());
+    platform::Vec3 p = DotLoad->localPosition();
+    p.x = x;
+    DotLoad->SetLocalPosition(p);
+}
+
 void Loader::LoadToPlay(std::int32_t idLevel) {
+    if (isBusy()) return;
     lstIDPlay.clear();
     lstIDPlay.push_back(idLevel);
-    Cover(idLevel);
+    if (cgLoadGame) cgLoadGame->SetAlpha(0);
+    CoverCurtain(kCoverToPlay).OnComplete([this, idLevel] {
+        SetActive(MENUGAME, false);
+        SetActive(GAMEPLAY, true);
+        SetActive(DataTop, false);
+        if (MusicManager* music = MusicManager::TryGet()) music->MainMusic_Stop();
+        ShowSong(idLevel);
+        FadeInPanel();
+        GamePlayManager::Get().LOAD_GAMEPLAY(idLevel);
+    });
 }
 
 void Loader::LoadToPlay_EG(std::int32_t idLevel) {
+    if (isBusy()) return;
     lstIDPlay.push_back(idLevel);
-    Cover(idLevel);
-    SceneEndGame::Get().ResetEndGame();
-}
-
-void Loader::Cover(std::int32_t idLevel) {
-    gameObject().SetActive(true);
-    if (imgLoader) imgLoader->SetAlpha(1);
-    if (GAMEPLAY) GAMEPLAY->SetActive(true);
-    if (const InfoDataLevel* level = DataManager::FindLevel(idLevel)) {
-        if (txtNameSong) txtNameSong->SetText(level->nameLevel);
-        if (txtSingle) txtSingle->SetText(level->singer);
-    }
-    GamePlayManager::Get().LOAD_GAMEPLAY(idLevel);
+    if (cgLoadGame) cgLoadGame->SetAlpha(0);
+    CoverCurtain(kCoverToPlay, 0.f).OnComplete([this, idLevel] {
+        SetActive(DataTop, false);
+        ShowSong(idLevel);
+        FadeInPanel();
+        GamePlayManager::Get().LOAD_GAMEPLAY(idLevel);
+        SceneEndGame::Get().ResetEndGame();
+    });
 }
 
 void Loader::SetLoader(float percent) {
     const float q = percent * 0.8f;
-    if (BarLoading) BarLoading->SetFillAmount(q);
-    if (txtLoading)
-        txtLoading->SetText("Loading: " + std::to_string(static_cast<int>(q * 100.f)) + "%");
+    if (BarLoading) {
+        tweens().Kill(BarLoading->gameObject());
+        BarLoading->SetFillAmount(q);
+    }
+    PlaceMarker(q * 2 * xPosCarLoad - xPosCarLoad);
+    if (txtLoading) txtLoading->SetText(LoadingPercent("Loading: ", q));
 }
 
 void Loader::LoadPlayDone() {
-    if (BarLoading) BarLoading->SetFillAmount(1);
+    if (DotLoad)
+        tweens()
+            .LocalMoveX(DotLoad->gameObject(), xPosCarLoad, kBarFinish)
+            .SetEase(platform::Ease::Linear);
+    auto uncover = [this] { UncoverCurtain(kUncoverPlay, true); };
+    auto fadePanel = [this, uncover] {
+        if (!cgLoadGame) return uncover();
+        tweens()
+            .To(cgLoadGame->gameObject(), PanelAlpha(*cgLoadGame), 0.f, kPanelFade)
+            .SetEase(platform::Ease::Linear)
+            .OnComplete(uncover);
+    };
+    if (!BarLoading) return fadePanel();
+    tweens()
+        .To(BarLoading->gameObject(), platform::graphic_channel::FillAmount(*BarLoading), 1.f,
+            kBarFinish)
+        .SetEase(platform::Ease::Linear)
+        .OnComplete(fadePanel);
+    StartRoutine("ShowPercent", ShowPercent());
+}
+
+platform::Routine Loader::ShowPercent() {
+    while (BarLoading && BarLoading->fillAmount() < 1) {
+        if (txtLoading) txtLoading->SetText(LoadingPercent("Loading: ", BarLoading->fillAmount()));
+        co_await platform::NextFrame{};
+    }
     if (txtLoading) txtLoading->SetText("Complete!");
-    Uncover(0.25f);
 }
 
 void Loader::RestartGame() {
-    gameObject().SetActive(true);
-    if (imgLoader) imgLoader->SetAlpha(1);
+    if (isBusy()) return;
+    if (cgLoadGame) cgLoadGame->SetAlpha(0);
+    // Covered first, then the results go and the column is rebuilt: the
+    // restart's uncover can only begin once the cover is complete.
+    CoverCurtain(kCoverRestart).OnComplete([this] {
+        SetActive(DataTop, false);
+        SceneEndGame::Get().ResetEndGame();
+        GamePlayManager::Get().RestartGame();
+    });
 }
 
 void Loader::LoadRestartDone() {
-    Uncover(0.25f);
+    UncoverCurtain(kUncoverRestart, true);
 }
 
-void Loader::Uncover(float seconds) {
-    if (!imgLoader) {
-        gameObject().SetActive(false);
-        return;
+void Loader::ShowMenu() {
+    if (MusicManager* music = MusicManager::TryGet()) music->MainMusic_Play();
+    SetActive(MENUGAME, true);
+    SetActive(GAMEPLAY, false);
+    SetActive(DataTop, true);
+}
+
+void Loader::EndGame_BackMenu() {
+    if (isBusy()) return;
+    if (cgLoadGame) cgLoadGame->SetAlpha(0);
+    CoverCurtain(kMenuFade).OnComplete([this] {
+        SceneEndGame::Get().ResetEndGame();
+        DataManager::Get().LoadDataBackMenu();
+        ShowMenu();
+        UncoverCurtain(kMenuFade, false);
+    });
+}
+
+void Loader::LoadOpenDone() {
+    UncoverCurtain(kUncoverOpen, false);
+}
+
+void Loader::LoadPlayFailed(const std::string& message) {
+    if (MessageBox* box = MessageBox::TryGet()) box->Show(message);
+    StopRoutine("ShowPercent");
+    if (cgLoadGame) {
+        tweens().Kill(cgLoadGame->gameObject());
+        cgLoadGame->SetAlpha(0);
     }
-    world()
-        .system<platform::Tweens>()
-        .To(imgLoader->gameObject(), platform::graphic_channel::Alpha(*imgLoader), 0.f, seconds)
-        .SetEase(platform::Ease::Linear)
-        .OnComplete([this] { gameObject().SetActive(false); });
+    ShowMenu();
+    UncoverCurtain(kMenuFade, false);
 }
 
 }  // namespace keyrain

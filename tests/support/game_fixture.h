@@ -64,9 +64,11 @@ public:
     // charts[i] is the chart text of song i (raw file content).
     // With no charts the game's own catalogue and charts from the build are used.
     // `audio` replaces the recording backend (it must outlive the fixture).
+    // With `startUp` the game boots into the menu and reads the catalogue
+    // itself; otherwise the fixture reads it, as a --song run does.
     explicit GameFixture(const std::vector<std::string>& charts,
                          platform::DeviceKind kind = platform::DeviceKind::Android,
-                         platform::AudioBackend* audio = nullptr) {
+                         platform::AudioBackend* audio = nullptr, bool startUp = false) {
         char tmpl[] = "/tmp/keyrain-game-XXXXXX";
         dir_ = mkdtemp(tmpl);
         std::filesystem::create_directories(dir_ / "Data");
@@ -98,8 +100,10 @@ public:
         platform::CreateSystems(world);
         input().SetDeviceKind(kind);
         input().camera().Set({720, 1280}, 1);
-        scene = scene::BuildGameScene(world, {});
-        scene.data->LoadData();
+        scene::SceneSettings settings;
+        settings.startUp = startUp;
+        scene = scene::BuildGameScene(world, settings);
+        if (!startUp) scene.data->LoadData();
         tw.Frame();
     }
     ~GameFixture() {
