@@ -12,6 +12,7 @@
 #include "platform/audio/audio.h"
 #include "platform/device/log.h"
 #include "platform/device/resources.h"
+#include "platform/render/renderer.h"
 #include "play_ui/scene_continues.h"
 #include "play_ui/scene_end_game.h"
 #include "scene/continue_scene.h"
@@ -58,6 +59,8 @@ void BuildManagers(platform::World& world, const SceneSettings& settings, GameSc
     scene.music->aSource->SetLoop(true);
     managers.AddComponent<AdManager>();
     scene.touch = &managers.AddComponent<PlayManager>();
+    // The whole field shows in any window; the rest is bars.
+    world.system<platform::Renderer>().scaler().mode = platform::ScreenMatchMode::FitInside;
 }
 
 }  // namespace
