@@ -21,7 +21,9 @@
 #include "scene/message_scene.h"
 #include "scene/results_scene.h"
 #include "scene/scene_kit.h"
+#include "shell/game_manager.h"
 #include "shell/message_box.h"
+#include "shell/screen_adaptation.h"
 
 namespace keyrain::scene {
 
@@ -61,6 +63,8 @@ void BuildManagers(platform::World& world, const SceneSettings& settings, GameSc
     scene.touch = &managers.AddComponent<PlayManager>();
     // The whole field shows in any window; the rest is bars.
     world.system<platform::Renderer>().scaler().mode = platform::ScreenMatchMode::FitInside;
+    managers.AddComponent<UiTablet>();
+    managers.AddComponent<GameManager>();
 }
 
 }  // namespace
