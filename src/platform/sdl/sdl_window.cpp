@@ -138,6 +138,9 @@ void SdlWindow::ToggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (!full) windowed_ = CurrentSize();
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Back to the size it had, also where no window manager puts it back.
+    if (full && windowed_.x > 0)
+        SDL_SetWindowSize(window_, static_cast<int>(windowed_.x), static_cast<int>(windowed_.y));
 }
 
 Vec2 SdlWindow::CurrentSize() const {
