@@ -23,6 +23,7 @@ constexpr float kDimmed = 0.15f;
 
 void InfoNodeDouble::SetData(const platform::Sprite* sprNore, std::int32_t xPos,
                              std::int32_t sizeN) {
+    isTouchDown = false;
     imgNote->SetSprite(sprNore);
     imgNote->SetColor(platform::Color::White());
     boxColl->SetSize({180, static_cast<float>(sizeN)});
@@ -32,6 +33,7 @@ void InfoNodeDouble::SetData(const platform::Sprite* sprNore, std::int32_t xPos,
 }
 
 void InfoNodeDouble::PlaySound() {
+    isTouchDown = true;
     noteParrent->PlaySound();
     imgNote->SetColor(platform::Color::White().WithAlpha(kDimmed));
     EffectOnGame::Get().ShowStatusTap(transform().position().y);

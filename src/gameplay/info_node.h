@@ -24,6 +24,7 @@ public:
     platform::BoxCollider* boxColl = nullptr;  // tag "notedouble"
     platform::Transform* rectNote = nullptr;
     InfoNode* noteParrent = nullptr;
+    bool isTouchDown = false;  // pressed since its tile was set up
 
     void SetData(const platform::Sprite* sprNore, std::int32_t xPos, std::int32_t sizeN);
     void PlaySound();

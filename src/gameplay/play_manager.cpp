@@ -9,6 +9,8 @@
 #include "platform/input/input.h"
 #include "platform/input/ui_input.h"
 #include "platform/physics/physics.h"
+#include "platform/render/image.h"
+#include "platform/render/renderer.h"
 #include "play_ui/gold_win_down.h"
 
 namespace keyrain {
@@ -16,6 +18,23 @@ namespace keyrain {
 namespace {
 // Back to the launch value with every new world: touches count only once a run starts.
 const platform::StaticReset kResetTouch{[] { PlayManager::isActiveTouch = false; }};
+
+// The lanes' centres in canvas units, and the finger ids the lane keys hold
+// tiles with (far from the small ids the system gives real fingers).
+constexpr float kLaneX[PlayManager::kLanes] = {-270, -90, 90, 270};
+constexpr std::int32_t kKeyFinger = -1000;
+
+// What a press there would still do something to.
+bool Pressable(const platform::BoxCollider& box) {
+    const platform::GameObject& obj = box.gameObject();
+    if (obj.CompareTag("nodeofc")) return !obj.GetComponent<InfoNode>()->isTouchDown;
+    if (obj.CompareTag("notedouble")) return !obj.GetComponent<InfoNodeDouble>()->isTouchDown;
+    if (obj.CompareTag("goldwin")) {
+        const InfoGoldWinDown* gold = obj.GetComponent<InfoGoldWinDown>();
+        return !gold->imgNoteGold || gold->imgNoteGold->alpha() > 0;  // cleared when collected
+    }
+    return false;
+}
 }  // namespace
 
 void PlayManager::Awake() {
@@ -25,7 +44,21 @@ void PlayManager::Awake() {
     lstTouchOther.reserve(16);
 }
 
+void PlayManager::KeyLane(int lane, bool down) {
+    if (lane < 0 || lane >= kLanes || keyCount_ == keyQueue_.size()) return;
+    keyQueue_[keyCount_++] = {static_cast<std::int8_t>(lane), down};
+}
+
 void PlayManager::Update(float) {
+    // Keys let go always release what they hold, as a lifted finger would.
+    for (std::size_t i = 0; i < keyCount_; ++i) {
+        const KeyChange k = keyQueue_[i];
+        if (!k.down)
+            Release(kKeyFinger - k.lane);
+        else if (isActiveTouch)
+            PressLane(k.lane);
+    }
+    keyCount_ = 0;
     if (!isActiveTouch) return;
     platform::Input& input = world().system<platform::Input>();
     // A press that landed on a button or a panel is the interface's, not a tile's.
@@ -36,29 +69,16 @@ void PlayManager::Update(float) {
         for (const platform::Touch& t : input.touches()) {
             if (t.phase == platform::TouchPhase::Began) {
                 if (consumed(t.fingerId)) continue;
-                Press(t.position, static_cast<std::int32_t>(t.fingerId));
+                Press(input.ScreenToWorld(t.position), static_cast<std::int32_t>(t.fingerId), true);
             } else if (t.phase == platform::TouchPhase::Ended) {
-                auto it =
-                    std::find_if(lstTouches.begin(), lstTouches.end(), [&](const infoTouch& b) {
-                        return b.idTouch == static_cast<std::int32_t>(t.fingerId);
-                    });
-                if (it != lstTouches.end()) {
-                    InfoNode* node = it->Node;
-                    lstTouches.erase(it);
-                    node->TouchUpNode();
-                }
-                auto other = std::find_if(
-                    lstTouchOther.begin(), lstTouchOther.end(), [&](const infoTouchOther& b) {
-                        return b.idTouch == static_cast<std::int32_t>(t.fingerId);
-                    });
-                if (other != lstTouchOther.end()) lstTouchOther.erase(other);
+                Release(static_cast<std::int32_t>(t.fingerId));
             }
             // Moved, stationary and cancelled touches change nothing.
         }
     } else {
         if (input.mouseWentDown()) {
             if (consumed(platform::kMousePointerId)) return;
-            Press(input.mousePosition(), -1);
+            Press(input.ScreenToWorld(input.mousePosition()), -1, false);
         } else if (input.mouseWentUp() && NodeTouch) {
             NodeTouch->TouchUpNode();
         }
@@ -69,12 +89,41 @@ void PlayManager::StartRule() {
     if (!SpawnNode::Get().isRunNotes) SpawnNode::Get().isRunNotes = true;
 }
 
-void PlayManager::Press(platform::Vec2 screen, std::int32_t finger) {
-    const platform::Vec2 w = world().system<platform::Input>().ScreenToWorld(screen);
+void PlayManager::Release(std::int32_t finger) {
+    auto it = std::find_if(lstTouches.begin(), lstTouches.end(),
+                           [&](const infoTouch& b) { return b.idTouch == finger; });
+    if (it != lstTouches.end()) {
+        InfoNode* node = it->Node;
+        lstTouches.erase(it);
+        node->TouchUpNode();
+    }
+    auto other = std::find_if(lstTouchOther.begin(), lstTouchOther.end(),
+                              [&](const infoTouchOther& b) { return b.idTouch == finger; });
+    if (other != lstTouchOther.end()) lstTouchOther.erase(other);
+}
+
+void PlayManager::PressLane(int lane) {
+    // Only what the player can see is pressable, as with a finger.
+    platform::Rect field{-360, -640, 720, 1280};
+    if (const auto* renderer = world().findSystem<platform::Renderer>())
+        field = renderer->canvasRect();
+    const float x = kLaneX[lane];
+    const platform::BoxCollider* box =
+        world().system<platform::Physics2D>().LowestOnLine(x, field.y, field.yMax(), Pressable);
+    if (!box) return;
+    // Pressed where the tile meets the tap line, or its nearest visible edge.
+    const platform::Rect b = box->bounds();
+    float y = GamePlayManager::Get().LineTap ? GamePlayManager::Get().LineTap->position().y : 0.f;
+    y = std::clamp(y, std::max(b.y, field.y), std::min(b.yMax(), field.yMax()));
+    Release(kKeyFinger - lane);  // a key held twice (its release lost) holds one tile
+    Press({x, y}, kKeyFinger - lane, true);
+}
+
+void PlayManager::Press(platform::Vec2 w, std::int32_t finger, bool bound) {
     platform::BoxCollider* box = world().system<platform::Physics2D>().OverlapPoint(w);
     if (!box) return;
     platform::GameObject& obj = box->gameObject();
-    const bool touchPath = finger >= 0;
+    const bool touchPath = bound;
     if (obj.CompareTag("notedouble")) {
         obj.GetComponent<InfoNodeDouble>()->PlaySound();
         if (touchPath) lstTouchOther.emplace_back(finger);

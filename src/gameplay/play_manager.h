@@ -1,8 +1,11 @@
 // Routes new touches (or mouse clicks on desktop) to the tile, double partner
 // or gold coin under them, binds fingers to tiles so lifting releases them,
-// and restarts a standing column when a tile or partner is pressed.
+// and restarts a standing column when a tile or partner is pressed. A lane
+// key is one more finger: it presses the lowest tile of its lane that is not
+// pressed yet, where the tile meets the tap line, and holds it until let go.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -31,14 +34,28 @@ public:
     InfoNode* NodeTouch = nullptr;
     static inline bool isActiveTouch = false;
 
+    static constexpr int kLanes = 4;
+    // Lane keys (0..3, left to right) going down and up, taken at the next update.
+    void KeyLane(int lane, bool down);
+
 protected:
     void Awake() override;
     void Update(float dt) override;
 
 private:
-    // finger < 0: the mouse path.
-    void Press(platform::Vec2 screen, std::int32_t finger);
+    struct KeyChange {
+        std::int8_t lane;
+        bool down;
+    };
+
+    // bound: the touch path (the finger holds what it pressed); else the mouse path.
+    void Press(platform::Vec2 world, std::int32_t finger, bool bound);
+    void Release(std::int32_t finger);
+    void PressLane(int lane);
     void StartRule();
+
+    std::array<KeyChange, 16> keyQueue_{};
+    std::size_t keyCount_ = 0;
 };
 
 }  // namespace keyrain

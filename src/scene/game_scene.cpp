@@ -12,6 +12,7 @@
 #include "platform/audio/audio.h"
 #include "platform/device/log.h"
 #include "platform/device/resources.h"
+#include "platform/render/renderer.h"
 #include "play_ui/scene_continues.h"
 #include "play_ui/scene_end_game.h"
 #include "scene/continue_scene.h"
@@ -21,9 +22,11 @@
 #include "scene/results_scene.h"
 #include "scene/scene_kit.h"
 #include "scene/startup_scene.h"
+#include "shell/game_manager.h"
 #include "shell/load_open.h"
 #include "shell/loader.h"
 #include "shell/message_box.h"
+#include "shell/screen_adaptation.h"
 
 namespace keyrain::scene {
 
@@ -62,6 +65,10 @@ void BuildManagers(platform::World& world, const SceneSettings& settings, GameSc
     scene.ads = &world.CreateObject("Ads", &managers);
     scene.ads->AddComponent<AdManager>();
     scene.touch = &managers.AddComponent<PlayManager>();
+    // The whole field shows in any window; the rest is bars.
+    world.system<platform::Renderer>().scaler().mode = platform::ScreenMatchMode::FitInside;
+    managers.AddComponent<UiTablet>();
+    managers.AddComponent<GameManager>();
 }
 
 // The boot object and the start-up screen over the covered menu; the boot

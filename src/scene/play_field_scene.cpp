@@ -14,6 +14,7 @@
 #include "play_ui/info_ongame.h"
 #include "play_ui/partice_control.h"
 #include "scene/scene_kit.h"
+#include "shell/screen_adaptation.h"
 
 namespace keyrain::scene {
 
@@ -223,6 +224,7 @@ GameObject& BuildTheme(Kit& kit, GameObject& parent, int t) {
 void BuildStarBar(Kit& kit, GameObject& field, EffectOnGame& fx) {
     const float width = kLayout.starBarSize.x;
     GameObject& bar = kit.Rect("StarBar", field, kLayout.starBarSize, kLayout.starBarPos);
+    bar.AddComponent<UiTaiTho>();  // clear of a notch
     kit.Picture(bar, "Art/Play/StarBarBack");
     GameObject& fill = kit.Fill("Fill", bar);
     fx.imgLineOn = &kit.Picture(fill, "Art/Play/StarBarFill");
@@ -268,9 +270,11 @@ void BuildHud(Kit& kit, GameObject& field, GamePlayManager& run) {
     GameObject& score = kit.Rect("Score", field, kLayout.scoreSize, kLayout.scorePos);
     kit.Text(score, "", kLayout.scoreFont).SetIconSheet(digits);
     run.txtScore = &score.AddComponent<FontNumber>();
+    score.AddComponent<UiTaiTho>();
     GameObject& combo = kit.Rect("Combo", field, kLayout.comboSize, kLayout.comboPos);
     kit.Text(combo, "", kLayout.comboFont).SetIconSheet(digits);
     run.txtCombo = &combo.AddComponent<FontNumber>();
+    combo.AddComponent<UiTaiTho>();
 
     GameObject& header = kit.Rect("Header", field, kLayout.headerSize, kLayout.headerPos);
     kit.Picture(header, "Art/UI/PanelDark", Color::White().WithAlpha(0.85f));

@@ -13,6 +13,7 @@
 #include "data/data_manager.h"
 #include "gameplay/auto_play.h"
 #include "gameplay/game_play_manager.h"
+#include "gameplay/play_manager.h"
 #include "keyrain/config.h"
 #include "menu/game_menu_manager.h"
 #include "platform/app/app.h"
@@ -144,6 +145,27 @@ scene::GameScene BuildScene(platform::World& world, const GameOptions& game) {
     return scene::BuildGameScene(world, settings);
 }
 
+// D F J K and the arrow keys (left, down, up, right) play lanes 1 to 4; -1 for other keys.
+int LaneOfKey(platform::KeyEvent::Key key) {
+    using K = platform::KeyEvent::Key;
+    switch (key) {
+        case K::D:
+        case K::Left:
+            return 0;
+        case K::F:
+        case K::Down:
+            return 1;
+        case K::J:
+        case K::Up:
+            return 2;
+        case K::K:
+        case K::Right:
+            return 3;
+        default:
+            return -1;
+    }
+}
+
 // What the run does when a song cannot load, when the results show (the
 // report, and the end of a headless run) and when a key goes down.
 void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& game, int& exitCode) {
@@ -185,9 +207,14 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
             a->RequestQuit(*code);
     };
 
-    // A key continues after a miss, as the continue button does.
+    // The lane keys play; any other key but Escape continues after a miss, as
+    // the continue button does.
     app.SetKeyHandler([s](const platform::KeyEvent& key) {
-        if (key.key != platform::KeyEvent::Key::Escape && s->continues &&
+        if (const int lane = LaneOfKey(key.key); lane >= 0) {
+            if (!key.repeat && s->touch) s->touch->KeyLane(lane, key.down);
+            return true;
+        }
+        if (key.down && key.key != platform::KeyEvent::Key::Escape && s->continues &&
             s->continues->gameObject().activeInHierarchy()) {
             s->continues->ButtonAds_Click();
             return true;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "gameplay/info_node.h"
 #include "gameplay/play_manager.h"
 #include "menu/theme_manager.h"
@@ -114,6 +116,61 @@ TEST_F(MouseTest, TheReleaseGoesToTheLastTilePressedWithTheMouse) {
     g.input().InjectMouseUp(Px(a));
     g.tw.Frame();
     EXPECT_FALSE(tweens.IsTweening(a.rectNoteTap->gameObject()));
+}
+
+// A seated tile's lane, 0 to 3 from the left.
+int LaneOf(const InfoNode& n) {
+    return static_cast<int>(std::lround((n.transform().position().x + 270) / 180));
+}
+
+TEST_F(MouseTest, ALaneKeyHoldsTheLowestUnpressedTileOfItsLaneUntilLetGo) {
+    InfoNode& a = Seated(0);
+    const int lane = LaneOf(a);
+    // The next tile up in the same lane, still on screen.
+    InfoNode* next = nullptr;
+    for (InfoNode* n : SpawnNode::Get().lstNotesPool)
+        if (n != &a && n->gameObject().activeInHierarchy() && LaneOf(*n) == lane &&
+            n->transform().position().y < 600 &&
+            (!next || n->transform().position().y < next->transform().position().y))
+            next = n;
+    ASSERT_NE(next, nullptr) << "the chart puts a second tile in that lane";
+    ASSERT_LT(a.transform().position().y, next->transform().position().y);
+
+    auto& keys = PlayManager::Get();
+    auto& tweens = g.world().system<platform::Tweens>();
+    keys.KeyLane(lane, true);
+    g.tw.Frame();
+    EXPECT_TRUE(a.isTouchDown) << "the lowest tile of the lane";
+    EXPECT_FALSE(next->isTouchDown);
+    EXPECT_TRUE(SpawnNode::Get().isRunNotes) << "a key press sets the column going, as a touch";
+    EXPECT_TRUE(tweens.IsTweening(a.rectNoteTap->gameObject())) << "held while the key is down";
+    keys.KeyLane(lane, false);
+    g.tw.Frame();
+    EXPECT_FALSE(tweens.IsTweening(a.rectNoteTap->gameObject())) << "let go with the key";
+    EXPECT_TRUE(keys.lstTouches.empty());
+
+    keys.KeyLane(lane, true);
+    keys.KeyLane(lane, false);
+    g.tw.Frame();
+    EXPECT_TRUE(next->isTouchDown) << "a pressed tile is passed over for the next one";
+    EXPECT_TRUE(keys.lstTouches.empty()) << "a tap within one frame leaves nothing held";
+}
+
+TEST_F(MouseTest, LaneKeysPressNothingWhileInputIsOffButStillLetGo) {
+    InfoNode& a = Seated(0);
+    auto& keys = PlayManager::Get();
+    keys.KeyLane(LaneOf(a), true);
+    g.tw.Frame();
+    ASSERT_EQ(keys.lstTouches.size(), 1u);
+    PlayManager::isActiveTouch = false;
+    keys.KeyLane(LaneOf(a), false);
+    for (int lane = 0; lane < PlayManager::kLanes; ++lane)
+        keys.KeyLane(lane, true);
+    keys.KeyLane(7, true);  // no such lane
+    g.tw.Frame();
+    EXPECT_TRUE(keys.lstTouches.empty()) << "the held tile is let go";
+    for (int i = 1; i < 4; ++i)
+        EXPECT_FALSE(Seated(i).isTouchDown);
 }
 
 }  // namespace

@@ -294,5 +294,25 @@ TEST(Renderer, CapturesOffscreenAtTheRequestedSize) {
     EXPECT_EQ(Count(rw.Draw(), Lit), 200 * 200);
 }
 
+TEST(Renderer, AFittedCanvasIsClippedAndItsFullCanvasPicturesRunOnDimmedIntoTheBars) {
+    // A 32 x 64 canvas in a 128 x 64 picture: the canvas is pixels 48..80, bars either side.
+    RenderWorld rw(128, 64);
+    rw.renderer.scaler().referenceResolution = {32, 64};
+    rw.renderer.scaler().mode = ScreenMatchMode::FitInside;
+    Box(rw.world(), {32, 64}).AddComponent<Image>().SetColor(Color::Hex(0xFF0000));
+    // A tile half over the canvas's right edge, and a spark wholly beside it.
+    Box(rw.world(), {16, 16}, {16, 0}).AddComponent<Image>().SetColor(Color::Hex(0x00FF00));
+    Box(rw.world(), {8, 8}, {-30, 20}).AddComponent<Image>().SetColor(Color::Hex(0x0000FF));
+    const PixelImage frame = rw.Draw();
+    const Rgba8 dimmed{static_cast<std::uint8_t>(255 * (1 - Renderer::kBarDim.a)), 0, 0, 255};
+    EXPECT_TRUE(Is(frame.At(50, 5), kRed)) << "inside the canvas, undimmed";
+    EXPECT_TRUE(Is(frame.At(76, 32), kGreen)) << "the tile's part on the canvas";
+    EXPECT_TRUE(Is(frame.At(84, 32), dimmed)) << "its part past the edge is cut off";
+    EXPECT_TRUE(Is(frame.At(2, 2), dimmed)) << "the background reaches the window's corner";
+    EXPECT_TRUE(Is(frame.At(125, 60), dimmed));
+    EXPECT_EQ(Count(frame, [](Rgba8 p) { return Is(p, kBlue); }), 0);
+    EXPECT_EQ(rw.renderer.canvasRect(), (Rect{-16, -32, 32, 64}));
+}
+
 }  // namespace
 }  // namespace keyrain::platform

@@ -1,6 +1,7 @@
 #include "platform/app/app.h"
 
 #include "platform/app/systems.h"
+#include "platform/app/window_size_file.h"
 #include "platform/device/log.h"
 #include "platform/input/input.h"
 #include "platform/render/screenshot.h"
@@ -43,7 +44,12 @@ App::App(const AppOptions& options, std::unique_ptr<Window> window, ServiceSet s
     CreateSystems(*world_);
     renderer_ = &world_->system<Renderer>();
     renderer_->SetDevice(&window_->device());
+    // A window opens at the size it had last time, unless --size says otherwise.
+    if (!options_.headless && options_.width == 0 && !services_.dataDir.empty())
+        if (auto size = LoadWindowSize(services_.dataDir / kWindowSizeFile))
+            window_->SetWindowedSize(*size);
     renderer_->UpdateCamera();
+    SyncScreen();
     if (options_.headless)
         clock_ = std::make_unique<FixedClock>();
     else
@@ -55,6 +61,12 @@ App::App(const AppOptions& options, std::unique_ptr<Window> window, ServiceSet s
 }
 
 App::~App() {
+    if (!options_.headless && !services_.dataDir.empty()) {
+        if (Status saved =
+                SaveWindowSize(services_.dataDir / kWindowSizeFile, window_->windowedSize());
+            !saved)
+            Log::Warn("window size not kept: " + saved.error());
+    }
     world_.reset();
     assets_.reset();
     window_.reset();
@@ -70,17 +82,27 @@ void App::OnQuit() {
 }
 
 void App::OnKey(const KeyEvent& key) {
+    if (key.key == KeyEvent::Key::Fullscreen) {
+        if (key.down && !key.repeat) window_->ToggleFullscreen();
+        return;
+    }
     if (keyHandler_ && keyHandler_(key)) return;
-    if (key.repeat || key.key == KeyEvent::Key::Other) return;
+    if (!key.down || key.repeat) return;
+    if (key.key != KeyEvent::Key::Escape && key.key != KeyEvent::Key::Back) return;
     if (back_)
         back_();
     else
         RequestQuit(0);
 }
 
+void App::SyncScreen() {
+    if (services_.device) services_.device->SetScreen(renderer_->camera().screenSize());
+}
+
 void App::PumpEvents() {
     // The camera first, so pointer positions map with this frame's window size.
     renderer_->UpdateCamera();
+    SyncScreen();
     Input* input = world_->findSystem<Input>();
     if (input) input->camera() = renderer_->camera();
     window_->PumpEvents(*this, input);

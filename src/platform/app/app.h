@@ -3,10 +3,10 @@
 // backend supplies the window (events, drawing device) and the services.
 //
 // Each frame: the window's events are delivered (a quit request ends the
-// loop, Escape is "back", pointer events go to the world's Input system, the
-// key handler sees keys first), the world steps on the clock (real time in a
-// window, exactly 1/60 s headless), then it is drawn and presented (headless
-// runs draw only the frame a shot needs).
+// loop, Escape is "back", F11 switches fullscreen, pointer events go to the world's Input system,
+// the key handler sees keys first), the world steps on the clock (real time in a window, exactly
+// 1/60 s headless), then it is drawn and presented (headless runs draw only the frame a shot
+// needs).
 #pragma once
 
 #include <cstdint>
@@ -74,13 +74,16 @@ public:
     void RequestQuit(int exitCode = 0);
 
     // Runs until a quit, the --frames / --seconds limit or the shot; returns
-    // the process exit code (a shot that cannot be written is 1).
+    // the process exit code (a shot that cannot be written is 1). A window
+    // keeps its size for the next run in the player's data folder.
     int Run();
 
 private:
     void OnQuit() override;
     void OnKey(const KeyEvent& key) override;
     void PumpEvents();
+    // The device's screen follows the drawing size (a resized window).
+    void SyncScreen();
     int TakeShot();
     bool LimitReached() const;
 

@@ -33,6 +33,8 @@ struct ServiceSet {
     // Points the world's services at these; they must outlive the world.
     void Install(Services& services);
 
+    // The player's data folder (empty: nothing is kept between runs).
+    std::filesystem::path dataDir;
     std::unique_ptr<SettingsStore> store;
     std::unique_ptr<AudioBackend> audio;
     std::unique_ptr<Haptics> haptics;

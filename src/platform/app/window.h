@@ -12,11 +12,26 @@ namespace keyrain::platform {
 
 class Input;
 
-// A key going down. The app reads Escape (and a phone's back key) as "back";
-// the game's key handler sees every key first.
+// A key going down or up. The app reads Escape (and a phone's back key) going
+// down as "back" and F11 as the fullscreen switch; the game's key handler
+// sees every other key first.
 struct KeyEvent {
-    enum class Key : std::uint8_t { Escape, Back, Other };
+    enum class Key : std::uint8_t {
+        Escape,
+        Back,
+        Fullscreen,
+        D,
+        F,
+        J,
+        K,
+        Left,
+        Down,
+        Up,
+        Right,
+        Other
+    };
     Key key = Key::Other;
+    bool down = true;
     bool repeat = false;  // held down, repeated by the system
 };
 
@@ -45,6 +60,14 @@ public:
     virtual std::uint64_t ClockSeed() const = 0;
     // Why the last device call failed, for messages.
     virtual std::string LastError() const = 0;
+
+    // A desktop window's size and fullscreen switch; no-ops where there is
+    // no such window (headless, a phone).
+    virtual void ToggleFullscreen() {}
+    // The size of the window when not fullscreen, in window units; zero
+    // where there is none.
+    virtual Vec2 windowedSize() const { return {}; }
+    virtual void SetWindowedSize(Vec2 /*size*/) {}
 };
 
 }  // namespace keyrain::platform

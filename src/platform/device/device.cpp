@@ -37,12 +37,14 @@ std::string Device::CheckLink(std::string_view url) {
     return {};
 }
 
-Status Device::OpenLink(std::string_view url) {
-    if (std::string why = CheckLink(url); !why.empty()) {
+Status Device::OpenLink(std::string_view url, std::string_view storeWebPage) {
+    std::string link(url);
+    if (kind_ == DeviceKind::Other) link = XdgLinkOpener::DesktopLink(link, storeWebPage);
+    if (std::string why = CheckLink(link); !why.empty()) {
         Log::Warn("Not opening a link: " + why);
         return Status::Fail(why);
     }
-    return opener_->Open(std::string(url));
+    return opener_->Open(link);
 }
 
 std::string XdgLinkOpener::DesktopLink(const std::string& url, std::string_view storeWebPage) {

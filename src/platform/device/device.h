@@ -75,8 +75,10 @@ public:
     // something after it, printable ASCII only, no quotes, backslashes or angle
     // brackets, at most kMaxLinkLength bytes.
     static std::string CheckLink(std::string_view url);
-    // Opens a checked link; a refused one is logged and reported.
-    Status OpenLink(std::string_view url);
+    // Opens a checked link; a refused one is logged and reported. A device
+    // with no store app (kind Other: a desktop) opens a store link
+    // ("market://details?...") as `storeWebPage` with the same query, when given.
+    Status OpenLink(std::string_view url, std::string_view storeWebPage = {});
 
     LinkOpener& opener() { return *opener_; }
 

@@ -1,22 +1,34 @@
 // Screen <-> world mapping. World units are canvas units of the 720 x 1280
 // reference: the origin is the screen centre, y grows upward, and the canvas
-// scale factor (pixels per unit) follows the reference size with a match
-// weight between width (0) and height (1), as canvas scalers do.
+// scale factor (pixels per unit) follows the reference size either with a
+// match weight between width (0) and height (1), as canvas scalers do, or so
+// that the whole reference fits inside the screen (bars beside or above it).
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/math.h"
 
 namespace keyrain::platform {
 
+enum class ScreenMatchMode : std::uint8_t {
+    MatchWidthOrHeight,  // blend width- and height-fit by the weight (may crop)
+    FitInside,           // the whole reference shows, the rest of the screen is bars
+};
+
 struct CanvasScaler {
     Vec2 referenceResolution{720, 1280};
-    float matchWidthOrHeight = 0.5f;
+    float matchWidthOrHeight = 0.5f;  // counts in MatchWidthOrHeight mode only
+    ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight;
 
-    // Pixels per canvas unit for a screen of this size (logarithmic blend).
+    // Pixels per canvas unit for a screen of this size.
     float ScaleFactor(Vec2 screenPixels) const {
         if (screenPixels.x <= 0 || screenPixels.y <= 0) return 1;
+        if (mode == ScreenMatchMode::FitInside)
+            return std::min(screenPixels.x / referenceResolution.x,
+                            screenPixels.y / referenceResolution.y);
         float logW = std::log2(screenPixels.x / referenceResolution.x);
         float logH = std::log2(screenPixels.y / referenceResolution.y);
         return std::exp2(Lerp(logW, logH, matchWidthOrHeight));

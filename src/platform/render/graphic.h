@@ -26,11 +26,16 @@ public:
     void SetAlpha(float a) { color_.a = a; }
 
     virtual void Draw(DrawContext& context) = 0;
+    // Draws as if the object's rectangle were `world` (the renderer stretches
+    // pictures that cover the whole canvas into the bars beside it). False
+    // for graphics that cannot be drawn elsewhere.
+    virtual bool DrawInto(DrawContext& /*context*/, const Rect& /*world*/) { return false; }
 
-protected:
     // The object's rectangle in world units (its local rect at its world
     // position and scale).
     Rect WorldRect() const;
+
+protected:
     // The colour to draw with: own colour, alpha times the groups above.
     Rgba8 Tint(const DrawContext& context, Color extra = Color::White()) const;
 

@@ -35,22 +35,23 @@ void Image::SetNativeSize() {
     if (sprite_ && sprite_->valid()) transform().SetSize(sprite_->size());
 }
 
-void Image::Draw(DrawContext& context) {
-    if (fill_ <= 0 || (sprite_ && !sprite_->valid())) return;
-    Rect rect = WorldRect();
+bool Image::DrawInto(DrawContext& context, const Rect& world) {
+    if (fill_ <= 0 || (sprite_ && !sprite_->valid())) return true;
+    Rect rect = world;
     const Rgba8 tint = Tint(context);
     if (!sprite_) {
         ClippedQuad(context.painter, nullptr, rect, {}, FillClip(rect, fill_, fillMethod_), tint,
                     blend_);
-        return;
+        return true;
     }
     if (type_ == ImageType::Sliced && sprite_->border.any()) {
         DrawSliced(context.painter, rect, FillClip(rect, fill_, fillMethod_), tint);
-        return;
+        return true;
     }
     if (preserveAspect_) rect = FitAspect(rect, sprite_->size());
     ClippedQuad(context.painter, sprite_->texture, rect, UvOf(*sprite_->texture, sprite_->source),
                 FillClip(rect, fill_, fillMethod_), tint, blend_);
+    return true;
 }
 
 void Image::DrawSliced(Painter& painter, const Rect& rect, const Rect& clip, Rgba8 tint) const {
@@ -86,10 +87,10 @@ void Image::DrawSliced(Painter& painter, const Rect& rect, const Rect& clip, Rgb
     }
 }
 
-void RawImage::Draw(DrawContext& context) {
+bool RawImage::DrawInto(DrawContext& context, const Rect& world) {
     const Rect r = uvRect_;
-    context.painter.Quad(texture_, WorldRect(), {r.x, 1 - r.yMax(), r.xMax(), 1 - r.y},
-                         Tint(context));
+    context.painter.Quad(texture_, world, {r.x, 1 - r.yMax(), r.xMax(), 1 - r.y}, Tint(context));
+    return true;
 }
 
 }  // namespace keyrain::platform

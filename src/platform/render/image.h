@@ -45,7 +45,8 @@ public:
     // Sizes the rectangle to the sprite's native size.
     void SetNativeSize();
 
-    void Draw(DrawContext& context) override;
+    void Draw(DrawContext& context) override { DrawInto(context, WorldRect()); }
+    bool DrawInto(DrawContext& context, const Rect& world) override;
 
 private:
     void DrawSliced(Painter& painter, const Rect& rect, const Rect& clip, Rgba8 tint) const;
@@ -69,7 +70,8 @@ public:
     Rect uvRect() const { return uvRect_; }
     void SetUvRect(Rect r) { uvRect_ = r; }
 
-    void Draw(DrawContext& context) override;
+    void Draw(DrawContext& context) override { DrawInto(context, WorldRect()); }
+    bool DrawInto(DrawContext& context, const Rect& world) override;
 
 private:
     Texture* texture_ = nullptr;

@@ -38,6 +38,9 @@ public:
     // Size in pixels of what is being drawn into (the window, or the capture).
     virtual Vec2 outputSize() const = 0;
     virtual void Clear(Color color) = 0;
+    // Later draws land only inside `pixels` (whole pixels of the output);
+    // null draws everywhere again. Clear ignores it.
+    virtual void SetClip(const Rect* pixels) = 0;
     virtual void DrawTriangles(TextureId texture, BlendMode blend, std::span<const Vertex> vertices,
                                std::span<const int> indices) = 0;
     // Shows the frame (no-op for an offscreen device).

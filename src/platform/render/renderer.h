@@ -2,9 +2,18 @@
 // children depth first (so later siblings land on top), inactive objects and
 // disabled graphics skipped, canvas-group alpha multiplied down the subtree.
 // World units are canvas units; the camera's scale comes from the canvas
-// scaler and the device's output size, so the 720 x 1280 canvas fills any
-// window. The app calls world.Render() after Step and then presents.
+// scaler and the device's output size. The app calls world.Render() after
+// Step and then presents.
+//
+// When the scaler fits the canvas inside a screen of another shape, what is
+// drawn is clipped to the canvas, and the bars beside it show every picture
+// that covers the whole canvas (backgrounds, dimming panels, the curtain)
+// stretched over the screen and dimmed, so the canvas reads as the play area
+// and the bars as its surroundings.
 #pragma once
+
+#include <array>
+#include <cstddef>
 
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
@@ -18,6 +27,7 @@ namespace keyrain::platform {
 
 class Resources;
 struct DrawContext;
+class Graphic;
 
 // The caches pictures and fonts come from, for one device, decoding through
 // the backend's codec and rasteriser (which must outlive them; null: pictures
@@ -51,6 +61,10 @@ public:
     void UpdateCamera();
     // The visible canvas in canvas units (720 x 1280 at the reference aspect).
     Vec2 canvasSize() const { return scaler_.CanvasSize(camera_.screenSize()); }
+    // The reference canvas in world units, where the scene lays everything out.
+    Rect canvasRect() const;
+    // The dimming over the bars beside a fitted canvas.
+    static constexpr Color kBarDim{0, 0, 0, 0.45f};
 
     Color clearColor() const { return clear_; }
     void SetClearColor(Color c) { clear_ = c; }
@@ -59,7 +73,17 @@ public:
     bool Capture(int width, int height, PixelImage& out);
 
 private:
+    // A picture covering the canvas, kept to be drawn again into the bars.
+    struct Backdrop {
+        Graphic* graphic;
+        float alpha;
+    };
+    static constexpr std::size_t kMaxBackdrops = 16;
+
     void Draw(GameObject& object, float alpha, DrawContext& context);
+    // The canvas in whole output pixels, or false when it fills the output.
+    bool CanvasPixels(Rect& out) const;
+    void DrawBars(const Rect& canvasPixels, DrawContext& context);
 
     World& world_;
     RenderBackend* device_ = nullptr;
@@ -67,6 +91,10 @@ private:
     Camera camera_;
     Painter painter_;
     Color clear_ = Color::Black();
+    std::array<Backdrop, kMaxBackdrops> backdrops_{};
+    std::size_t backdropCount_ = 0;
+    bool collectBackdrops_ = false;
+    Rect canvas_;  // the canvas in world units, this frame
 };
 
 }  // namespace keyrain::platform

@@ -20,6 +20,7 @@ namespace keyrain::platform::backend {
 
 Result<ServiceSet> CreateServices(const ServiceOptions& options) {
     ServiceSet s = ServiceSet::Recording();
+    s.dataDir = options.dataDir;
     if (!options.dataDir.empty()) {
         auto store = SqliteSettingsStore::Open(options.dataDir / "settings.db");
         if (!store) return Result<ServiceSet>::Fail(store.error());

@@ -164,6 +164,17 @@ void SdlRenderBackend::Clear(Color color) {
     SDL_RenderClear(renderer_);
 }
 
+void SdlRenderBackend::SetClip(const Rect* pixels) {
+    if (!pixels) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const SDL_Rect r{
+        static_cast<int>(std::lround(pixels->x)), static_cast<int>(std::lround(pixels->y)),
+        static_cast<int>(std::lround(pixels->w)), static_cast<int>(std::lround(pixels->h))};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
 namespace {
 
 // A quad the painter emits (corners bottom-left, bottom-right, top-right,

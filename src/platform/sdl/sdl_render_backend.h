@@ -37,6 +37,7 @@ public:
     void DestroyTexture(TextureId id) override;
     Vec2 outputSize() const override;
     void Clear(Color color) override;
+    void SetClip(const Rect* pixels) override;
     void DrawTriangles(TextureId texture, BlendMode blend, std::span<const Vertex> vertices,
                        std::span<const int> indices) override;
     void Present() override;

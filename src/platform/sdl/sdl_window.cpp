@@ -6,6 +6,40 @@
 
 namespace keyrain::platform {
 
+namespace {
+
+KeyEvent::Key ToKey(SDL_Keycode sym) {
+    using K = KeyEvent::Key;
+    switch (sym) {
+        case SDLK_ESCAPE:
+            return K::Escape;
+        case SDLK_AC_BACK:
+            return K::Back;
+        case SDLK_F11:
+            return K::Fullscreen;
+        case SDLK_d:
+            return K::D;
+        case SDLK_f:
+            return K::F;
+        case SDLK_j:
+            return K::J;
+        case SDLK_k:
+            return K::K;
+        case SDLK_LEFT:
+            return K::Left;
+        case SDLK_DOWN:
+            return K::Down;
+        case SDLK_UP:
+            return K::Up;
+        case SDLK_RIGHT:
+            return K::Right;
+        default:
+            return K::Other;
+    }
+}
+
+}  // namespace
+
 std::filesystem::path SdlAssetDirectory() {
     if (char* base = SDL_GetBasePath()) {
         std::filesystem::path dir = std::filesystem::path(base) / "assets";
@@ -65,12 +99,11 @@ void SdlWindow::PumpEvents(AppEvents& events, Input* input) {
             case SDL_QUIT:
                 events.OnQuit();
                 continue;
-            case SDL_KEYDOWN: {
-                const SDL_Keycode sym = event.key.keysym.sym;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
                 KeyEvent key;
-                key.key = sym == SDLK_ESCAPE    ? KeyEvent::Key::Escape
-                          : sym == SDLK_AC_BACK ? KeyEvent::Key::Back
-                                                : KeyEvent::Key::Other;
+                key.key = ToKey(event.key.keysym.sym);
+                key.down = event.type == SDL_KEYDOWN;
                 key.repeat = event.key.repeat != 0;
                 events.OnKey(key);
                 continue;
@@ -98,6 +131,35 @@ std::uint64_t SdlWindow::ClockSeed() const {
 
 std::string SdlWindow::LastError() const {
     return SDL_GetError();
+}
+
+void SdlWindow::ToggleFullscreen() {
+    if (!window_) return;
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!full) windowed_ = CurrentSize();
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Back to the size it had, also where no window manager puts it back.
+    if (full && windowed_.x > 0)
+        SDL_SetWindowSize(window_, static_cast<int>(windowed_.x), static_cast<int>(windowed_.y));
+}
+
+Vec2 SdlWindow::CurrentSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 SdlWindow::windowedSize() const {
+    if (!window_) return {};
+    // Fullscreen, the window's own size is the screen's: the one to keep is from before.
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return windowed_;
+    return CurrentSize();
+}
+
+void SdlWindow::SetWindowedSize(Vec2 size) {
+    if (!window_ || size.x <= 0 || size.y <= 0) return;
+    SDL_SetWindowSize(window_, static_cast<int>(size.x), static_cast<int>(size.y));
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 }  // namespace keyrain::platform

@@ -28,14 +28,20 @@ public:
     std::filesystem::path assetDirectory() const override;
     std::uint64_t ClockSeed() const override;
     std::string LastError() const override;
+    void ToggleFullscreen() override;
+    Vec2 windowedSize() const override;
+    void SetWindowedSize(Vec2 size) override;
 
 private:
+    Vec2 CurrentSize() const;
+
     SdlWindow(const AppOptions& options, SDL_Window* window,
               std::unique_ptr<SdlRenderBackend> device);
 
     AppOptions options_;
     SDL_Window* window_;
     std::unique_ptr<SdlRenderBackend> device_;
+    Vec2 windowed_;  // the size before going fullscreen
 };
 
 // The "assets" folder beside the executable (or in the working folder when
