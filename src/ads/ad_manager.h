@@ -10,10 +10,18 @@
 
 namespace keyrain {
 
+class PopupAdsGold;
+
 class AdManager : public platform::Behaviour, public platform::Singleton<AdManager> {
 public:
-    void Show_Banner() {}
-    void Hide_Banner() {}
+    PopupAdsGold* AdsCoinTop = nullptr;  // the free-coins popup, told when its advert is done
+
+    // The banner stand-in only remembers whether it is up.
+    void Show_Banner() { isBannerShown = true; }
+    void Hide_Banner() { isBannerShown = false; }
+    bool isBannerShown = false;
+    // Reward 2: the free coins.
+    void ShowAd_CoinTop();
     // Reward 4: continue the run.
     void ShowAd_Continues();
     // The end-of-run interstitial; the results open when it has closed.

@@ -18,6 +18,7 @@
 #include "scene/loader_scene.h"
 #include "scene/menu_scene.h"
 #include "scene/message_scene.h"
+#include "scene/popup_scene.h"
 #include "scene/results_scene.h"
 #include "scene/scene_kit.h"
 #include "shell/message_box.h"
@@ -91,6 +92,9 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     play.field->SetActive(false);  // the loader uncovers it when a run is ready
 
     scene.loader = &BuildLoaderScene(kit, root, *play.field);
+    const Popups popups = BuildPopupScene(kit, root);
+    scene.data->puRate = popups.rate;
+    scene.data->puAdsGold = AdManager::Get().AdsCoinTop = popups.adsGold;
     scene.message = &BuildMessageScene(kit, root);
     scene.messagePanel = &scene.message->gameObject();
     return scene;

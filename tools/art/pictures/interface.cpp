@@ -130,6 +130,31 @@ Canvas LoadMarker() {
     return c;
 }
 
+// A settings switch at twice its screen size: on, a lit cyan track with the knob at the
+// right; off, a dark hollow track with a dimmed knob at the left.
+Canvas Switch(bool on) {
+    Canvas c(208, 120);
+    const Rect track{8, 8, 192, 96};
+    const float radius = track.h / 2;
+    const Shape body = RoundRect(track, radius);
+    if (on) {
+        Glow(c, body, 5, WithAlpha(kCyan, 0.4f));
+        c.Fill(body, Vertical(track, Lighter(kCyan, 0.25f), kTeal));
+    } else {
+        c.Fill(body, Vertical(track, WithAlpha(kInk, 0.9f), WithAlpha(kIndigo, 0.9f)));
+    }
+    c.Fill(Outline(RoundRect(track.Inset(1), radius - 1), 2.5f),
+           on ? Vertical(track, WithAlpha(kWhite, 0.7f), WithAlpha(kWhite, 0.15f))
+              : Vertical(track, WithAlpha(kLilac, 0.6f), WithAlpha(kLilac, 0.25f)));
+    const float knobRadius = radius - 10;
+    const Vec2 knob{on ? track.Right() - radius : track.x + radius, track.y + radius};
+    const Rect knobBox{knob.x - knobRadius, knob.y - knobRadius, 2 * knobRadius, 2 * knobRadius};
+    CastShadow(c, Circle(knob, knobRadius), {{0, 4}, 4, WithAlpha(kInk, 0.6f)});
+    c.Fill(Circle(knob, knobRadius),
+           on ? Vertical(knobBox, kWhite, kMist) : Vertical(knobBox, kLilac, kSlate));
+    return c;
+}
+
 Canvas White() {
     Canvas c(4, 4);
     c.FillAll(kWhite);
@@ -155,6 +180,8 @@ void DrawInterface(Album& album) {
     album.Add("UI/BarFill", BarFill(), {.border = Border{14, 12, 14, 12}});
     album.Add("UI/Curtain", Curtain());
     album.Add("UI/LoadMarker", LoadMarker());
+    album.Add("UI/SwitchOn", Switch(true), {.pixelsPerUnit = 2.f});
+    album.Add("UI/SwitchOff", Switch(false), {.pixelsPerUnit = 2.f});
     album.Add("UI/White", White());
 }
 
