@@ -8,12 +8,6 @@
 
 namespace keyrain {
 
-// The device services may outlive a world: a new one starts with vibration on again.
-void SettingManager::Awake() {
-    RegisterInstance();
-    if (platform::Haptics* haptics = world().services().haptics) haptics->SetEnabled(isVib);
-}
-
 void SettingManager::Button_Music() {
     SfxManager::Get().SFX_Click();
     isOnMusic = !isOnMusic;

@@ -37,7 +37,7 @@ public:
     void Button_Privacy();
 
 protected:
-    void Awake() override;
+    void Awake() override { RegisterInstance(); }
 
 private:
     void Show(platform::Image* button, bool on) const;
