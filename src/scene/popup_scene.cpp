@@ -18,23 +18,21 @@ namespace {
 
 // Where the popups' parts sit (canvas units, from each card's centre).
 struct PopupLayout {
-    Vec2 cardSize{600, 640};
-    Vec2 titleSize{520, 70}, titlePos{0, 240};
+    Vec2 cardSize{600, 680};
+    Vec2 titleSize{520, 70}, titlePos{0, 265};
     float titleFont = 46;
-    // The rate prompt's row of stars.
+    // The rate prompt's row of stars, or the free coins' amount with its coin.
     Vec2 starSize{84, 84};
-    float starsY = 130, starStep = 96;
-    // The free coins' coin and amount, side by side.
-    Vec2 coinSize{120, 120}, coinPos{-80, 120};
-    Vec2 amountSize{200, 110}, amountPos{30, 120};
-    float amountFont = 80;
-    Vec2 textSize{520, 110}, textPos{0, -5};
+    float starsY = 155, starStep = 96;
+    Vec2 amountSize{520, 130}, amountPos{0, 150};
+    float amountFont = 96;
+    Vec2 textSize{440, 110}, textPos{0, 20};
     float textFont = 30;
-    Vec2 buttonSize{420, 100};
-    float acceptY = -140, declineY = -250;
+    Vec2 buttonSize{460, 100};
+    float acceptY = -125, declineY = -240;
     float buttonFont = 38;
     Vec2 buttonIconSize{52, 52};
-    float buttonIconX = -150;
+    float buttonIconX = -180;
 };
 constexpr PopupLayout kLayout;
 
@@ -50,7 +48,7 @@ P& Popup(Kit& kit, GameObject& root, std::string_view name, std::string_view tit
     popup.canvasG->SetAlpha(0);
     popup.canvasG->SetInteractable(false);
     card = &kit.Rect("Card", panel, kLayout.cardSize);
-    kit.Picture(*card, "Art/UI/Panel");
+    kit.Picture(*card, "Art/UI/PopupPanel");
     card->transform().SetLocalScale({0, 0, 0});
     popup.Popup = &card->transform();
     GameObject& heading = kit.Rect("Title", *card, kLayout.titleSize, kLayout.titlePos);
@@ -65,14 +63,13 @@ void Text(Kit& kit, GameObject& card, std::string_view text) {
         .SetOverflow(platform::TextOverflow::Wrap);
 }
 
-void Button(Kit& kit, GameObject& card, std::string_view name, float y, std::string_view picture,
-            std::string_view caption, platform::InplaceFunction<void()> onClick,
-            std::string_view icon = {}) {
+GameObject& Button(Kit& kit, GameObject& card, std::string_view name, float y,
+                   std::string_view picture, std::string_view caption,
+                   platform::InplaceFunction<void()> onClick, std::string_view icon = {}) {
     GameObject& button = kit.TextButton(name, card, kLayout.buttonSize, {0, y}, picture, caption,
                                         kLayout.buttonFont, std::move(onClick));
-    if (icon.empty()) return;
-    GameObject& mark = kit.Rect("Icon", button, kLayout.buttonIconSize, {kLayout.buttonIconX, 4});
-    kit.Picture(mark, icon).SetPreserveAspect(true);
+    if (!icon.empty()) kit.ButtonIcon(button, icon, kLayout.buttonIconSize, kLayout.buttonIconX);
+    return button;
 }
 
 ShowPopup& RatePrompt(Kit& kit, GameObject& root) {
@@ -84,9 +81,9 @@ ShowPopup& RatePrompt(Kit& kit, GameObject& root) {
                      {(static_cast<float>(i) - 2) * kLayout.starStep, kLayout.starsY});
         kit.Picture(star, "Art/Play/StarOn").SetPreserveAspect(true);
     }
-    Text(kit, *card, "If the songs brighten your day, a few stars in the store help us add more.");
+    Text(kit, *card, "A few stars in the store help us bring you more songs.");
     platform::World& world = kit.world();
-    Button(
+    GameObject& accept = Button(
         kit, *card, "Rate", kLayout.acceptY, "Art/UI/ButtonGold", "Rate now",
         [&rate, &world] {
             SfxManager::Get().SFX_Click();
@@ -94,6 +91,7 @@ ShowPopup& RatePrompt(Kit& kit, GameObject& root) {
             OpenOutwardLink(world, StoreLink());
         },
         "Art/UI/IconStar");
+    accept.Find("Label")->GetComponent<platform::Label>()->SetColor(kOnGold);
     Button(kit, *card, "Later", kLayout.declineY, "Art/UI/ButtonGrey", "Later",
            [&rate] { rate.Hide_Click(); });
     return rate;
@@ -102,10 +100,10 @@ ShowPopup& RatePrompt(Kit& kit, GameObject& root) {
 PopupAdsGold& FreeCoins(Kit& kit, GameObject& root) {
     GameObject* card = nullptr;
     auto& gold = Popup<PopupAdsGold>(kit, root, "PopupAdsGold", "Free coins", kGold, card);
-    GameObject& coin = kit.Rect("Coin", *card, kLayout.coinSize, kLayout.coinPos);
-    kit.Picture(coin, "Art/Play/Coin").SetPreserveAspect(true);
     GameObject& amount = kit.Rect("Amount", *card, kLayout.amountSize, kLayout.amountPos);
-    kit.Text(amount, "+" + std::to_string(PopupAdsGold::kReward), kLayout.amountFont, kGold);
+    kit.Text(amount, "<sprite=0> " + std::to_string(PopupAdsGold::kReward), kLayout.amountFont,
+             kGold)
+        .SetIconSheet(kit.Sheet("Art/Sheets/Coin"));
     Text(kit, *card, "Watch a short video to get them for free.");
     Button(
         kit, *card, "Watch", kLayout.acceptY, "Art/UI/ButtonGreen", "Watch video",

@@ -27,10 +27,10 @@ struct SettingsLayout {
     Vec2 hintSize{330, 36}, hintPos{-180, -24};
     float hintFont = 24;
     Vec2 switchSize{104, 60}, switchPos{220, 0};
-    Vec2 linkSize{460, 100};
+    Vec2 linkSize{480, 100};
     float rateY = -215, privacyY = -335;
     Vec2 linkIconSize{52, 52};
-    float linkIconX = -175;
+    float linkIconX = -190;
     float linkFont = 36;
 };
 constexpr SettingsLayout kLayout;
@@ -59,15 +59,13 @@ platform::Image& Row(Kit& kit, GameObject& card, const SwitchRow& row, const Set
     return image;
 }
 
-void Link(Kit& kit, GameObject& card, std::string_view name, float y, std::string_view picture,
-          std::string_view icon, std::string_view caption,
-          platform::InplaceFunction<void()> onClick) {
+GameObject& Link(Kit& kit, GameObject& card, std::string_view name, float y,
+                 std::string_view picture, std::string_view icon, std::string_view caption,
+                 platform::InplaceFunction<void()> onClick) {
     GameObject& button = kit.TextButton(name, card, kLayout.linkSize, {0, y}, picture, caption,
                                         kLayout.linkFont, std::move(onClick));
-    // The caption keeps its centre; the icon sits in the pill's left end, on the face above its
-    // lip.
-    GameObject& mark = kit.Rect("Icon", button, kLayout.linkIconSize, {kLayout.linkIconX, 4});
-    kit.Picture(mark, icon).SetPreserveAspect(true);
+    kit.ButtonIcon(button, icon, kLayout.linkIconSize, kLayout.linkIconX);
+    return button;
 }
 
 }  // namespace
@@ -96,8 +94,9 @@ SettingManager& BuildSettingsPage(Kit& kit, GameObject& page) {
         {"Vibration", "Art/UI/IconVibrate", "Vibration", "A pulse on every tile", kLayout.vibraY},
         settings, [&settings] { settings.Button_Vibation(); });
 
-    Link(kit, card, "Rate", kLayout.rateY, "Art/UI/ButtonGold", "Art/UI/IconStar", "Rate us",
-         [&settings] { settings.Button_Rate(); });
+    GameObject& rate = Link(kit, card, "Rate", kLayout.rateY, "Art/UI/ButtonGold",
+                            "Art/UI/IconStar", "Rate us", [&settings] { settings.Button_Rate(); });
+    rate.Find("Label")->GetComponent<platform::Label>()->SetColor(kOnGold);
     Link(kit, card, "Privacy", kLayout.privacyY, "Art/UI/Button", "Art/UI/IconPrivacy",
          "Privacy policy", [&settings] { settings.Button_Privacy(); });
     return settings;

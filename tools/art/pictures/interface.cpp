@@ -32,6 +32,8 @@ constexpr PanelLook kPanel{WithAlpha(Rgb(0x2C2364), 0.95f), WithAlpha(Rgb(0x1A15
                            0.15f};
 constexpr PanelLook kPanelDark{WithAlpha(Rgb(0x130F2E), 0.96f), WithAlpha(Rgb(0x0A0920), 0.96f),
                                0.3f, 0.06f};
+// Popups cover busy screens: their card lets nothing through.
+constexpr PanelLook kPopupPanel{Rgb(0x2C2364), Rgb(0x1A1544), 0.6f, 0.15f};
 constexpr PanelLook kRow{WithAlpha(Rgb(0x282060), 0.88f), WithAlpha(Rgb(0x1B1648), 0.88f), 0.42f,
                          0.1f};
 
@@ -165,6 +167,8 @@ Canvas White() {
 
 void DrawInterface(Album& album) {
     album.Add("UI/Panel", Panel(192, 192, 36, kPanel), {.border = Border{48, 48, 48, 48}});
+    album.Add("UI/PopupPanel", Panel(192, 192, 36, kPopupPanel),
+              {.border = Border{48, 48, 48, 48}});
     album.Add("UI/PanelDark", Panel(192, 192, 36, kPanelDark), {.border = Border{48, 48, 48, 48}});
     const PictureMeta button{.border = Border{44, 48, 44, 44}};
     album.Add("UI/Button", Button(kPrimary), button);
