@@ -13,7 +13,6 @@ void HideBanner() {
 }  // namespace
 
 void PopupAdsGold::Show() {
-    gameObject().SetActive(true);
     if (AdManager* ads = AdManager::TryGet()) ads->Show_Banner();
     PopIn(kTimeShow);
 }

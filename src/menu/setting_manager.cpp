@@ -12,14 +12,14 @@ void SettingManager::Button_Music() {
     SfxManager::Get().SFX_Click();
     isOnMusic = !isOnMusic;
     if (MusicManager* music = MusicManager::TryGet()) music->VolumeMute(!isOnMusic);
-    Show(ButtonMusic, isOnMusic);
+    ShowSwitch(ButtonMusic, isOnMusic);
 }
 
 void SettingManager::Button_SFX() {
     SfxManager& sfx = SfxManager::Get();
     sfx.SFX_Click();
     sfx.SFXSettingClick();
-    Show(ButtonSFX, SfxManager::isOn);
+    ShowSwitch(ButtonSFX, SfxManager::isOn);
 }
 
 void SettingManager::Button_Vibation() {
@@ -29,7 +29,7 @@ void SettingManager::Button_Vibation() {
         haptics->SetEnabled(isVib);
         haptics->RigidImpact();
     }
-    Show(ButtonVibra, isVib);
+    ShowSwitch(ButtonVibra, isVib);
 }
 
 void SettingManager::Button_Rate() {
@@ -42,7 +42,7 @@ void SettingManager::Button_Privacy() {
     OpenOutwardLink(world(), urlPolicy);
 }
 
-void SettingManager::Show(platform::Image* button, bool on) const {
+void SettingManager::ShowSwitch(platform::Image* button, bool on) const {
     if (button) button->SetSprite(on ? ButtonOn : ButtonOff);
 }
 

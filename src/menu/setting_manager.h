@@ -40,7 +40,7 @@ protected:
     void Awake() override { RegisterInstance(); }
 
 private:
-    void Show(platform::Image* button, bool on) const;
+    void ShowSwitch(platform::Image* button, bool on) const;
 };
 
 }  // namespace keyrain
