@@ -1,6 +1,7 @@
 #include "ads/ad_manager.h"
 
 #include "gameplay/game_play_manager.h"
+#include "menu/popup_ads_gold.h"
 #include "play_ui/scene_continues.h"
 #include "shell/load_open.h"
 
@@ -22,6 +23,12 @@ platform::Routine AdManager::RequestAll() {
 // Rewards and closings arrive on a later frame, as they would from the network.
 void AdManager::ShowAd_Continues() {
     Invoke("Reward", 0.f, [] { SceneContinues::Get().AdsDone_Reward(); });
+}
+
+void AdManager::ShowAd_CoinTop() {
+    Invoke("CoinTop", 0.f, [this] {
+        if (AdsCoinTop) AdsCoinTop->AdsDone_CoinTop();
+    });
 }
 
 void AdManager::ShowAd_EndGame() {

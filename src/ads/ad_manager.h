@@ -10,6 +10,8 @@
 
 namespace keyrain {
 
+class PopupAdsGold;
+
 class AdManager : public platform::Behaviour, public platform::Singleton<AdManager> {
 public:
     // The start-up adverts are finished (loaded or given up).
@@ -19,8 +21,14 @@ public:
     // the interstitial and the rewarded advert each "load" a moment apart,
     // stepping the start-up bar.
     void LoadData();
-    void Show_Banner() {}
-    void Hide_Banner() {}
+    PopupAdsGold* AdsCoinTop = nullptr;  // the free-coins popup, told when its advert is done
+
+    // The banner stand-in only remembers whether it is up.
+    void Show_Banner() { isBannerShown = true; }
+    void Hide_Banner() { isBannerShown = false; }
+    bool isBannerShown = false;
+    // Reward 2: the free coins.
+    void ShowAd_CoinTop();
     // Reward 4: continue the run.
     void ShowAd_Continues();
     // The end-of-run interstitial; the results open when it has closed.

@@ -19,6 +19,7 @@
 #include "scene/loader_scene.h"
 #include "scene/menu_scene.h"
 #include "scene/message_scene.h"
+#include "scene/popup_scene.h"
 #include "scene/results_scene.h"
 #include "scene/scene_kit.h"
 #include "scene/startup_scene.h"
@@ -115,6 +116,10 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     play.run->EndGame = &scene.results->gameObject();
     play.field->SetActive(false);  // the loader uncovers it when a run is ready
 
+    // The popups over the menu and the field, under the curtain and the message box.
+    const Popups popups = BuildPopupScene(kit, root);
+    scene.data->puRate = popups.rate;
+    scene.data->puAdsGold = AdManager::Get().AdsCoinTop = popups.adsGold;
     scene.loader = &BuildLoaderScene(kit, root, *menu.root, *play.field);
     Loader* loader = scene.loader;
     play.run->onLoadFailed = [loader](const std::string& message) {

@@ -99,6 +99,12 @@ LoadingBar Kit::Bar(std::string_view name, GameObject& parent, Vec2 size, Vec2 p
     return out;
 }
 
+void Kit::ButtonIcon(GameObject& button, std::string_view icon, Vec2 size, float x) {
+    constexpr float kAboveLip = 4;
+    GameObject& mark = Rect("Icon", button, size, {x, kAboveLip});
+    Picture(mark, icon).SetPreserveAspect(true);
+}
+
 platform::ParticleEmitter& Kit::Particles(GameObject& obj, int row) {
     auto& emitter = obj.AddComponent<platform::ParticleEmitter>();
     emitter.SetSprite(Sprite("Art/Particles/Sheet"));

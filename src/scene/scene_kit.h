@@ -17,10 +17,12 @@ namespace keyrain::scene {
 inline constexpr std::string_view kFontBold = "Fonts/DejaVuSans-Bold.ttf";
 inline constexpr std::string_view kFontRegular = "Fonts/DejaVuSans.ttf";
 
-// The scene's colours: text, secondary text, coin gold and the dimming behind panels.
+// The scene's colours: text, secondary text, coin gold, captions on gold buttons and the
+// dimming behind panels.
 inline constexpr platform::Color kInk = platform::Color::Hex(0xF4F1FF);
 inline constexpr platform::Color kMuted = platform::Color::Hex(0xB9B2E0);
 inline constexpr platform::Color kGold = platform::Color::Hex(0xFFD56A);
+inline constexpr platform::Color kOnGold = platform::Color::Hex(0x4A2600);
 inline constexpr platform::Color kDim = platform::Color{0.03f, 0.02f, 0.08f, 0.72f};
 
 // A loading bar: its fill (empty at first) and the marker that travels along it.
@@ -68,6 +70,9 @@ public:
     // A loading bar of `size` at `position`, with the comet marker at its left end.
     LoadingBar Bar(std::string_view name, platform::GameObject& parent, platform::Vec2 size,
                    platform::Vec2 position);
+    // An icon in the left end of a pill button's face (above its lip), beside the caption.
+    void ButtonIcon(platform::GameObject& button, std::string_view icon, platform::Vec2 size,
+                    float x);
 
     // A soft particle effect: `row` of the particle sheet (0 white, 1 gold, 2 cyan, 3 pink).
     platform::ParticleEmitter& Particles(platform::GameObject& obj, int row);

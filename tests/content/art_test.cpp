@@ -339,7 +339,8 @@ std::vector<std::string> ExpectedPictures() {
           "UI/BarFill",       "UI/Curtain",    "UI/LoadMarker",    "UI/IconClose",
           "UI/IconHome",      "UI/IconReplay", "UI/IconAds",       "UI/IconLock",
           "UI/IconMusic",     "UI/IconSound",  "UI/IconVibrate",   "UI/IconStar",
-          "UI/IconPrivacy",   "UI/Logo",       "UI/White"}) {
+          "UI/IconPrivacy",   "UI/Logo",       "UI/White",         "UI/SwitchOn",
+          "UI/SwitchOff",     "UI/PopupPanel"}) {
         names.emplace_back(name);
     }
     return names;

@@ -4,7 +4,9 @@
 
 #include "audio/sfx_manager.h"
 #include "data/catalogue.h"
-#include "menu/popups.h"
+#include "menu/popup_ads_gold.h"
+#include "menu/show_popup.h"
+#include "platform/core/tween.h"
 #include "platform/store/settings_store.h"
 #include "support/test_world.h"
 
@@ -14,6 +16,7 @@ namespace {
 struct DataTest : ::testing::Test {
     platform::MemorySettingsStore store;
     testing::TestWorld tw;
+    platform::Tweens& tweens = tw.world.system<platform::Tweens>();  // the popups pop in
     DataManager* data = nullptr;
 
     DataManager& Create(std::int32_t version = 102, std::int32_t versionRate = 2) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/graphic.h"
 #include "support/pointer_driver.h"
 #include "support/test_world.h"
 
@@ -102,6 +103,42 @@ TEST_P(UiTest, InactiveOrDisabledTargetsAreSeeThrough) {
     pointer.Tap(tw, {0, 0});
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(ui.IsConsumed(pointerId()));
+}
+
+TEST_P(UiTest, ANonInteractableGroupStopsThePointerButItsButtonsDoNothing) {
+    MakeButton({0, 0});  // behind the popup
+    GameObject& popup = Rect("Popup", {0, 0}, {720, 1280});
+    auto& group = popup.AddComponent<CanvasGroup>();
+    GameObject& inner =
+        Rect("Inner", {0, 0}, {200, 100}, &Rect("Panel", {0, 0}, {400, 400}, &popup));
+    Button& button = inner.AddComponent<Button>();
+    int popupClicks = 0;
+    button.AddOnClick([&] { ++popupClicks; });
+    button.SetPressScale(0.9f);
+    group.SetInteractable(false);
+    pointer.Down({0, 0});
+    tw.Frame();
+    EXPECT_TRUE(ui.IsConsumed(pointerId()));
+    EXPECT_FALSE(button.isPressed());  // no press feedback either
+    pointer.Up({0, 0});
+    tw.Frame();
+    button.Click();
+    EXPECT_EQ(popupClicks, 0);
+    EXPECT_EQ(clicks, 0);     // and nothing behind it
+    group.SetEnabled(false);  // a disabled group holds nothing back
+    pointer.Tap(tw, {0, 0});
+    EXPECT_EQ(popupClicks, 1);
+    group.SetEnabled(true);
+    group.SetInteractable(true);
+    pointer.Tap(tw, {0, 0});
+    EXPECT_EQ(popupClicks, 2);
+    pointer.Down({0, 0});  // a press that lands while it is interactable
+    tw.Frame();
+    group.SetInteractable(false);
+    pointer.Up({0, 0});
+    tw.Frame();
+    EXPECT_EQ(popupClicks, 2);
+    EXPECT_EQ(clicks, 0);
 }
 
 TEST_P(UiTest, PlainInterfaceSpaceDoesNotSwallowThePointer) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/scene_query.h"
+#include "platform/render/graphic.h"
 
 namespace keyrain::platform {
 
@@ -68,7 +69,9 @@ void Button::ClearOnClick() {
 }
 
 void Button::Click() {
-    if (!interactable_ || !isActiveAndEnabled() || clicking_) return;
+    if (!interactable_ || !isActiveAndEnabled() || clicking_ ||
+        !GroupsAllowInteraction(gameObject()))
+        return;
     clicking_ = true;
     const int n = listenerCount_;
     for (int i = 0; i < n && i >= clearedDuringClick_; ++i)
@@ -179,11 +182,13 @@ void UiEvents::Press(FingerId id, Vec2 screen) {
     *slot = {};
     slot->inUse = true;
     slot->id = id;
-    slot->press = hit;
-    slot->drag = FindHandler(hit, Handles::Drag);
     slot->pressScreen = screen;
     slot->pressWorld = slot->lastWorld = world;
     consumedThisFrame_ = true;
+    // Held back by a canvas group: the pointer stops here and reaches nothing.
+    if (!GroupsAllowInteraction(hit->gameObject())) return;
+    slot->press = hit;
+    slot->drag = FindHandler(hit, Handles::Drag);
     const PointerEvent e = MakeEvent(*slot, screen);
     hit->OnPointerDown(e);
     if (slot->drag && slot->drag->OnPotentialDrag(e)) slot->clickable = false;
@@ -212,14 +217,16 @@ void UiEvents::Release(FingerId id, Vec2 screen, bool canceled) {
     p->ended = true;
     const PointerEvent e = MakeEvent(*p, screen);
     if (p->press) p->press->OnPointerUp(e);
-    if (!canceled && p->clickable && !p->dragging && p->press && HitTest(e.position) == p->press)
+    if (!canceled && p->clickable && !p->dragging && p->press && HitTest(e.position) == p->press &&
+        GroupsAllowInteraction(p->press->gameObject()))
         p->press->OnPointerClick(e);
     if (p->dragging && p->drag) p->drag->OnEndDrag(e);
 }
 
 void UiEvents::Scroll(Vec2 screen, float notches) {
     const Vec2 world = input_.ScreenToWorld(screen);
-    if (UiTarget* t = FindHandler(HitTest(world), Handles::Scroll)) {
+    UiTarget* t = FindHandler(HitTest(world), Handles::Scroll);
+    if (t && GroupsAllowInteraction(t->gameObject())) {
         PointerEvent e;
         e.pointerId = kMousePointerId;
         e.screenPosition = screen;

@@ -15,6 +15,8 @@
 //   threshold (pixels) from where it went down, and from then on the press
 //   can no longer click;
 // - the wheel scrolls the nearest scroll handler under the mouse.
+// A target below a canvas group that is not interactable still stops the
+// pointer, but gets none of these events (nor does Button::Click run).
 // Only targets stop the pointer: a press on plain UI space goes through to the
 // game. The play field's tiles do not use this; the game asks whether a
 // pointer was consumed and otherwise queries the physics boxes itself.

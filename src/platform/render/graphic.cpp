@@ -18,6 +18,15 @@ Rgba8 Graphic::Tint(const DrawContext& context, Color extra) const {
                         color_.a * extra.a * context.alpha});
 }
 
+bool GroupsAllowInteraction(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        for (std::size_t i = 0; i < o->componentCount(); ++i)
+            if (auto* g = dynamic_cast<const CanvasGroup*>(&o->component(i));
+                g && g->enabled() && !g->interactable())
+                return false;
+    return true;
+}
+
 void SetGraphicsAlpha(GameObject& object, float alpha) {
     for (std::size_t i = 0; i < object.componentCount(); ++i)
         if (auto* g = dynamic_cast<Graphic*>(&object.component(i))) g->SetAlpha(alpha);

@@ -45,14 +45,23 @@ private:
 
 // Fades a whole subtree: its alpha multiplies into every graphic below it,
 // the object's own included. At 0 the subtree is not drawn at all.
+// Not interactable, the subtree's pointer targets still stop the pointer but
+// receive nothing: no press, click, drag or scroll (a popup while it opens).
 class CanvasGroup : public Component {
 public:
     float alpha() const { return alpha_; }
     void SetAlpha(float a) { alpha_ = a; }
+    bool interactable() const { return interactable_; }
+    void SetInteractable(bool on) { interactable_ = on; }
 
 private:
     float alpha_ = 1;
+    bool interactable_ = true;
 };
+
+// False when an enabled canvas group on the object or one of its ancestors
+// is not interactable.
+bool GroupsAllowInteraction(const GameObject& object);
 
 // Sets the alpha of every graphic on the object (not of its children).
 void SetGraphicsAlpha(GameObject& object, float alpha);

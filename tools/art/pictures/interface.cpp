@@ -32,6 +32,8 @@ constexpr PanelLook kPanel{WithAlpha(Rgb(0x2C2364), 0.95f), WithAlpha(Rgb(0x1A15
                            0.15f};
 constexpr PanelLook kPanelDark{WithAlpha(Rgb(0x130F2E), 0.96f), WithAlpha(Rgb(0x0A0920), 0.96f),
                                0.3f, 0.06f};
+// Popups cover busy screens: their card lets nothing through.
+constexpr PanelLook kPopupPanel{Rgb(0x2C2364), Rgb(0x1A1544), 0.6f, 0.15f};
 constexpr PanelLook kRow{WithAlpha(Rgb(0x282060), 0.88f), WithAlpha(Rgb(0x1B1648), 0.88f), 0.42f,
                          0.1f};
 
@@ -130,6 +132,31 @@ Canvas LoadMarker() {
     return c;
 }
 
+// A settings switch at twice its screen size: on, a lit cyan track with the knob at the
+// right; off, a dark hollow track with a dimmed knob at the left.
+Canvas Switch(bool on) {
+    Canvas c(208, 120);
+    const Rect track{8, 8, 192, 96};
+    const float radius = track.h / 2;
+    const Shape body = RoundRect(track, radius);
+    if (on) {
+        Glow(c, body, 5, WithAlpha(kCyan, 0.4f));
+        c.Fill(body, Vertical(track, Lighter(kCyan, 0.25f), kTeal));
+    } else {
+        c.Fill(body, Vertical(track, WithAlpha(kInk, 0.9f), WithAlpha(kIndigo, 0.9f)));
+    }
+    c.Fill(Outline(RoundRect(track.Inset(1), radius - 1), 2.5f),
+           on ? Vertical(track, WithAlpha(kWhite, 0.7f), WithAlpha(kWhite, 0.15f))
+              : Vertical(track, WithAlpha(kLilac, 0.6f), WithAlpha(kLilac, 0.25f)));
+    const float knobRadius = radius - 10;
+    const Vec2 knob{on ? track.Right() - radius : track.x + radius, track.y + radius};
+    const Rect knobBox{knob.x - knobRadius, knob.y - knobRadius, 2 * knobRadius, 2 * knobRadius};
+    CastShadow(c, Circle(knob, knobRadius), {{0, 4}, 4, WithAlpha(kInk, 0.6f)});
+    c.Fill(Circle(knob, knobRadius),
+           on ? Vertical(knobBox, kWhite, kMist) : Vertical(knobBox, kLilac, kSlate));
+    return c;
+}
+
 Canvas White() {
     Canvas c(4, 4);
     c.FillAll(kWhite);
@@ -140,6 +167,8 @@ Canvas White() {
 
 void DrawInterface(Album& album) {
     album.Add("UI/Panel", Panel(192, 192, 36, kPanel), {.border = Border{48, 48, 48, 48}});
+    album.Add("UI/PopupPanel", Panel(192, 192, 36, kPopupPanel),
+              {.border = Border{48, 48, 48, 48}});
     album.Add("UI/PanelDark", Panel(192, 192, 36, kPanelDark), {.border = Border{48, 48, 48, 48}});
     const PictureMeta button{.border = Border{44, 48, 44, 44}};
     album.Add("UI/Button", Button(kPrimary), button);
@@ -155,6 +184,8 @@ void DrawInterface(Album& album) {
     album.Add("UI/BarFill", BarFill(), {.border = Border{14, 12, 14, 12}});
     album.Add("UI/Curtain", Curtain());
     album.Add("UI/LoadMarker", LoadMarker());
+    album.Add("UI/SwitchOn", Switch(true), {.pixelsPerUnit = 2.f});
+    album.Add("UI/SwitchOff", Switch(false), {.pixelsPerUnit = 2.f});
     album.Add("UI/White", White());
 }
 

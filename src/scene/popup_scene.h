@@ -1,0 +1,24 @@
+// The coin popups, built hidden over everything: the rate prompt and the
+// free-coins offer.
+#pragma once
+
+#include "platform/core/object.h"
+
+namespace keyrain {
+class ShowPopup;
+class PopupAdsGold;
+}  // namespace keyrain
+
+namespace keyrain::scene {
+
+class Kit;
+
+struct Popups {
+    ShowPopup* rate = nullptr;
+    PopupAdsGold* adsGold = nullptr;
+};
+
+// Built hidden under the canvas `root`; build it after the screens it must cover.
+Popups BuildPopupScene(Kit& kit, platform::GameObject& root);
+
+}  // namespace keyrain::scene

@@ -1,0 +1,105 @@
+#include "scene/settings_scene.h"
+
+#include <string_view>
+
+#include "menu/outward_links.h"
+#include "menu/setting_manager.h"
+#include "scene/scene_kit.h"
+
+namespace keyrain::scene {
+
+using platform::GameObject;
+using platform::Vec2;
+
+namespace {
+
+// Where the page's parts sit (canvas units, from the card's centre): a title,
+// three switch rows, then the two links as pill buttons.
+struct SettingsLayout {
+    Vec2 cardSize{640, 840}, cardPos{0, 0};
+    Vec2 titleSize{560, 80}, titlePos{0, 350};
+    float titleFont = 52;
+    Vec2 rowSize{580, 128};
+    float musicY = 205, soundY = 65, vibraY = -75;
+    Vec2 iconSize{64, 64}, iconPos{-230, 0};
+    Vec2 nameSize{330, 50}, namePos{-180, 18};
+    float nameFont = 36;
+    Vec2 hintSize{330, 36}, hintPos{-180, -24};
+    float hintFont = 24;
+    Vec2 switchSize{104, 60}, switchPos{220, 0};
+    Vec2 linkSize{480, 100};
+    float rateY = -215, privacyY = -335;
+    Vec2 linkIconSize{52, 52};
+    float linkIconX = -190;
+    float linkFont = 36;
+};
+constexpr SettingsLayout kLayout;
+
+struct SwitchRow {
+    std::string_view name, icon, title, hint;
+    float y;
+};
+
+// One row: icon, title and hint at the left, the switch at the right; the whole row presses.
+platform::Image& Row(Kit& kit, GameObject& card, const SwitchRow& row, const SettingManager& page,
+                     platform::InplaceFunction<void()> onClick) {
+    GameObject& obj = kit.Rect(row.name, card, kLayout.rowSize, {0, row.y});
+    kit.Picture(obj, "Art/UI/RowBack");
+    GameObject& icon = kit.Rect("Icon", obj, kLayout.iconSize, kLayout.iconPos);
+    kit.Picture(icon, row.icon).SetPreserveAspect(true);
+    const Vec2 left{0, 0.5f};
+    GameObject& title = kit.Rect("Title", obj, kLayout.nameSize, kLayout.namePos, left);
+    kit.Text(title, row.title, kLayout.nameFont, kInk, kFontBold, platform::HorizontalAlign::Left);
+    GameObject& hint = kit.Rect("Hint", obj, kLayout.hintSize, kLayout.hintPos, left);
+    kit.Text(hint, row.hint, kLayout.hintFont, kMuted, kFontRegular,
+             platform::HorizontalAlign::Left);
+    GameObject& toggle = kit.Rect("Switch", obj, kLayout.switchSize, kLayout.switchPos);
+    auto& image = toggle.AddComponent<platform::Image>(page.ButtonOn);
+    kit.ButtonOn(obj, std::move(onClick));
+    return image;
+}
+
+GameObject& Link(Kit& kit, GameObject& card, std::string_view name, float y,
+                 std::string_view picture, std::string_view icon, std::string_view caption,
+                 platform::InplaceFunction<void()> onClick) {
+    GameObject& button = kit.TextButton(name, card, kLayout.linkSize, {0, y}, picture, caption,
+                                        kLayout.linkFont, std::move(onClick));
+    kit.ButtonIcon(button, icon, kLayout.linkIconSize, kLayout.linkIconX);
+    return button;
+}
+
+}  // namespace
+
+SettingManager& BuildSettingsPage(Kit& kit, GameObject& page) {
+    auto& settings = page.AddComponent<SettingManager>();
+    settings.ButtonOn = kit.Sprite("Art/UI/SwitchOn");
+    settings.ButtonOff = kit.Sprite("Art/UI/SwitchOff");
+    settings.urlRate = StoreLink();
+    settings.urlPolicy = PolicyLink();
+
+    GameObject& card = kit.Rect("Card", page, kLayout.cardSize, kLayout.cardPos);
+    kit.Picture(card, "Art/UI/Panel");
+    GameObject& title = kit.Rect("Title", card, kLayout.titleSize, kLayout.titlePos);
+    kit.Text(title, "Settings", kLayout.titleFont, kInk);
+
+    settings.ButtonMusic =
+        &Row(kit, card, {"Music", "Art/UI/IconMusic", "Music", "The menu's tune", kLayout.musicY},
+             settings, [&settings] { settings.Button_Music(); });
+    settings.ButtonSFX =
+        &Row(kit, card,
+             {"Sound", "Art/UI/IconSound", "Sound", "Clicks, effects and notes", kLayout.soundY},
+             settings, [&settings] { settings.Button_SFX(); });
+    settings.ButtonVibra = &Row(
+        kit, card,
+        {"Vibration", "Art/UI/IconVibrate", "Vibration", "A pulse on every tile", kLayout.vibraY},
+        settings, [&settings] { settings.Button_Vibation(); });
+
+    GameObject& rate = Link(kit, card, "Rate", kLayout.rateY, "Art/UI/ButtonGold",
+                            "Art/UI/IconStar", "Rate us", [&settings] { settings.Button_Rate(); });
+    rate.Find("Label")->GetComponent<platform::Label>()->SetColor(kOnGold);
+    Link(kit, card, "Privacy", kLayout.privacyY, "Art/UI/Button", "Art/UI/IconPrivacy",
+         "Privacy policy", [&settings] { settings.Button_Privacy(); });
+    return settings;
+}
+
+}  // namespace keyrain::scene

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "audio/music_manager.h"
+#include "audio/sfx_manager.h"
+#include "menu/menu_fixture.h"
+#include "menu/outward_links.h"
+#include "menu/setting_manager.h"
+#include "menu/show_popup.h"
+#include "platform/render/image.h"
+#include "shell/message_box.h"
+#include "support/audio_files.h"
+
+namespace keyrain {
+namespace {
+
+using testing::MenuFixture;
+
+struct SettingsTest : ::testing::Test, MenuFixture {
+    const platform::Sprite* Picture(std::string_view row) const {
+        return g.scene.root->Find("Menu/SettingsPage/Card/" + std::string(row) + "/Switch")
+            ->GetComponent<platform::Image>()
+            ->sprite();
+    }
+};
+
+TEST_F(SettingsTest, MusicOffSilencesTheMenuMusicWhereItIsAndOnBringsItBack) {
+    g.scene.music->MainMusic_Play();
+    g.tw.Run(1);
+    const auto* music = Last("Music/MainMusic");
+    ASSERT_NE(music, nullptr);
+    ASSERT_TRUE(audio.IsAudible(music->voice));
+    const std::size_t before = audio.playbacks().size();
+    Press("Menu/SettingsPage/Card/Music");
+    EXPECT_FALSE(audio.IsAudible(music->voice));
+    EXPECT_TRUE(audio.IsPlaying(music->voice)) << "muted, not stopped";
+    EXPECT_EQ(Picture("Music"), settings.ButtonOff);
+    ASSERT_EQ(audio.playbacks().size(), before + 1) << "the click, and nothing restarted";
+    EXPECT_EQ(audio.playbacks().back().clip->name(), "Sfx/Click");
+    Press("Menu/SettingsPage/Card/Music");
+    EXPECT_TRUE(audio.IsAudible(music->voice)) << "the same voice, heard where it has got to";
+    EXPECT_EQ(Picture("Music"), settings.ButtonOn);
+}
+
+TEST_F(SettingsTest, SoundOffSilencesClicksEffectsAndPianoNotes) {
+    Press("Menu/SettingsPage/Card/Sound");
+    EXPECT_FALSE(SfxManager::isOn);
+    EXPECT_EQ(Picture("Sound"), settings.ButtonOff);
+    SfxManager::Get().PlaySoundNotes(60);
+    SfxManager::Get().SFX_GoldUp();
+    ASSERT_NE(Last("SoundNotes/60"), nullptr);
+    EXPECT_FALSE(audio.IsAudible(Last("SoundNotes/60")->voice));
+    EXPECT_FALSE(audio.IsAudible(Last("Sfx/GoldUp")->voice));
+    Press("Menu/SettingsPage/Card/Sound");
+    // The click was played while still muted, then the switch came on: it is heard.
+    EXPECT_TRUE(audio.IsAudible(Last("Sfx/Click")->voice));
+    EXPECT_EQ(Picture("Sound"), settings.ButtonOn);
+}
+
+TEST_F(SettingsTest, VibrationFlipsBeforeItsPulseSoOnlySwitchingOnIsFelt) {
+    Press("Menu/SettingsPage/Card/Vibration");
+    EXPECT_FALSE(haptics.IsEnabled());
+    EXPECT_EQ(haptics.pulses(), 0) << "switched off first: the pulse is not felt";
+    haptics.RigidImpact();  // what a tile tap asks for
+    EXPECT_EQ(haptics.pulses(), 0);
+    EXPECT_EQ(Picture("Vibration"), settings.ButtonOff);
+    EXPECT_NE(Last("Sfx/Click"), nullptr);
+    Press("Menu/SettingsPage/Card/Vibration");
+    EXPECT_TRUE(haptics.IsEnabled());
+    EXPECT_EQ(haptics.pulses(), 1);
+    EXPECT_EQ(Picture("Vibration"), settings.ButtonOn);
+}
+
+TEST(SettingsRelaunch, EverySwitchIsOnAgainInANewWorld) {
+    {
+        MenuFixture first;
+        for (const char* row : {"Music", "Sound", "Vibration"})
+            first.Press(std::string("Menu/SettingsPage/Card/") + row);
+        ASSERT_FALSE(SfxManager::isOn);
+        ASSERT_FALSE(first.settings.isOnMusic);
+    }
+    MenuFixture next;
+    EXPECT_TRUE(SfxManager::isOn);
+    EXPECT_TRUE(next.settings.isOnMusic);
+    EXPECT_TRUE(next.settings.isVib);
+    EXPECT_TRUE(next.haptics.IsEnabled());
+    for (const char* row : {"Music", "Sound", "Vibration"})
+        EXPECT_EQ(next.g.scene.root->Find(std::string("Menu/SettingsPage/Card/") + row + "/Switch")
+                      ->GetComponent<platform::Image>()
+                      ->sprite(),
+                  next.settings.ButtonOn)
+            << row;
+    SfxManager::Get().SFX_Click();
+    EXPECT_TRUE(next.audio.IsAudible(next.Last("Sfx/Click")->voice));
+}
+
+// Each outward link, pressed where the player finds it.
+struct LinkCase {
+    const char* button;
+    std::string link;
+};
+
+class LinkTest : public ::testing::TestWithParam<LinkCase>, public MenuFixture {
+protected:
+    void PressLink() {
+        if (std::string_view(GetParam().button).starts_with("PopupRate")) {
+            g.scene.data->puRate->Show();
+            g.tw.Run(0.2);
+        }
+        Press(GetParam().button);
+    }
+};
+
+TEST_P(LinkTest, OpensItsLink) {
+    PressLink();
+    EXPECT_EQ(links.opened, std::vector<std::string>{GetParam().link});
+    EXPECT_FALSE(g.scene.message->isShown());
+    EXPECT_NE(Last("Sfx/Click"), nullptr);
+}
+
+TEST_P(LinkTest, ALinkThatFailsToOpenIsLoggedAndThePlayerTold) {
+    auto& opener = UseOpener<testing::FailingLinkOpener>();
+    testing::CapturedLog log;
+    PressLink();
+    EXPECT_EQ(opener.tries, 1);
+    EXPECT_NE(log.Take().find("Cannot open " + GetParam().link), std::string::npos);
+    EXPECT_TRUE(g.scene.message->isShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, LinkTest,
+                         ::testing::Values(LinkCase{"Menu/SettingsPage/Card/Rate",
+                                                    "market://details?id=com.keyrain.game"},
+                                           LinkCase{"Menu/SettingsPage/Card/Privacy", PolicyLink()},
+                                           LinkCase{"PopupRate/Card/Rate", StoreLink()}));
+
+TEST_F(SettingsTest, ARefusedLinkNeverReachesTheOpener) {
+    settings.urlPolicy = "javascript:alert(1)";
+    testing::CapturedLog log;
+    Press("Menu/SettingsPage/Card/Privacy");
+    EXPECT_TRUE(links.opened.empty());
+    EXPECT_NE(log.Take().find("Cannot open javascript:alert(1)"), std::string::npos);
+    EXPECT_TRUE(g.scene.message->isShown());
+}
+
+}  // namespace
+}  // namespace keyrain
