@@ -2,9 +2,9 @@
 
 #include "audio/music_manager.h"
 #include "audio/sfx_manager.h"
-#include "menu/outward_links.h"
 #include "platform/device/haptics.h"
 #include "platform/render/image.h"
+#include "shell/game_manager.h"
 
 namespace keyrain {
 
@@ -34,12 +34,12 @@ void SettingManager::Button_Vibation() {
 
 void SettingManager::Button_Rate() {
     SfxManager::Get().SFX_Click();
-    OpenOutwardLink(world(), urlRate);
+    GameManager::Get().RateClick();
 }
 
 void SettingManager::Button_Privacy() {
     SfxManager::Get().SFX_Click();
-    OpenOutwardLink(world(), urlPolicy);
+    GameManager::Get().PolicyClick();
 }
 
 void SettingManager::ShowSwitch(platform::Image* button, bool on) const {

@@ -24,8 +24,6 @@ public:
     bool isVib = true;
     bool isOnMusic = true;
     // The links the rate and privacy buttons open.
-    std::string urlRate;
-    std::string urlPolicy;
 
     // Muting leaves the music playing, so switching it on again is heard where it has got to.
     void Button_Music();

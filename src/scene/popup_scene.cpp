@@ -3,11 +3,11 @@
 #include <string>
 
 #include "audio/sfx_manager.h"
-#include "menu/outward_links.h"
 #include "menu/popup_ads_gold.h"
 #include "menu/show_popup.h"
 #include "platform/render/graphic.h"
 #include "scene/scene_kit.h"
+#include "shell/game_manager.h"
 
 namespace keyrain::scene {
 
@@ -82,13 +82,12 @@ ShowPopup& RatePrompt(Kit& kit, GameObject& root) {
         kit.Picture(star, "Art/Play/StarOn").SetPreserveAspect(true);
     }
     Text(kit, *card, "A few stars in the store help us bring you more songs.");
-    platform::World& world = kit.world();
     GameObject& accept = Button(
         kit, *card, "Rate", kLayout.acceptY, "Art/UI/ButtonGold", "Rate now",
-        [&rate, &world] {
+        [&rate] {
             SfxManager::Get().SFX_Click();
             rate.Hide();
-            OpenOutwardLink(world, StoreLink());
+            GameManager::Get().RateClick();
         },
         "Art/UI/IconStar");
     accept.Find("Label")->GetComponent<platform::Label>()->SetColor(kOnGold);

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "menu/outward_links.h"
 #include "menu/setting_manager.h"
 #include "scene/scene_kit.h"
 
@@ -74,8 +73,6 @@ SettingManager& BuildSettingsPage(Kit& kit, GameObject& page) {
     auto& settings = page.AddComponent<SettingManager>();
     settings.ButtonOn = kit.Sprite("Art/UI/SwitchOn");
     settings.ButtonOff = kit.Sprite("Art/UI/SwitchOff");
-    settings.urlRate = StoreLink();
-    settings.urlPolicy = PolicyLink();
 
     GameObject& card = kit.Rect("Card", page, kLayout.cardSize, kLayout.cardPos);
     kit.Picture(card, "Art/UI/Panel");

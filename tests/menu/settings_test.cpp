@@ -4,11 +4,13 @@
 
 #include "audio/music_manager.h"
 #include "audio/sfx_manager.h"
+#include "keyrain/config.h"
 #include "menu/menu_fixture.h"
-#include "menu/outward_links.h"
 #include "menu/setting_manager.h"
 #include "menu/show_popup.h"
+#include "platform/device/device.h"
 #include "platform/render/image.h"
+#include "shell/game_manager.h"
 #include "shell/message_box.h"
 #include "support/audio_files.h"
 
@@ -114,7 +116,10 @@ protected:
 
 TEST_P(LinkTest, OpensItsLink) {
     PressLink();
-    EXPECT_EQ(links.opened, std::vector<std::string>{GetParam().link});
+    // A desktop has no store app: a store link goes to the store's web page.
+    const std::string onDesktop =
+        platform::XdgLinkOpener::DesktopLink(GetParam().link, config::storeWebPage);
+    EXPECT_EQ(links.opened, std::vector<std::string>{onDesktop});
     EXPECT_FALSE(g.scene.message->isShown());
     EXPECT_NE(Last("Sfx/Click"), nullptr);
 }
@@ -128,14 +133,15 @@ TEST_P(LinkTest, ALinkThatFailsToOpenIsLoggedAndThePlayerTold) {
     EXPECT_TRUE(g.scene.message->isShown());
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, LinkTest,
-                         ::testing::Values(LinkCase{"Menu/SettingsPage/Card/Rate",
-                                                    "market://details?id=com.keyrain.game"},
-                                           LinkCase{"Menu/SettingsPage/Card/Privacy", PolicyLink()},
-                                           LinkCase{"PopupRate/Card/Rate", StoreLink()}));
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, LinkTest,
+    ::testing::Values(LinkCase{"Menu/SettingsPage/Card/Rate",
+                               "market://details?id=com.keyrain.game"},
+                      LinkCase{"Menu/SettingsPage/Card/Privacy", config::privacyUrl},
+                      LinkCase{"PopupRate/Card/Rate", "market://details?id=com.keyrain.game"}));
 
 TEST_F(SettingsTest, ARefusedLinkNeverReachesTheOpener) {
-    settings.urlPolicy = "javascript:alert(1)";
+    GameManager::Get().urlPolicy = "javascript:alert(1)";
     testing::CapturedLog log;
     Press("Menu/SettingsPage/Card/Privacy");
     EXPECT_TRUE(links.opened.empty());
