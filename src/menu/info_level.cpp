@@ -1,0 +1,174 @@
+#include "menu/info_level.h"
+
+#include <algorithm>
+#include <string>
+
+#include "ads/ad_manager.h"
+#include "audio/sfx_manager.h"
+#include "data/data_manager.h"
+#include "menu/list_level_v2.h"
+#include "platform/render/label.h"
+#include "shell/loader.h"
+
+namespace keyrain {
+
+namespace {
+
+std::string Icon(std::int32_t n) {
+    return "<sprite=" + std::to_string(n) + ">";
+}
+
+void SetText(platform::Label* label, const std::string& text) {
+    if (label) label->SetText(text);
+}
+
+void SetActive(platform::GameObject* obj, bool on) {
+    if (obj) obj->SetActive(on);
+}
+
+}  // namespace
+
+bool InfoLevel::IsUnlocked() const {
+    return DataManager::Get().GetLevel(idLevel) == 1;
+}
+
+// Best stars for an unlocked song; no stars and the price for a locked one.
+void InfoLevel::ShowLock(bool unlocked) {
+    if (unlocked) {
+        SetText(BESTSTAR, Icon(DataManager::Get().GetLevel_BestStar(idLevel)));
+    } else {
+        SetText(BESTSTAR, Icon(0));
+        SetText(txtPrice, std::to_string(price));
+    }
+    SetActive(ButtonPlay, unlocked);
+    SetActive(ButtonAds, !unlocked);
+    SetActive(ButtonGold, !unlocked);
+}
+
+void InfoLevel::GetDataLevel(std::int32_t id, std::int32_t status) {
+    const InfoDataLevel* level = DataManager::FindLevel(id);
+    if (!level) return;
+    idLevel = id;
+    price = level->price;
+    const bool unlocked = IsUnlocked();
+    SetText(NAMESONG, level->nameLevel);
+    SetText(SINGER, level->singer);
+    SetText(HEAD, Icon(std::min(idLevel, kLastHead)));
+    SetText(ID, std::to_string(idLevel + 1));
+    SetText(RANK, Icon(level->rank));
+    ReloadFav();
+    ShowLock(unlocked);
+    SetText(STATUS, status != 0 ? Icon(status - 1) : std::string());
+}
+
+void InfoLevel::GetDataLevel_EG(std::int32_t id) {
+    const InfoDataLevel* level = DataManager::FindLevel(id);
+    if (!level) return;
+    idLevel = id;
+    price = level->price;
+    const bool unlocked = IsUnlocked();
+    SetText(NAMESONG, level->nameLevel);
+    SetText(SINGER, level->singer);
+    SetText(HEAD, Icon(std::min(idLevel, kLastHead)));
+    ShowLock(unlocked);
+}
+
+void InfoLevel::ReloadLevel() {
+    ShowLock(IsUnlocked());
+}
+
+void InfoLevel::ReloadFav() {
+    isFav = DataManager::Get().GetLevel_Fav(idLevel);
+    iFav = isFav ? 1 : 0;
+    SetText(FAV, Icon(iFav));
+}
+
+void InfoLevel::Button_Play_Click() {
+    SfxManager::Get().SFX_Play();
+    Loader::Get().LoadToPlay(idLevel);
+}
+
+void InfoLevel::Button_Play_EG_Click() {
+    SfxManager::Get().SFX_Play();
+    Loader::Get().LoadToPlay_EG(idLevel);
+}
+
+// An unlocked song (bought elsewhere since this row was drawn) just starts.
+void InfoLevel::Button_Ads_Click() {
+    if (IsUnlocked()) {
+        ReloadLevel();
+        Button_Play_Click();
+        return;
+    }
+    SfxManager::Get().SFX_Click();
+    if (AdManager* ads = AdManager::TryGet()) ads->ShowAd_Level(*this);
+}
+
+void InfoLevel::Button_Ads_EG_Click() {
+    if (IsUnlocked()) {
+        ReloadLevel();
+        Button_Play_EG_Click();
+        return;
+    }
+    SfxManager::Get().SFX_Click();
+    if (AdManager* ads = AdManager::TryGet()) ads->ShowAd_Level_EG(*this);
+}
+
+// The lock is read again first: a song unlocked since the row was drawn
+// (on the results screen, by an advert) is never charged twice.
+bool InfoLevel::BuyWithGold() {
+    if (IsUnlocked()) {
+        ReloadLevel();
+        SfxManager::Get().SFX_Play();
+        return true;
+    }
+    if (!DataManager::Get().isCheckGold(price)) return false;
+    UnlockLevel();
+    SfxManager::Get().SFX_Unlock();
+    return true;
+}
+
+void InfoLevel::Button_Gold_Click() {
+    if (BuyWithGold()) Loader::Get().LoadToPlay(idLevel);
+}
+
+void InfoLevel::Button_Gold_EG_Click() {
+    if (BuyWithGold()) Loader::Get().LoadToPlay_EG(idLevel);
+}
+
+void InfoLevel::ButtonFAV_Click() {
+    isFav = !isFav;
+    iFav = isFav ? 1 : 0;
+    SfxManager::Get().SFX_Click();
+    DataManager::Get().SetLevel_Fav(idLevel, iFav);
+    // The mark first: leaving the favourites list re-binds this row to another song.
+    SetText(FAV, Icon(iFav));
+    if (ListLevelV2* list = ListLevelV2::TryGet()) list->RemoveItem(idLevel);
+}
+
+void InfoLevel::UnlockLevel() {
+    DataManager::Get().SetLevel(idLevel);
+    SetActive(ButtonPlay, true);
+    SetActive(ButtonGold, false);
+    SetActive(ButtonAds, false);
+}
+
+void InfoLevel::Unlock(std::int32_t idAsked) {
+    if (idAsked == idLevel)
+        UnlockLevel();
+    else
+        DataManager::Get().SetLevel(idAsked);
+    SfxManager::Get().SFX_Play();
+}
+
+void InfoLevel::AdsDone_Unlock(std::int32_t idAsked) {
+    Unlock(idAsked);
+    Loader::Get().LoadToPlay(idAsked);
+}
+
+void InfoLevel::AdsDone_Unlock_EG(std::int32_t idAsked) {
+    Unlock(idAsked);
+    Loader::Get().LoadToPlay_EG(idAsked);
+}
+
+}  // namespace keyrain
