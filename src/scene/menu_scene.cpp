@@ -22,6 +22,9 @@ using platform::VerticalAlign;
 
 namespace {
 
+// Behind the bars and the tab band: the bars' deep indigo, opaque.
+constexpr platform::Color kBarBack = platform::Color::Hex(0x120E33);
+
 constexpr int kTopTabs = 4;
 constexpr int kBottomTabs = 3;
 constexpr std::array<std::string_view, kTopTabs> kTopCaptions{"All", "New", "Hot", "Favourites"};
@@ -43,9 +46,11 @@ struct MenuLayout {
     Vec2 logoSize{196, 70}, logoPos{0, 8};
 
     // The top tabs under the bar.
-    Vec2 tabSize{168, 84};
-    float topTabsY = 464, topTabStep = 174;
-    float topTabFont = 30;
+    // The top tabs under the bar, on an opaque band that hides rows scrolled past the list's top.
+    Vec2 tabBandSize{720, 104}, tabBandPos{0, 468};
+    Vec2 tabSize{168, 80};
+    float topTabsY = 466, topTabStep = 174;
+    float topTabFont = 25;
 
     // The song list between the tabs and the bottom bar.
     Vec2 listSize{720, 908}, listPos{0, -38};
@@ -61,11 +66,11 @@ struct MenuLayout {
     float statusFont = 33;
     float textLeft = -150, textWidth = 280;
     Vec2 nameSize{280, 72};
-    float nameY = 26, nameFont = 27;
+    float nameY = 36, nameFont = 27;
     Vec2 singerSize{280, 30};
     float singerY = -18, singerFont = 22;
     Vec2 rankSize{52, 32};
-    float rankY = -50, rankFont = 27;
+    float rankY = -51, rankFont = 27;
     Vec2 starSize{120, 40};
     float starX = 60, starFont = 34;
     Vec2 favSize{72, 72}, favPos{166, 0};
@@ -73,10 +78,10 @@ struct MenuLayout {
     Vec2 playSize{136, 92}, playPos{262, 0};
     float playFont = 30;
     Vec2 unlockSize{136, 62}, goldPos{262, 34}, adsPos{262, -34};
-    Vec2 priceCoinSize{34, 34};
-    float priceCoinX = -36, priceCoinFont = 28;
+    Vec2 priceCoinSize{48, 48};
+    float priceCoinX = -34, priceCoinFont = 30;
     Vec2 priceSize{80, 40};
-    float priceX = 16, priceFont = 26;
+    float priceX = 18, priceFont = 26;
     Vec2 adsIconSize{40, 40};
     float adsIconX = -32;
     Vec2 adsTextSize{70, 40};
@@ -153,7 +158,8 @@ GameObject& BuildRow(Kit& kit, GameObject& parent) {
     GameObject& gold = kit.Rect("ButtonGold", row, L.unlockSize, L.goldPos);
     kit.Picture(gold, "Art/UI/ButtonGold");
     IconLabel(kit, gold, "Coin", L.priceCoinSize, {L.priceCoinX, 2}, L.priceCoinFont,
-              "Art/Sheets/Coin");
+              "Art/Sheets/Coin")
+        .SetText("<sprite=0>");
     info.txtPrice = &RowText(kit, gold, "txtPrice", L.priceSize, {L.priceX, 2}, L.priceFont, kInk);
     kit.ButtonOn(gold, [&info] { info.Button_Gold_Click(); });
     info.ButtonGold = &gold;
@@ -188,7 +194,8 @@ Label& Counter(Kit& kit, GameObject& bar, std::string_view name, Vec2 pos, std::
 DataTop& BuildTopBar(Kit& kit, GameObject& root) {
     const MenuLayout& L = kLayout;
     GameObject& bar = kit.Rect("DataTop", root, L.topBarSize, L.topBarPos);
-    kit.Picture(bar, "Art/UI/TopBar");
+    kit.Flat(bar, kBarBack);
+    kit.Picture(kit.Fill("Back", bar), "Art/UI/TopBar");
     auto& top = bar.AddComponent<DataTop>();
     kit.Picture(kit.Rect("Logo", bar, L.logoSize, L.logoPos), "Art/UI/Logo");
     DataManager& data = DataManager::Get();
@@ -200,6 +207,8 @@ DataTop& BuildTopBar(Kit& kit, GameObject& root) {
 
 void BuildTopTabs(Kit& kit, GameObject& page, GameMenuManager& menu) {
     const MenuLayout& L = kLayout;
+    GameObject& band = kit.Rect("TabBand", page, L.tabBandSize, L.tabBandPos);
+    kit.Flat(band, kBarBack);
     for (int i = 0; i < kTopTabs; ++i) {
         const float x = (static_cast<float>(i) - (kTopTabs - 1) / 2.f) * L.topTabStep;
         GameObject& tab = kit.Rect("Tab" + std::to_string(i), page, L.tabSize, {x, L.topTabsY});
@@ -241,7 +250,8 @@ ListLevelV2& BuildSongList(Kit& kit, GameObject& page) {
 void BuildBottomBar(Kit& kit, GameObject& root, GameMenuManager& menu) {
     const MenuLayout& L = kLayout;
     GameObject& bar = kit.Rect("BottomBar", root, L.bottomBarSize, L.bottomBarPos);
-    kit.Picture(bar, "Art/UI/BottomBar");
+    kit.Flat(bar, kBarBack);  // the bar's picture lets a little through; rows must not show
+    kit.Picture(kit.Fill("Back", bar), "Art/UI/BottomBar");
     auto& sheets = bar.AddComponent<TabIconSheets>();
     const platform::IconSheet* all = kit.Sheet("Art/Sheets/TabIcons");
     for (int i = 0; i < kBottomTabs; ++i) {
@@ -292,8 +302,9 @@ MenuScreen BuildMenuScene(Kit& kit, GameObject& root) {
     screen.shopPage = pages[1];
     screen.settingsPage = pages[2];
 
-    BuildTopTabs(kit, *screen.songsPage, *screen.menu);
+    // The list first: the tab band is drawn over rows scrolled past its top.
     screen.list = &BuildSongList(kit, *screen.songsPage);
+    BuildTopTabs(kit, *screen.songsPage, *screen.menu);
     screen.menu->ListLevelMenu = screen.list;
     DataManager::Get().ListLevelMenu = screen.list;
 
