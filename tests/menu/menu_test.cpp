@@ -14,6 +14,7 @@
 #include "platform/render/label.h"
 #include "shell/loader.h"
 #include "support/game_fixture.h"
+#include "support/pointer_driver.h"
 
 namespace keyrain {
 namespace {
@@ -236,6 +237,43 @@ TEST_F(MenuTest, AnAdvertUnlocksTheSongItWasAskedFor) {
     EXPECT_EQ(data.GetLevel(7), 0);
     EXPECT_TRUE(row.ButtonGold->activeSelf());  // still song 7's row, still locked
     EXPECT_EQ(Loader::Get().idPlay(), 3);
+}
+
+// Twenty songs, so the list is longer than its viewport.
+std::vector<std::string> ManyCharts() {
+    return std::vector<std::string>(20, testing::ChartText(100, SingleTiles(4)));
+}
+
+TEST(MenuScroll, ADragGlidesOnAndATapReachesTheRowUnderTheFinger) {
+    GameFixture g(ManyCharts());
+    g.scene.menu->SetActive(true);
+    testing::PointerDriver finger{g.input()};
+    platform::RecyclingListView& view = *ListLevelV2::Get().view();
+    finger.Drag(g.tw, {0, -300}, {0, 0}, 6);
+    const float released = view.scrollOffset();
+    EXPECT_GT(released, 200);
+    g.tw.Run(0.5);
+    EXPECT_GT(view.scrollOffset(), released + 20);  // it glides on after the finger lifts
+    g.tw.Run(6);
+    EXPECT_EQ(view.velocity(), 0);  // and comes to rest
+    // Back to the top, then a tap on the first row's play button starts song 0.
+    view.SetScrollOffset(0);
+    g.tw.Frame();
+    finger.Tap(g.tw, {262, 331});
+    EXPECT_EQ(Loader::Get().idPlay(), 0);
+}
+
+TEST(MenuScroll, TheMouseWheelScrollsTheListOnADesktop) {
+    GameFixture g(ManyCharts(), platform::DeviceKind::Other);
+    g.scene.menu->SetActive(true);
+    platform::RecyclingListView& view = *ListLevelV2::Get().view();
+    g.input().InjectMouseMove(g.input().camera().WorldToScreen({0, 0}));
+    g.input().InjectWheel(-3);  // three notches down the list
+    g.tw.Frame();
+    EXPECT_EQ(view.scrollOffset(), 3 * view.settings().wheelStep);
+    g.input().InjectWheel(5);
+    g.tw.Frame();
+    EXPECT_EQ(view.scrollOffset(), 0);
 }
 
 TEST_F(MenuTest, LoadDataReportsTheMenuReady) {
