@@ -24,6 +24,7 @@ namespace {
 
 // Behind the bars and the tab band: the bars' deep indigo, opaque.
 constexpr platform::Color kBarBack = platform::Color::Hex(0x120E33);
+constexpr platform::Color kBandEdge{0.45f, 0.95f, 1, 0.28f};  // a faint cyan rim under the tabs
 
 constexpr int kTopTabs = 4;
 constexpr int kBottomTabs = 3;
@@ -209,6 +210,8 @@ void BuildTopTabs(Kit& kit, GameObject& page, GameMenuManager& menu) {
     const MenuLayout& L = kLayout;
     GameObject& band = kit.Rect("TabBand", page, L.tabBandSize, L.tabBandPos);
     kit.Flat(band, kBarBack);
+    GameObject& edge = kit.Rect("Edge", band, {L.tabBandSize.x, 2}, {0, -L.tabBandSize.y / 2});
+    kit.Flat(edge, kBandEdge);
     for (int i = 0; i < kTopTabs; ++i) {
         const float x = (static_cast<float>(i) - (kTopTabs - 1) / 2.f) * L.topTabStep;
         GameObject& tab = kit.Rect("Tab" + std::to_string(i), page, L.tabSize, {x, L.topTabsY});

@@ -54,6 +54,21 @@ TEST(MenuShot, RowsShowPlayForFreeSongsAndCoinsForLockedOnes) {
     const platform::Rgba8 gold = PixelAt(image, {262, -141});
     EXPECT_GT(gold.r, gold.b + 60);
     EXPECT_GT(gold.g, gold.b + 20);
+
+    // Scrolled: rows pass under the tab band and the bottom bar, never over them.
+    data.ListLevelMenu->view()->SetScrollOffset(230);
+    g.tw.Frame();
+    g.world().Render();
+    ASSERT_TRUE(device->ReadPixels(image));
+    if (const char* dir = std::getenv("KEYRAIN_SHOT_DIR")) {
+        ASSERT_TRUE(
+            platform::SavePng(image, std::filesystem::path(dir) / "menu_scrolled.png", *g.codec));
+    }
+    for (const platform::Vec2 p : {platform::Vec2{-180, 425}, platform::Vec2{180, -560}}) {
+        const platform::Rgba8 band = PixelAt(image, p);
+        EXPECT_LT(band.r, 0x40) << p.x << ", " << p.y;
+        EXPECT_LT(band.g, 0x40) << p.x << ", " << p.y;
+    }
 }
 
 }  // namespace
