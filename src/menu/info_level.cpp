@@ -93,35 +93,30 @@ void InfoLevel::Button_Play_EG_Click() {
     Loader::Get().LoadToPlay_EG(idLevel);
 }
 
-// An unlocked song (bought elsewhere since this row was drawn) just starts.
+// The lock is read again before any unlock: a song unlocked since the row
+// was drawn (on the results screen, by an advert) is never paid for twice;
+// the row catches up and the song starts.
+bool InfoLevel::CatchUpIfUnlocked() {
+    if (!IsUnlocked()) return false;
+    ReloadLevel();
+    SfxManager::Get().SFX_Play();
+    return true;
+}
+
 void InfoLevel::Button_Ads_Click() {
-    if (IsUnlocked()) {
-        ReloadLevel();
-        Button_Play_Click();
-        return;
-    }
+    if (CatchUpIfUnlocked()) return Loader::Get().LoadToPlay(idLevel);
     SfxManager::Get().SFX_Click();
     if (AdManager* ads = AdManager::TryGet()) ads->ShowAd_Level(*this);
 }
 
 void InfoLevel::Button_Ads_EG_Click() {
-    if (IsUnlocked()) {
-        ReloadLevel();
-        Button_Play_EG_Click();
-        return;
-    }
+    if (CatchUpIfUnlocked()) return Loader::Get().LoadToPlay_EG(idLevel);
     SfxManager::Get().SFX_Click();
     if (AdManager* ads = AdManager::TryGet()) ads->ShowAd_Level_EG(*this);
 }
 
-// The lock is read again first: a song unlocked since the row was drawn
-// (on the results screen, by an advert) is never charged twice.
 bool InfoLevel::BuyWithGold() {
-    if (IsUnlocked()) {
-        ReloadLevel();
-        SfxManager::Get().SFX_Play();
-        return true;
-    }
+    if (CatchUpIfUnlocked()) return true;
     if (!DataManager::Get().isCheckGold(price)) return false;
     UnlockLevel();
     SfxManager::Get().SFX_Unlock();

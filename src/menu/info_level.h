@@ -63,6 +63,7 @@ protected:
 
 private:
     bool IsUnlocked() const;
+    bool CatchUpIfUnlocked();
     void ShowLock(bool unlocked);
     // The coin purchase shared by both forms; true when the song may start.
     bool BuyWithGold();

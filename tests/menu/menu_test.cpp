@@ -174,36 +174,44 @@ TEST_F(MenuTest, HeartTogglesTheStoredFlagAndLeavesTheFavouritesAtOnce) {
     EXPECT_EQ(RowAt(0)->FAV->text(), "<sprite=1>");
 }
 
-TEST_F(MenuTest, BuyingWithCoinsChargesOnceAndStartsTheSong) {
-    data.SetGold(150);
-    InfoLevel& row = RowOf(3);
-    Heard();
-    Press(row.ButtonGold);
-    EXPECT_EQ(data.GetGold(), 50);
-    EXPECT_EQ(data.GetLevel(3), 1);
-    EXPECT_TRUE(row.ButtonPlay->activeSelf());
-    EXPECT_FALSE(row.ButtonGold->activeSelf());
-    EXPECT_EQ(Heard(), std::vector<std::string>{"Sfx/Unlock"});
-    EXPECT_EQ(Loader::Get().idPlay(), 3);
-    // A purchase from a row drawn before the song was unlocked elsewhere charges nothing.
-    InfoLevel& stale = RowOf(4);
-    data.SetLevel(4);
-    stale.Button_Gold_Click();
-    EXPECT_EQ(data.GetGold(), 50);
-    EXPECT_EQ(Loader::Get().idPlay(), 4);
-    EXPECT_TRUE(stale.ButtonPlay->activeSelf());
+TEST_F(MenuTest, ACoinPurchaseTakesThePriceOnlyWhenThereIsEnough) {
+    struct Case {
+        int song, coins;  // songs 3, 4 and 5 cost 100, 120 and 150
+        bool bought;
+    };
+    for (const Case c : {Case{3, 100, true}, Case{4, 119, false}, Case{5, 400, true}}) {
+        data.SetGold(c.coins - data.GetGold());
+        InfoLevel& row = RowOf(c.song);
+        Heard();
+        Press(row.ButtonGold);
+        const int price = kSongs[static_cast<std::size_t>(c.song)].price;
+        EXPECT_EQ(data.GetGold(), c.bought ? c.coins - price : c.coins) << c.song;
+        EXPECT_EQ(data.GetLevel(c.song), c.bought ? 1 : 0);
+        EXPECT_EQ(row.ButtonPlay->activeSelf(), c.bought);
+        EXPECT_EQ(row.ButtonGold->activeSelf(), !c.bought);
+        EXPECT_EQ(Heard(), std::vector<std::string>{c.bought ? "Sfx/Unlock" : "Sfx/GoldNot"});
+        EXPECT_EQ(Loader::Get().idPlay(), c.bought ? c.song : 3);  // the last song started
+    }
 }
 
-TEST_F(MenuTest, TooFewCoinsUnlockNothing) {
-    data.SetGold(99);
+// A row drawn before its song was unlocked (bought, or unlocked on the
+// results screen) still shows the coin button; a tap on it charges nothing.
+TEST_F(MenuTest, ATapOnAStaleCoinButtonChargesNothing) {
+    data.SetGold(500);
     InfoLevel& row = RowOf(3);
-    Heard();
     Press(row.ButtonGold);
-    EXPECT_EQ(data.GetGold(), 99);
-    EXPECT_EQ(data.GetLevel(3), 0);
-    EXPECT_TRUE(row.ButtonGold->activeSelf());
-    EXPECT_EQ(Heard(), std::vector<std::string>{"Sfx/GoldNot"});
-    EXPECT_EQ(Loader::Get().idPlay(), -99);
+    ASSERT_EQ(data.GetGold(), 400);
+    row.Button_Gold_Click();  // a second tap that was already on its way
+    EXPECT_EQ(data.GetGold(), 400);
+    InfoLevel& stale = RowOf(4);
+    data.SetLevel(4);
+    Heard();
+    stale.Button_Gold_Click();
+    EXPECT_EQ(data.GetGold(), 400);
+    EXPECT_EQ(Heard(), std::vector<std::string>{"Sfx/ClickPlay"});
+    EXPECT_EQ(Loader::Get().idPlay(), 4);
+    EXPECT_TRUE(stale.ButtonPlay->activeSelf());
+    EXPECT_FALSE(stale.ButtonGold->activeSelf());
 }
 
 TEST_F(MenuTest, ARowReusedAfterATabSwitchShowsItsNewSongAndIsRefreshed) {
