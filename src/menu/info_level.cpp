@@ -45,32 +45,30 @@ void InfoLevel::ShowLock(bool unlocked) {
     SetActive(ButtonGold, !unlocked);
 }
 
-void InfoLevel::GetDataLevel(std::int32_t id, std::int32_t status) {
+// What both forms show: title, singer, picture. Null for a song the catalogue lacks.
+const InfoDataLevel* InfoLevel::BindSong(std::int32_t id) {
     const InfoDataLevel* level = DataManager::FindLevel(id);
-    if (!level) return;
+    if (!level) return nullptr;
     idLevel = id;
     price = level->price;
-    const bool unlocked = IsUnlocked();
     SetText(NAMESONG, level->nameLevel);
     SetText(SINGER, level->singer);
     SetText(HEAD, Icon(std::min(idLevel, kLastHead)));
+    return level;
+}
+
+void InfoLevel::GetDataLevel(std::int32_t id, std::int32_t status) {
+    const InfoDataLevel* level = BindSong(id);
+    if (!level) return;
     SetText(ID, std::to_string(idLevel + 1));
     SetText(RANK, Icon(level->rank));
     ReloadFav();
-    ShowLock(unlocked);
+    ShowLock(IsUnlocked());
     SetText(STATUS, status != 0 ? Icon(status - 1) : std::string());
 }
 
 void InfoLevel::GetDataLevel_EG(std::int32_t id) {
-    const InfoDataLevel* level = DataManager::FindLevel(id);
-    if (!level) return;
-    idLevel = id;
-    price = level->price;
-    const bool unlocked = IsUnlocked();
-    SetText(NAMESONG, level->nameLevel);
-    SetText(SINGER, level->singer);
-    SetText(HEAD, Icon(std::min(idLevel, kLastHead)));
-    ShowLock(unlocked);
+    if (BindSong(id)) ShowLock(IsUnlocked());
 }
 
 void InfoLevel::ReloadLevel() {

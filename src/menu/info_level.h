@@ -14,6 +14,7 @@ namespace keyrain {
 namespace platform {
 class Label;
 }
+class InfoDataLevel;
 
 class InfoLevel : public platform::Behaviour {
 public:
@@ -62,6 +63,7 @@ protected:
     bool wantsUpdate() const override { return false; }
 
 private:
+    const InfoDataLevel* BindSong(std::int32_t id);
     bool IsUnlocked() const;
     bool CatchUpIfUnlocked();
     void ShowLock(bool unlocked);
