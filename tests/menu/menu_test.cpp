@@ -284,6 +284,29 @@ TEST(MenuScroll, TheMouseWheelScrollsTheListOnADesktop) {
     EXPECT_EQ(view.scrollOffset(), 0);
 }
 
+// The results screen's suggestions: a second list of short rows of every
+// song; the menu's list stays the shared instance the hearts talk to.
+TEST_F(MenuTest, AShortListShowsEverySongWithoutNumberOrBadges) {
+    platform::GameObject& obj = g.world().CreateObject("Suggestions", g.scene.root);
+    obj.transform().MakeRect({720, 1280});
+    obj.AddComponent<platform::RecyclingListView>();
+    auto& shortList = obj.AddComponent<ListLevelV2>();
+    shortList.isMenu = false;
+    shortList.rowTemplate = list.rowTemplate;
+    shortList.LoadDataEG();
+    EXPECT_EQ(&ListLevelV2::Get(), &list);
+    EXPECT_EQ(shortList.Data.count(), static_cast<int>(kSongs.size()));
+    auto* h = static_cast<MyListItemViewsHolder*>(shortList.view()->FindHolder(6));
+    ASSERT_NE(h, nullptr);
+    const InfoLevel& row = *h->infoLevel;
+    EXPECT_EQ(row.NAMESONG->text(), "Song 6");
+    EXPECT_EQ(row.txtPrice->text(), "200");
+    EXPECT_TRUE(row.ButtonGold->activeSelf());
+    EXPECT_TRUE(row.ButtonAds->activeSelf());
+    EXPECT_EQ(row.ID->text(), "");
+    EXPECT_EQ(row.STATUS->text(), "");
+}
+
 TEST_F(MenuTest, LoadDataReportsTheMenuReady) {
     menu.isLoadDone = false;
     menu.LoadData();
