@@ -1,6 +1,7 @@
 #include "ads/ad_manager.h"
 
 #include "gameplay/game_play_manager.h"
+#include "menu/info_level.h"
 #include "menu/popup_ads_gold.h"
 #include "play_ui/scene_continues.h"
 #include "shell/load_open.h"
@@ -28,6 +29,23 @@ void AdManager::ShowAd_Continues() {
 void AdManager::ShowAd_CoinTop() {
     Invoke("CoinTop", 0.f, [this] {
         if (AdsCoinTop) AdsCoinTop->AdsDone_CoinTop();
+    });
+}
+
+void AdManager::ShowAd_Level(InfoLevel& infoLV) {
+    RewardLevel(infoLV, &InfoLevel::AdsDone_Unlock);
+}
+
+void AdManager::ShowAd_Level_EG(InfoLevel& infoLV) {
+    RewardLevel(infoLV, &InfoLevel::AdsDone_Unlock_EG);
+}
+
+void AdManager::RewardLevel(InfoLevel& infoLV, void (InfoLevel::*done)(std::int32_t)) {
+    const platform::ObjectHandle row = infoLV.gameObject().handle();
+    const std::int32_t idLevel = infoLV.idLevel;
+    Invoke("RewardLevel", 0.f, [this, row, idLevel, done] {
+        if (platform::GameObject* o = world().Resolve(row))
+            if (auto* info = o->GetComponent<InfoLevel>()) (info->*done)(idLevel);
     });
 }
 

@@ -6,11 +6,14 @@
 // it with TryGet() and say what happens when there is none.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/behaviour.h"
 
 namespace keyrain {
 
 class PopupAdsGold;
+class InfoLevel;
 
 class AdManager : public platform::Behaviour, public platform::Singleton<AdManager> {
 public:
@@ -33,12 +36,17 @@ public:
     void ShowAd_Continues();
     // The end-of-run interstitial; the results open when it has closed.
     void ShowAd_EndGame();
+    // Rewards 0 and 1: unlock the song a row shows (menu, results screen).
+    // The song is taken now: by the reward the row may show another one.
+    void ShowAd_Level(InfoLevel& infoLV);
+    void ShowAd_Level_EG(InfoLevel& infoLV);
 
 protected:
     void Awake() override { RegisterInstance(); }
 
 private:
     platform::Routine RequestAll();
+    void RewardLevel(InfoLevel& infoLV, void (InfoLevel::*done)(std::int32_t));
 };
 
 }  // namespace keyrain

@@ -1,20 +1,57 @@
-// The menu: its top tabs drive the song list, its bottom tabs switch pages,
-// and it tells start-up when it is ready.
+// The menu: its top tabs switch the song list between all, new, hot and
+// favourite songs, its bottom tabs switch whole pages, and it tells start-up
+// when it is ready. The selected tabs last as long as the app.
 #pragma once
+
+#include <cstdint>
+#include <vector>
 
 #include "platform/core/behaviour.h"
 
 namespace keyrain {
 
+namespace platform {
+class Label;
+}
+class ListLevelV2;
+
 class GameMenuManager : public platform::Behaviour, public platform::Singleton<GameMenuManager> {
 public:
+    // Index for index, one per tab (from the scene).
+    std::vector<platform::GameObject*> lstFrameOn;
+    std::vector<platform::GameObject*> lstFrameOn_Bot;
+    std::vector<platform::Label*> lstTextOn;
+    std::vector<platform::Label*> lstTextOn_Bot;
+    std::vector<platform::GameObject*> lstSceneBot;
+    ListLevelV2* ListLevelMenu = nullptr;
+    std::int32_t idMenuToped = 0;
+    std::int32_t idMenuBoted = 0;
     bool isLoadDone = false;
 
-    // Clears isLoadDone and readies the menu; isLoadDone turns true when it is.
-    void LoadData() { isLoadDone = true; }
+    static constexpr float kCaptionOn = 1;
+    static constexpr float kCaptionOff = 0.5f;
+
+    // Clears isLoadDone and starts SpawnLevel, which sets it when the menu is ready.
+    void LoadData();
+    platform::Routine SpawnLevel();
+
+    // Tab numbers outside the tabs there are are ignored.
+    void ButtonMenuTop(std::int32_t idMenu);
+    void ButtonMenuBottom(std::int32_t idMenu);
 
 protected:
     void Awake() override { RegisterInstance(); }
+};
+
+// The top bar with the coin and star counters.
+class DataTop : public platform::Behaviour, public platform::Singleton<DataTop> {
+public:
+    // Showing also refreshes the counters from the store.
+    void ShowOrHide(bool isShow);
+
+protected:
+    void Awake() override { RegisterInstance(); }
+    bool wantsUpdate() const override { return false; }
 };
 
 }  // namespace keyrain

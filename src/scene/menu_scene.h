@@ -1,11 +1,15 @@
-// The menu screen: song list with its tabs, the top bar and the bottom pages.
+// The menu screen: the top bar, the song list with its top tabs, and one page
+// per bottom tab (songs, shop, settings).
 #pragma once
 
 #include "platform/core/object.h"
 
 namespace keyrain {
 class GameMenuManager;
-}
+class SettingManager;
+class ListLevelV2;
+class DataTop;
+}  // namespace keyrain
 
 namespace keyrain::scene {
 
@@ -14,9 +18,16 @@ class Kit;
 struct MenuScreen {
     platform::GameObject* root = nullptr;  // hidden until start-up or the loader uncovers it
     GameMenuManager* menu = nullptr;
+    ListLevelV2* list = nullptr;
+    DataTop* top = nullptr;
+    platform::GameObject* songsPage = nullptr;
+    platform::GameObject* shopPage = nullptr;  // empty until the shop is built
+    platform::GameObject* settingsPage = nullptr;
+    SettingManager* settings = nullptr;  // the settings page's manager
 };
 
 // Built hidden under the canvas `root`, beneath the play field's curtain.
+// Points the data manager at the list and the top bar's counters.
 MenuScreen BuildMenuScene(Kit& kit, platform::GameObject& root);
 
 }  // namespace keyrain::scene

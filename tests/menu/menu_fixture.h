@@ -9,11 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "menu/game_menu_manager.h"
+#include "menu/setting_manager.h"
 #include "platform/audio/audio_recording.h"
 #include "platform/device/device.h"
 #include "platform/device/haptics.h"
 #include "scene/scene_kit.h"
-#include "scene/settings_scene.h"
 #include "support/game_fixture.h"
 
 namespace keyrain::testing {
@@ -37,12 +38,11 @@ struct MenuFixture {
     platform::RecordingLinkOpener& links = UseOpener<platform::RecordingLinkOpener>();
     SettingManager& settings = BuildPage();
 
-    // The page under the menu, shown, with the popups and the message box over it.
+    // The menu's settings page, shown, with the popups and the message box over it.
     SettingManager& BuildPage() {
-        scene::Kit kit(g.world());
-        platform::GameObject& page = kit.Fill("SettingsPage", *g.scene.menu);
         g.scene.menu->SetActive(true);
-        return scene::BuildSettingsPage(kit, page);
+        GameMenuManager::Get().ButtonMenuBottom(2);
+        return *g.scene.root->Find("Menu/SettingsPage")->GetComponent<SettingManager>();
     }
 
     // Links go to `opener` from now on.

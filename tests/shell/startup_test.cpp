@@ -20,7 +20,7 @@ using testing::GameFixture;
 GameFixture StartUp(int songs = 3) {
     std::vector<std::string> charts(static_cast<std::size_t>(songs),
                                     testing::ChartText(100, testing::SingleTiles(6)));
-    return GameFixture(charts, platform::DeviceKind::Android, nullptr, /*startUp=*/true);
+    return GameFixture(charts, platform::DeviceKind::Android, nullptr, {}, /*startUp=*/true);
 }
 
 // The menu is uncovered: start-up is over and the loader's curtain is gone.

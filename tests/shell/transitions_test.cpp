@@ -186,7 +186,7 @@ TEST(Loader, ReplayCoversThenPlaysTheReplayedRunToItsResults) {
 
 TEST(Loader, ABrokenChartShowsTheMessageAndGoesBackToTheMenu) {
     GameFixture g({testing::ChartText(100, testing::SingleTiles(6)), "not a chart"},
-                  platform::DeviceKind::Android, nullptr, /*startUp=*/true);
+                  platform::DeviceKind::Android, nullptr, {}, /*startUp=*/true);
     ASSERT_TRUE(g.RunUntil([&] { return LOADOPEN::TryGet() == nullptr && AtMenu(g); }, 5));
     auto& store = static_cast<platform::MemorySettingsStore&>(*g.services.store);
     const std::size_t keys = store.size();

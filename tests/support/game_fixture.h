@@ -59,16 +59,24 @@ inline std::vector<TestTile> SingleTiles(int n, int tick = 100) {
     return tiles;
 }
 
+// How the test catalogue lists a song: status 0 plain, 1 new, 2 hot.
+struct TestSong {
+    int status = 0;
+    int price = 100;
+};
+
 class GameFixture {
 public:
     // charts[i] is the chart text of song i (raw file content).
     // With no charts the game's own catalogue and charts from the build are used.
     // `audio` replaces the recording backend (it must outlive the fixture).
-    // With `startUp` the game boots into the menu and reads the catalogue
-    // itself; otherwise the fixture reads it, as a --song run does.
+    // songs[i], where given, sets song i's catalogue status and price. With
+    // `startUp` the game boots into the menu and reads the catalogue itself;
+    // otherwise the fixture reads it, as a --song run does.
     explicit GameFixture(const std::vector<std::string>& charts,
                          platform::DeviceKind kind = platform::DeviceKind::Android,
-                         platform::AudioBackend* audio = nullptr, bool startUp = false) {
+                         platform::AudioBackend* audio = nullptr,
+                         const std::vector<TestSong>& songs = {}, bool startUp = false) {
         char tmpl[] = "/tmp/keyrain-game-XXXXXX";
         dir_ = mkdtemp(tmpl);
         std::filesystem::create_directories(dir_ / "Data");
@@ -76,12 +84,13 @@ public:
         nlohmann::json levels = nlohmann::json::array();
         for (std::size_t i = 0; i < charts.size(); ++i) {
             const std::string name = "Song " + std::to_string(i);
+            const TestSong song = i < songs.size() ? songs[i] : TestSong{};
             levels.push_back({{"id", i + 1},
                               {"name", name},
                               {"singer", "Test"},
-                              {"status", 0},
+                              {"status", song.status},
                               {"rank", 0},
-                              {"price", 100}});
+                              {"price", song.price}});
             std::ofstream(dir_ / "metadata" / ("Test-" + name)) << charts[i];
         }
         if (!charts.empty())

@@ -1,0 +1,91 @@
+#include "menu/game_menu_manager.h"
+
+#include "audio/sfx_manager.h"
+#include "data/data_manager.h"
+#include "menu/list_level_v2.h"
+#include "platform/core/tween.h"
+#include "platform/render/label.h"
+
+namespace keyrain {
+
+namespace {
+
+template <class T>
+T* At(const std::vector<T*>& list, std::int32_t i) {
+    return i >= 0 && static_cast<std::size_t>(i) < list.size() ? list[static_cast<std::size_t>(i)]
+                                                               : nullptr;
+}
+
+void SetActive(platform::GameObject* obj, bool on) {
+    if (obj) obj->SetActive(on);
+}
+
+// At once, and no running fade may overwrite it afterwards.
+void SetAlphaNow(platform::Label* label, float alpha) {
+    if (!label) return;
+    label->world().system<platform::Tweens>().Kill(label->gameObject());
+    label->SetAlpha(alpha);
+}
+
+void SetText(platform::Label* label, std::string_view text) {
+    if (label) label->SetText(text);
+}
+
+}  // namespace
+
+void GameMenuManager::LoadData() {
+    isLoadDone = false;
+    StartRoutine("SpawnLevel", SpawnLevel());
+}
+
+platform::Routine GameMenuManager::SpawnLevel() {
+    isLoadDone = true;
+    co_return;
+}
+
+void GameMenuManager::ButtonMenuTop(std::int32_t idMenu) {
+    if (idMenu == idMenuToped) return;
+    if (idMenu < 0 || static_cast<std::size_t>(idMenu) >= lstFrameOn.size()) return;
+    SfxManager::Get().SFX_ClickPage();
+    SetActive(At(lstFrameOn, idMenu), true);
+    SetActive(At(lstFrameOn, idMenuToped), false);
+    SetAlphaNow(At(lstTextOn, idMenu), kCaptionOn);
+    SetAlphaNow(At(lstTextOn, idMenuToped), kCaptionOff);
+    idMenuToped = idMenu;
+    if (!ListLevelMenu) return;
+    switch (idMenu) {
+        case 1:
+            ListLevelMenu->LoadLevel_New();
+            break;
+        case 2:
+            ListLevelMenu->LoadLevel_Hot();
+            break;
+        case 3:
+            ListLevelMenu->LoadLevel_Fav();
+            break;
+        default:
+            ListLevelMenu->LoadLevel_All();
+            break;
+    }
+}
+
+void GameMenuManager::ButtonMenuBottom(std::int32_t idMenu) {
+    if (idMenu == idMenuBoted) return;
+    if (idMenu < 0 || static_cast<std::size_t>(idMenu) >= lstSceneBot.size()) return;
+    SfxManager::Get().SFX_Click_Status();
+    SetActive(At(lstFrameOn_Bot, idMenu), true);
+    SetActive(At(lstFrameOn_Bot, idMenuBoted), false);
+    SetText(At(lstTextOn_Bot, idMenu), "<sprite=1>");
+    SetText(At(lstTextOn_Bot, idMenuBoted), "<sprite=0>");
+    SetActive(At(lstSceneBot, idMenu), true);
+    SetActive(At(lstSceneBot, idMenuBoted), false);
+    idMenuBoted = idMenu;
+    if (idMenu == 0) DataManager::Get().LoadDataMoney();
+}
+
+void DataTop::ShowOrHide(bool isShow) {
+    gameObject().SetActive(isShow);
+    if (isShow) DataManager::Get().LoadDataMoney();
+}
+
+}  // namespace keyrain
