@@ -10,6 +10,7 @@
 #include "menu/theme_manager.h"
 #include "play_ui/effect_on_game.h"
 #include "play_ui/scene_continues.h"
+#include "play_ui/scene_end_game.h"
 
 namespace keyrain {
 
@@ -18,7 +19,7 @@ platform::Input& AutoPlay::input() const {
 }
 
 void AutoPlay::Awake() {
-    input().SetDeviceKind(platform::DeviceKind::Android);
+    ownKind_ = input().deviceKind();
 }
 
 void AutoPlay::Tap(platform::Vec2 w, const InfoNode* holdUntilPassed) {
@@ -56,6 +57,12 @@ void AutoPlay::Update(float dt) {
     ReleaseFingers();
     SpawnNode* spawner = &SpawnNode::Get();
     GamePlayManager* run = &GamePlayManager::Get();
+    // It plays with fingers, during a run only: the menus and the results
+    // keep the device's own pointer, so a player picks what it plays next.
+    const bool onField = run->gameObject().activeInHierarchy() &&
+                         !SceneEndGame::Get().gameObject().activeInHierarchy();
+    input().SetDeviceKind(onField ? platform::DeviceKind::Android : ownKind_);
+    if (!onField) return;
 
     // Start the run, or take the continue offer.
     if (ThemeManager* theme = run->Theming;

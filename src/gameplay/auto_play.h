@@ -40,6 +40,7 @@ private:
     // Frame a tile of the pool was pressed in, until the press has landed (0: none pending).
     std::array<std::uint64_t, 8> pressedAt_{};
     std::uint64_t uiPressFrame_ = 0;
+    platform::DeviceKind ownKind_ = platform::DeviceKind::Other;
 };
 
 }  // namespace keyrain

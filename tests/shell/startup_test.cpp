@@ -6,8 +6,12 @@
 
 #include "ads/ad_manager.h"
 #include "audio/music_manager.h"
+#include "gameplay/auto_play.h"
+#include "gameplay/play_manager.h"
+#include "platform/input/input.h"
 #include "platform/render/image.h"
 #include "platform/render/label.h"
+#include "play_ui/scene_end_game.h"
 #include "shell/load_open.h"
 #include "shell/loader.h"
 #include "support/game_fixture.h"
@@ -104,6 +108,29 @@ TEST(StartUp, AWaitThatNeverEndsIsCapped) {
         ASSERT_TRUE(g.RunUntil([&] { return AtMenu(g); }, 1.1)) << c.what;
         EXPECT_EQ(DataManager::listLevels.size(), 1u) << c.what;
     }
+}
+
+}  // namespace
+}  // namespace keyrain
+
+namespace keyrain {
+namespace {
+
+// Autoplay presses with fingers during a run only; the menu and the results
+// keep the desktop's mouse, so a player can still pick songs and go home.
+TEST(StartUp, AutoplayLeavesTheMenuToTheDevicesOwnPointer) {
+    std::vector<std::string> charts(2, testing::ChartText(100, testing::SingleTiles(6)));
+    GameFixture g(charts, platform::DeviceKind::Other, nullptr, {}, /*startUp=*/true);
+    g.world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
+    auto& input = g.world().system<platform::Input>();
+    ASSERT_TRUE(g.RunUntil([&] { return AtMenu(g); }, 10));
+    EXPECT_EQ(input.deviceKind(), platform::DeviceKind::Other);
+    Loader::Get().LoadToPlay(0);
+    ASSERT_TRUE(g.RunUntil([&] { return PlayManager::isActiveTouch; }, 10));
+    EXPECT_EQ(input.deviceKind(), platform::DeviceKind::Android);
+    ASSERT_TRUE(g.RunUntil([&] { return g.scene.results->gameObject().activeInHierarchy(); }, 60));
+    g.tw.Frame();
+    EXPECT_EQ(input.deviceKind(), platform::DeviceKind::Other);
 }
 
 }  // namespace
