@@ -16,7 +16,7 @@ void InfoOngame::LoadData(std::int32_t idLevel) {
     DataManager& data = DataManager::Get();
     if (txtHightScore)
         txtHightScore->SetText(
-            "Hightscore: " + std::to_string(data.GetLevel_HightScore(idLevel)) +
+            "High score: " + std::to_string(data.GetLevel_HightScore(idLevel)) +
             "     <size=45><sprite=" + std::to_string(data.GetLevel_BestStar(idLevel)) + ">");
 }
 
