@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ads/ad_manager.h"
+#include "ads/ads_manager.h"
 #include "audio/sfx_manager.h"
 #include "data/data_manager.h"
 #include "gameplay/play_manager.h"
@@ -94,7 +94,7 @@ void GamePlayManager::START_GAMEPLAY() {
     SpawnNode::Get().isRunNotes = true;
     InfoOngame::Get().Disable();
     PlayManager::isActiveTouch = true;
-    if (AdManager* ads = AdManager::TryGet()) ads->Hide_Banner();  // none with adverts off
+    if (AdsManager* ads = AdsManager::TryGet()) ads->Hide_Banner();  // none with adverts off
 }
 
 void GamePlayManager::RestartGame() {
@@ -172,7 +172,7 @@ void GamePlayManager::LoseContinues() {
 void GamePlayManager::ShowEndGame_Ads() {
     ++iCountAds;
     // Every other decline goes through an interstitial; with adverts off, straight on.
-    AdManager* ads = AdManager::TryGet();
+    AdsManager* ads = AdsManager::TryGet();
     if (iCountAds % 2 != 0 || !ads)
         ShowEndGame_Scene();
     else

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "ads/ad_manager.h"
+#include "ads/ads_manager.h"
 #include "audio/sfx_manager.h"
 #include "data/data_manager.h"
 #include "menu/list_level_v2.h"
@@ -104,13 +104,13 @@ bool InfoLevel::CatchUpIfUnlocked() {
 void InfoLevel::Button_Ads_Click() {
     if (CatchUpIfUnlocked()) return Loader::Get().LoadToPlay(idLevel);
     SfxManager::Get().SFX_Click();
-    if (AdManager* ads = AdManager::TryGet()) ads->ShowAd_Level(*this);
+    if (AdsManager* ads = AdsManager::TryGet()) ads->ShowAd_Level(*this);
 }
 
 void InfoLevel::Button_Ads_EG_Click() {
     if (CatchUpIfUnlocked()) return Loader::Get().LoadToPlay_EG(idLevel);
     SfxManager::Get().SFX_Click();
-    if (AdManager* ads = AdManager::TryGet()) ads->ShowAd_Level_EG(*this);
+    if (AdsManager* ads = AdsManager::TryGet()) ads->ShowAd_Level_EG(*this);
 }
 
 bool InfoLevel::BuyWithGold() {

@@ -1,6 +1,6 @@
 #include "menu/popup_ads_gold.h"
 
-#include "ads/ad_manager.h"
+#include "ads/ads_manager.h"
 #include "audio/sfx_manager.h"
 #include "data/data_manager.h"
 
@@ -8,12 +8,12 @@ namespace keyrain {
 
 namespace {
 void HideBanner() {
-    if (AdManager* ads = AdManager::TryGet()) ads->Hide_Banner();
+    if (AdsManager* ads = AdsManager::TryGet()) ads->Hide_Banner();
 }
 }  // namespace
 
 void PopupAdsGold::Show() {
-    if (AdManager* ads = AdManager::TryGet()) ads->Show_Banner();
+    if (AdsManager* ads = AdsManager::TryGet()) ads->Show_Banner();
     PopIn(kTimeShow);
 }
 
@@ -32,7 +32,7 @@ void PopupAdsGold::Hide_Click() {
 void PopupAdsGold::ButtonAds_Click() {
     SfxManager::Get().SFX_Click();
     HideBanner();
-    if (AdManager* ads = AdManager::TryGet()) ads->ShowAd_CoinTop();
+    if (AdsManager* ads = AdsManager::TryGet()) ads->ShowAd_CoinTop();
 }
 
 void PopupAdsGold::AdsDone_CoinTop() {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ads/ad_manager.h"
+#include "ads/ads_manager.h"
 #include "audio/sfx_manager.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/spawn_node.h"
@@ -24,7 +24,7 @@ void SceneContinues::Start() {
 void SceneContinues::Show() {
     rectNothank->gameObject().SetActive(false);
     gameObject().SetActive(true);
-    if (AdManager* ads = AdManager::TryGet()) ads->Show_Banner();  // none with adverts off
+    if (AdsManager* ads = AdsManager::TryGet()) ads->Show_Banner();  // none with adverts off
     world()
         .system<platform::Tweens>()
         .To(BarContinues->gameObject(), platform::graphic_channel::FillAmount(*BarContinues), 0.f,
@@ -50,7 +50,7 @@ platform::Routine SceneContinues::CountDown() {
 void SceneContinues::ButtonAds_Click() {
     SfxManager::Get().SFX_Click();
     // With adverts off there is no advert to watch, so no reward: the offer stays.
-    if (AdManager* ads = AdManager::TryGet()) {
+    if (AdsManager* ads = AdsManager::TryGet()) {
         ads->Hide_Banner();
         ads->ShowAd_Continues();
     }
@@ -64,7 +64,7 @@ void SceneContinues::AdsDone_Reward() {
 
 void SceneContinues::ButtonClose_Click() {
     SfxManager::Get().SFX_Click();
-    if (AdManager* ads = AdManager::TryGet()) ads->Hide_Banner();
+    if (AdsManager* ads = AdsManager::TryGet()) ads->Hide_Banner();
     GamePlayManager::Get().ShowEndGame_Ads();
     Close();
 }

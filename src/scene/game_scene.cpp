@@ -3,7 +3,7 @@
 #include <cassert>
 #include <string>
 
-#include "ads/ad_manager.h"
+#include "ads/ads_manager.h"
 #include "audio/music_manager.h"
 #include "audio/sfx_manager.h"
 #include "data/data_manager.h"
@@ -64,7 +64,7 @@ void BuildManagers(platform::World& world, const SceneSettings& settings, GameSc
     scene.music->aSource->SetClip(world.system<platform::AudioSystem>().Load("Music/MainMusic"));
     scene.music->aSource->SetLoop(true);
     scene.ads = &world.CreateObject("Ads", &managers);
-    scene.ads->AddComponent<AdManager>();
+    scene.ads->AddComponent<AdsManager>();
     scene.touch = &managers.AddComponent<PlayManager>();
     // The whole field shows in any window; the rest is bars.
     world.system<platform::Renderer>().scaler().mode = platform::ScreenMatchMode::FitInside;
@@ -119,7 +119,7 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     // The popups over the menu and the field, under the curtain and the message box.
     const Popups popups = BuildPopupScene(kit, root);
     scene.data->puRate = popups.rate;
-    scene.data->puAdsGold = AdManager::Get().AdsCoinTop = popups.adsGold;
+    scene.data->puAdsGold = AdsManager::Get().AdsCoinTop = popups.adsGold;
     scene.loader = &BuildLoaderScene(kit, root, *menu.root, *play.field);
     Loader* loader = scene.loader;
     play.run->onLoadFailed = [loader](const std::string& message) {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "ads/ad_manager.h"
+#include "ads/ads_manager.h"
 #include "audio/music_manager.h"
 #include "data/data_manager.h"
 #include "menu/game_menu_manager.h"
@@ -71,7 +71,7 @@ platform::Routine LOADOPEN::Loading() {
     if (cgLoadOpen) cgLoadOpen->gameObject().SetActive(true);
     if (ADS) ADS->SetActive(true);
     // The ad manager moves the bar from 10 to 40 % as the adverts load or are given up.
-    if (AdManager* ads = AdManager::TryGet()) {
+    if (AdsManager* ads = AdsManager::TryGet()) {
         ads->LoadData();
         for (int frame = 0; !ads->isLoadDone && frame < kWaitFrames; ++frame)
             co_await platform::NextFrame{};

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ads/ad_manager.h"
+#include "ads/ads_manager.h"
 #include "audio/music_manager.h"
 #include "data/data_manager.h"
 #include "gameplay/game_play_manager.h"
@@ -60,7 +60,8 @@ platform::Tween Loader::CoverCurtain(float seconds, float from) {
 void Loader::UncoverCurtain(float seconds, bool showBanner) {
     auto done = [this, showBanner] {
         if (showBanner)
-            if (AdManager* ads = AdManager::TryGet()) ads->Show_Banner();  // none with adverts off
+            if (AdsManager* ads = AdsManager::TryGet())
+                ads->Show_Banner();  // none with adverts off
         gameObject().SetActive(false);
     };
     if (!imgLoader) {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ads/ad_manager.h"
+#include "ads/ads_manager.h"
 #include "data/data_manager.h"
 #include "menu/menu_fixture.h"
 #include "menu/popup_ads_gold.h"
@@ -16,7 +16,7 @@ struct CoinPopupsTest : ::testing::Test, testing::MenuFixture {
     DataManager& data = *g.scene.data;
     ShowPopup& rate = *data.puRate;
     PopupAdsGold& gold = *data.puAdsGold;
-    AdManager& ads = AdManager::Get();
+    AdsManager& ads = AdsManager::Get();
 
     // Fully popped in: whole, opaque and taking presses.
     static bool Open(const PopupPanel& p) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/ad_manager.h"
+#include "ads/ads_manager.h"
 #include "audio/music_manager.h"
 #include "gameplay/auto_play.h"
 #include "gameplay/play_manager.h"
@@ -87,8 +87,9 @@ TEST(StartUp, AWaitThatNeverEndsIsCapped) {
         int percent;  // the bar's target at the end
     };
     const Case cases[] = {
-        {"the adverts never answer", [] { return AdManager::Get().IsRoutineRunning("RequestAll"); },
-         [](GameFixture&) { AdManager::Get().StopAllRoutines(); }, 30},
+        {"the adverts never answer",
+         [] { return AdsManager::Get().IsRoutineRunning("RequestAll"); },
+         [](GameFixture&) { AdsManager::Get().StopAllRoutines(); }, 30},
         {"the bar's animation is killed", [] { return LOADOPEN::Get().TotalPercent == 10; },
          [](GameFixture& g) {
              g.world().system<platform::Tweens>().Kill(LOADOPEN::Get().BarLoadOnGame->gameObject());

@@ -1,4 +1,4 @@
-#include "ads/ad_manager.h"
+#include "ads/ads_manager.h"
 
 #include "gameplay/game_play_manager.h"
 #include "menu/info_level.h"
@@ -8,12 +8,12 @@
 
 namespace keyrain {
 
-void AdManager::LoadData() {
+void AdsManager::LoadData() {
     isLoadDone = false;
     StartRoutine("RequestAll", RequestAll());
 }
 
-platform::Routine AdManager::RequestAll() {
+platform::Routine AdsManager::RequestAll() {
     for (int format = 0; format < 3; ++format) {
         co_await platform::WaitSeconds{0.05f};
         if (LOADOPEN* open = LOADOPEN::TryGet()) open->SetLoader(10);
@@ -22,25 +22,25 @@ platform::Routine AdManager::RequestAll() {
 }
 
 // Rewards and closings arrive on a later frame, as they would from the network.
-void AdManager::ShowAd_Continues() {
+void AdsManager::ShowAd_Continues() {
     Invoke("Reward", 0.f, [] { SceneContinues::Get().AdsDone_Reward(); });
 }
 
-void AdManager::ShowAd_CoinTop() {
+void AdsManager::ShowAd_CoinTop() {
     Invoke("CoinTop", 0.f, [this] {
         if (AdsCoinTop) AdsCoinTop->AdsDone_CoinTop();
     });
 }
 
-void AdManager::ShowAd_Level(InfoLevel& infoLV) {
+void AdsManager::ShowAd_Level(InfoLevel& infoLV) {
     RewardLevel(infoLV, &InfoLevel::AdsDone_Unlock);
 }
 
-void AdManager::ShowAd_Level_EG(InfoLevel& infoLV) {
+void AdsManager::ShowAd_Level_EG(InfoLevel& infoLV) {
     RewardLevel(infoLV, &InfoLevel::AdsDone_Unlock_EG);
 }
 
-void AdManager::RewardLevel(InfoLevel& infoLV, void (InfoLevel::*done)(std::int32_t)) {
+void AdsManager::RewardLevel(InfoLevel& infoLV, void (InfoLevel::*done)(std::int32_t)) {
     const platform::ObjectHandle row = infoLV.gameObject().handle();
     const std::int32_t idLevel = infoLV.idLevel;
     Invoke("RewardLevel", 0.f, [this, row, idLevel, done] {
@@ -49,7 +49,7 @@ void AdManager::RewardLevel(InfoLevel& infoLV, void (InfoLevel::*done)(std::int3
     });
 }
 
-void AdManager::ShowAd_EndGame() {
+void AdsManager::ShowAd_EndGame() {
     Invoke("EndGame", 0.f, [] { GamePlayManager::Get().ShowEndGame_Scene(); });
 }
 

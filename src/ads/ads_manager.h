@@ -15,7 +15,7 @@ namespace keyrain {
 class PopupAdsGold;
 class InfoLevel;
 
-class AdManager : public platform::Behaviour, public platform::Singleton<AdManager> {
+class AdsManager : public platform::Behaviour, public platform::Singleton<AdsManager> {
 public:
     // The start-up adverts are finished (loaded or given up).
     bool isLoadDone = false;
