@@ -13,7 +13,10 @@
 #include "platform/core/world.h"
 #include "platform/device/haptics.h"
 #include "platform/input/input.h"
+#include "platform/input/ui_input.h"
+#include "platform/render/image.h"
 #include "platform/render/label.h"
+#include "platform/render/sprite.h"
 #include "scene/game_scene.h"
 #include "shell/loader.h"
 #include "shell/session_state.h"
@@ -67,7 +70,8 @@ bool ParseNumber(const std::string& text, double& out) {
 std::size_t QueryLength(const std::vector<std::string>& words, std::size_t at) {
     if (at >= words.size()) return 0;
     const std::string& q = words[at];
-    if (q == "label" || q == "active" || q == "store") return at + 1 < words.size() ? 2 : 0;
+    if (q == "label" || q == "active" || q == "picture" || q == "store")
+        return at + 1 < words.size() ? 2 : 0;
     for (std::string_view bare : {"screen", "coins", "stars", "progress", "songs", "sounds",
                                   "played", "music", "haptics", "elapsed", "busy"})
         if (q == bare) return 1;
@@ -90,7 +94,9 @@ std::string CheckStep(const std::vector<std::string>& w) {
     const std::string& cmd = w[0];
     const std::size_t n = w.size();
     double number = 0;
-    if (cmd == "tap" || cmd == "shot") return n == 2 ? "" : cmd + " takes one word";
+    if (cmd == "tap")
+        return n == 2 || (n == 3 && w[2] == "twice") ? "" : "tap PATH, or tap PATH twice";
+    if (cmd == "shot") return n == 2 ? "" : "shot takes one word";
     if (cmd == "mark") return n == 1 ? "" : "mark takes nothing";
     if (cmd == "dump") return n <= 2 ? "" : "dump takes at most a path";
     if (cmd == "autoplay")
@@ -112,14 +118,17 @@ std::string CheckStep(const std::vector<std::string>& w) {
     return "unknown command '" + cmd + "'";
 }
 
-// Whether `words` holds `part` as whole words (at spaces or the ends).
+// Whether `text` holds `part` as whole words (at spaces or the ends); a
+// trailing * stands for the rest of a word ("SoundNotes/*").
 bool HasWords(std::string_view text, std::string_view part) {
     if (part.empty()) return true;
+    const bool prefix = part.ends_with('*');
+    if (prefix) part.remove_suffix(1);
     for (std::size_t at = text.find(part); at != std::string_view::npos;
          at = text.find(part, at + 1)) {
         const bool startOk = at == 0 || text[at - 1] == ' ';
         const std::size_t end = at + part.size();
-        if (startOk && (end == text.size() || text[end] == ' ')) return true;
+        if (startOk && (prefix || end == text.size() || text[end] == ' ')) return true;
     }
     return false;
 }
@@ -185,6 +194,19 @@ GameObject* FindUnder(platform::World& world, GameObject* from, std::string_view
         if (!from) return nullptr;
     }
     return from;
+}
+
+std::string PathOf(const GameObject& object) {
+    std::string path = object.name();
+    for (const GameObject* p = object.parent(); p; p = p->parent())
+        path = p->name() + "/" + path;
+    return path;
+}
+
+std::string Seconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", s);
+    return text;
 }
 
 std::string Join(const std::vector<std::string>& words, std::size_t from = 0) {
@@ -277,30 +299,52 @@ ScriptSession::Outcome ScriptSession::Run(const ScriptStep& step) {
 }
 
 ScriptSession::Outcome ScriptSession::Tap(const ScriptStep& step) {
-    GameObject* target = FindScriptObject(app_.world(), scene_.root, step.words[1]);
-    if (!pointerDown_) {
+    platform::Input& input = app_.world().system<platform::Input>();
+    if (pressesDone_ == 0 && !pointerDown_) {
+        GameObject* target = FindScriptObject(app_.world(), scene_.root, step.words[1]);
         if (!target) return Fail(step, "no such object");
         if (!target->activeInHierarchy()) return Fail(step, "it is not shown");
+        const platform::Vec2 world = target->transform().position().xy();
+        // Only the first press of a double tap must land: the second may meet what the first
+        // opened.
+        if (std::string why = WhyMissed(*target, world); !why.empty()) return Fail(step, why);
+        tapAt_ = input.camera().WorldToScreen(world);
     }
-    platform::Input& input = app_.world().system<platform::Input>();
-    const platform::Vec2 at =
-        target ? input.camera().WorldToScreen(target->transform().position().xy()) : tapAt_;
     // As a finger on a touch device, else as the mouse.
+    const bool touch = input.isTouchDevice();
     if (!pointerDown_) {
-        tapAt_ = at;
-        if (input.isTouchDevice())
+        if (touch)
             input.InjectTouchDown(kScriptFinger, tapAt_);
         else
             input.InjectMouseDown(tapAt_);
         pointerDown_ = true;
         return Outcome::Again;
     }
-    if (input.isTouchDevice())
+    if (touch)
         input.InjectTouchUp(kScriptFinger, tapAt_);
     else
         input.InjectMouseUp(tapAt_);
     pointerDown_ = false;
+    const int presses = step.words.size() > 2 ? 2 : 1;
+    if (++pressesDone_ < presses) return Outcome::Again;
+    pressesDone_ = 0;
     return Outcome::Next;
+}
+
+std::string ScriptSession::WhyMissed(const GameObject& target, platform::Vec2 world) const {
+    const auto* events = app_.world().findSystem<platform::UiEvents>();
+    const platform::UiTarget* hit = events ? events->HitTest(world) : nullptr;
+    if (!hit) return "nothing takes a press there";
+    const GameObject& on = hit->gameObject();
+    auto within = [](const GameObject& inner, const GameObject& outer) {
+        for (const GameObject* o = &inner; o; o = o->parent())
+            if (o == &outer) return true;
+        return false;
+    };
+    if (!within(on, target) && !within(target, on)) return "the press would land on " + PathOf(on);
+    if (const auto* button = on.GetComponent<platform::Button>(); button && !button->interactable())
+        return PathOf(on) + " takes no presses now";
+    return {};
 }
 
 ScriptSession::Outcome ScriptSession::Wait(const ScriptStep& step) {
@@ -318,8 +362,8 @@ ScriptSession::Outcome ScriptSession::Wait(const ScriptStep& step) {
     if (Holds(step, check, actual, error)) return Outcome::Next;
     if (!error.empty()) return Fail(step, error);
     if (now - stepStart_ >= within - 1e-9)
-        return Fail(step, "still not so after " + std::to_string(within) + " s: it reads \"" +
-                              actual + "\"");
+        return Fail(step,
+                    "still not so after " + Seconds(within) + " s: it reads \"" + actual + "\"");
     return Outcome::Again;
 }
 
@@ -368,9 +412,15 @@ void ScriptSession::Mark() {
 std::string ScriptSession::Query(const std::vector<std::string>& words, std::size_t at) const {
     const std::string& q = words[at];
     platform::World& world = app_.world();
-    if (q == "label" || q == "active") {
+    if (q == "label" || q == "active" || q == "picture") {
         GameObject* obj = FindScriptObject(world, scene_.root, words[at + 1]);
         if (q == "active") return !obj ? "missing" : obj->activeInHierarchy() ? "yes" : "no";
+        if (q == "picture") {
+            const auto* image = obj ? obj->GetComponent<platform::Image>() : nullptr;
+            const platform::SpriteCache* sprites = world.services().sprites;
+            if (!image || !sprites) return !obj ? "(no object)" : "(no image)";
+            return std::string(sprites->NameOf(image->sprite()));
+        }
         const auto* label = obj ? obj->GetComponent<platform::Label>() : nullptr;
         return !obj ? "(no object)" : label ? label->text() : "(no label)";
     }
@@ -420,6 +470,10 @@ std::string ScriptSession::Query(const std::vector<std::string>& words, std::siz
 bool ScriptSession::Resolve(const std::string& value, std::string& out, std::string& error) const {
     if (value.empty() || value[0] != '$') {
         out = value;
+        return true;
+    }
+    if (auto kept = kept_.find(std::string_view(value).substr(1)); kept != kept_.end()) {
+        out = kept->second;  // a kept value as it read, words and all
         return true;
     }
     // Terms of $name or whole numbers, joined by + and -.

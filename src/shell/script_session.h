@@ -1,7 +1,8 @@
 // A scripted session: the real game driven by a small text script through the
 // same input path as a player, one step a line:
 //
-//   tap PATH                     press and release over the object (two frames)
+//   tap PATH [twice]             press and release over the object (two frames a
+//                                press); fails when the press would land elsewhere
 //   wait SECONDS                 let simulated time pass
 //   wait QUERY OP VALUE [within S]   until it holds; fails after S seconds (default 10)
 //   expect QUERY OP VALUE        must hold now
@@ -19,12 +20,14 @@
 // Text; of several matches a shown one wins. Words are split at spaces;
 // "double quotes" keep them together; # starts a comment.
 //
-// QUERY: label PATH | active PATH (yes, no, missing) | screen | coins | stars |
+// QUERY: label PATH | active PATH (yes, no, missing) | picture PATH (the
+// image's sprite) | screen | coins | stars |
 // store KEY | progress (every stored value) | songs (the menu list's song
 // numbers) | sounds (clips heard since mark) | played (started, heard or not) |
 // music (audible, muted, stopped) | haptics (pulses since mark) | elapsed
 // (seconds since mark) | busy (a transition runs: yes, no).
-// OP: is, not, has (a word or words of it), lacks, atleast N, near N TOLERANCE.
+// OP: is, not, has (a word or words of it; a trailing * ends a word anywhere),
+// lacks, atleast N, near N TOLERANCE.
 #pragma once
 
 #include <cstdint>
@@ -84,6 +87,8 @@ private:
     Outcome Wait(const ScriptStep& step);
     Outcome Expect(const ScriptStep& step);
     Outcome Shot(const ScriptStep& step);
+    // Why a press at `world` would not reach `target`, or empty.
+    std::string WhyMissed(const platform::GameObject& target, platform::Vec2 world) const;
     void Autoplay(bool on);
     void Dump(const platform::GameObject& object, const std::string& path) const;
     // The query's value as text; `words` start at the query's name.
@@ -106,6 +111,7 @@ private:
     // The step in progress: a tap's pointer, a wait's deadline.
     static constexpr std::int64_t kScriptFinger = 900;  // clear of the autoplay's fingers
     bool pointerDown_ = false;
+    int pressesDone_ = 0;
     platform::Vec2 tapAt_{};  // screen pixels of the press
     double stepStart_ = -1;
     // Since the last mark.
