@@ -10,6 +10,7 @@
 #include "menu/list_level_v2.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_recording.h"
+#include "platform/core/scene_query.h"
 #include "platform/core/world.h"
 #include "platform/device/haptics.h"
 #include "platform/input/input.h"
@@ -70,7 +71,7 @@ bool ParseNumber(const std::string& text, double& out) {
 std::size_t QueryLength(const std::vector<std::string>& words, std::size_t at) {
     if (at >= words.size()) return 0;
     const std::string& q = words[at];
-    if (q == "label" || q == "active" || q == "picture" || q == "store")
+    if (q == "label" || q == "active" || q == "onscreen" || q == "picture" || q == "store")
         return at + 1 < words.size() ? 2 : 0;
     for (std::string_view bare : {"screen", "coins", "stars", "progress", "songs", "sounds",
                                   "played", "music", "haptics", "elapsed", "busy"})
@@ -401,6 +402,21 @@ void ScriptSession::Dump(const GameObject& object, const std::string& path) cons
         Dump(object.child(i), path + "/" + object.child(i).name());
 }
 
+bool ScriptSession::WithinWindow(const GameObject& object) const {
+    if (!object.activeInHierarchy()) return false;
+    const platform::Camera& camera = app_.world().system<platform::Input>().camera();
+    const platform::Rect r =
+        platform::WorldRect(object.transform(), object.transform().localRect());
+    const platform::Vec2 size = camera.screenSize();
+    for (platform::Vec2 corner : {platform::Vec2{r.x, r.y}, platform::Vec2{r.xMax(), r.yMax()}}) {
+        const platform::Vec2 px = camera.WorldToScreen(corner);
+        constexpr float kSlack = 0.5f;  // rounding at the window's edge
+        if (px.x < -kSlack || px.y < -kSlack || px.x > size.x + kSlack || px.y > size.y + kSlack)
+            return false;
+    }
+    return true;
+}
+
 void ScriptSession::Mark() {
     markTime_ = app_.world().time();
     if (auto* rec = dynamic_cast<platform::RecordingBackend*>(app_.services().audio.get()))
@@ -412,9 +428,10 @@ void ScriptSession::Mark() {
 std::string ScriptSession::Query(const std::vector<std::string>& words, std::size_t at) const {
     const std::string& q = words[at];
     platform::World& world = app_.world();
-    if (q == "label" || q == "active" || q == "picture") {
+    if (q == "label" || q == "active" || q == "onscreen" || q == "picture") {
         GameObject* obj = FindScriptObject(world, scene_.root, words[at + 1]);
         if (q == "active") return !obj ? "missing" : obj->activeInHierarchy() ? "yes" : "no";
+        if (q == "onscreen") return !obj ? "missing" : WithinWindow(*obj) ? "yes" : "no";
         if (q == "picture") {
             const auto* image = obj ? obj->GetComponent<platform::Image>() : nullptr;
             const platform::SpriteCache* sprites = world.services().sprites;

@@ -20,8 +20,8 @@
 // Text; of several matches a shown one wins. Words are split at spaces;
 // "double quotes" keep them together; # starts a comment.
 //
-// QUERY: label PATH | active PATH (yes, no, missing) | picture PATH (the
-// image's sprite) | screen | coins | stars |
+// QUERY: label PATH | active PATH (yes, no, missing) | onscreen PATH (shown
+// and wholly inside the window) | picture PATH (the image's sprite) | screen | coins | stars |
 // store KEY | progress (every stored value) | songs (the menu list's song
 // numbers) | sounds (clips heard since mark) | played (started, heard or not) |
 // music (audible, muted, stopped) | haptics (pulses since mark) | elapsed
@@ -89,6 +89,8 @@ private:
     Outcome Shot(const ScriptStep& step);
     // Why a press at `world` would not reach `target`, or empty.
     std::string WhyMissed(const platform::GameObject& target, platform::Vec2 world) const;
+    // Shown, with its whole rectangle inside the window.
+    bool WithinWindow(const platform::GameObject& object) const;
     void Autoplay(bool on);
     void Dump(const platform::GameObject& object, const std::string& path) const;
     // The query's value as text; `words` start at the query's name.
