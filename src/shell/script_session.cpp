@@ -108,6 +108,10 @@ std::string CheckStep(const std::vector<std::string>& w) {
         return ParseNumber(w[1], number) && number >= 0 ? "" : "wait SECONDS";
     if (cmd == "wait" || cmd == "expect") {
         const std::size_t q = QueryLength(w, 1);
+        if (q == 0 && n > 1 &&
+            (w[1] == "label" || w[1] == "active" || w[1] == "onscreen" || w[1] == "picture" ||
+             w[1] == "store"))
+            return w[1] + " needs a path or key";
         if (q == 0) return "unknown query '" + (n > 1 ? w[1] : std::string()) + "'";
         const std::size_t c = CheckLength(w, 1 + q);
         if (c == 0) return "the query needs a check: is, not, has, lacks, atleast N or near N TOL";
