@@ -315,17 +315,17 @@ ScriptSession::Outcome ScriptSession::Tap(const ScriptStep& step) {
         if (std::string why = WhyMissed(*target, world); !why.empty()) return Fail(step, why);
         tapAt_ = input.camera().WorldToScreen(world);
     }
-    // As a finger on a touch device, else as the mouse.
-    const bool touch = input.isTouchDevice();
+    // As a finger on a touch device, else as the mouse; the release goes the way the press did.
     if (!pointerDown_) {
-        if (touch)
+        tapTouch_ = input.isTouchDevice();
+        if (tapTouch_)
             input.InjectTouchDown(kScriptFinger, tapAt_);
         else
             input.InjectMouseDown(tapAt_);
         pointerDown_ = true;
         return Outcome::Again;
     }
-    if (touch)
+    if (tapTouch_)
         input.InjectTouchUp(kScriptFinger, tapAt_);
     else
         input.InjectMouseUp(tapAt_);

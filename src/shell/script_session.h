@@ -113,6 +113,7 @@ private:
     // The step in progress: a tap's pointer, a wait's deadline.
     static constexpr std::int64_t kScriptFinger = 900;  // clear of the autoplay's fingers
     bool pointerDown_ = false;
+    bool tapTouch_ = false;  // the press went down as a finger
     int pressesDone_ = 0;
     platform::Vec2 tapAt_{};  // screen pixels of the press
     double stepStart_ = -1;
