@@ -269,7 +269,7 @@ void ScriptSession::Frame() {
         // A tap ends its frame: the next press is seen in a later input stage.
         if (step.words[0] == "tap") return;
     }
-    app_.RequestQuit(0);
+    if (failure_.empty()) app_.RequestQuit(0);
 }
 
 ScriptSession::Outcome ScriptSession::Fail(const ScriptStep& step, const std::string& why) {
