@@ -7,6 +7,7 @@
 #include "menu/show_popup.h"
 #include "platform/render/graphic.h"
 #include "scene/scene_kit.h"
+#include "shell/back_router.h"
 #include "shell/game_manager.h"
 
 namespace keyrain::scene {
@@ -112,12 +113,27 @@ PopupAdsGold& FreeCoins(Kit& kit, GameObject& root) {
     return gold;
 }
 
+ShowPopup& QuitPrompt(Kit& kit, GameObject& root) {
+    GameObject* card = nullptr;
+    auto& quit = Popup<ShowPopup>(kit, root, "PopupQuit", "Leave Keyrain?", kInk, card);
+    Text(kit, *card, "Your songs, stars and coins are kept for next time.");
+    Button(kit, *card, "Stay", kLayout.acceptY, "Art/UI/ButtonGreen", "Keep playing",
+           [&quit] { quit.Hide_Click(); });
+    Button(kit, *card, "Quit", kLayout.declineY, "Art/UI/ButtonGrey", "Quit", [&quit] {
+        SfxManager::Get().SFX_Click();
+        quit.Hide();
+        BackRouter::Get().Quit();
+    });
+    return quit;
+}
+
 }  // namespace
 
 Popups BuildPopupScene(Kit& kit, GameObject& root) {
     Popups popups;
     popups.rate = &RatePrompt(kit, root);
     popups.adsGold = &FreeCoins(kit, root);
+    popups.quit = &QuitPrompt(kit, root);
     return popups;
 }
 
