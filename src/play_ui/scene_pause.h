@@ -22,7 +22,7 @@ class Label;
 
 class ScenePause : public platform::Behaviour, public platform::Singleton<ScenePause> {
 public:
-    platform::GameObject* PanelPause = nullptr;  // the panel with Resume and Home
+    platform::GameObject* PanelPause = nullptr;   // the panel with Resume and Home
     platform::GameObject* CountResume = nullptr;  // the 3, 2, 1 before the column moves
     platform::Label* txtCountResume = nullptr;
     static constexpr float kCountStep = 0.5f;  // seconds each number shows

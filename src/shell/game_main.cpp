@@ -217,8 +217,7 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
         }
         const bool back =
             key.key == platform::KeyEvent::Key::Escape || key.key == platform::KeyEvent::Key::Back;
-        if (key.down && !back && s->continues &&
-            s->continues->gameObject().activeInHierarchy()) {
+        if (key.down && !back && s->continues && s->continues->gameObject().activeInHierarchy()) {
             s->continues->ButtonAds_Click();
             return true;
         }
