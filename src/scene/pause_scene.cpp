@@ -25,8 +25,9 @@ struct PauseLayout {
     // The count back in, big in the middle of the field.
     Vec2 countBackSize{220, 220};
     float countFont = 150;
-    // The hints: under the start button before a run, high over the column after a continue.
-    Vec2 hintSize{640, 72}, howToPos{0, -470}, goOnPos{0, 300};
+    // The hints, low on the field: under the start button, and under the standing column
+    // after a continue (the missed tile is lifted back above the tap line).
+    Vec2 hintSize{640, 72}, hintPos{0, -470};
     float hintFont = 30;
 };
 constexpr PauseLayout kLayout;
@@ -48,8 +49,8 @@ RunOverlays BuildPauseScene(Kit& kit, GameObject& field) {
     GameObject& hints = kit.Fill("Hints", field);
     out.hint = &hints.AddComponent<PlayHint>();
     out.hint->HowTo =
-        &HintLine(kit, hints, "HowTo", kLayout.howToPos, "Tap the tiles, hold the long ones");
-    out.hint->GoOn = &HintLine(kit, hints, "GoOn", kLayout.goOnPos, "Tap the tile to go on");
+        &HintLine(kit, hints, "HowTo", kLayout.hintPos, "Tap the tiles, hold the long ones");
+    out.hint->GoOn = &HintLine(kit, hints, "GoOn", kLayout.hintPos, "Tap the tile to go on");
 
     GameObject& holder = kit.Fill("Pause", field);
     auto& pause = holder.AddComponent<ScenePause>();
