@@ -2,17 +2,12 @@
 
 #include "data/data_manager.h"
 #include "gameplay/spawn_node.h"
+#include "play_ui/shown.h"
 
 namespace keyrain {
 
-namespace {
-void SetActive(platform::GameObject* obj, bool active) {
-    if (obj) obj->SetActive(active);
-}
-bool Shown(const platform::GameObject* obj) {
-    return obj && obj->activeSelf();
-}
-}  // namespace
+using ui::SetActive;
+using ui::Shown;
 
 void PlayHint::ShowReady() {
     SetActive(GoOn, false);

@@ -7,18 +7,13 @@
 #include "menu/theme_manager.h"
 #include "platform/input/input.h"
 #include "platform/render/label.h"
+#include "play_ui/shown.h"
 #include "shell/loader.h"
 
 namespace keyrain {
 
-namespace {
-void SetActive(platform::GameObject* obj, bool active) {
-    if (obj) obj->SetActive(active);
-}
-bool Shown(const platform::GameObject* obj) {
-    return obj && obj->activeSelf();
-}
-}  // namespace
+using ui::SetActive;
+using ui::Shown;
 
 ScenePause::Stand ScenePause::RunStand() const {
     const GamePlayManager& run = GamePlayManager::Get();

@@ -24,14 +24,8 @@ namespace {
 
 using testing::GameFixture;
 
-bool Loaded() {
-    ThemeManager* theme = GamePlayManager::Get().Theming;
-    return theme && theme->ButtonStart->activeInHierarchy() && !Loader::Get().isBusy();
-}
-
 void Load(GameFixture& g) {
-    g.scene.loader->LoadToPlay(0);
-    ASSERT_TRUE(g.RunUntil([] { return Loaded(); }, 2)) << "the song never finished loading";
+    ASSERT_TRUE(g.LoadSong(0)) << "the song never finished loading";
 }
 
 void Click(GameFixture& g, std::string_view path) {
@@ -129,7 +123,7 @@ TEST(Pause, NotesStillDueAndAHeldLongTileAreLetGoAndNothingSoundsWhilePaused) {
     InfoNode& first = *SpawnNode::Get().lstNotesPool[0];
     InfoNode& held = *SpawnNode::Get().lstNotesPool[1];
     ASSERT_TRUE(held.isLongNote);
-    g.Tap(GamePlayManager::Get().Theming->ButtonStart->transform().position().xy(), 9);
+    g.PressStart();
     // Both tiles in view: the first one near the tap line, the long one above it.
     ASSERT_TRUE(g.RunUntil([&] { return first.transform().position().y < -150; }, 3));
     g.Tap(first.transform().position().xy() + platform::Vec2{0, 20}, 1);
@@ -171,8 +165,7 @@ TEST(Pause, HomeLeavesTheRunForTheMenuAndStoresNothing) {
     Escape(g);
     g.tw.Frame();
     Click(g, "GAMEPLAY/Pause/PanelPause/Card/Home");
-    ASSERT_TRUE(
-        g.RunUntil([&] { return g.scene.menu->activeSelf() && !g.scene.loader->isBusy(); }, 2));
+    ASSERT_TRUE(g.RunUntil([&] { return g.AtMenu(); }, 2));
     EXPECT_FALSE(g.scene.gameplay->activeSelf());
     EXPECT_FALSE(g.scene.pause->isPaused());
     EXPECT_FALSE(shown) << "no results for a run that did not end";
@@ -207,7 +200,7 @@ TEST(Pause, WhereNothingMovesBackOpensThePanelAndResumeClosesItAtOnce) {
 TEST(Pause, AMissTheContinueOfferAndTheEndOfASongAreNotPaused) {
     GameFixture g({testing::ChartText(100, testing::SingleTiles(12))});
     Load(g);
-    g.Tap(GamePlayManager::Get().Theming->ButtonStart->transform().position().xy(), 9);
+    g.PressStart();
     ScenePause& pause = *g.scene.pause;
     // Nobody plays: the first tile is missed and the offer opens.
     ASSERT_TRUE(g.RunUntil([] { return !SpawnNode::Get().isRunNotes; }, 5));
@@ -248,7 +241,7 @@ TEST(Hints, TheHowToLineShowsOnTheFirstRunEverUntilItStarts) {
               "Tap the tiles, hold the long ones");
     g.RunUntil([] { return false; }, 1);
     EXPECT_TRUE(hint.HowTo->activeInHierarchy()) << "it waits for the player";
-    g.Tap(GamePlayManager::Get().Theming->ButtonStart->transform().position().xy(), 9);
+    g.PressStart();
     EXPECT_FALSE(hint.HowTo->activeSelf());
     EXPECT_TRUE(DataManager::Get().Get_HowTo_Seen());
 
@@ -256,8 +249,7 @@ TEST(Hints, TheHowToLineShowsOnTheFirstRunEverUntilItStarts) {
     Escape(g);
     g.tw.Frame();
     Click(g, "GAMEPLAY/Pause/PanelPause/Card/Home");
-    ASSERT_TRUE(
-        g.RunUntil([&] { return g.scene.menu->activeSelf() && !Loader::Get().isBusy(); }, 2));
+    ASSERT_TRUE(g.RunUntil([&] { return g.AtMenu(); }, 2));
     Load(g);
     EXPECT_FALSE(hint.HowTo->activeSelf());
 }
@@ -266,7 +258,7 @@ TEST(Hints, AfterAContinueTheGoOnLineShowsUntilAPressSetsTheColumnGoing) {
     GameFixture g({testing::ChartText(100, testing::SingleTiles(12))});
     PlayHint& hint = *g.scene.hint;
     Load(g);
-    g.Tap(GamePlayManager::Get().Theming->ButtonStart->transform().position().xy(), 9);
+    g.PressStart();
     ASSERT_TRUE(g.RunUntil([&] { return g.scene.continues->gameObject().activeSelf(); }, 5));
     EXPECT_FALSE(hint.GoOn->activeSelf()) << "not over the offer";
     g.scene.continues->AdsDone_Reward();

@@ -39,14 +39,8 @@ void MissAndOffer(GameFixture& g) {
 }
 
 void ToRun(GameFixture& g) {
-    g.scene.loader->LoadToPlay(0);
-    ASSERT_TRUE(g.RunUntil(
-        [] {
-            ThemeManager* t = GamePlayManager::Get().Theming;
-            return t && t->ButtonStart->activeSelf() && !Loader::Get().isBusy();
-        },
-        2));
-    g.Tap(GamePlayManager::Get().Theming->ButtonStart->transform().position().xy(), 9);
+    ASSERT_TRUE(g.LoadSong(0));
+    g.PressStart();
 }
 
 TEST(Back, GoesToTheScreenOnTopAndDoesWhatItsOwnCloseWouldDo) {
