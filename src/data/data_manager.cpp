@@ -116,6 +116,12 @@ void DataManager::Set_Rate_Show(std::int32_t value) {
 std::int32_t DataManager::Get_Rate_Show() const {
     return Get(KEY_RATE_SHOW);
 }
+void DataManager::Set_HowTo_Seen() {
+    Set(KEY_HOWTO_SEEN, 1);
+}
+bool DataManager::Get_HowTo_Seen() const {
+    return Get(KEY_HOWTO_SEEN) != 0;
+}
 std::int32_t DataManager::GetGold() const {
     return Get(KEY_MONEY_GOLD);
 }

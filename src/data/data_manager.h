@@ -53,6 +53,8 @@ public:
     const std::string KEY_RATE = "KEY_RATE";
     const std::string KEY_RATE_SHOW = "KEY_RATE_SHOW";
     const std::string KEY_RATE_COUNT = "KEY_RATE_COUNT";
+    // 1 once the player has started a first run (the how-to-play line is shown until then).
+    const std::string KEY_HOWTO_SEEN = "KEY_HOWTO_SEEN";
 
     const std::int32_t Version;
     const std::int32_t VersionRate;
@@ -91,6 +93,8 @@ public:
     std::int32_t Get_Rate_Count() const;
     void Set_Rate_Show(std::int32_t value);
     std::int32_t Get_Rate_Show() const;
+    void Set_HowTo_Seen();
+    bool Get_HowTo_Seen() const;
     std::int32_t GetGold() const;
     std::int32_t GetStar() const;
     void SetGold(std::int32_t plus);

@@ -13,6 +13,7 @@
 #include "play_ui/font_number.h"
 #include "play_ui/gold_win_down.h"
 #include "play_ui/info_ongame.h"
+#include "play_ui/play_hint.h"
 #include "play_ui/scene_continues.h"
 #include "play_ui/scene_end_game.h"
 #include "shell/loader.h"
@@ -63,6 +64,7 @@ platform::Routine GamePlayManager::LoadPlay() {
     while (!GoldWinDown::isLoadDone)
         co_await platform::NextFrame{};
     SpawnTheme();
+    if (PlayHint* hint = PlayHint::TryGet()) hint->ShowReady();
     Loader::Get().LoadPlayDone();
 }
 
@@ -94,6 +96,7 @@ void GamePlayManager::START_GAMEPLAY() {
     SpawnNode::Get().isRunNotes = true;
     InfoOngame::Get().Disable();
     PlayManager::isActiveTouch = true;
+    if (PlayHint* hint = PlayHint::TryGet()) hint->FirstTap();
     if (AdsManager* ads = AdsManager::TryGet()) ads->Hide_Banner();  // none with adverts off
 }
 
@@ -111,6 +114,7 @@ platform::Routine GamePlayManager::LoadRestart() {
     while (!GoldWinDown::isLoadDone)
         co_await platform::NextFrame{};
     Theming->LoadData();
+    if (PlayHint* hint = PlayHint::TryGet()) hint->ShowReady();
     Loader::Get().LoadRestartDone();
 }
 
@@ -182,6 +186,18 @@ void GamePlayManager::ShowEndGame_Ads() {
 void GamePlayManager::ShowEndGame_Scene() {
     if (EndGame) EndGame->SetActive(true);
     SceneEndGame::Get().ShowEndGame(idLevel, iScore, iStar);
+}
+
+void GamePlayManager::AbandonRun() {
+    CancelInvoke("EndNoteWin");
+    SpawnNode& spawner = SpawnNode::Get();
+    spawner.isRunNotes = false;
+    spawner.SetPaused(true);  // drops the notes still due
+    spawner.isPaused = false;
+    PlayManager::isActiveTouch = false;
+    PlayManager::Get().ReleaseAll();
+    if (PlayHint* hint = PlayHint::TryGet()) hint->HideAll();
+    ResetDataGamePlay();
 }
 
 void GamePlayManager::ResetDataGamePlay() {

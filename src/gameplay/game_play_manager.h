@@ -71,6 +71,9 @@ public:
     void ShowEndGame_Ads();
     void ShowEndGame_Scene();
     void ResetDataGamePlay();
+    // Leaves a run that did not end (Home from the pause): the column stops,
+    // fingers are let go, nothing is stored.
+    void AbandonRun();
 
 protected:
     void Awake() override { RegisterInstance(); }

@@ -62,6 +62,8 @@ public:
     void TouchUpNode();
     void StopTouchLong();
     void PlaySound();
+    // Drops the notes still waiting to sound after a press (a pause or leaving the run).
+    void CancelDelayedNotes() { StopRoutine("delayKeyChild"); }
     void NhapNhayLose();
 
     void OnTriggerExit2D(platform::BoxCollider& other) override;

@@ -49,6 +49,16 @@ void PlayManager::KeyLane(int lane, bool down) {
     keyQueue_[keyCount_++] = {static_cast<std::int8_t>(lane), down};
 }
 
+void PlayManager::ReleaseAll() {
+    for (const infoTouch& t : lstTouches)
+        t.Node->TouchUpNode();
+    if (NodeTouch) NodeTouch->TouchUpNode();
+    lstTouches.clear();
+    lstTouchOther.clear();
+    NodeTouch = nullptr;
+    keyCount_ = 0;
+}
+
 void PlayManager::Update(float) {
     // Keys let go always release what they hold, as a lifted finger would.
     for (std::size_t i = 0; i < keyCount_; ++i) {

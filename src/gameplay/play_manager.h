@@ -37,6 +37,9 @@ public:
     static constexpr int kLanes = 4;
     // Lane keys (0..3, left to right) going down and up, taken at the next update.
     void KeyLane(int lane, bool down);
+    // As if every finger and key were lifted: held tiles are let go and
+    // forgotten (a pause, or leaving a run).
+    void ReleaseAll();
 
 protected:
     void Awake() override;

@@ -105,7 +105,7 @@ void SpawnNode::GenData() {
 }
 
 void SpawnNode::Update(float dt) {
-    if (isRunNotes) transform().Translate({0, -Speed * dt, 0});
+    if (isRunNotes && !isPaused) transform().Translate({0, -Speed * dt, 0});
 }
 
 void SpawnNode::SpawnNext(InfoNode& iNode) {
@@ -163,6 +163,13 @@ void SpawnNode::Restart() {
     idNodeShowed = numPool;
     PlaceColumnAtStart();
     isLoadDone = true;
+}
+
+void SpawnNode::SetPaused(bool paused) {
+    isPaused = paused;
+    if (!paused) return;
+    for (InfoNode* node : lstNotesPool)
+        node->CancelDelayedNotes();
 }
 
 void SpawnNode::SetTheme(const platform::Sprite* sprDefault, const platform::Sprite* sprLong,

@@ -29,6 +29,8 @@ public:
     std::vector<InfoNode*> lstNotesPool;
     std::vector<InfoDataTiles> lstTiles;
     bool isRunNotes = false;
+    // Paused: the column stands, though tiles that already left are still judged.
+    bool isPaused = false;
     float Speed = 1500;
     std::int32_t idLevel = 0;
     static inline bool isLoadDone = false;
@@ -47,6 +49,8 @@ public:
     void CollLose(std::int32_t pos, InfoNode& nodeLose);
     void Continues();
     void Restart();
+    // Stops or restarts the column's scrolling; pausing drops the notes still due to sound.
+    void SetPaused(bool paused);
     void SetTheme(const platform::Sprite* sprDefault, const platform::Sprite* sprLong,
                   const platform::Sprite* sprTap);
 

@@ -9,6 +9,7 @@
 #include "platform/render/graphic_channels.h"
 #include "platform/render/image.h"
 #include "platform/render/label.h"
+#include "play_ui/play_hint.h"
 
 namespace keyrain {
 
@@ -59,6 +60,7 @@ void SceneContinues::ButtonAds_Click() {
 void SceneContinues::AdsDone_Reward() {
     SfxManager::Get().SFX_Receive();
     SpawnNode::Get().Continues();
+    if (PlayHint* hint = PlayHint::TryGet()) hint->ShowGoOn();
     Close();
 }
 

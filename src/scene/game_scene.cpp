@@ -15,14 +15,17 @@
 #include "platform/render/renderer.h"
 #include "play_ui/scene_continues.h"
 #include "play_ui/scene_end_game.h"
+#include "scene/back_steps.h"
 #include "scene/continue_scene.h"
 #include "scene/loader_scene.h"
 #include "scene/menu_scene.h"
 #include "scene/message_scene.h"
+#include "scene/pause_scene.h"
 #include "scene/popup_scene.h"
 #include "scene/results_scene.h"
 #include "scene/scene_kit.h"
 #include "scene/startup_scene.h"
+#include "shell/back_router.h"
 #include "shell/game_manager.h"
 #include "shell/load_open.h"
 #include "shell/loader.h"
@@ -66,6 +69,7 @@ void BuildManagers(platform::World& world, const SceneSettings& settings, GameSc
     scene.ads = &world.CreateObject("Ads", &managers);
     scene.ads->AddComponent<AdsManager>();
     scene.touch = &managers.AddComponent<PlayManager>();
+    scene.back = &managers.AddComponent<BackRouter>();
     // The whole field shows in any window; the rest is bars.
     world.system<platform::Renderer>().scaler().mode = platform::ScreenMatchMode::FitInside;
     managers.AddComponent<UiTablet>();
@@ -110,6 +114,9 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     scene.effects = play.effects;
 
     // The panels over the field; the run opens them.
+    const RunOverlays overlays = BuildPauseScene(kit, *play.field);
+    scene.pause = overlays.pause;
+    scene.hint = overlays.hint;
     scene.continues = &BuildContinueScene(kit, *play.field);
     play.run->Continues = &scene.continues->gameObject();
     scene.results = &BuildResultsScene(kit, *play.field);
@@ -118,7 +125,9 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
 
     // The popups over the menu and the field, under the curtain and the message box.
     const Popups popups = BuildPopupScene(kit, root);
-    scene.data->puRate = popups.rate;
+    scene.data->puRate = scene.ratePrompt = popups.rate;
+    scene.adsGold = popups.adsGold;
+    scene.quitPrompt = popups.quit;
     scene.data->puAdsGold = AdsManager::Get().AdsCoinTop = popups.adsGold;
     scene.loader = &BuildLoaderScene(kit, root, *menu.root, *play.field);
     Loader* loader = scene.loader;
@@ -128,6 +137,7 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     if (settings.startUp) BuildStartUp(world, kit, scene);
     scene.message = &BuildMessageScene(kit, root);
     scene.messagePanel = &scene.message->gameObject();
+    AddBackSteps(scene);
     return scene;
 }
 

@@ -24,6 +24,11 @@ class GoldWinDown;
 class MessageBox;
 class GameMenuManager;
 class LOADOPEN;
+class ScenePause;
+class PlayHint;
+class ShowPopup;
+class PopupAdsGold;
+class BackRouter;
 }  // namespace keyrain
 
 namespace keyrain::scene {
@@ -59,6 +64,12 @@ struct GameScene {
     MessageBox* message = nullptr;
     platform::GameObject* ads = nullptr;  // the adverts' object
     LOADOPEN* startup = nullptr;          // the start-up screen, while it runs
+    ScenePause* pause = nullptr;
+    PlayHint* hint = nullptr;
+    ShowPopup* ratePrompt = nullptr;
+    PopupAdsGold* adsGold = nullptr;
+    ShowPopup* quitPrompt = nullptr;
+    BackRouter* back = nullptr;  // Escape and the back key; its onQuit is the app's to set
 };
 
 // Needs world.services() set up (resources, store, sprites, fonts; audio through AudioSystem).

@@ -12,6 +12,7 @@
 #include "platform/render/sprite.h"
 #include "scene/scene_kit.h"
 #include "scene/settings_scene.h"
+#include "shell/screen_adaptation.h"
 
 namespace keyrain::scene {
 
@@ -196,6 +197,7 @@ Label& Counter(Kit& kit, GameObject& bar, std::string_view name, Vec2 pos, std::
 DataTop& BuildTopBar(Kit& kit, GameObject& root) {
     const MenuLayout& L = kLayout;
     GameObject& bar = kit.Rect("DataTop", root, L.topBarSize, L.topBarPos);
+    bar.AddComponent<UiTaiTho>();  // clear of a notch, and everything under it with it
     kit.Flat(bar, kBarBack);
     kit.Picture(kit.Fill("Back", bar), "Art/UI/TopBar");
     auto& top = bar.AddComponent<DataTop>();
@@ -210,12 +212,14 @@ DataTop& BuildTopBar(Kit& kit, GameObject& root) {
 void BuildTopTabs(Kit& kit, GameObject& page, GameMenuManager& menu) {
     const MenuLayout& L = kLayout;
     GameObject& band = kit.Rect("TabBand", page, L.tabBandSize, L.tabBandPos);
+    band.AddComponent<UiTaiTho>();
     kit.Flat(band, kBarBack);
     GameObject& edge = kit.Rect("Edge", band, {L.tabBandSize.x, 2}, {0, -L.tabBandSize.y / 2});
     kit.Flat(edge, kBandEdge);
     for (int i = 0; i < kTopTabs; ++i) {
         const float x = (static_cast<float>(i) - (kTopTabs - 1) / 2.f) * L.topTabStep;
         GameObject& tab = kit.Rect("Tab" + std::to_string(i), page, L.tabSize, {x, L.topTabsY});
+        tab.AddComponent<UiTaiTho>();
         GameObject& frame = kit.Fill("FrameOn", tab);
         kit.Picture(frame, "Art/UI/TabFrame");
         frame.SetActive(i == menu.idMenuToped);
@@ -233,6 +237,7 @@ void BuildTopTabs(Kit& kit, GameObject& page, GameMenuManager& menu) {
 ListLevelV2& BuildSongList(Kit& kit, GameObject& page) {
     const MenuLayout& L = kLayout;
     GameObject& obj = kit.Rect("ListLevel", page, L.listSize, L.listPos);
+    obj.AddComponent<UiTaiTho>();  // its bottom slides under the bottom bar
     auto& view = obj.AddComponent<platform::RecyclingListView>();
     auto& s = view.settings();
     s.spacing = L.rowSpacing;

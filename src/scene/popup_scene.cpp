@@ -7,6 +7,7 @@
 #include "menu/show_popup.h"
 #include "platform/render/graphic.h"
 #include "scene/scene_kit.h"
+#include "shell/back_router.h"
 #include "shell/game_manager.h"
 
 namespace keyrain::scene {
@@ -25,6 +26,7 @@ struct PopupLayout {
     Vec2 starSize{84, 84};
     float starsY = 155, starStep = 96;
     Vec2 amountSize{520, 130}, amountPos{0, 150};
+    Vec2 logoSize{294, 105};
     float amountFont = 96;
     Vec2 textSize{440, 110}, textPos{0, 20};
     float textFont = 30;
@@ -112,12 +114,29 @@ PopupAdsGold& FreeCoins(Kit& kit, GameObject& root) {
     return gold;
 }
 
+ShowPopup& QuitPrompt(Kit& kit, GameObject& root) {
+    GameObject* card = nullptr;
+    auto& quit = Popup<ShowPopup>(kit, root, "PopupQuit", "Leave Keyrain?", kInk, card);
+    GameObject& logo = kit.Rect("Logo", *card, kLayout.logoSize, {0, kLayout.starsY});
+    kit.Picture(logo, "Art/UI/Logo").SetPreserveAspect(true);
+    Text(kit, *card, "Your songs, stars and coins are kept for next time.");
+    Button(kit, *card, "Stay", kLayout.acceptY, "Art/UI/ButtonGreen", "Keep playing",
+           [&quit] { quit.Hide_Click(); });
+    Button(kit, *card, "Quit", kLayout.declineY, "Art/UI/ButtonGrey", "Quit", [&quit] {
+        SfxManager::Get().SFX_Click();
+        quit.Hide();
+        BackRouter::Get().Quit();
+    });
+    return quit;
+}
+
 }  // namespace
 
 Popups BuildPopupScene(Kit& kit, GameObject& root) {
     Popups popups;
     popups.rate = &RatePrompt(kit, root);
     popups.adsGold = &FreeCoins(kit, root);
+    popups.quit = &QuitPrompt(kit, root);
     return popups;
 }
 

@@ -1,5 +1,5 @@
-// The coin popups, built hidden over everything: the rate prompt and the
-// free-coins offer.
+// The popups, built hidden over everything: the rate prompt, the free-coins
+// offer, and the question before leaving the game.
 #pragma once
 
 #include "platform/core/object.h"
@@ -16,6 +16,7 @@ class Kit;
 struct Popups {
     ShowPopup* rate = nullptr;
     PopupAdsGold* adsGold = nullptr;
+    ShowPopup* quit = nullptr;  // "Leave Keyrain?"; its Quit button calls BackRouter::Quit
 };
 
 // Built hidden under the canvas `root`; build it after the screens it must cover.

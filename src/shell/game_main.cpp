@@ -29,6 +29,7 @@
 #include "play_ui/scene_continues.h"
 #include "play_ui/scene_end_game.h"
 #include "scene/game_scene.h"
+#include "shell/back_router.h"
 #include "shell/chart_command.h"
 #include "shell/loader.h"
 #include "shell/message_box.h"
@@ -227,20 +228,24 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
             a->RequestQuit(*code);
     };
 
-    // The lane keys play; any other key but Escape continues after a miss, as
+    // The lane keys play; any other key but back continues after a miss, as
     // the continue button does.
     app.SetKeyHandler([s](const platform::KeyEvent& key) {
         if (const int lane = LaneOfKey(key.key); lane >= 0) {
             if (!key.repeat && s->touch) s->touch->KeyLane(lane, key.down);
             return true;
         }
-        if (key.down && key.key != platform::KeyEvent::Key::Escape && s->continues &&
-            s->continues->gameObject().activeInHierarchy()) {
+        const bool back =
+            key.key == platform::KeyEvent::Key::Escape || key.key == platform::KeyEvent::Key::Back;
+        if (key.down && !back && s->continues && s->continues->gameObject().activeInHierarchy()) {
             s->continues->ButtonAds_Click();
             return true;
         }
         return false;
     });
+    // Back goes to the screen on top; leaving the game is asked first.
+    scene.back->onQuit = [a] { a->RequestQuit(0); };
+    app.SetBackHandler([s] { s->back->Back(); });
 }
 
 // For --song: reads the catalogue (the one time it is read, as start-up

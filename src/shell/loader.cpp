@@ -6,11 +6,13 @@
 #include "audio/music_manager.h"
 #include "data/data_manager.h"
 #include "gameplay/game_play_manager.h"
+#include "menu/list_level_v2.h"
 #include "platform/render/graphic.h"
 #include "platform/render/graphic_channels.h"
 #include "platform/render/image.h"
 #include "platform/render/label.h"
 #include "play_ui/scene_end_game.h"
+#include "play_ui/scene_pause.h"
 #include "shell/message_box.h"
 
 namespace keyrain {
@@ -196,6 +198,18 @@ void Loader::EndGame_BackMenu() {
     CoverCurtain(kMenuFade).OnComplete([this] {
         SceneEndGame::Get().ResetEndGame();
         DataManager::Get().LoadDataBackMenu();
+        ShowMenu();
+        UncoverCurtain(kMenuFade, false);
+    });
+}
+
+void Loader::Pause_BackMenu() {
+    if (isBusy()) return;
+    if (cgLoadGame) cgLoadGame->SetAlpha(0);
+    CoverCurtain(kMenuFade).OnComplete([this] {
+        if (ScenePause* pause = ScenePause::TryGet()) pause->Close();
+        GamePlayManager::Get().AbandonRun();
+        if (ListLevelV2* list = DataManager::Get().ListLevelMenu) list->ReloadData();
         ShowMenu();
         UncoverCurtain(kMenuFade, false);
     });

@@ -50,6 +50,9 @@ public:
     void RestartGame();
     void LoadRestartDone();
     void EndGame_BackMenu();
+    // Home from the pause: the run is left unfinished, nothing is stored and
+    // the rate prompt is not asked.
+    void Pause_BackMenu();
     // The end of start-up: uncovers the menu.
     void LoadOpenDone();
     // A song that could not load: the message over the menu, nothing stored.

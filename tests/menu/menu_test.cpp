@@ -10,6 +10,7 @@
 #include "menu/info_level.h"
 #include "menu/list_level_v2.h"
 #include "platform/audio/audio_recording.h"
+#include "platform/device/device.h"
 #include "platform/input/list_view.h"
 #include "platform/render/label.h"
 #include "shell/loader.h"
@@ -313,6 +314,36 @@ TEST_F(MenuTest, AShortListShowsEverySongWithoutNumberOrBadges) {
     EXPECT_TRUE(row.ButtonAds->activeSelf());
     EXPECT_EQ(row.ID->text(), "");
     EXPECT_EQ(row.STATUS->text(), "");
+}
+
+TEST_F(MenuTest, ATopInsetMovesTheTopBarTabsAndListDownTogetherAndTheBottomBarStays) {
+    struct Item {
+        const char* path;
+        bool moves;
+    };
+    const Item items[] = {
+        {"Menu/DataTop", true},
+        {"Menu/SongsPage/TabBand", true},
+        {"Menu/SongsPage/Tab0", true},
+        {"Menu/SongsPage/Tab3", true},
+        {"Menu/SongsPage/ListLevel", true},
+        {"Menu/BottomBar", false},
+    };
+    platform::Device& device = *g.services.device;
+    device.SetScreen({1080, 1920});  // 1.5 pixels per canvas unit
+    g.tw.Frame();
+    std::vector<float> home;
+    for (const Item& item : items)
+        home.push_back(g.scene.root->Find(item.path)->transform().localPosition().y);
+    device.SetSafeArea({0, 90, 1080, 1830});  // a 90-pixel notch: 60 canvas units
+    g.tw.Frame();
+    for (std::size_t i = 0; i < std::size(items); ++i)
+        EXPECT_NEAR(g.scene.root->Find(items[i].path)->transform().localPosition().y,
+                    home[i] - (items[i].moves ? 60.f : 0.f), 1e-3f)
+            << items[i].path;
+    device.ClearSafeArea();
+    g.tw.Frame();
+    EXPECT_NEAR(g.scene.root->Find("Menu/DataTop")->transform().localPosition().y, home[0], 1e-3f);
 }
 
 TEST_F(MenuTest, LoadDataReportsTheMenuReady) {

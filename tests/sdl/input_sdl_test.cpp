@@ -46,5 +46,23 @@ TEST_F(InputTest, SdlEventsBecomeInjections) {
     EXPECT_EQ(input.mousePosition(), (Vec2{180, 640}));
 }
 
+TEST_F(InputTest, LosingTheWindowFocusCancelsPointersAndIsSeenForOneFrame) {
+    input.InjectTouchDown(1, {10, 10});
+    tw.Frame();
+    SDL_Event gained{};
+    gained.type = SDL_WINDOWEVENT;
+    gained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    EXPECT_FALSE(FeedSdlEvent(input, gained, {720, 1280}));
+    SDL_Event lost = gained;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    EXPECT_TRUE(FeedSdlEvent(input, lost, {720, 1280}));
+    EXPECT_FALSE(input.focusLost()) << "seen only at the next input stage";
+    tw.Frame();
+    EXPECT_TRUE(input.focusLost());
+    EXPECT_EQ(Touches(), (Strings{"1:canceled@10,10"}));
+    tw.Frame();
+    EXPECT_FALSE(input.focusLost());
+}
+
 }  // namespace
 }  // namespace keyrain::platform

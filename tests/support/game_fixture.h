@@ -16,6 +16,7 @@
 #include "gameplay/game_play_manager.h"
 #include "gameplay/play_manager.h"
 #include "gameplay/spawn_node.h"
+#include "menu/theme_manager.h"
 #include "platform/app/backend.h"
 #include "platform/app/service_set.h"
 #include "platform/app/systems.h"
@@ -29,6 +30,7 @@
 #include "platform/text/codec.h"
 #include "play_ui/gold_win_down.h"
 #include "scene/game_scene.h"
+#include "shell/loader.h"
 #include "support/test_world.h"
 
 namespace keyrain::testing {
@@ -136,6 +138,22 @@ public:
             tw.Frame();
         }
         return done();
+    }
+
+    // The play field is uncovered with the start button waiting on the tap line.
+    static bool PlayReady() {
+        ThemeManager* theme = GamePlayManager::Get().Theming;
+        return theme && theme->ButtonStart->activeInHierarchy() && !Loader::Get().isBusy();
+    }
+    // The menu is shown and no move runs.
+    bool AtMenu() const { return scene.menu->activeInHierarchy() && !scene.loader->isBusy(); }
+    // Opens song `song` from the menu and waits for its start button.
+    bool LoadSong(int song) {
+        scene.loader->LoadToPlay(song);
+        return RunUntil([] { return PlayReady(); }, 2);
+    }
+    void PressStart() {
+        Tap(GamePlayManager::Get().Theming->ButtonStart->transform().position().xy(), 99);
     }
 
     // Touch down and up at a world point (the touch path), one frame each.

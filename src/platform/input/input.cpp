@@ -79,6 +79,11 @@ void Input::InjectCancelAll() {
     if (mouse) Push({Kind::Cancel, true, 0, {}, 0});
 }
 
+void Input::InjectFocusLost() {
+    InjectCancelAll();
+    focusLostQueued_ = true;
+}
+
 // --- Frame -------------------------------------------------------------------
 
 const Touch* Input::FindTouch(FingerId finger) const {
@@ -103,6 +108,8 @@ void Input::BeginFrame() {
     touchCount_ = kept;
     mouse_.wentDown = mouse_.wentUp = mouse_.canceled = false;
     scroll_ = 0;
+    focusLost_ = focusLostQueued_;
+    focusLostQueued_ = false;
 }
 
 bool Input::ApplyTouch(const Event& e) {

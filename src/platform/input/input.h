@@ -71,6 +71,9 @@ public:
     // Focus lost: every finger down (or going down) is cancelled and the
     // mouse button let go without a click.
     void InjectCancelAll();
+    // The app lost the focus: every pointer is cancelled, as above, and
+    // focusLost() holds for the next frame, so a running song can pause.
+    void InjectFocusLost();
 
     // --- This frame ----------------------------------------------------------
     // Touches in the order their fingers went down; Ended and Canceled ones
@@ -88,6 +91,8 @@ public:
     Vec2 mousePosition() const { return mouse_.position; }
     Vec2 mouseWorldPosition() const { return ScreenToWorld(mouse_.position); }
     float scrollDelta() const { return scroll_; }
+    // The focus was lost since the last frame.
+    bool focusLost() const { return focusLost_; }
 
 private:
     enum class Kind : std::uint8_t { Down, Move, Up, Cancel, Wheel };
@@ -122,6 +127,8 @@ private:
     std::size_t touchCount_ = 0;
     Mouse mouse_;
     float scroll_ = 0;
+    bool focusLost_ = false;
+    bool focusLostQueued_ = false;
 
     std::array<Event, kQueueCapacity> queue_{};
     std::size_t queued_ = 0;

@@ -63,7 +63,7 @@ bool FeedSdlEvent(Input& input, const SDL_Event& event, Vec2 windowSize) {
         }
         case SDL_WINDOWEVENT:
             if (event.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return false;
-            input.InjectCancelAll();
+            input.InjectFocusLost();
             return true;
         default:
             return false;

@@ -36,6 +36,7 @@ public:
     Status SetInt(std::string_view key, std::int32_t value) override;
     Status DeleteAll() override;
     std::size_t size() const { return values_.size(); }
+    const SettingsMap& values() const { return values_; }
 
 private:
     SettingsMap values_;

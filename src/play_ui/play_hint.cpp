@@ -1,0 +1,38 @@
+#include "play_ui/play_hint.h"
+
+#include "data/data_manager.h"
+#include "gameplay/spawn_node.h"
+#include "play_ui/shown.h"
+
+namespace keyrain {
+
+using ui::SetActive;
+using ui::Shown;
+
+void PlayHint::ShowReady() {
+    SetActive(GoOn, false);
+    SetActive(HowTo, !DataManager::Get().Get_HowTo_Seen());
+}
+
+void PlayHint::FirstTap() {
+    if (!Shown(HowTo)) return;
+    SetActive(HowTo, false);
+    DataManager::Get().Set_HowTo_Seen();
+}
+
+void PlayHint::ShowGoOn() {
+    SetActive(HowTo, false);
+    SetActive(GoOn, true);
+}
+
+void PlayHint::HideAll() {
+    SetActive(HowTo, false);
+    SetActive(GoOn, false);
+}
+
+void PlayHint::Update(float) {
+    // The press that sets the column going again is the one the line asked for.
+    if (Shown(GoOn) && SpawnNode::Get().isRunNotes) SetActive(GoOn, false);
+}
+
+}  // namespace keyrain

@@ -1,0 +1,28 @@
+// One line over the play field telling the player what to do: how to play,
+// on the first run ever until it starts, and after a continue, that a press
+// on a tile sets the column going again.
+#pragma once
+
+#include "platform/core/behaviour.h"
+
+namespace keyrain {
+
+class PlayHint : public platform::Behaviour, public platform::Singleton<PlayHint> {
+public:
+    platform::GameObject* HowTo = nullptr;  // how to play
+    platform::GameObject* GoOn = nullptr;   // after a continue
+
+    // A run is loaded and waits for its start: the how-to line, unless a run was started before.
+    void ShowReady();
+    // The run started: the how-to line goes, for good.
+    void FirstTap();
+    // A continue: shown until the column moves again.
+    void ShowGoOn();
+    void HideAll();
+
+protected:
+    void Awake() override { RegisterInstance(); }
+    void Update(float dt) override;
+};
+
+}  // namespace keyrain

@@ -1,0 +1,122 @@
+#include "play_ui/scene_pause.h"
+
+#include "audio/sfx_manager.h"
+#include "gameplay/game_play_manager.h"
+#include "gameplay/play_manager.h"
+#include "gameplay/spawn_node.h"
+#include "menu/theme_manager.h"
+#include "platform/input/input.h"
+#include "platform/render/label.h"
+#include "play_ui/shown.h"
+#include "shell/loader.h"
+
+namespace keyrain {
+
+using ui::SetActive;
+using ui::Shown;
+
+ScenePause::Stand ScenePause::RunStand() const {
+    const GamePlayManager& run = GamePlayManager::Get();
+    if (Loader::Get().isBusy() || Shown(run.Continues) || Shown(run.EndGame)) return Stand::None;
+    // From the third star on the song is won: the column runs out, then the bonus or the results.
+    if (run.iStar >= 3) return Stand::None;
+    const SpawnNode& spawner = SpawnNode::Get();
+    if (spawner.isRunNotes) return Stand::Moving;
+    if (run.Theming && Shown(run.Theming->ButtonStart)) return Stand::Standing;
+    // After a continue the column stands until a press; during a miss it is not the player's.
+    return PlayManager::isActiveTouch ? Stand::Standing : Stand::None;
+}
+
+bool ScenePause::isPanelShown() const {
+    return state_ == State::Panel;
+}
+
+void ScenePause::RequestPause() {
+    requested_ = true;
+}
+
+void ScenePause::Update(float) {
+    // A tile that left the field just before the pause can still be judged:
+    // a miss or the third star then takes the run on, and the pause gives way.
+    if (frozen_ && RunStand() != Stand::Moving) {
+        const bool won = GamePlayManager::Get().iStar >= 3;
+        Close();
+        if (won) PlayManager::isActiveTouch = touchWas_;
+        return;
+    }
+    const auto* input = world().findSystem<platform::Input>();
+    const bool focusLost = input && input->focusLost();
+    const bool asked = requested_;
+    requested_ = false;
+    if (state_ == State::Counting && (asked || focusLost)) {
+        StopRoutine("CountIn");
+        SetActive(CountResume, false);
+        SetActive(PanelPause, true);
+        state_ = State::Panel;
+        return;
+    }
+    if (state_ != State::Off) return;
+    const Stand stand = RunStand();
+    // Losing the focus pauses a moving column only; a standing one waits by itself.
+    if ((asked && stand != Stand::None) || (focusLost && stand == Stand::Moving)) Open(stand);
+}
+
+void ScenePause::Open(Stand stand) {
+    frozen_ = stand == Stand::Moving;
+    touchWas_ = PlayManager::isActiveTouch;
+    PlayManager::isActiveTouch = false;
+    PlayManager::Get().ReleaseAll();
+    if (frozen_) SpawnNode::Get().SetPaused(true);
+    SetActive(PanelPause, true);
+    state_ = State::Panel;
+}
+
+void ScenePause::ButtonResume_Click() {
+    if (state_ != State::Panel) return;
+    SfxManager::Get().SFX_Click();
+    SetActive(PanelPause, false);
+    if (!frozen_) {
+        PlayManager::isActiveTouch = touchWas_;
+        state_ = State::Off;
+        return;
+    }
+    state_ = State::Counting;
+    StartRoutine("CountIn", CountIn());
+}
+
+platform::Routine ScenePause::CountIn() {
+    static constexpr const char* kNumbers[] = {"3", "2", "1"};
+    SetActive(CountResume, true);
+    for (const char* number : kNumbers) {
+        if (txtCountResume) txtCountResume->SetText(number);
+        SfxManager::Get().SFX_CountStart();
+        co_await platform::WaitSeconds{kCountStep};
+    }
+    SetActive(CountResume, false);
+    Unfreeze();
+    PlayManager::isActiveTouch = touchWas_;
+    state_ = State::Off;
+}
+
+void ScenePause::ButtonHome_Click() {
+    if (state_ != State::Panel) return;
+    SfxManager::Get().SFX_Click();
+    // The loader closes this panel and leaves the run once the screen is covered.
+    Loader::Get().Pause_BackMenu();
+}
+
+void ScenePause::Unfreeze() {
+    if (frozen_) SpawnNode::Get().SetPaused(false);
+    frozen_ = false;
+}
+
+void ScenePause::Close() {
+    StopRoutine("CountIn");
+    SetActive(PanelPause, false);
+    SetActive(CountResume, false);
+    Unfreeze();
+    requested_ = false;
+    state_ = State::Off;
+}
+
+}  // namespace keyrain
