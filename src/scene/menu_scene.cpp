@@ -202,6 +202,7 @@ DataTop& BuildTopBar(Kit& kit, GameObject& root) {
     kit.Picture(kit.Rect("Logo", bar, L.logoSize, L.logoPos), "Art/UI/Logo");
     DataManager& data = DataManager::Get();
     data.tmpGold = &Counter(kit, bar, "Gold", L.coinsPos, "Art/Sheets/Coin", {});
+    top.GoldIcon = &bar.Find("Gold/Icon")->transform();
     data.tmpStar = &Counter(kit, bar, "Star", L.starsPos, {}, "Art/UI/IconStar");
     data.LoadDataMoney();
     return top;

@@ -183,20 +183,30 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
             a->RequestQuit(1);
         };
 
-    scene.results->onShown = [a, options, code, s](std::int32_t idLevel, std::int32_t iScore,
-                                                   std::int32_t iStar) {
+    // The report is written once the results are ready (their menu in
+    // place), with the time they opened.
+    struct Opened {
+        double at = 0;
+        nlohmann::json run;
+    };
+    auto opened = std::make_shared<Opened>();
+    scene.results->onShown = [a, opened](std::int32_t idLevel, std::int32_t iScore,
+                                         std::int32_t iStar) {
+        opened->at = a->world().time();
+        opened->run = {{"song", idLevel}, {"score", iScore}, {"stars", iStar}};
+    };
+    scene.results->onReady = [a, options, code, s, opened] {
         platform::World& world = a->world();
         if (!a->options().headless) return;
         if (!options->report.empty()) {
             const auto& stats = s->run->stats;
-            nlohmann::json report{{"song", idLevel},
-                                  {"score", iScore},
-                                  {"stars", iStar},
-                                  {"taps", stats.taps},
-                                  {"misses", stats.misses},
-                                  {"maxCombo", stats.maxCombo},
-                                  {"frames", world.frameCount()},
-                                  {"seconds", world.time()}};
+            nlohmann::json report = opened->run;
+            report.update({{"taps", stats.taps},
+                           {"misses", stats.misses},
+                           {"maxCombo", stats.maxCombo},
+                           {"frames", world.frameCount()},
+                           {"resultsAt", opened->at},
+                           {"seconds", world.time()}});
             if (!WriteReport(options->report, report)) {
                 Fail("cannot write the report to " + options->report);
                 *code = 1;
