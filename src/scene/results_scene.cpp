@@ -9,6 +9,7 @@
 #include "play_ui/gold_reward.h"
 #include "play_ui/scene_end_game.h"
 #include "scene/scene_kit.h"
+#include "scene/song_row_parts.h"
 
 namespace keyrain::scene {
 
@@ -68,33 +69,26 @@ struct ResultsLayout {
     float singerY = -30, singerFont = 20;
     Vec2 starRowSize{112, 40}, starRowPos{134, 0};
     float starRowFont = 30;
-    Vec2 playSize{120, 80}, playPos{266, 0};
-    float playFont = 28;
-    Vec2 unlockSize{120, 48}, goldPos{266, 27}, adsPos{266, -27};
-    Vec2 coinSize{36, 36};
-    float coinX = -30, coinFont = 24;
-    Vec2 priceSize{70, 36};
-    float priceX = 16, priceFont = 22;
-    Vec2 adsIconSize{32, 32};
-    float adsIconX = -30;
-    Vec2 adsTextSize{64, 36};
-    float adsTextX = 16, adsFont = 21;
+    // As the menu's rows lay them out (song_row_parts.h), smaller.
+    RowButtonsLayout buttons{.playSize{120, 80},
+                             .playPos{266, 0},
+                             .playFont = 28,
+                             .unlockSize{120, 48},
+                             .goldPos{266, 27},
+                             .adsPos{266, -27},
+                             .coinSize{36, 36},
+                             .coinX = -30,
+                             .coinFont = 24,
+                             .priceSize{70, 36},
+                             .priceX = 16,
+                             .priceFont = 22,
+                             .adsIconSize{32, 32},
+                             .adsIconX = -30,
+                             .adsTextSize{64, 36},
+                             .adsTextX = 16,
+                             .adsFont = 21};
 };
 constexpr ResultsLayout kLayout;
-
-Label& TextAt(Kit& kit, GameObject& parent, std::string_view name, Vec2 size, Vec2 pos, float font,
-              platform::Color color, std::string_view fontPath = kFontBold,
-              HorizontalAlign h = HorizontalAlign::Center) {
-    return kit.Text(kit.Rect(name, parent, size, pos), "", font, color, fontPath, h);
-}
-
-Label& IconAt(Kit& kit, GameObject& parent, std::string_view name, Vec2 size, Vec2 pos, float font,
-              std::string_view sheet, HorizontalAlign h = HorizontalAlign::Center) {
-    Label& label =
-        TextAt(kit, parent, name, size, pos, font, platform::Color::White(), kFontBold, h);
-    label.SetIconSheet(kit.Sheet(sheet));
-    return label;
-}
 
 // The short row of the results' song list: its buttons start the next song
 // from the results screen.
@@ -103,39 +97,19 @@ GameObject& BuildShortRow(Kit& kit, GameObject& parent) {
     GameObject& row = kit.Rect("Row", parent, {680, L.rowHeight});
     kit.Picture(row, "Art/UI/RowBack");
     auto& info = row.AddComponent<InfoLevel>();
-    info.HEAD = &IconAt(kit, row, "HEAD", L.headSize, L.headPos, L.headFont, "Art/Sheets/Avatars");
+    info.HEAD =
+        &IconLabel(kit, row, "HEAD", L.headSize, L.headPos, L.headFont, "Art/Sheets/Avatars");
     const float textX = L.textLeft + L.textWidth / 2;
-    info.NAMESONG = &TextAt(kit, row, "NAMESONG", L.nameRowSize, {textX, L.nameRowY}, L.nameRowFont,
-                            kInk, kFontBold, HorizontalAlign::Left);
+    info.NAMESONG = &RowText(kit, row, "NAMESONG", L.nameRowSize, {textX, L.nameRowY},
+                             L.nameRowFont, kInk, kFontBold, HorizontalAlign::Left);
     info.NAMESONG->SetOverflow(platform::TextOverflow::Wrap);
     info.NAMESONG->SetAlignment(HorizontalAlign::Left, platform::VerticalAlign::Bottom);
-    info.SINGER = &TextAt(kit, row, "SINGER", L.singerSize, {textX, L.singerY}, L.singerFont,
-                          kMuted, kFontRegular, HorizontalAlign::Left);
-    info.BESTSTAR = &IconAt(kit, row, "BESTSTAR", L.starRowSize, L.starRowPos, L.starRowFont,
-                            "Art/Sheets/Stars");
+    info.SINGER = &RowText(kit, row, "SINGER", L.singerSize, {textX, L.singerY}, L.singerFont,
+                           kMuted, kFontRegular, HorizontalAlign::Left);
+    info.BESTSTAR = &IconLabel(kit, row, "BESTSTAR", L.starRowSize, L.starRowPos, L.starRowFont,
+                               "Art/Sheets/Stars");
 
-    info.ButtonPlay =
-        &kit.TextButton("ButtonPlay", row, L.playSize, L.playPos, "Art/UI/ButtonGreen", "Play",
-                        L.playFont, [&info] { info.Button_Play_EG_Click(); });
-
-    GameObject& gold = kit.Rect("ButtonGold", row, L.unlockSize, L.goldPos);
-    kit.Picture(gold, "Art/UI/ButtonGold");
-    IconAt(kit, gold, "Coin", L.coinSize, {L.coinX, 2}, L.coinFont, "Art/Sheets/Coin")
-        .SetText("<sprite=0>");
-    info.txtPrice =
-        &TextAt(kit, gold, "txtPrice", L.priceSize, {L.priceX, 2}, L.priceFont, kOnGold);
-    kit.ButtonOn(gold, [&info] { info.Button_Gold_EG_Click(); });
-    info.ButtonGold = &gold;
-
-    GameObject& ads = kit.Rect("ButtonAds", row, L.unlockSize, L.adsPos);
-    kit.Picture(ads, "Art/UI/Button");
-    kit.ButtonIcon(ads, "Art/UI/IconAds", L.adsIconSize, L.adsIconX);
-    TextAt(kit, ads, "Label", L.adsTextSize, {L.adsTextX, 2}, L.adsFont, kInk).SetText("Free");
-    kit.ButtonOn(ads, [&info] { info.Button_Ads_EG_Click(); });
-    info.ButtonAds = &ads;
-
-    for (GameObject* b : {info.ButtonPlay, info.ButtonGold, info.ButtonAds})
-        b->GetComponent<platform::Button>()->SetPressScale(0.94f);
+    BuildRowButtons(kit, row, info, L.buttons, RowForm::Short);
     return row;
 }
 
@@ -146,10 +120,10 @@ void BuildCard(Kit& kit, GameObject& body, SceneEndGame& results) {
     GameObject& card = kit.Rect("Card", body, L.cardSize, L.cardPos);
     kit.Picture(card, "Art/UI/Panel");
     results.txtOutcome =
-        &TextAt(kit, card, "Outcome", L.outcomeSize, L.outcomePos, L.outcomeFont, kGold);
-    results.txtAvatar =
-        &IconAt(kit, card, "Avatar", L.avatarSize, L.avatarPos, L.avatarFont, "Art/Sheets/Avatars");
-    results.txtNameSong = &TextAt(kit, card, "Name", L.nameSize, L.namePos, L.nameFont, kInk);
+        &RowText(kit, card, "Outcome", L.outcomeSize, L.outcomePos, L.outcomeFont, kGold);
+    results.txtAvatar = &IconLabel(kit, card, "Avatar", L.avatarSize, L.avatarPos, L.avatarFont,
+                                   "Art/Sheets/Avatars");
+    results.txtNameSong = &RowText(kit, card, "Name", L.nameSize, L.namePos, L.nameFont, kInk);
     results.txtNameSong->SetOverflow(platform::TextOverflow::Wrap);
 
     for (int i = 0; i < 3; ++i) {
@@ -162,20 +136,20 @@ void BuildCard(Kit& kit, GameObject& body, SceneEndGame& results) {
         results.lstStarOn.push_back(&on);
     }
 
-    results.txtScore_EG = &TextAt(kit, card, "Score", L.scoreSize, L.scorePos, L.scoreFont, kInk);
+    results.txtScore_EG = &RowText(kit, card, "Score", L.scoreSize, L.scorePos, L.scoreFont, kInk);
     results.txtScore_EG->SetText("0");
     results.txtHightScore =
-        &TextAt(kit, card, "Best", L.bestSize, L.bestPos, L.bestFont, kMuted, kFontRegular);
+        &RowText(kit, card, "Best", L.bestSize, L.bestPos, L.bestFont, kMuted, kFontRegular);
     results.txtGoldPlus =
-        &IconAt(kit, card, "Coins", L.coinsSize, L.coinsPos, L.coinsFont, "Art/Sheets/Coin");
+        &IconLabel(kit, card, "Coins", L.coinsSize, L.coinsPos, L.coinsFont, "Art/Sheets/Coin");
     results.txtGoldPlus->SetColor(kGold);
     results.txtGoldFrom =
-        &TextAt(kit, card, "CoinsFrom", L.fromSize, L.fromPos, L.fromFont, kMuted, kFontRegular);
+        &RowText(kit, card, "CoinsFrom", L.fromSize, L.fromPos, L.fromFont, kMuted, kFontRegular);
 
     GameObject& x2 = kit.Rect("ButtonX2Ads", card, L.x2Size, L.x2Pos);
     kit.Picture(x2, "Art/UI/ButtonGold");
     kit.ButtonIcon(x2, "Art/UI/IconAds", L.x2IconSize, L.x2IconX);
-    results.txtX2 = &TextAt(kit, x2, "Label", L.x2TextSize, {L.x2TextX, 4}, L.x2Font, kOnGold);
+    results.txtX2 = &RowText(kit, x2, "Label", L.x2TextSize, {L.x2TextX, 4}, L.x2Font, kOnGold);
     kit.ButtonOn(x2, [&results] { results.ButtonX2Reward(); }).SetPressScale(0.94f);
     x2.SetActive(false);
     results.ButtonX2Ads = &x2;
@@ -193,7 +167,7 @@ void BuildMenu(Kit& kit, GameObject& body, SceneEndGame& results) {
                    L.buttonFont, [&results] { results.Home_Click(); });
     kit.TextButton("Replay", menu, L.buttonSize, {L.replayX, L.buttonsY}, "Art/UI/ButtonGreen",
                    "Play again", L.buttonFont, [&results] { results.Replay_Click(); });
-    TextAt(kit, menu, "More", L.moreSize, L.morePos, L.moreFont, kMuted).SetText("More songs");
+    RowText(kit, menu, "More", L.moreSize, L.morePos, L.moreFont, kMuted).SetText("More songs");
 
     GameObject& obj = kit.Rect("ListLevel", menu, L.listSize, L.listPos);
     auto& view = obj.AddComponent<platform::RecyclingListView>();
