@@ -187,26 +187,26 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
     // place), with the time they opened.
     struct Opened {
         double at = 0;
-        nlohmann::json run;
+        std::int32_t song = 0, score = 0, stars = 0;
     };
     auto opened = std::make_shared<Opened>();
     scene.results->onShown = [a, opened](std::int32_t idLevel, std::int32_t iScore,
                                          std::int32_t iStar) {
         opened->at = a->world().time();
-        opened->run = {{"song", idLevel}, {"score", iScore}, {"stars", iStar}};
+        opened->song = idLevel;
+        opened->score = iScore;
+        opened->stars = iStar;
     };
     scene.results->onReady = [a, options, code, s, opened] {
         platform::World& world = a->world();
         if (!a->options().headless) return;
         if (!options->report.empty()) {
             const auto& stats = s->run->stats;
-            nlohmann::json report = opened->run;
-            report.update({{"taps", stats.taps},
-                           {"misses", stats.misses},
-                           {"maxCombo", stats.maxCombo},
-                           {"frames", world.frameCount()},
-                           {"resultsAt", opened->at},
-                           {"seconds", world.time()}});
+            nlohmann::json report{{"song", opened->song},         {"score", opened->score},
+                                  {"stars", opened->stars},       {"taps", stats.taps},
+                                  {"misses", stats.misses},       {"maxCombo", stats.maxCombo},
+                                  {"frames", world.frameCount()}, {"resultsAt", opened->at},
+                                  {"seconds", world.time()}};
             if (!WriteReport(options->report, report)) {
                 Fail("cannot write the report to " + options->report);
                 *code = 1;
