@@ -146,13 +146,25 @@ void SceneEndGame::LandStar(std::size_t i) {
         });
 }
 
+// Everything this screen paid, and where it came from when that is more than the run.
+void SceneEndGame::ShowCoinsWon() {
+    std::int32_t total = iGoldPlus;
+    std::string from = std::to_string(iGoldPlus) + " for the run";
+    if (iGoldRain > 0) {
+        total = SaturatingAdd(total, iGoldRain);
+        from += " + " + std::to_string(iGoldRain) + " from the gold rain";
+    }
+    if (isX2Taken_) {
+        total = SaturatingAdd(total, X2Bonus());
+        from += " + " + std::to_string(X2Bonus()) + " bonus";
+    }
+    SetText(txtGoldPlus, CoinText(total));
+    SetText(txtGoldFrom, total != iGoldPlus ? from : std::string());
+}
+
 void SceneEndGame::CountDone() {
     SfxManager::Get().SFX_GoldUp();
-    const std::int32_t won = SaturatingAdd(iGoldPlus, iGoldRain);
-    SetText(txtGoldPlus, CoinText(won));
-    if (iGoldRain > 0)
-        SetText(txtGoldFrom, std::to_string(iGoldPlus) + " for the run + " +
-                                 std::to_string(iGoldRain) + " from the gold rain");
+    ShowCoinsWon();
     if (iGoldPlus >= 1) {
         SetText(txtX2, "Double: +" + std::to_string(X2Bonus()) + " coins");
         SetActive(ButtonX2Ads, true);
@@ -194,6 +206,7 @@ void SceneEndGame::AdsDone_x2Reward() {
     if (isX2Taken_) return;
     isX2Taken_ = true;
     SetActive(ButtonX2Ads, false);
+    ShowCoinsWon();
     if (GoldRewardz)
         GoldRewardz->ShowReward(X2Bonus());
     else

@@ -101,6 +101,7 @@ private:
     // and puts the shaking part back at rest.
     void StopPresentation();
     void CountDone();
+    void ShowCoinsWon();
     // The double-coins advert's bonus: twice the run's coins.
     std::int32_t X2Bonus() const;
     void MenuIn();

@@ -50,7 +50,8 @@ struct ShotFixture {
 };
 
 // A stopped run, its menu in place; then the double coins flying in: the dim
-// darkens the card, the top bar stays bright for the coins to land on.
+// darkens the card, the top bar stays bright for the coins to land on; then
+// the dim is gone again.
 TEST(ResultsShot, AStoppedRunThenTheDoubleCoinsFlyingIn) {
     ShotFixture f;
     f.results.ShowEndGame(3, 1234, 1);
@@ -72,6 +73,10 @@ TEST(ResultsShot, AStoppedRunThenTheDoubleCoinsFlyingIn) {
             if (p.r > 200 && p.g > 120 && p.b < 90) ++coinPixels;
         }
     EXPECT_GT(coinPixels, 20) << "coins in flight";
+
+    ASSERT_TRUE(f.g.RunUntil([&] { return !f.results.GoldRewardz->isPaying(); }, 3));
+    const platform::PixelImage paid = f.Draw("results_bonus_paid.png");
+    EXPECT_EQ(Brightness(paid, card), cardBefore) << "the dim is gone";
 }
 
 }  // namespace

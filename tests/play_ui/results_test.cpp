@@ -170,6 +170,7 @@ TEST(Results, DoubleCoinsAreStoredAtOnceAndTakenOnce) {
     f.results.ButtonX2Reward();
     f.g.tw.Frames(2);  // the advert's reward arrives on a later frame
     EXPECT_EQ(f.data.GetGold(), before + 84);
+    EXPECT_EQ(f.Text(f.results.txtGoldPlus), "<sprite=0>+126") << "the card shows all it paid";
     EXPECT_FALSE(f.results.ButtonX2Ads->activeSelf());
     EXPECT_TRUE(f.flyIn.isPaying());
     f.results.AdsDone_x2Reward();  // a second grant pays nothing
