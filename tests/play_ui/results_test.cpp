@@ -160,6 +160,24 @@ TEST(Results, GoldRainCoinsShowInTheTotal) {
         << "the advert doubles the run's coins: " << f.Text(f.results.txtX2);
 }
 
+// Each coin tapped in the gold rain is worth 2; the rain stores them as it
+// ends and the results that follow show them in the total.
+TEST(Results, TheGoldRainPaysTwoPerCoinIntoTheResults) {
+    ResultsFixture f;
+    const std::int32_t before = f.data.GetGold();
+    GoldWinDown& rain = GoldWinDown::Get();
+    rain.LoadData();
+    for (int i = 0; i < 5; ++i)
+        rain.UpGoldTaped();
+    EXPECT_EQ(rain.iGoldTaped, 10);
+    rain.GoldRewardMode();
+    ASSERT_TRUE(f.g.RunUntil([&] { return f.results.gameObject().activeSelf(); }, 7));
+    EXPECT_EQ(f.data.GetGold(), before + 10);
+    ASSERT_TRUE(f.g.RunUntil([&] { return f.results.isReady(); }, 3));
+    EXPECT_EQ(f.Text(f.results.txtGoldPlus), "<sprite=0>+10") << "a run of no score, no star";
+    EXPECT_EQ(f.TopGold(), std::to_string(before + 10));
+}
+
 // The bonus is stored when granted, flies in, and can be taken once.
 TEST(Results, DoubleCoinsAreStoredAtOnceAndTakenOnce) {
     ResultsFixture f;
