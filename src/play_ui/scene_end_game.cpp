@@ -60,12 +60,13 @@ void SceneEndGame::ShowEndGame(std::int32_t id, std::int32_t iScore, std::int32_
     iGoldPlus = GoldOfRun(iScore, iStar);
     const GoldWinDown* rain = GoldWinDown::TryGet();
     iGoldRain = rain ? rain->iGoldTaped : 0;
-    StartRoutine("StarAndScore",
-                 StarAndScore(iScore, iStar, static_cast<float>(iScore) / kScorePerSecond));
     if (const InfoDataLevel* level = DataManager::FindLevel(idLevel))
         SetText(txtNameSong, level->nameLevel);
 
+    // Stored first: the presentation counts the top bar up to what the store holds.
     StoreRunOutcome(iScore, iStar);
+    StartRoutine("StarAndScore",
+                 StarAndScore(iScore, iStar, static_cast<float>(iScore) / kScorePerSecond));
     DataManager& data = DataManager::Get();
     SetText(txtHightScore, "Highest Score | " + std::to_string(data.GetLevel_HightScore(idLevel)));
     if (DataTop) DataTop->ShowTotals(goldShownBefore_, starShownBefore_);
