@@ -4,6 +4,7 @@
 #include "menu/info_level.h"
 #include "menu/popup_ads_gold.h"
 #include "play_ui/scene_continues.h"
+#include "play_ui/scene_end_game.h"
 #include "shell/load_open.h"
 
 namespace keyrain {
@@ -30,6 +31,10 @@ void AdsManager::ShowAd_CoinTop() {
     Invoke("CoinTop", 0.f, [this] {
         if (AdsCoinTop) AdsCoinTop->AdsDone_CoinTop();
     });
+}
+
+void AdsManager::ShowAd_x2EndGame() {
+    Invoke("x2EndGame", 0.f, [] { SceneEndGame::Get().AdsDone_x2Reward(); });
 }
 
 void AdsManager::ShowAd_Level(InfoLevel& infoLV) {

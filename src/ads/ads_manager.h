@@ -34,6 +34,8 @@ public:
     void ShowAd_CoinTop();
     // Reward 4: continue the run.
     void ShowAd_Continues();
+    // Reward 5: the results screen's double coins.
+    void ShowAd_x2EndGame();
     // The end-of-run interstitial; the results open when it has closed.
     void ShowAd_EndGame();
     // Rewards 0 and 1: unlock the song a row shows (menu, results screen).

@@ -68,7 +68,7 @@ void SfxManager::PlaySoundNotes(int id) {
 void SfxManager::SFX_CountScore(float time) {
     int ticks = static_cast<int>(time / 0.08f);
     if (ticks < 1) ticks = 1;
-    StartRoutine(CountScore(ticks));
+    StartRoutine("CountScore", CountScore(ticks));
 }
 
 platform::Routine SfxManager::CountScore(int ticks) {

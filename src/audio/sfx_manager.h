@@ -46,6 +46,8 @@ public:
     void SFX_ScoreUp() { Play(ScoreUp); }
     void SFX_StarEG(int id);
     void SFX_CountScore(float time);
+    // Ends a score-tick loop early (the results screen was left).
+    void StopCountScore() { StopRoutine("CountScore"); }
     void PlaySoundNotes(int id);
     void SFXSettingClick();
     bool isSetSFX();

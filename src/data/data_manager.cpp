@@ -4,6 +4,7 @@
 
 #include "audio/sfx_manager.h"
 #include "data/catalogue.h"
+#include "data/saturating_sum.h"
 #include "menu/list_level_v2.h"
 #include "menu/popup_ads_gold.h"
 #include "menu/show_popup.h"
@@ -129,10 +130,10 @@ std::int32_t DataManager::GetStar() const {
     return Get(KEY_MONEY_STAR);
 }
 void DataManager::SetGold(std::int32_t plus) {
-    Set(KEY_MONEY_GOLD, GetGold() + plus);
+    Set(KEY_MONEY_GOLD, SaturatingAdd(GetGold(), plus));
 }
 void DataManager::SetStar(std::int32_t plus) {
-    Set(KEY_MONEY_STAR, GetStar() + plus);
+    Set(KEY_MONEY_STAR, SaturatingAdd(GetStar(), plus));
 }
 
 void DataManager::LoadDataMoney() {
@@ -142,12 +143,13 @@ void DataManager::LoadDataMoney() {
 
 void DataManager::DoCountGold(std::int32_t plus) {
     const std::int32_t from = GetGold();
-    Set(KEY_MONEY_GOLD, from + plus);  // the store is right at once; only the label lags
+    const std::int32_t to = SaturatingAdd(from, plus);
+    Set(KEY_MONEY_GOLD, to);  // the store is right at once; only the label lags
     if (tmpGold) {
         platform::Label* label = tmpGold;
         world()
             .system<platform::Tweens>()
-            .Counter(label->gameObject(), from, from + plus, 0.3f,
+            .Counter(label->gameObject(), from, to, 0.3f,
                      [label](int v) { label->SetText(std::to_string(v)); })
             .SetEase(platform::Ease::Linear);
     }
@@ -171,7 +173,7 @@ void DataManager::RaiseBestStar(std::int32_t idLevel, std::int32_t iStar) {
     const std::int32_t a = GetLevel_BestStar(idLevel);
     if (a < iStar) {
         SetLevel_BestStar(idLevel, iStar);
-        SetStar(iStar - a);
+        SetStar(ClampToInt32(static_cast<std::int64_t>(iStar) - a));
     }
 }
 

@@ -1,5 +1,8 @@
 #include "menu/game_menu_manager.h"
 
+#include <string>
+#include <utility>
+
 #include "audio/sfx_manager.h"
 #include "data/data_manager.h"
 #include "menu/list_level_v2.h"
@@ -86,6 +89,26 @@ void GameMenuManager::ButtonMenuBottom(std::int32_t idMenu) {
 void DataTop::ShowOrHide(bool isShow) {
     gameObject().SetActive(isShow);
     if (isShow) DataManager::Get().LoadDataMoney();
+}
+
+void DataTop::ShowTotals(std::int32_t gold, std::int32_t star) {
+    const DataManager& data = DataManager::Get();
+    for (auto [label, value] : {std::pair{data.tmpGold, gold}, std::pair{data.tmpStar, star}})
+        if (label) {
+            world().system<platform::Tweens>().Kill(label->gameObject());
+            label->SetText(std::to_string(value));
+        }
+}
+
+void DataTop::CountGold(std::int32_t from, std::int32_t to, float seconds) {
+    platform::Label* label = DataManager::Get().tmpGold;
+    if (!label) return;
+    auto& tweens = world().system<platform::Tweens>();
+    tweens.Kill(label->gameObject());
+    tweens
+        .Counter(label->gameObject(), from, to, seconds,
+                 [label](int v) { label->SetText(std::to_string(v)); })
+        .SetEase(platform::Ease::Linear);
 }
 
 }  // namespace keyrain

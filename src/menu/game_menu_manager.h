@@ -43,11 +43,21 @@ protected:
     void Awake() override { RegisterInstance(); }
 };
 
-// The top bar with the coin and star counters.
+// The top bar with the coin and star counters (the data manager's tmpGold and
+// tmpStar). It stands over the menu and the results screen.
 class DataTop : public platform::Behaviour, public platform::Singleton<DataTop> {
 public:
+    // The coin counter's icon, where paid-out coins fly to.
+    platform::Transform* GoldIcon = nullptr;
+
+    static constexpr float kTimeCount = 0.3f;
+
     // Showing also refreshes the counters from the store.
     void ShowOrHide(bool isShow);
+    // Display only, the store already holds the totals: writes the counters
+    // at once (ending any count), or counts the coins from `from` to `to`.
+    void ShowTotals(std::int32_t gold, std::int32_t star);
+    void CountGold(std::int32_t from, std::int32_t to, float seconds = kTimeCount);
 
 protected:
     void Awake() override { RegisterInstance(); }

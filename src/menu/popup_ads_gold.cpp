@@ -3,6 +3,7 @@
 #include "ads/ads_manager.h"
 #include "audio/sfx_manager.h"
 #include "data/data_manager.h"
+#include "play_ui/gold_reward.h"
 
 namespace keyrain {
 
@@ -37,9 +38,10 @@ void PopupAdsGold::ButtonAds_Click() {
 
 void PopupAdsGold::AdsDone_CoinTop() {
     HideAtOnce();
-    // The coins arrive at once, the counter running up to them, until the
-    // coin fly-in carries them to the counter.
-    DataManager::Get().DoCountGold(kReward);
+    if (GoldRewardz)
+        GoldRewardz->ShowReward(kReward);
+    else
+        DataManager::Get().DoCountGold(kReward);
 }
 
 }  // namespace keyrain

@@ -9,10 +9,14 @@
 
 namespace keyrain {
 
+class GoldReward;
+
 class PopupAdsGold : public PopupPanel {
 public:
     static constexpr float kTimeShow = 0.15f;
     static constexpr std::int32_t kReward = 100;
+
+    GoldReward* GoldRewardz = nullptr;  // flies the coins in
 
     void Show();
     void Show_Click();

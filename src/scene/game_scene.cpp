@@ -9,10 +9,13 @@
 #include "data/data_manager.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/play_manager.h"
+#include "menu/game_menu_manager.h"
+#include "menu/popup_ads_gold.h"
 #include "platform/audio/audio.h"
 #include "platform/device/log.h"
 #include "platform/device/resources.h"
 #include "platform/render/renderer.h"
+#include "play_ui/gold_reward.h"
 #include "play_ui/scene_continues.h"
 #include "play_ui/scene_end_game.h"
 #include "scene/back_steps.h"
@@ -121,6 +124,9 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     play.run->Continues = &scene.continues->gameObject();
     scene.results = &BuildResultsScene(kit, *play.field);
     play.run->EndGame = &scene.results->gameObject();
+    GoldReward& flyIn = BuildCoinFlyIn(kit, root, *menu.top);
+    scene.results->DataTop = menu.top;
+    scene.results->GoldRewardz = &flyIn;
     play.field->SetActive(false);  // the loader uncovers it when a run is ready
 
     // The popups over the menu and the field, under the curtain and the message box.
@@ -129,7 +135,9 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     scene.adsGold = popups.adsGold;
     scene.quitPrompt = popups.quit;
     scene.data->puAdsGold = AdsManager::Get().AdsCoinTop = popups.adsGold;
+    popups.adsGold->GoldRewardz = &flyIn;
     scene.loader = &BuildLoaderScene(kit, root, *menu.root, *play.field);
+    scene.loader->DataTop = &menu.top->gameObject();
     Loader* loader = scene.loader;
     play.run->onLoadFailed = [loader](const std::string& message) {
         loader->LoadPlayFailed(message);

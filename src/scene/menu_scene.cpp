@@ -12,6 +12,7 @@
 #include "platform/render/sprite.h"
 #include "scene/scene_kit.h"
 #include "scene/settings_scene.h"
+#include "scene/song_row_parts.h"
 #include "shell/screen_adaptation.h"
 
 namespace keyrain::scene {
@@ -78,17 +79,24 @@ struct MenuLayout {
     float starX = 60, starFont = 34;
     Vec2 favSize{72, 72}, favPos{166, 0};
     float favFont = 52;
-    Vec2 playSize{136, 92}, playPos{262, 0};
-    float playFont = 30;
-    Vec2 unlockSize{136, 62}, goldPos{262, 34}, adsPos{262, -34};
-    Vec2 priceCoinSize{48, 48};
-    float priceCoinX = -34, priceCoinFont = 30;
-    Vec2 priceSize{80, 40};
-    float priceX = 18, priceFont = 26;
-    Vec2 adsIconSize{40, 40};
-    float adsIconX = -32;
-    Vec2 adsTextSize{70, 40};
-    float adsTextX = 18, adsFont = 24;
+    // The play, coin and advert buttons.
+    RowButtonsLayout buttons{.playSize{136, 92},
+                             .playPos{262, 0},
+                             .playFont = 30,
+                             .unlockSize{136, 62},
+                             .goldPos{262, 34},
+                             .adsPos{262, -34},
+                             .coinSize{48, 48},
+                             .coinX = -34,
+                             .coinFont = 30,
+                             .priceSize{80, 40},
+                             .priceX = 18,
+                             .priceFont = 26,
+                             .adsIconSize{40, 40},
+                             .adsIconX = -32,
+                             .adsTextSize{70, 40},
+                             .adsTextX = 18,
+                             .adsFont = 24};
 
     // The bottom bar: one tab per page, an icon over a caption.
     Vec2 bottomBarSize{720, 140}, bottomBarPos{0, -570};
@@ -107,21 +115,6 @@ class TabIconSheets : public platform::Component {
 public:
     std::array<platform::IconSheet, kBottomTabs> sheets;
 };
-
-Label& RowText(Kit& kit, GameObject& row, std::string_view name, Vec2 size, Vec2 pos, float font,
-               platform::Color color, std::string_view fontPath = kFontBold,
-               HorizontalAlign h = HorizontalAlign::Center) {
-    GameObject& obj = kit.Rect(name, row, size, pos);
-    return kit.Text(obj, "", font, color, fontPath, h);
-}
-
-Label& IconLabel(Kit& kit, GameObject& parent, std::string_view name, Vec2 size, Vec2 pos,
-                 float font, std::string_view sheet, HorizontalAlign h = HorizontalAlign::Center) {
-    Label& label =
-        RowText(kit, parent, name, size, pos, font, platform::Color::White(), kFontBold, h);
-    label.SetIconSheet(kit.Sheet(sheet));
-    return label;
-}
 
 // A song row; the list view stretches it across the list and sets its height.
 GameObject& BuildRow(Kit& kit, GameObject& parent) {
@@ -154,28 +147,7 @@ GameObject& BuildRow(Kit& kit, GameObject& parent) {
     info.FAV->SetIconSheet(kit.Sheet("Art/Sheets/Fav"));
     kit.ButtonOn(fav, [&info] { info.ButtonFAV_Click(); }).SetPressScale(0.9f);
 
-    info.ButtonPlay =
-        &kit.TextButton("ButtonPlay", row, L.playSize, L.playPos, "Art/UI/ButtonGreen", "Play",
-                        L.playFont, [&info] { info.Button_Play_Click(); });
-
-    GameObject& gold = kit.Rect("ButtonGold", row, L.unlockSize, L.goldPos);
-    kit.Picture(gold, "Art/UI/ButtonGold");
-    IconLabel(kit, gold, "Coin", L.priceCoinSize, {L.priceCoinX, 2}, L.priceCoinFont,
-              "Art/Sheets/Coin")
-        .SetText("<sprite=0>");
-    info.txtPrice = &RowText(kit, gold, "txtPrice", L.priceSize, {L.priceX, 2}, L.priceFont, kInk);
-    kit.ButtonOn(gold, [&info] { info.Button_Gold_Click(); });
-    info.ButtonGold = &gold;
-
-    GameObject& ads = kit.Rect("ButtonAds", row, L.unlockSize, L.adsPos);
-    kit.Picture(ads, "Art/UI/Button");
-    kit.Picture(kit.Rect("Icon", ads, L.adsIconSize, {L.adsIconX, 2}), "Art/UI/IconAds");
-    kit.Text(kit.Rect("Label", ads, L.adsTextSize, {L.adsTextX, 2}), "Free", L.adsFont, kInk);
-    kit.ButtonOn(ads, [&info] { info.Button_Ads_Click(); });
-    info.ButtonAds = &ads;
-
-    for (GameObject* b : {info.ButtonPlay, info.ButtonGold, info.ButtonAds})
-        b->GetComponent<platform::Button>()->SetPressScale(0.94f);
+    BuildRowButtons(kit, row, info, L.buttons, RowForm::Full);
     return row;
 }
 
@@ -204,6 +176,7 @@ DataTop& BuildTopBar(Kit& kit, GameObject& root) {
     kit.Picture(kit.Rect("Logo", bar, L.logoSize, L.logoPos), "Art/UI/Logo");
     DataManager& data = DataManager::Get();
     data.tmpGold = &Counter(kit, bar, "Gold", L.coinsPos, "Art/Sheets/Coin", {});
+    top.GoldIcon = &bar.Find("Gold/Icon")->transform();
     data.tmpStar = &Counter(kit, bar, "Star", L.starsPos, {}, "Art/UI/IconStar");
     data.LoadDataMoney();
     return top;

@@ -203,20 +203,30 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
             a->RequestQuit(1);
         };
 
-    scene.results->onShown = [a, options, code, s](std::int32_t idLevel, std::int32_t iScore,
-                                                   std::int32_t iStar) {
+    // The report is written once the results are ready (their menu in
+    // place), with the time they opened.
+    struct Opened {
+        double at = 0;
+        std::int32_t song = 0, score = 0, stars = 0;
+    };
+    auto opened = std::make_shared<Opened>();
+    scene.results->onShown = [a, opened](std::int32_t idLevel, std::int32_t iScore,
+                                         std::int32_t iStar) {
+        opened->at = a->world().time();
+        opened->song = idLevel;
+        opened->score = iScore;
+        opened->stars = iStar;
+    };
+    scene.results->onReady = [a, options, code, s, opened] {
         platform::World& world = a->world();
         // A run of one song ends at its results; a session from the menu goes on.
         if (!a->options().headless || options->song < 0) return;
         if (!options->report.empty()) {
             const auto& stats = s->run->stats;
-            nlohmann::json report{{"song", idLevel},
-                                  {"score", iScore},
-                                  {"stars", iStar},
-                                  {"taps", stats.taps},
-                                  {"misses", stats.misses},
-                                  {"maxCombo", stats.maxCombo},
-                                  {"frames", world.frameCount()},
+            nlohmann::json report{{"song", opened->song},         {"score", opened->score},
+                                  {"stars", opened->stars},       {"taps", stats.taps},
+                                  {"misses", stats.misses},       {"maxCombo", stats.maxCombo},
+                                  {"frames", world.frameCount()}, {"resultsAt", opened->at},
                                   {"seconds", world.time()}};
             if (!WriteReport(options->report, report)) {
                 Fail("cannot write the report to " + options->report);

@@ -174,7 +174,8 @@ TEST(Loader, ReplayCoversThenPlaysTheReplayedRunToItsResults) {
 
     // The results' Home button goes back to the menu, counting a return for the rate prompt.
     const std::int32_t nextPrompt = DataManager::Get().Get_Rate_Show();
-    platform::GameObject* home = results.Find("Card/Home");
+    ASSERT_TRUE(g.RunUntil([&] { return g.scene.results->isReady(); }, 5));
+    platform::GameObject* home = results.Find("Body/MenuEG/Home");
     ASSERT_NE(home, nullptr);
     g.Tap(home->transform().position().xy());
     ASSERT_TRUE(g.RunUntil([&] { return AtMenu(g); }, 1));

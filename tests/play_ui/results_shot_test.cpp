@@ -1,0 +1,83 @@
+// The results and the coin fly-in as a player sees them, drawn offscreen at
+// 720 x 1280 from the game's own catalogue and art. With KEYRAIN_SHOT_DIR set
+// the pictures are kept there.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/app/backend.h"
+#include "platform/render/renderer.h"
+#include "platform/render/screenshot.h"
+#include "play_ui/gold_reward.h"
+#include "play_ui/scene_end_game.h"
+#include "support/game_fixture.h"
+
+namespace keyrain {
+namespace {
+
+int Brightness(const platform::PixelImage& image, platform::Vec2 canvas) {
+    const platform::Rgba8 p =
+        image.At(static_cast<int>(canvas.x) + 360, 640 - static_cast<int>(canvas.y));
+    return p.r + p.g + p.b;
+}
+
+struct ShotFixture {
+    ShotFixture() {
+        std::string error;
+        device = platform::backend::CreateOffscreenDevice(720, 1280, error);
+        EXPECT_NE(device, nullptr) << error;
+        auto& renderer = g.world().system<platform::Renderer>();
+        renderer.SetDevice(device.get());
+        renderer.scaler().referenceResolution = {720, 1280};
+        g.scene.gameplay->SetActive(true);
+    }
+    platform::PixelImage Draw(const std::string& name) {
+        g.world().Render();
+        platform::PixelImage image;
+        EXPECT_TRUE(device->ReadPixels(image));
+        if (const char* dir = std::getenv("KEYRAIN_SHOT_DIR")) {
+            EXPECT_TRUE(platform::SavePng(image, std::filesystem::path(dir) / name, *g.codec));
+        }
+        return image;
+    }
+
+    // The device first, so it goes last: textures go back to the device that made them.
+    std::unique_ptr<platform::RenderBackend> device;
+    testing::GameFixture g{{}};
+    SceneEndGame& results = *g.scene.results;
+};
+
+// A stopped run, its menu in place; then the double coins flying in: the dim
+// darkens the card, the top bar stays bright for the coins to land on; then
+// the dim is gone again.
+TEST(ResultsShot, AStoppedRunThenTheDoubleCoinsFlyingIn) {
+    ShotFixture f;
+    f.results.ShowEndGame(3, 1234, 1);
+    ASSERT_TRUE(f.g.RunUntil([&] { return f.results.isReady(); }, 5));
+    const platform::PixelImage ready = f.Draw("results_stopped.png");
+    const platform::Vec2 card{300, 250}, counter{-150, 580};
+    const int cardBefore = Brightness(ready, card);
+
+    f.results.AdsDone_x2Reward();
+    f.g.tw.Run(0.6);  // the coins are on their way to the counter
+    const platform::PixelImage flying = f.Draw("results_coins_flying.png");
+    EXPECT_LT(Brightness(flying, card), cardBefore * 3 / 4) << "the dim covers the results";
+    EXPECT_EQ(Brightness(flying, counter), Brightness(ready, counter))
+        << "the top bar stands over the dim";
+    int coinPixels = 0;
+    for (int y = -200; y < 600; y += 4)
+        for (int x = -340; x < 340; x += 4) {
+            const platform::Rgba8 p = flying.At(x + 360, 640 - y);
+            if (p.r > 200 && p.g > 120 && p.b < 90) ++coinPixels;
+        }
+    EXPECT_GT(coinPixels, 20) << "coins in flight";
+
+    ASSERT_TRUE(f.g.RunUntil([&] { return !f.results.GoldRewardz->isPaying(); }, 3));
+    const platform::PixelImage paid = f.Draw("results_bonus_paid.png");
+    EXPECT_EQ(Brightness(paid, card), cardBefore) << "the dim is gone";
+}
+
+}  // namespace
+}  // namespace keyrain

@@ -1,0 +1,47 @@
+// The game binary's headless report: it is written once the results screen
+// is ready (its menu in place), with the time the screen opened.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace keyrain {
+namespace {
+
+std::string Output(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
+        out += buffer.data();
+    pclose(pipe);
+    return out;
+}
+
+TEST(HeadlessReport, EndsWhenTheResultsAreReady) {
+    char tmpl[] = "/tmp/keyrain-report-XXXXXX";
+    const std::filesystem::path dir = mkdtemp(tmpl);
+    const std::string out = Output(std::string(KEYRAIN_BINARY) +
+                                   " --headless --song 0 --autoplay --report - --data-dir " +
+                                   dir.string() + " 2>/dev/null");
+    std::filesystem::remove_all(dir);
+    const auto report = nlohmann::json::parse(out, nullptr, false);
+    ASSERT_TRUE(report.is_object()) << out;
+    ASSERT_TRUE(report.contains("resultsAt")) << out;
+    const int stars = report["stars"];
+    const int score = report["score"];
+    ASSERT_EQ(stars, 3);
+    // Stars 0.5 s apart, the count-up score / 2000 s, the menu 0.5 s later in 0.15 s.
+    const double ready = 0.5 * stars + static_cast<float>(score) / 2000.f + 0.65;
+    const double opened = report["resultsAt"], seconds = report["seconds"];
+    EXPECT_GT(opened, 0);
+    EXPECT_NEAR(seconds - opened, ready, 2.0 / 60) << out;
+}
+
+}  // namespace
+}  // namespace keyrain
