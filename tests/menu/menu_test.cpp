@@ -322,7 +322,7 @@ TEST_F(MenuTest, ATopInsetMovesTheTopBarTabsAndListDownTogetherAndTheBottomBarSt
         bool moves;
     };
     const Item items[] = {
-        {"Menu/DataTop", true},
+        {"DataTop", true},
         {"Menu/SongsPage/TabBand", true},
         {"Menu/SongsPage/Tab0", true},
         {"Menu/SongsPage/Tab3", true},
@@ -343,7 +343,7 @@ TEST_F(MenuTest, ATopInsetMovesTheTopBarTabsAndListDownTogetherAndTheBottomBarSt
             << items[i].path;
     device.ClearSafeArea();
     g.tw.Frame();
-    EXPECT_NEAR(g.scene.root->Find("Menu/DataTop")->transform().localPosition().y, home[0], 1e-3f);
+    EXPECT_NEAR(g.scene.root->Find("DataTop")->transform().localPosition().y, home[0], 1e-3f);
 }
 
 TEST_F(MenuTest, LoadDataReportsTheMenuReady) {
