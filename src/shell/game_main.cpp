@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -32,6 +33,8 @@
 #include "shell/chart_command.h"
 #include "shell/loader.h"
 #include "shell/message_box.h"
+#include "shell/script_session.h"
+#include "shell/session_state.h"
 
 namespace keyrain {
 
@@ -42,6 +45,9 @@ struct GameOptions {
     bool autoplay = false;
     std::string report;   // a path, or "-" for standard output
     std::string dataDir;  // empty: the user's data directory
+    std::string script;   // a scripted session's file
+    std::string shots;    // where its shots go
+    std::string content;  // a folder searched for resources before the game's own
     double speed = 1500;
 };
 
@@ -90,8 +96,19 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
         game.song, 0, 100000);
     cli.Flag("--autoplay", "the game plays every tile itself", game.autoplay);
     cli.Text("--report", "PATH",
-             "after the run, write its JSON report there (- for standard output)", game.report);
+             "write a JSON report there (- for standard output): a run's score when it ends (with "
+             "--song), else the screen, coins and stars at the end",
+             game.report);
     cli.Text("--data-dir", "DIR", "keep the player's data in DIR", game.dataDir);
+    cli.Text("--script", "FILE",
+             "drive the game by the steps in FILE (taps, waits, checks, shots); exit 1 at the "
+             "first step that fails",
+             game.script);
+    cli.Text("--shots", "DIR", "where the script's shots go (default: the current folder)",
+             game.shots);
+    cli.Text("--content", "DIR",
+             "look for the catalogue, charts and other resources in DIR before the game's own",
+             game.content);
     cli.Number("--speed", "UNITS", "column speed in canvas units per second", game.speed, 200,
                6000);
     platform::Status parsed = cli.Parse(argc, argv);
@@ -105,13 +122,15 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
         return Usage(cli, "--report needs --headless");
     // Nobody plays a headless run, so something must end it; autoplay ends
     // a run, but nobody picks a song in the menu.
-    const bool limited =
-        !appOptions.shotPath.empty() || appOptions.frames != 0 || appOptions.seconds != 0;
+    const bool limited = !appOptions.shotPath.empty() || appOptions.frames != 0 ||
+                         appOptions.seconds != 0 || !game.script.empty();
     if (appOptions.headless && !limited && !(game.autoplay && game.song >= 0))
-        return Usage(cli, game.song >= 0 ? "--headless needs --autoplay, --shot, --frames or "
-                                           "--seconds, or it would never end"
-                                         : "--headless without --song needs --shot, --frames or "
-                                           "--seconds, or it would never end");
+        return Usage(cli, game.song >= 0 ? "--headless needs --autoplay, --shot, --frames, "
+                                           "--seconds or --script, or it would never end"
+                                         : "--headless without --song needs --shot, --frames, "
+                                           "--seconds or --script, or it would never end");
+    if (!game.script.empty() && game.song >= 0)
+        return Usage(cli, "--script starts up into the menu: leave out --song");
     return std::nullopt;
 }
 
@@ -187,7 +206,8 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
     scene.results->onShown = [a, options, code, s](std::int32_t idLevel, std::int32_t iScore,
                                                    std::int32_t iStar) {
         platform::World& world = a->world();
-        if (!a->options().headless) return;
+        // A run of one song ends at its results; a session from the menu goes on.
+        if (!a->options().headless || options->song < 0) return;
         if (!options->report.empty()) {
             const auto& stats = s->run->stats;
             nlohmann::json report{{"song", idLevel},
@@ -254,6 +274,22 @@ std::optional<int> OpenFirstSong(platform::App& app, scene::GameScene& scene,
     return std::nullopt;
 }
 
+// A script's steps from its file; null (reported) when it cannot be read or understood.
+std::unique_ptr<Script> ReadScript(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+        Fail("cannot read the script " + path);
+        return nullptr;
+    }
+    auto script = ParseScript(std::filesystem::path(path).filename().string(), text);
+    if (!script) {
+        Fail(script.error());
+        return nullptr;
+    }
+    return std::make_unique<Script>(std::move(script).value());
+}
+
 }  // namespace
 
 int RunGame(int argc, char** argv) {
@@ -261,15 +297,34 @@ int RunGame(int argc, char** argv) {
     platform::AppOptions appOptions;
     GameOptions game;
     if (auto done = ParseOptions(argc, argv, appOptions, game)) return *done;
+    std::unique_ptr<Script> script = game.script.empty() ? nullptr : ReadScript(game.script);
+    if (!game.script.empty() && !script) return 2;
     std::unique_ptr<platform::App> app = OpenApp(appOptions, game);
     if (!app) return 1;
+    if (!game.content.empty()) app->resources().AddRootFirst(game.content);
     scene::GameScene scene = BuildScene(app->world(), game);
     int exitCode = 0;
     WireRun(*app, scene, game, exitCode);
     if (game.autoplay) app->world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
     if (game.song >= 0)
         if (auto failed = OpenFirstSong(*app, scene, game)) return *failed;
+    std::unique_ptr<ScriptSession> session;
+    if (script) {
+        session = std::make_unique<ScriptSession>(*app, scene, std::move(*script),
+                                                  game.shots.empty() ? "." : game.shots);
+        ScriptSession* s = session.get();
+        app->SetFrameHook([s] { s->Frame(); });
+    }
     const int appCode = app->Run();
+    if (session && !session->done()) {
+        Fail(game.script + ": the session ended before the script did");
+        exitCode = 1;
+    }
+    if (game.song < 0 && !game.report.empty() &&
+        !WriteReport(game.report, SessionReport(scene, app->world()))) {
+        Fail("cannot write the report to " + game.report);
+        exitCode = 1;
+    }
     return exitCode != 0 ? exitCode : appCode;
 }
 

@@ -11,6 +11,8 @@
 
 #include "platform/app/backend.h"
 #include "platform/render/image.h"
+#include "platform/render/pixel_image.h"
+#include "platform/render/sprite.h"
 
 namespace keyrain::platform {
 namespace {
@@ -66,6 +68,37 @@ TEST(App, HeadlessShotDrawsTheFrameAtItsTime) {
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(loaded);
     fs::remove(path);
+}
+
+// Shots taken frame after frame in a letterboxed window: the backdrop's stretched copies are
+// made mid-frame, and the canvas must still show through the bars' clip in every one.
+TEST(App, ShotsInARowKeepTheFieldInsideTheBars) {
+    AppOptions options;
+    options.headless = true;
+    options.width = 320;
+    options.height = 160;
+    auto app = Open(options);
+    World& world = app->world();
+    app->renderer().scaler().mode = ScreenMatchMode::FitInside;
+    const Sprite* picture =
+        app->assets().sprites.Register("backdrop", PixelImage::Filled(8, 8, {200, 0, 0, 255}));
+    auto& backdrop = world.CreateObject("backdrop");
+    backdrop.transform().MakeRect({720, 1280});
+    backdrop.AddComponent<Image>(picture);
+    auto& block = world.CreateObject("block");
+    block.transform().MakeRect({360, 640});
+    block.AddComponent<Image>().SetColor(Color::Hex(0x00FF00));
+    std::vector<Rgba8> centres;
+    app->SetFrameHook([&] {
+        PixelImage shot;
+        ASSERT_TRUE(app->renderer().Capture(320, 160, shot));
+        centres.push_back(shot.At(160, 80));
+        if (centres.size() == 4) app->RequestQuit();
+    });
+    EXPECT_EQ(app->Run(), 0);
+    ASSERT_EQ(centres.size(), 4u);
+    for (std::size_t i = 0; i < centres.size(); ++i)
+        EXPECT_EQ(static_cast<int>(centres[i].g), 255) << "shot " << i;
 }
 
 TEST(App, StopsAfterItsFrameLimitOrOnQuit) {

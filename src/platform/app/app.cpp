@@ -113,15 +113,16 @@ bool App::LimitReached() const {
     return options_.seconds > 0 && world_->time() >= options_.seconds - 1e-9;
 }
 
-int App::TakeShot() {
+Status App::SaveShot(const std::filesystem::path& path) {
     PixelImage image;
-    if (!renderer_->Capture(options_.outputWidth(), options_.outputHeight(), image)) {
-        Log::Error("shot: cannot draw offscreen: " + window_->LastError());
-        return 1;
-    }
-    Status saved = services_.images ? SavePng(image, options_.shotPath, *services_.images)
-                                    : Status::Fail("no image codec in this build");
-    if (!saved) {
+    if (!renderer_->Capture(options_.outputWidth(), options_.outputHeight(), image))
+        return Status::Fail("cannot draw offscreen: " + window_->LastError());
+    if (!services_.images) return Status::Fail("no image codec in this build");
+    return SavePng(image, path, *services_.images);
+}
+
+int App::TakeShot() {
+    if (Status saved = SaveShot(options_.shotPath); !saved) {
         Log::Error("shot: " + saved.error());
         return 1;
     }
@@ -137,6 +138,8 @@ int App::Run() {
         if (realClock) realClock->SetTargetFrameRate(world_->targetFrameRate());
         world_->Step(clock_->NextFrame());
         ++frames_;
+        if (frameHook_) frameHook_();
+        if (quit_) break;
         if (!options_.shotPath.empty() && world_->time() >= options_.shotAt - 1e-9) {
             exitCode_ = TakeShot();
             break;

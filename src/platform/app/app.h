@@ -71,7 +71,11 @@ public:
     }
     // Escape (or a phone's back key). The default quits.
     void SetBackHandler(InplaceFunction<void()> back) { back_ = std::move(back); }
+    // Runs after every step of the world, before the frame is drawn (a scripted session).
+    void SetFrameHook(InplaceFunction<void()> hook) { frameHook_ = std::move(hook); }
     void RequestQuit(int exitCode = 0);
+    // Draws the world as it is now at the output size and writes it as a PNG.
+    Status SaveShot(const std::filesystem::path& path);
 
     // Runs until a quit, the --frames / --seconds limit or the shot; returns
     // the process exit code (a shot that cannot be written is 1). A window
@@ -100,6 +104,7 @@ private:
     std::unique_ptr<FrameClock> clock_;
     InplaceFunction<bool(const KeyEvent&)> keyHandler_;
     InplaceFunction<void()> back_;
+    InplaceFunction<void()> frameHook_;
     std::uint64_t frames_ = 0;
     bool quit_ = false;
     int exitCode_ = 0;

@@ -22,6 +22,10 @@ public:
 
     // Roots are searched in the order added.
     void AddRoot(std::filesystem::path root) { roots_.push_back(std::move(root)); }
+    // A root searched before all others (the player's own content).
+    void AddRootFirst(std::filesystem::path root) {
+        roots_.insert(roots_.begin(), std::move(root));
+    }
     const std::vector<std::filesystem::path>& roots() const { return roots_; }
 
     // Why a resource path is refused, or empty when it is acceptable: relative,

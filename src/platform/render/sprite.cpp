@@ -147,4 +147,10 @@ const IconSheet* SpriteCache::RegisterSheet(std::string_view name, const PixelIm
     return &Fill(name, texture, meta).sheet;
 }
 
+std::string_view SpriteCache::NameOf(const Sprite* sprite) const {
+    for (const auto& [name, entry] : entries_)
+        if (&entry->sprite == sprite) return name;
+    return {};
+}
+
 }  // namespace keyrain::platform

@@ -73,6 +73,8 @@ public:
                            SpriteBorder border = {}, float pixelsPerUnit = 1);
     const IconSheet* RegisterSheet(std::string_view name, const PixelImage& pixels,
                                    std::span<const Rect> icons, float pixelsPerUnit = 1);
+    // The path or name a sprite of this cache was made for; empty for any other.
+    std::string_view NameOf(const Sprite* sprite) const;
 
 private:
     struct Entry {

@@ -66,11 +66,19 @@ SDL_Texture* SdlScaledCache::Make(const Key& key, SDL_Texture* source, const SDL
     for (Entry& e : entries_)
         if (!e.texture) slot = &e;
     if (!slot) return nullptr;  // the loop above always leaves one free
+    // Switching targets drops the clip of a texture target (an offscreen capture): put it back.
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    auto backToTarget = [&] {
+        SDL_SetRenderTarget(renderer_, target);
+        if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
+    };
     SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                           SDL_TEXTUREACCESS_TARGET, key.w, key.h);
     if (!copy || SDL_SetRenderTarget(renderer_, copy) != 0) {
         if (copy) SDL_DestroyTexture(copy);
-        SDL_SetRenderTarget(renderer_, target);
+        backToTarget();
         return nullptr;
     }
     // A straight copy of the pixels, alpha included, stretched smoothly.
@@ -82,7 +90,7 @@ SDL_Texture* SdlScaledCache::Make(const Key& key, SDL_Texture* source, const SDL
     SDL_SetTextureAlphaMod(source, 255);
     SDL_SetTextureScaleMode(source, SDL_ScaleModeLinear);
     SDL_RenderCopy(renderer_, source, &from, nullptr);
-    SDL_SetRenderTarget(renderer_, target);
+    backToTarget();
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
     *slot = {key, copy, frame_};
     pixels_ += size;

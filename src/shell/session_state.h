@@ -1,0 +1,31 @@
+// What a headless session can be asked about the game as a player sees it:
+// the screen on top, and the store's progress, for scripts and reports.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace keyrain {
+
+namespace platform {
+class World;
+}
+namespace scene {
+struct GameScene;
+}
+
+// The screen on top: "boot", "startup", "message", "loading" (under the
+// curtain), "rate" and "free-coins" (popups), "continue", "results", "play",
+// "menu" (the songs page), "shop", "settings", or "none".
+std::string_view ShownScreen(const scene::GameScene& scene);
+
+// Every stored value that is not 0, as "KEY=value" words in a fixed order:
+// two stores with the same progress read the same.
+std::string StoredProgress(const scene::GameScene& scene);
+
+// The report of a session that did not open straight into a song: the screen
+// at the end, the coins and stars stored, and how long it ran.
+nlohmann::json SessionReport(const scene::GameScene& scene, const platform::World& world);
+
+}  // namespace keyrain
