@@ -192,8 +192,8 @@ void GamePlayManager::AbandonRun() {
     CancelInvoke("EndNoteWin");
     SpawnNode& spawner = SpawnNode::Get();
     spawner.isRunNotes = false;
-    spawner.SetPaused(true);  // drops the notes still due
     spawner.isPaused = false;
+    spawner.DropDueNotes();
     PlayManager::isActiveTouch = false;
     PlayManager::Get().ReleaseAll();
     if (PlayHint* hint = PlayHint::TryGet()) hint->HideAll();

@@ -167,7 +167,10 @@ void SpawnNode::Restart() {
 
 void SpawnNode::SetPaused(bool paused) {
     isPaused = paused;
-    if (!paused) return;
+    if (paused) DropDueNotes();
+}
+
+void SpawnNode::DropDueNotes() {
     for (InfoNode* node : lstNotesPool)
         node->CancelDelayedNotes();
 }

@@ -51,6 +51,8 @@ public:
     void Restart();
     // Stops or restarts the column's scrolling; pausing drops the notes still due to sound.
     void SetPaused(bool paused);
+    // Drops the notes pressed tiles still have due to sound.
+    void DropDueNotes();
     void SetTheme(const platform::Sprite* sprDefault, const platform::Sprite* sprLong,
                   const platform::Sprite* sprTap);
 

@@ -105,6 +105,27 @@ TEST(Pause, TheColumnStandsUntilTheCountAfterResumeThenTheRunGoesOnToItsEnd) {
     }
 }
 
+TEST(Pause, BackOrALostFocusWhileCountingInOpensThePanelAgain) {
+    for (Action again : {Escape, LoseFocus}) {
+        GameFixture g({testing::ChartText(100, testing::SingleTiles(40))});
+        Load(g);
+        g.PressStart();
+        g.RunUntil([] { return false; }, 0.3);
+        Escape(g);
+        g.tw.Frame();
+        const float y = ColumnY();
+        Escape(g);  // resume: the count starts
+        g.RunUntil([] { return false; }, ScenePause::kCountStep);
+        ASSERT_FALSE(g.scene.pause->isPanelShown());
+        again(g);
+        g.tw.Frame();
+        EXPECT_TRUE(g.scene.pause->isPanelShown());
+        EXPECT_FALSE(g.scene.pause->CountResume->activeSelf());
+        g.RunUntil([] { return false; }, 3);
+        EXPECT_EQ(ColumnY(), y);
+    }
+}
+
 TEST(Pause, NotesStillDueAndAHeldLongTileAreLetGoAndNothingSoundsWhilePaused) {
     // Tile 0 sounds note 60 at the press and note 72 half a tile later; tile 1 is long.
     GameFixture g({testing::ChartText(100, {{0, 100, {{60, 0}, {72, 50}}},
