@@ -15,6 +15,7 @@
 #include "platform/render/renderer.h"
 #include "play_ui/scene_continues.h"
 #include "play_ui/scene_end_game.h"
+#include "scene/ads_scene.h"
 #include "scene/continue_scene.h"
 #include "scene/loader_scene.h"
 #include "scene/menu_scene.h"
@@ -128,6 +129,7 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     if (settings.startUp) BuildStartUp(world, kit, scene);
     scene.message = &BuildMessageScene(kit, root);
     scene.messagePanel = &scene.message->gameObject();
+    BuildAdsScene(kit, root);  // the adverts draw over everything
     return scene;
 }
 

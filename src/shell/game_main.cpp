@@ -10,12 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/ads_manager.h"
 #include "data/data_manager.h"
 #include "gameplay/auto_play.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/play_manager.h"
 #include "keyrain/config.h"
 #include "menu/game_menu_manager.h"
+#include "platform/ads/simulated_ad_network.h"
 #include "platform/app/app.h"
 #include "platform/app/backend.h"
 #include "platform/core/tween.h"
@@ -42,6 +44,7 @@ struct GameOptions {
     std::string report;   // a path, or "-" for standard output
     std::string dataDir;  // empty: the user's data directory
     double speed = 1500;
+    platform::AdOptions ads;  // off unless --ads
 };
 
 void Fail(const std::string& message) {
@@ -93,6 +96,7 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
     cli.Text("--data-dir", "DIR", "keep the player's data in DIR", game.dataDir);
     cli.Number("--speed", "UNITS", "column speed in canvas units per second", game.speed, 200,
                6000);
+    game.ads.Declare(cli);
     platform::Status parsed = cli.Parse(argc, argv);
     if (parsed) parsed = appOptions.Validate(cli);
     if (!parsed) return Usage(cli, parsed.error());
@@ -210,6 +214,10 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
     // The lane keys play; any other key but Escape continues after a miss, as
     // the continue button does.
     app.SetKeyHandler([s](const platform::KeyEvent& key) {
+        if (key.key == platform::KeyEvent::Key::DebugPanel) {
+            if (key.down && !key.repeat) AdsManager::Get().OpenAdInspector();
+            return true;
+        }
         if (const int lane = LaneOfKey(key.key); lane >= 0) {
             if (!key.repeat && s->touch) s->touch->KeyLane(lane, key.down);
             return true;
@@ -261,6 +269,8 @@ int RunGame(int argc, char** argv) {
     scene::GameScene scene = BuildScene(app->world(), game);
     int exitCode = 0;
     WireRun(*app, scene, game, exitCode);
+    InstallAdverts(app->world(), game.ads);
+    app->SetFocusHandler([](bool gained) { AdsManager::Get().OnApplicationFocus(gained); });
     if (game.autoplay) app->world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
     if (game.song >= 0)
         if (auto failed = OpenFirstSong(*app, scene, game)) return *failed;

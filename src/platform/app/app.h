@@ -71,6 +71,8 @@ public:
     }
     // Escape (or a phone's back key). The default quits.
     void SetBackHandler(InplaceFunction<void()> back) { back_ = std::move(back); }
+    // The app came to the foreground (true) or left it.
+    void SetFocusHandler(InplaceFunction<void(bool)> focus) { focus_ = std::move(focus); }
     void RequestQuit(int exitCode = 0);
 
     // Runs until a quit, the --frames / --seconds limit or the shot; returns
@@ -81,6 +83,9 @@ public:
 private:
     void OnQuit() override;
     void OnKey(const KeyEvent& key) override;
+    void OnFocus(bool gained) override {
+        if (focus_) focus_(gained);
+    }
     void PumpEvents();
     // The device's screen follows the drawing size (a resized window).
     void SyncScreen();
@@ -100,6 +105,7 @@ private:
     std::unique_ptr<FrameClock> clock_;
     InplaceFunction<bool(const KeyEvent&)> keyHandler_;
     InplaceFunction<void()> back_;
+    InplaceFunction<void(bool)> focus_;
     std::uint64_t frames_ = 0;
     bool quit_ = false;
     int exitCode_ = 0;
