@@ -103,6 +103,11 @@ void AdsManager::StartUpStep() {
     if (LOADOPEN* open = LOADOPEN::TryGet()) open->SetLoader(10);
 }
 
+void AdsManager::LoadWithoutStartUp() {
+    EndFirstLaunch();  // no start-up screen to show an app-open advert over
+    LoadData();
+}
+
 std::int32_t AdsManager::EndStartUpWait() {
     const std::int32_t missing = isLoadDone ? 0 : 3 - startupSteps_;
     isLoadDone = true;
@@ -538,13 +543,15 @@ void AdsManager::FollowInter() {
     if (run && !Active(SceneEndGame::TryGet())) run->ShowEndGame_Scene();
 }
 
-void InstallAdverts(platform::World& world, const platform::AdOptions& options) {
+void InstallAdverts(platform::World& world, const platform::AdOptions& options, bool startUp) {
     AdsManager* ads = AdsManager::TryGet();
     if (ads) ads->debugPanel = options.debugPanel;
     if (!options.on) return;
     world.system<platform::AdService>().Install(
         std::make_unique<platform::SimulatedAdNetwork>(options.network));
-    if (ads) ads->isCoding = false;
+    if (!ads) return;
+    ads->isCoding = false;
+    if (!startUp) ads->LoadWithoutStartUp();
 }
 
 }  // namespace keyrain

@@ -91,6 +91,8 @@ public:
     // sequence goes on quietly. Returns how many of its three start-up bar
     // steps it had not made, for the start-up screen to make up.
     std::int32_t EndStartUpWait();
+    // The same loads for a run that skips start-up, without first-launch mode.
+    void LoadWithoutStartUp();
     void Show_Banner();
     void Hide_Banner();
     bool isBannerShown() const;
@@ -184,6 +186,9 @@ private:
 
 // Puts the game's adverts on a simulated network with those options; with
 // adverts off it leaves them off (and the world without a network thread).
-void InstallAdverts(platform::World& world, const platform::AdOptions& options);
+// A run that skips start-up (straight into a song) loads its adverts at once,
+// keeping any app-open advert for the next return to the app.
+void InstallAdverts(platform::World& world, const platform::AdOptions& options,
+                    bool startUp = true);
 
 }  // namespace keyrain

@@ -93,7 +93,7 @@ void AdsOverlay::ShowScreen(const platform::AdScreen& screen) {
         else if (screen.countdown > 0)
             std::snprintf(text, sizeof text, "Reward earned!");
         else
-            text[0] = '\0';
+            std::snprintf(text, sizeof text, "Tap \u2715 to go on");
         txtCountdown->SetText(text);
     }
     if (ButtonClose) ButtonClose->SetActive(!WaitsForReward(screen));
@@ -146,6 +146,10 @@ void AdsOverlay::ShowDebug() {
     put("last events:\n");
     for (std::size_t i = 0; i < ads->eventCount(); ++i) {
         const AdsManager::EventNote& e = ads->lastEvents()[i];
+        if (e.kind == platform::AdEventKind::Initialised) {
+            put(" network initialised\n");
+            continue;
+        }
         const std::string_view f = platform::AdFormatName(e.format);
         const std::string_view k = platform::AdEventName(e.kind);
         put(" %.*s #%u %.*s%s\n", static_cast<int>(f.size()), f.data(), e.ad,

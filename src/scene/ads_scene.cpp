@@ -17,9 +17,9 @@ namespace {
 struct AdsLayout {
     Color screenBack = Color::Hex(0x0B0820);
     Vec2 cardSize{600, 760}, cardPos{0, 20};
-    Vec2 tagSize{200, 50}, tagPos{0, 330};
+    Vec2 tagSize{340, 56}, tagPos{0, 320};
     float tagFont = 28;
-    Vec2 logoSize{260, 260}, logoPos{0, 130};
+    Vec2 logoSize{240, 240}, logoPos{0, 120};
     Vec2 titleSize{540, 80}, titlePos{0, -60};
     float titleFont = 50;
     Vec2 pitchSize{520, 90}, pitchPos{0, -140};
@@ -36,7 +36,7 @@ struct AdsLayout {
     float noticeFont = 34;
     Vec2 okSize{260, 90}, okPos{0, -120};
     float okFont = 40;
-    Vec2 debugSize{560, 460}, debugPos{-kFieldWidth / 2 + 10, kFieldHeight / 2 - 120};
+    Vec2 debugSize{560, 330}, debugPos{-kFieldWidth / 2 + 10, kFieldHeight / 2 - 120};
     float debugFont = 18;
 };
 constexpr AdsLayout kLayout;
@@ -54,10 +54,11 @@ void BuildScreen(Kit& kit, GameObject& parent, AdsOverlay& overlay) {
     GameObject& logo = kit.Rect("Logo", card, kLayout.logoSize, kLayout.logoPos);
     kit.Picture(logo, "Art/UI/Logo");
     GameObject& title = kit.Rect("Title", card, kLayout.titleSize, kLayout.titlePos);
-    kit.Text(title, "Keyrain", kLayout.titleFont, kGold);
+    kit.Text(title, "Play the melody", kLayout.titleFont, kGold);
     GameObject& pitch = kit.Rect("Pitch", card, kLayout.pitchSize, kLayout.pitchPos);
     platform::Label& pitchText = kit.Text(pitch, "A test advert from the simulated ad network",
                                           kLayout.pitchFont, kMuted, kFontRegular);
+    pitchText.SetAlignment(platform::HorizontalAlign::Center, platform::VerticalAlign::Middle);
     pitchText.SetOverflow(platform::TextOverflow::Wrap);
     GameObject& count = kit.Rect("Countdown", card, kLayout.countSize, kLayout.countPos);
     overlay.txtCountdown = &kit.Text(count, "", kLayout.countFont, kInk);
@@ -101,6 +102,7 @@ void BuildDebug(Kit& kit, GameObject& parent, AdsOverlay& overlay) {
     overlay.txtDebug =
         &kit.Text(text, "", kLayout.debugFont, kInk, kFontRegular, platform::HorizontalAlign::Left);
     overlay.txtDebug->SetOverflow(platform::TextOverflow::Wrap);
+    overlay.txtDebug->SetAlignment(platform::HorizontalAlign::Left, platform::VerticalAlign::Top);
     overlay.Debug = &debug;
     debug.SetActive(false);
 }

@@ -269,7 +269,7 @@ int RunGame(int argc, char** argv) {
     scene::GameScene scene = BuildScene(app->world(), game);
     int exitCode = 0;
     WireRun(*app, scene, game, exitCode);
-    InstallAdverts(app->world(), game.ads);
+    InstallAdverts(app->world(), game.ads, /*startUp=*/game.song < 0);
     app->SetFocusHandler([](bool gained) { AdsManager::Get().OnApplicationFocus(gained); });
     if (game.autoplay) app->world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
     if (game.song >= 0)

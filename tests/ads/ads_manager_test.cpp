@@ -8,8 +8,12 @@
 
 #include "ads/ads_fixture.h"
 #include "data/data_manager.h"
+#include "menu/info_level.h"
+#include "menu/list_level_v2.h"
 #include "menu/popup_ads_gold.h"
 #include "menu/show_popup.h"
+#include "platform/input/list_view.h"
+#include "platform/input/ui_input.h"
 #include "platform/render/label.h"
 
 namespace keyrain {
@@ -209,6 +213,30 @@ TEST(AdsRewarded, ARunThatEndedMeanwhileIsNotContinued) {
     EXPECT_TRUE(a.ResultsShown());
     EXPECT_FALSE(a.OfferOpen());
     EXPECT_FALSE(PlayManager::isActiveTouch) << "the run was not continued";
+}
+
+TEST(AdsRewarded, ASongUnlockedMeanwhileIsNotUnlockedOrStartedAgain) {
+    for (const bool unlockedMeanwhile : {false, true}) {
+        AdsGame a(Fill(AdFill::Always), /*songs=*/5);
+        a.StartUp();
+        ListLevelV2& list = ListLevelV2::Get();
+        InfoLevel* row = nullptr;
+        for (int i = 0; i < list.Data.count() && !row; ++i)
+            if (auto* h = static_cast<MyListItemViewsHolder*>(list.view()->FindHolder(i));
+                h && h->infoLevel->idLevel == 3)
+                row = h->infoLevel;
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(row->ButtonAds->activeInHierarchy());
+        row->ButtonAds->GetComponent<platform::Button>()->Click();
+        a.g.tw.Frame();
+        ASSERT_TRUE(a.screen());
+        if (unlockedMeanwhile) DataManager::Get().SetLevel(3);
+        a.g.tw.Run(5.2);
+        EXPECT_TRUE(a.screen().earned) << unlockedMeanwhile;
+        EXPECT_EQ(DataManager::Get().GetLevel(3), 1) << unlockedMeanwhile;
+        EXPECT_EQ(a.g.scene.loader->isBusy(), !unlockedMeanwhile)
+            << unlockedMeanwhile << ": the song starts only for the advert that unlocked it";
+    }
 }
 
 TEST(AdsInterstitial, DeclinesAlternateAndOneFailingToShowStillReachesTheResults) {
