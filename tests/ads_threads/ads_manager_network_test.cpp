@@ -104,6 +104,43 @@ TEST(AdsManagerOnNetwork, ARunWithoutStartUpLoadsEveryFormatAndKeepsTheAppOpenAd
         EXPECT_EQ(m.net->loadsOf(f), 1) << platform::AdFormatName(f);
 }
 
+// Rewards 3 (the shop's item) and 5 (the results' coins) go to the target the
+// screen bound, and only while it still wants them; with adverts off, on the next update.
+TEST(AdsManagerOnNetwork, BoundRewardsPayOnlyWhileTheirTargetWantsThem) {
+    struct Case {
+        const char* what;
+        void (AdsManager::*ask)();
+        AdsManager::RewardTarget AdsManager::*target;
+        bool wanted;
+    };
+    const Case cases[] = {
+        {"item", &AdsManager::ShowAd_Item, &AdsManager::UnlockItem, true},
+        {"item already unlocked", &AdsManager::ShowAd_Item, &AdsManager::UnlockItem, false},
+        {"coins x2", &AdsManager::ShowAd_x2EndGame, &AdsManager::AdsDone_x2Reward, true},
+        {"results gone", &AdsManager::ShowAd_x2EndGame, &AdsManager::AdsDone_x2Reward, false},
+    };
+    for (const Case& c : cases) {
+        testing::TestWorld tw;
+        platform::ResetStaticState();
+        platform::CreateSystems(tw.world);
+        AdsManager& ads = tw.world.CreateObject("Ads").AddComponent<AdsManager>();
+        int grants = 0, other = 0;
+        const bool wanted = c.wanted;
+        (ads.*c.target).wanted = [wanted] { return wanted; };
+        (ads.*c.target).grant = [&grants] { ++grants; };
+        // The other bound reward must not be paid for this one.
+        AdsManager::RewardTarget& otherTarget =
+            c.target == &AdsManager::UnlockItem ? ads.AdsDone_x2Reward : ads.UnlockItem;
+        otherTarget.grant = [&other] { ++other; };
+        tw.Frame();
+        (ads.*c.ask)();
+        tw.Frames(3);
+        EXPECT_EQ(grants, c.wanted ? 1 : 0) << c.what;
+        EXPECT_EQ(other, 0) << c.what;
+        tw.world.Clear();
+    }
+}
+
 TEST(AdsManagerOnNetwork, TestIdentifiersReplaceTheUnitsButNotTheApp) {
     ManagerOnNetwork m(Settings(AdFill::Always));
     const std::string app = m.ads->ID_App_OFC, reward = m.ads->ID_Reward_OFC;
