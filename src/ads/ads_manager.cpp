@@ -321,6 +321,11 @@ void AdsManager::Hide_Banner() {
     if (!isCoding && bannerView != 0) network().Hide(bannerView);
 }
 
+bool AdsManager::isAdvertOnScreen() const {
+    const auto* service = world().findSystem<platform::AdService>();
+    return service && static_cast<bool>(service->network().screen());
+}
+
 bool AdsManager::isBannerShown() const {
     const auto* service = world().findSystem<platform::AdService>();
     return !isCoding && bannerView != 0 && service &&
@@ -438,6 +443,8 @@ void AdsManager::OnRewardInterEvent(const AdEvent& e) {
 // --- Entry points ----------------------------------------------------------------
 
 void AdsManager::AskReward(std::int32_t id, Pending target) {
+    // Asked again under an advert (a key, not a press): the one up keeps its reward.
+    if (isAdvertOnScreen()) return;
     idReward = id;
     pending_ = target;
     Show_Reward();

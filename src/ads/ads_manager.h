@@ -96,6 +96,8 @@ public:
     void Show_Banner();
     void Hide_Banner();
     bool isBannerShown() const;
+    // A full-screen advert is up: nothing beneath takes input, keys included.
+    bool isAdvertOnScreen() const;
     void ButtonX_Fail();
     // The adverts' debug panel (our network's inspector).
     void OpenAdInspector();

@@ -218,6 +218,10 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
             if (key.down && !key.repeat) AdsManager::Get().OpenAdInspector();
             return true;
         }
+        // An advert on screen takes every key but back, as it takes every press.
+        if (AdsManager::Get().isAdvertOnScreen() && key.key != platform::KeyEvent::Key::Escape &&
+            key.key != platform::KeyEvent::Key::Back)
+            return true;
         if (const int lane = LaneOfKey(key.key); lane >= 0) {
             if (!key.repeat && s->touch) s->touch->KeyLane(lane, key.down);
             return true;

@@ -131,10 +131,17 @@ TEST(AdsRewarded, AContinueRunsTheCountdownPaysAtItsEndAndTheRunGoesOn) {
     auto* countdown = a.Find("Adverts/Screen/Card/Countdown")->GetComponent<platform::Label>();
     EXPECT_EQ(countdown->text(), "Reward in 5");
 
-    // A press where the decline button lies beneath reaches nothing.
+    // A press where the decline button lies beneath reaches nothing, and asking
+    // again under the advert (as a key could) leaves the one up and its reward alone.
     a.PressDecline();
     EXPECT_TRUE(a.OfferOpen());
     EXPECT_FALSE(a.ResultsShown());
+    const platform::AdId shown = a.screen().ad;
+    a.ads.ShowAd_CoinTop();
+    a.g.tw.Frame();
+    EXPECT_EQ(a.ads.rewardedAd, shown);
+    EXPECT_EQ(a.ads.idReward, 4);
+    EXPECT_FALSE(a.Shown("Adverts/ConnectFail"));
 
     a.g.tw.Run(2);
     EXPECT_EQ(countdown->text(), "Reward in 3");
