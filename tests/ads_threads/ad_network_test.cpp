@@ -199,6 +199,29 @@ TEST(AdNetwork, ABannerIsInSightOnlyWhileShownAndLoaded) {
     EXPECT_EQ(w.net->visibleBanner(), banner);
 }
 
+// A real SDK raises its events whenever it likes, not only while the frame waits for it.
+TEST(AdNetwork, EventsPostedFromAnotherThreadAtAnyTimeArriveInOrderOnTheMainThread) {
+    testing::TestWorld tw;
+    CreateSystems(tw.world);
+    AdService& service = tw.world.system<AdService>();
+    std::vector<AdId> seen;
+    service.SetListener([&](const AdEvent& e) { seen.push_back(e.ad); });
+    constexpr AdId kEvents = 3000;
+    std::thread sdk([&service] {
+        for (AdId id = 1; id <= kEvents; ++id) {
+            service.queue().Post({AdEventKind::Loaded, AdFormat::Banner, id});
+            if (id % 64 == 0) std::this_thread::yield();
+        }
+    });
+    for (int frame = 0; frame < 100000 && seen.size() < kEvents; ++frame)
+        tw.Frame();
+    sdk.join();
+    tw.Frame();
+    ASSERT_EQ(seen.size(), kEvents);
+    for (AdId i = 0; i < kEvents; ++i)
+        ASSERT_EQ(seen[i], i + 1) << "in the order they were raised";
+}
+
 TEST(AdNetwork, WithoutANetworkEveryLoadFailsOnTheNextFrame) {
     testing::TestWorld tw;
     CreateSystems(tw.world);
