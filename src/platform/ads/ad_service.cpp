@@ -47,7 +47,7 @@ std::string_view AdEventName(AdEventKind kind) {
 
 void AdEvent::SetText(std::string_view text) {
     const std::size_t n = std::min(text.size(), message.size() - 1);
-    std::memcpy(message.data(), text.data(), n);
+    if (n > 0) std::memcpy(message.data(), text.data(), n);  // an empty view may hold no pointer
     message[n] = '\0';
 }
 
