@@ -13,6 +13,12 @@ if(KEYRAIN_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# ThreadSanitizer, for the tests of code that runs on more than one thread (the ad network).
+if(KEYRAIN_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # Everything is instrumented for the fuzzer and sanitized, so every executable links the
 # sanitizer runtimes; only the fuzz targets add libFuzzer's main. Undefined behaviour stops the
 # run as a memory error does.

@@ -1,61 +1,564 @@
 #include "ads/ads_manager.h"
 
+#include <memory>
+#include <string>
+
+#include "audio/sfx_manager.h"
+#include "data/data_manager.h"
 #include "gameplay/game_play_manager.h"
 #include "menu/info_level.h"
 #include "menu/popup_ads_gold.h"
+#include "platform/ads/ad_service.h"
+#include "platform/ads/simulated_ad_network.h"
+#include "platform/device/log.h"
 #include "play_ui/scene_continues.h"
 #include "play_ui/scene_end_game.h"
 #include "shell/load_open.h"
 
 namespace keyrain {
 
+using platform::AdEvent;
+using platform::AdEventKind;
+using platform::AdFormat;
+
+namespace {
+
+constexpr std::string_view kKeyword = "piano";
+
+// The retry rule every format shares. A failure counts only while a request
+// is outstanding; true when the caller is to request again at once.
+bool RetryAfterFailure(bool& requesting, std::int32_t& count, bool* stepDone) {
+    if (!requesting) return false;
+    if (++count < AdsManager::maxRequest) return true;
+    requesting = false;
+    count = 0;
+    if (stepDone) *stepDone = true;
+    return false;
+}
+
+void Succeeded(bool& requesting, std::int32_t& count, bool* stepDone) {
+    requesting = false;
+    count = 0;
+    if (stepDone) *stepDone = true;
+}
+
+bool Active(const platform::Component* c) {
+    return c && c->gameObject().activeInHierarchy();
+}
+
+}  // namespace
+
+void AdsManager::Awake() {
+    RegisterInstance();
+    world().system<platform::AdService>().SetListener([this](const AdEvent& e) { OnAdEvent(e); });
+}
+
+void AdsManager::OnDestroy() {
+    if (auto* service = world().findSystem<platform::AdService>()) service->SetListener(nullptr);
+}
+
+platform::AdNetwork& AdsManager::network() {
+    return world().system<platform::AdService>().network();
+}
+
+// --- Set-up and start-up ------------------------------------------------------
+
+void AdsManager::GetIDADS() {
+    if (!isTestID) return;
+    ID_Open_OFC = "test-open";
+    ID_Banner_OFC = "test-banner";
+    ID_Inter_OFC = "test-interstitial";
+    ID_Reward_OFC = "test-rewarded";
+    ID_RI_OFC = "test-rewarded-interstitial";
+}
+
+platform::AdRequest AdsManager::CreateAdRequest() const {
+    return {kKeyword};
+}
+
 void AdsManager::LoadData() {
     isLoadDone = false;
-    StartRoutine("RequestAll", RequestAll());
+    GetIDADS();
+    network().Initialise();  // Initialised starts RequestAll on the main thread
 }
 
 platform::Routine AdsManager::RequestAll() {
-    for (int format = 0; format < 3; ++format) {
-        co_await platform::WaitSeconds{0.05f};
-        if (LOADOPEN* open = LOADOPEN::TryGet()) open->SetLoader(10);
-    }
+    Request_OpenAd();
+    co_await platform::WaitUntil{[this] { return isLoadOpen_Done; }};
+    Request_Banner();
+    co_await platform::WaitUntil{[this] { return isLoadBanner_Done; }};
+    StartUpStep();
+    Request_Inter();
+    co_await platform::WaitUntil{[this] { return isLoadInter_Done; }};
+    StartUpStep();
+    Request_Reward();
+    co_await platform::WaitUntil{[this] { return isLoadReward_Done; }};
+    StartUpStep();
     isLoadDone = true;
 }
 
-// Rewards and closings arrive on a later frame, as they would from the network.
-void AdsManager::ShowAd_Continues() {
-    Invoke("Reward", 0.f, [] { SceneContinues::Get().AdsDone_Reward(); });
+void AdsManager::StartUpStep() {
+    if (isLoadDone) return;  // start-up went on without us
+    ++startupSteps_;
+    if (LOADOPEN* open = LOADOPEN::TryGet()) open->SetLoader(10);
 }
 
-void AdsManager::ShowAd_CoinTop() {
-    Invoke("CoinTop", 0.f, [this] {
-        if (AdsCoinTop) AdsCoinTop->AdsDone_CoinTop();
-    });
+void AdsManager::LoadWithoutStartUp() {
+    EndFirstLaunch();  // no start-up screen to show an app-open advert over
+    LoadData();
 }
 
-void AdsManager::ShowAd_x2EndGame() {
-    Invoke("x2EndGame", 0.f, [] { SceneEndGame::Get().AdsDone_x2Reward(); });
+std::int32_t AdsManager::EndStartUpWait() {
+    const std::int32_t missing = isLoadDone ? 0 : 3 - startupSteps_;
+    isLoadDone = true;
+    return missing;
+}
+
+// --- Events --------------------------------------------------------------------
+
+void AdsManager::Note(const AdEvent& e, bool ignored) {
+    if (noteCount_ == kEventNotes)
+        for (std::size_t i = 1; i < kEventNotes; ++i)
+            notes_[i - 1] = notes_[i];
+    else
+        ++noteCount_;
+    notes_[noteCount_ - 1] = {e.format, e.kind, e.ad, ignored};
+}
+
+void AdsManager::OnAdEvent(const AdEvent& e) {
+    if (e.kind == AdEventKind::Initialised) {
+        Note(e, false);
+        StartRoutine("RequestAll", RequestAll());  // HandleInitCompleteAction
+        return;
+    }
+    // Events of an advert that is no longer current (replaced, destroyed) are late: ignored.
+    AdId current = 0;
+    switch (e.format) {
+        case AdFormat::AppOpen:
+            current = e.kind == AdEventKind::Loaded || e.kind == AdEventKind::LoadFailed
+                          ? appOpenLoading_
+                          : appOpenAd;
+            break;
+        case AdFormat::Banner:
+            current = bannerView;
+            break;
+        case AdFormat::Interstitial:
+            current = interstitialAd;
+            break;
+        case AdFormat::Rewarded:
+            current = rewardedAd;
+            break;
+        case AdFormat::RewardedInterstitial:
+            current = e.kind == AdEventKind::Loaded || e.kind == AdEventKind::LoadFailed
+                          ? riLoading_
+                          : rewardedInterstitialAd;
+            break;
+    }
+    const bool late = e.ad == 0 || e.ad != current;
+    Note(e, late);
+    if (late) return;
+
+    switch (e.format) {
+        case AdFormat::AppOpen:
+            return OnAppOpenEvent(e);
+        case AdFormat::RewardedInterstitial:
+            return OnRewardInterEvent(e);
+        case AdFormat::Banner:  // EVBanner_Loaded, EVBanner_LoadFail
+            if (e.kind == AdEventKind::Loaded)
+                Succeeded(isRequesting_Banner, countLoad_Banner, &isLoadBanner_Done);
+            else if (e.kind == AdEventKind::LoadFailed &&
+                     RetryAfterFailure(isRequesting_Banner, countLoad_Banner, &isLoadBanner_Done))
+                Request_Banner();
+            return;
+        case AdFormat::Interstitial:
+            switch (e.kind) {
+                case AdEventKind::Loaded:  // EVInter_Loaded
+                    Succeeded(isRequesting_Inter, countLoad_Inter, &isLoadInter_Done);
+                    break;
+                case AdEventKind::LoadFailed:  // EVInter_LoadFail
+                    if (RetryAfterFailure(isRequesting_Inter, countLoad_Inter, &isLoadInter_Done))
+                        Request_Inter();
+                    break;
+                case AdEventKind::Closed:  // EVInter_AdClose
+                // One that cannot be shown counts as closed, so the results still open.
+                case AdEventKind::ShowFailed:
+                    isInterDone = true;
+                    break;
+                default:
+                    break;
+            }
+            return;
+        case AdFormat::Rewarded:
+            switch (e.kind) {
+                case AdEventKind::Loaded:  // EVReward_Loaded
+                    Succeeded(isRequesting_Reward, countLoad_Reward, &isLoadReward_Done);
+                    break;
+                case AdEventKind::LoadFailed:  // EVReward_LoadFail
+                    if (RetryAfterFailure(isRequesting_Reward, countLoad_Reward,
+                                          &isLoadReward_Done))
+                        Request_Reward();
+                    break;
+                case AdEventKind::ShowFailed:  // EVReward_ShowFail
+                    if (!isRequesting_Reward) Request_Reward();
+                    ShowConnectFail();
+                    break;
+                case AdEventKind::Closed:  // EVReward_AdClose
+                    if (!isRequesting_Reward) Request_Reward();
+                    break;
+                case AdEventKind::Earned:  // EVReward_Earn
+                    isRewardDone = true;
+                    break;
+                default:
+                    break;
+            }
+            return;
+    }
+}
+
+// --- App-open ------------------------------------------------------------------
+
+void AdsManager::Request_OpenAd() {
+    isRequesting_AppOpen = true;
+    if (isFirts) StartRoutine("CheckTimeOutOpen", CheckTimeOutOpen());
+    appOpenLoading_ = network().Load(AdFormat::AppOpen, ID_Open_OFC, CreateAdRequest());
+}
+
+platform::Routine AdsManager::CheckTimeOutOpen() {
+    for (int i = 0; i < kOpenTimeOutChecks; ++i) {
+        co_await platform::WaitSeconds{kOpenTimeOutStep};
+        if (!isFirts || appOpenAd != 0) co_return;
+    }
+    if (isFirts && appOpenAd == 0) EndFirstLaunch();
+}
+
+void AdsManager::EndFirstLaunch() {
+    isFirts = false;
+    isLoadOpen_Done = true;
+}
+
+void AdsManager::Show_OpenAd() {
+    if (isCoding) {
+        if (isFirts) EndFirstLaunch();
+        return;
+    }
+    if (isShowingAppOpenAd) return;
+    if (appOpenAd != 0)
+        network().Show(appOpenAd);
+    else if (!isRequesting_AppOpen)
+        Request_OpenAd();
+}
+
+void AdsManager::OnAppOpenEvent(const AdEvent& e) {
+    switch (e.kind) {
+        case AdEventKind::Loaded:
+            Succeeded(isRequesting_AppOpen, countRequest_AppOpen, nullptr);
+            appOpenLoading_ = 0;
+            appOpenAd = e.ad;
+            if (isFirts) Show_OpenAd();
+            break;
+        case AdEventKind::LoadFailed:
+            if (RetryAfterFailure(isRequesting_AppOpen, countRequest_AppOpen, nullptr)) {
+                Request_OpenAd();
+            } else {
+                appOpenLoading_ = 0;
+                // Given up: start-up goes on to the other formats.
+                if (isFirts) EndFirstLaunch();
+            }
+            break;
+        case AdEventKind::Presented:
+            isShowingAppOpenAd = true;
+            platform::Log::Info("AppOpenAd presented.");
+            if (isFirts) EndFirstLaunch();
+            break;
+        case AdEventKind::Closed:
+        case AdEventKind::ShowFailed:
+            isShowingAppOpenAd = false;
+            if (e.kind == AdEventKind::Closed)
+                platform::Log::Info("AppOpenAd dismissed.");
+            else
+                platform::Log::Info("AppOpenAd present failed, error: " + std::string(e.text()));
+            network().Destroy(appOpenAd);
+            appOpenAd = 0;
+            // A first advert that cannot be shown must not hold start-up.
+            if (isFirts) EndFirstLaunch();
+            if (!isRequesting_AppOpen) Request_OpenAd();
+            break;
+        default:
+            break;
+    }
+}
+
+bool AdsManager::DuringRun() const {
+    const GamePlayManager* run = GamePlayManager::TryGet();
+    const SceneEndGame* results = SceneEndGame::TryGet();
+    return Active(run) && !Active(results);
+}
+
+void AdsManager::OnApplicationFocus(bool focus) {
+    if (!focus || isCoding) return;
+    if (!isActiveOpenAds) {
+        isActiveOpenAds = true;
+        return;
+    }
+    // Never over a run: an advert there would make the player miss.
+    if (isAcceptAdOpen && !DuringRun()) Show_OpenAd();
+}
+
+// --- Banner --------------------------------------------------------------------
+
+void AdsManager::Request_Banner() {
+    isRequesting_Banner = true;
+    if (bannerView != 0) network().Destroy(bannerView);
+    bannerView = network().Load(AdFormat::Banner, ID_Banner_OFC, CreateAdRequest());
+    network().Hide(bannerView);
+}
+
+void AdsManager::Show_Banner() {
+    if (!isCoding && bannerView != 0) network().Show(bannerView);
+}
+
+void AdsManager::Hide_Banner() {
+    if (!isCoding && bannerView != 0) network().Hide(bannerView);
+}
+
+bool AdsManager::isAdvertOnScreen() const {
+    const auto* service = world().findSystem<platform::AdService>();
+    return service && static_cast<bool>(service->network().screen());
+}
+
+bool AdsManager::isBannerShown() const {
+    const auto* service = world().findSystem<platform::AdService>();
+    return !isCoding && bannerView != 0 && service &&
+           service->network().visibleBanner() == bannerView;
+}
+
+// --- Interstitial ----------------------------------------------------------------
+
+void AdsManager::Request_Inter() {
+    isRequesting_Inter = true;
+    if (interstitialAd != 0) network().Destroy(interstitialAd);
+    interstitialAd = network().Load(AdFormat::Interstitial, ID_Inter_OFC, CreateAdRequest());
+}
+
+void AdsManager::Show_Inter() {
+    isActiveOpenAds = false;
+    if (!isCoding && interstitialAd != 0 && network().IsLoaded(interstitialAd))
+        network().Show(interstitialAd);
+    else
+        isInterDone = true;
+}
+
+// --- Rewarded --------------------------------------------------------------------
+
+void AdsManager::Request_Reward() {
+    isRequesting_Reward = true;
+    // The old advert goes, and anything it still raises is ignored.
+    if (rewardedAd != 0 && network().screen().ad != rewardedAd) network().Destroy(rewardedAd);
+    rewardedAd = network().Load(AdFormat::Rewarded, ID_Reward_OFC, CreateAdRequest());
+}
+
+void AdsManager::Show_Reward() {
+    isActiveOpenAds = false;
+    if (isCoding) {
+        isRewardDone = true;
+        return;
+    }
+    if (rewardedAd != 0 && network().IsLoaded(rewardedAd)) {
+        network().Show(rewardedAd);
+        return;
+    }
+    ShowConnectFail();
+    if (!isRequesting_Reward) Request_Reward();
+}
+
+void AdsManager::ShowConnectFail() {
+    if (ConnectFail) ConnectFail->SetActive(true);
+}
+
+void AdsManager::ButtonX_Fail() {
+    if (SfxManager* sfx = SfxManager::TryGet()) sfx->SFX_Click();
+    if (ConnectFail) ConnectFail->SetActive(false);
+}
+
+void AdsManager::OpenAdInspector() {
+    debugPanel = !debugPanel;
+}
+
+// --- Rewarded interstitial -----------------------------------------------------------
+
+void AdsManager::Request_RewardInter() {
+    isRequesting_RewardInter = true;
+    riLoading_ = network().Load(AdFormat::RewardedInterstitial, ID_RI_OFC, CreateAdRequest());
+}
+
+void AdsManager::Show_RewardInter() {
+    if (isCoding) {
+        isRewardInterDone = true;
+        return;
+    }
+    if (rewardedInterstitialAd != 0) {
+        isActiveOpenAds = false;
+        network().Show(rewardedInterstitialAd);
+    } else if (!isRequesting_RewardInter) {
+        Request_RewardInter();
+    }
+}
+
+void AdsManager::OnRewardInterEvent(const AdEvent& e) {
+    switch (e.kind) {
+        case AdEventKind::Loaded:
+            rewardedInterstitialAd = e.ad;
+            riLoading_ = 0;
+            platform::Log::Info("RewardedInterstitialAd loaded");
+            Succeeded(isRequesting_RewardInter, countRequest_RewardInter, nullptr);
+            break;
+        case AdEventKind::LoadFailed:
+            platform::Log::Info("RewardedInterstitialAd load failed, error: " +
+                                std::string(e.text()));
+            if (RetryAfterFailure(isRequesting_RewardInter, countRequest_RewardInter, nullptr))
+                Request_RewardInter();
+            else
+                riLoading_ = 0;
+            break;
+        case AdEventKind::Presented:
+            platform::Log::Info("Rewarded Interstitial presented.");
+            break;
+        case AdEventKind::Closed:
+        case AdEventKind::ShowFailed:
+            platform::Log::Info(e.kind == AdEventKind::Closed
+                                    ? "Rewarded Interstitial dismissed."
+                                    : "Rewarded Interstitial failed to present.");
+            network().Destroy(rewardedInterstitialAd);
+            rewardedInterstitialAd = 0;
+            break;
+        case AdEventKind::Earned:
+            platform::Log::Info("User Rewarded: " + std::to_string(e.amount));
+            isRewardInterDone = true;
+            break;
+        default:
+            break;
+    }
+}
+
+// --- Entry points ----------------------------------------------------------------
+
+void AdsManager::AskReward(std::int32_t id, Pending target) {
+    // Asked again under an advert (a key, not a press): the one up keeps its reward.
+    if (isAdvertOnScreen()) return;
+    idReward = id;
+    pending_ = target;
+    Show_Reward();
 }
 
 void AdsManager::ShowAd_Level(InfoLevel& infoLV) {
-    RewardLevel(infoLV, &InfoLevel::AdsDone_Unlock);
+    AskReward(0, {infoLV.idLevel, infoLV.gameObject().handle(), {}});
 }
 
 void AdsManager::ShowAd_Level_EG(InfoLevel& infoLV) {
-    RewardLevel(infoLV, &InfoLevel::AdsDone_Unlock_EG);
+    AskReward(1, {infoLV.idLevel, infoLV.gameObject().handle(), {}});
 }
 
-void AdsManager::RewardLevel(InfoLevel& infoLV, void (InfoLevel::*done)(std::int32_t)) {
-    const platform::ObjectHandle row = infoLV.gameObject().handle();
-    const std::int32_t idLevel = infoLV.idLevel;
-    Invoke("RewardLevel", 0.f, [this, row, idLevel, done] {
-        if (platform::GameObject* o = world().Resolve(row))
-            if (auto* info = o->GetComponent<InfoLevel>()) (info->*done)(idLevel);
-    });
+void AdsManager::ShowAd_CoinTop() {
+    AskReward(2, {});
+}
+
+void AdsManager::ShowAd_Item() {
+    AskReward(3, {});
+}
+
+void AdsManager::ShowAd_Continues() {
+    Pending target;
+    if (SceneContinues* offer = SceneContinues::TryGet())
+        target.offer = offer->gameObject().handle();
+    AskReward(4, target);
+}
+
+void AdsManager::ShowAd_x2EndGame() {
+    AskReward(5, {});
 }
 
 void AdsManager::ShowAd_EndGame() {
-    Invoke("EndGame", 0.f, [] { GamePlayManager::Get().ShowEndGame_Scene(); });
+    idInter = 0;
+    Show_Inter();
+}
+
+// --- The per-frame update: one consequence a frame ------------------------------------
+
+void AdsManager::Update(float /*dt*/) {
+    if (isRewardDone) {
+        isRewardDone = false;
+        GrantReward();
+        return;
+    }
+    if (isInterDone) {
+        isInterDone = false;
+        FollowInter();
+        if (!isCoding && !isRequesting_Inter) Request_Inter();
+    }
+}
+
+void AdsManager::GrantReward() {
+    auto grantIf = [](RewardTarget& target) {
+        if (target.grant && (!target.wanted || target.wanted())) target.grant();
+    };
+    switch (idReward) {
+        case 0:
+        case 1: {
+            const std::int32_t song = pending_.idLevel;
+            DataManager* data = DataManager::TryGet();
+            if (song < 0 || !data || data->GetLevel(song) != 0) break;  // unlocked already
+            InfoLevel* row = nullptr;
+            if (platform::GameObject* o = world().Resolve(pending_.row))
+                row = o->GetComponent<InfoLevel>();
+            if (!row) {
+                data->SetLevel(song);  // the row went: the song is unlocked all the same
+                break;
+            }
+            if (idReward == 0)
+                row->AdsDone_Unlock(song);
+            else
+                row->AdsDone_Unlock_EG(song);
+            break;
+        }
+        case 2:
+            if (AdsCoinTop) AdsCoinTop->AdsDone_CoinTop();
+            break;
+        case 3:
+            grantIf(UnlockItem);
+            break;
+        case 4: {
+            // Only the offer that asked, still open: a run that ended is not continued.
+            platform::GameObject* offer = world().Resolve(pending_.offer);
+            if (offer && offer->activeInHierarchy())
+                if (SceneContinues* continues = SceneContinues::TryGet())
+                    continues->AdsDone_Reward();
+            break;
+        }
+        case 5:
+            grantIf(AdsDone_x2Reward);
+            break;
+        default:
+            break;
+    }
+    pending_ = {};
+}
+
+void AdsManager::FollowInter() {
+    if (idInter != 0) return;
+    GamePlayManager* run = GamePlayManager::TryGet();
+    // The results open once, however many closings arrive.
+    if (run && !Active(SceneEndGame::TryGet())) run->ShowEndGame_Scene();
+}
+
+void InstallAdverts(platform::World& world, const platform::AdOptions& options, bool startUp) {
+    AdsManager* ads = AdsManager::TryGet();
+    if (ads) ads->debugPanel = options.debugPanel;
+    if (!options.on) return;
+    world.system<platform::AdService>().Install(
+        std::make_unique<platform::SimulatedAdNetwork>(options.network));
+    if (!ads) return;
+    ads->isCoding = false;
+    if (!startUp) ads->LoadWithoutStartUp();
 }
 
 }  // namespace keyrain

@@ -18,6 +18,7 @@
 #include "play_ui/gold_reward.h"
 #include "play_ui/scene_continues.h"
 #include "play_ui/scene_end_game.h"
+#include "scene/ads_scene.h"
 #include "scene/back_steps.h"
 #include "scene/continue_scene.h"
 #include "scene/loader_scene.h"
@@ -127,6 +128,10 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     GoldReward& flyIn = BuildCoinFlyIn(kit, root, *menu.top);
     scene.results->DataTop = menu.top;
     scene.results->GoldRewardz = &flyIn;
+    SceneEndGame* results = scene.results;
+    AdsManager::Get().AdsDone_x2Reward = {
+        [results] { return results->gameObject().activeInHierarchy(); },
+        [results] { results->AdsDone_x2Reward(); }};
     play.field->SetActive(false);  // the loader uncovers it when a run is ready
 
     // The popups over the menu and the field, under the curtain and the message box.
@@ -146,6 +151,7 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     scene.message = &BuildMessageScene(kit, root);
     scene.messagePanel = &scene.message->gameObject();
     AddBackSteps(scene);
+    BuildAdsScene(kit, root);  // the adverts draw over everything
     return scene;
 }
 

@@ -11,12 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/ads_manager.h"
 #include "data/data_manager.h"
 #include "gameplay/auto_play.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/play_manager.h"
 #include "keyrain/config.h"
 #include "menu/game_menu_manager.h"
+#include "platform/ads/simulated_ad_network.h"
 #include "platform/app/app.h"
 #include "platform/app/backend.h"
 #include "platform/core/tween.h"
@@ -49,6 +51,7 @@ struct GameOptions {
     std::string shots;    // where its shots go
     std::string content;  // a folder searched for resources before the game's own
     double speed = 1500;
+    platform::AdOptions ads;  // off unless --ads
 };
 
 void Fail(const std::string& message) {
@@ -111,6 +114,7 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
              game.content);
     cli.Number("--speed", "UNITS", "column speed in canvas units per second", game.speed, 200,
                6000);
+    game.ads.Declare(cli);
     platform::Status parsed = cli.Parse(argc, argv);
     if (parsed) parsed = appOptions.Validate(cli);
     if (!parsed) return Usage(cli, parsed.error());
@@ -241,6 +245,14 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
     // The lane keys play; any other key but back continues after a miss, as
     // the continue button does.
     app.SetKeyHandler([s](const platform::KeyEvent& key) {
+        if (key.key == platform::KeyEvent::Key::DebugPanel) {
+            if (key.down && !key.repeat) AdsManager::Get().OpenAdInspector();
+            return true;
+        }
+        // An advert on screen takes every key but back, as it takes every press.
+        if (AdsManager::Get().isAdvertOnScreen() && key.key != platform::KeyEvent::Key::Escape &&
+            key.key != platform::KeyEvent::Key::Back)
+            return true;
         if (const int lane = LaneOfKey(key.key); lane >= 0) {
             if (!key.repeat && s->touch) s->touch->KeyLane(lane, key.down);
             return true;
@@ -315,6 +327,8 @@ int RunGame(int argc, char** argv) {
     scene::GameScene scene = BuildScene(app->world(), game);
     int exitCode = 0;
     WireRun(*app, scene, game, exitCode);
+    InstallAdverts(app->world(), game.ads, /*startUp=*/game.song < 0);
+    app->SetFocusHandler([](bool gained) { AdsManager::Get().OnApplicationFocus(gained); });
     if (game.autoplay) app->world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
     if (game.song >= 0)
         if (auto failed = OpenFirstSong(*app, scene, game)) return *failed;

@@ -75,6 +75,9 @@ platform::Routine LOADOPEN::Loading() {
         ads->LoadData();
         for (int frame = 0; !ads->isLoadDone && frame < kWaitFrames; ++frame)
             co_await platform::NextFrame{};
+        // A network that never answers: go on, making up the steps it did not make.
+        if (const std::int32_t missing = ads->EndStartUpWait(); missing > 0)
+            SetLoader(10 * missing);
     }
     SetLoader(10);
     if (DATA) {

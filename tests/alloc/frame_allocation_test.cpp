@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "ads/ads_manager.h"
 #include "gameplay/auto_play.h"
+#include "platform/ads/simulated_ad_network.h"
 #include "shell/loader.h"
 #include "support/game_fixture.h"
 
@@ -109,10 +111,27 @@ std::vector<testing::TestTile> BusySong() {
     return tiles;
 }
 
+void RunSongCountingAllocations(bool adverts);
+
 TEST(FrameAllocation, ARunningSongAllocatesNothingPerFrame) {
+    for (const bool adverts : {false, true}) {
+        SCOPED_TRACE(adverts ? "adverts on a network" : "adverts off");
+        RunSongCountingAllocations(adverts);
+    }
+}
+
+void RunSongCountingAllocations(bool adverts) {
     SilentBackend audio;
     testing::GameFixture g({testing::ChartText(100, BusySong())}, platform::DeviceKind::Android,
                            &audio);
+    if (adverts) {
+        // Every format loaded (the network's thread idle, the banner hidden) before the song.
+        platform::AdOptions options;
+        options.on = true;
+        InstallAdverts(g.world(), options, /*startUp=*/false);
+        g.tw.Run(1.5);
+        ASSERT_TRUE(AdsManager::Get().isLoadDone);
+    }
     g.scene.loader->LoadToPlay(0);
     g.world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
     ASSERT_TRUE(g.RunUntil([] { return SpawnNode::Get().isRunNotes; }, 3));

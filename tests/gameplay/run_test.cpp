@@ -138,7 +138,7 @@ TEST(Run, AMissStopsLiftsBlinksAndOffersAContinueThatResumesOnTheNextPress) {
     EXPECT_TRUE(SpawnNode::Get().isRunNotes);
     EXPECT_TRUE(first->isTouchDown);
 
-    // Miss again and decline: the results open (after the stand-in interstitial).
+    // Miss again and decline: the results open (adverts off: no interstitial).
     ASSERT_TRUE(g.RunUntil([] { return !SpawnNode::Get().isRunNotes; }, 5));
     ASSERT_TRUE(g.RunUntil(
         [&] { return g.scene.continues->rectNothank->gameObject().activeInHierarchy(); }, 3));

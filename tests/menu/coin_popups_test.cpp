@@ -44,14 +44,13 @@ TEST_F(CoinPopupsTest, AShortPurchaseOffersCoinsWithTheBannerAndTheAdvertCredits
     EXPECT_FALSE(data.isCheckGold(100));
     EXPECT_EQ(data.GetGold(), 90);
     EXPECT_TRUE(gold.gameObject().activeSelf());
-    EXPECT_TRUE(ads.isBannerShown);
+    EXPECT_FALSE(ads.isBannerShown()) << "adverts are off";
     g.tw.Run(0.15);
     EXPECT_TRUE(Open(gold)) << "popped in over 0.15 s";
 
     Press("PopupAdsGold/Card/Watch");
     g.tw.Frames(2);  // the advert's reward arrives on a later frame
     EXPECT_FALSE(gold.gameObject().activeSelf());
-    EXPECT_FALSE(ads.isBannerShown);
     EXPECT_EQ(data.GetGold(), 190);
     EXPECT_TRUE(data.isCheckGold(100));
     EXPECT_EQ(data.GetGold(), 90);
@@ -69,7 +68,6 @@ TEST_F(CoinPopupsTest, OnALaterOpeningItsButtonsWaitForThePopIn) {
         ASSERT_TRUE(Open(gold)) << opening;
         Press("PopupAdsGold/Card/NoThanks");
         EXPECT_FALSE(gold.gameObject().activeSelf()) << opening;
-        EXPECT_FALSE(ads.isBannerShown) << opening;
         // Hidden at once, and reset for the next pop-in.
         EXPECT_EQ(gold.Popup->localScale().x, 0) << opening;
         EXPECT_EQ(gold.canvasG->alpha(), 0) << opening;

@@ -89,7 +89,7 @@ TEST(StartUp, AWaitThatNeverEndsIsCapped) {
     const Case cases[] = {
         {"the adverts never answer",
          [] { return AdsManager::Get().IsRoutineRunning("RequestAll"); },
-         [](GameFixture&) { AdsManager::Get().StopAllRoutines(); }, 30},
+         [](GameFixture&) { AdsManager::Get().StopAllRoutines(); }, 60},
         {"the bar's animation is killed", [] { return LOADOPEN::Get().TotalPercent == 10; },
          [](GameFixture& g) {
              g.world().system<platform::Tweens>().Kill(LOADOPEN::Get().BarLoadOnGame->gameObject());

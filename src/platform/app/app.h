@@ -73,6 +73,8 @@ public:
     void SetBackHandler(InplaceFunction<void()> back) { back_ = std::move(back); }
     // Runs after every step of the world, before the frame is drawn (a scripted session).
     void SetFrameHook(InplaceFunction<void()> hook) { frameHook_ = std::move(hook); }
+    // The app came to the foreground (true) or left it.
+    void SetFocusHandler(InplaceFunction<void(bool)> focus) { focus_ = std::move(focus); }
     void RequestQuit(int exitCode = 0);
     // Draws the world as it is now at the output size and writes it as a PNG.
     Status SaveShot(const std::filesystem::path& path);
@@ -85,6 +87,9 @@ public:
 private:
     void OnQuit() override;
     void OnKey(const KeyEvent& key) override;
+    void OnFocus(bool gained) override {
+        if (focus_) focus_(gained);
+    }
     void PumpEvents();
     // The device's screen follows the drawing size (a resized window).
     void SyncScreen();
@@ -105,6 +110,7 @@ private:
     InplaceFunction<bool(const KeyEvent&)> keyHandler_;
     InplaceFunction<void()> back_;
     InplaceFunction<void()> frameHook_;
+    InplaceFunction<void(bool)> focus_;
     std::uint64_t frames_ = 0;
     bool quit_ = false;
     int exitCode_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/app/systems.h"
 
+#include "platform/ads/ad_service.h"
 #include "platform/audio/audio.h"
 #include "platform/core/tween.h"
 #include "platform/input/input.h"
@@ -14,6 +15,7 @@ void CreateSystems(World& world) {
     world.system<Input>();
     world.system<UiEvents>();
     world.system<AudioSystem>();
+    world.system<AdService>();
     world.system<Physics2D>();
     world.system<Tweens>();
     world.system<Particles>();

@@ -28,6 +28,7 @@ struct KeyEvent {
         Down,
         Up,
         Right,
+        DebugPanel,  // F2: the adverts' debug panel
         Other
     };
     Key key = Key::Other;
@@ -40,6 +41,8 @@ class AppEvents {
 public:
     virtual void OnQuit() = 0;  // the window was closed
     virtual void OnKey(const KeyEvent& key) = 0;
+    // The app came to the foreground (gained) or left it.
+    virtual void OnFocus(bool /*gained*/) {}
 
 protected:
     ~AppEvents() = default;

@@ -17,6 +17,8 @@ KeyEvent::Key ToKey(SDL_Keycode sym) {
             return K::Back;
         case SDLK_F11:
             return K::Fullscreen;
+        case SDLK_F2:
+            return K::DebugPanel;
         case SDLK_d:
             return K::D;
         case SDLK_f:
@@ -108,6 +110,11 @@ void SdlWindow::PumpEvents(AppEvents& events, Input* input) {
                 events.OnKey(key);
                 continue;
             }
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                    event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    events.OnFocus(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+                break;  // input also hears of it
             default:
                 break;
         }
