@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/ads_manager.h"
+#include "ads/ads_system.h"
 #include "audio/music_manager.h"
 #include "audio/sfx_manager.h"
 #include "data/data_manager.h"
@@ -16,6 +17,7 @@
 #include "play_ui/scene_continues.h"
 #include "play_ui/scene_end_game.h"
 #include "scene/continue_scene.h"
+#include "scene/house_ad_scene.h"
 #include "scene/loader_scene.h"
 #include "scene/menu_scene.h"
 #include "scene/message_scene.h"
@@ -120,6 +122,8 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     const Popups popups = BuildPopupScene(kit, root);
     scene.data->puRate = popups.rate;
     scene.data->puAdsGold = AdsManager::Get().AdsCoinTop = popups.adsGold;
+    scene.houseAd = &BuildHouseAdScene(kit, root, *menu.root);
+    scene.houseAd->urlAds = settings.houseAdUrl;
     scene.loader = &BuildLoaderScene(kit, root, *menu.root, *play.field);
     Loader* loader = scene.loader;
     play.run->onLoadFailed = [loader](const std::string& message) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/core/world.h"
 #include "scene/play_field_scene.h"
@@ -24,6 +25,7 @@ class GoldWinDown;
 class MessageBox;
 class GameMenuManager;
 class LOADOPEN;
+class AdsSystem;
 }  // namespace keyrain
 
 namespace keyrain::scene {
@@ -37,6 +39,8 @@ struct SceneSettings {
     // Open through the boot step and the start-up screen into the menu; without it the
     // caller reads the catalogue and opens a song itself.
     bool startUp = false;
+    // The house advert's base address; empty: no house advert.
+    std::string houseAdUrl;
 };
 
 struct GameScene {
@@ -59,6 +63,7 @@ struct GameScene {
     MessageBox* message = nullptr;
     platform::GameObject* ads = nullptr;  // the adverts' object
     LOADOPEN* startup = nullptr;          // the start-up screen, while it runs
+    AdsSystem* houseAd = nullptr;         // the house advert and its panel
 };
 
 // Needs world.services() set up (resources, store, sprites, fonts; audio through AudioSystem).

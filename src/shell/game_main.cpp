@@ -42,6 +42,8 @@ struct GameOptions {
     std::string report;   // a path, or "-" for standard output
     std::string dataDir;  // empty: the user's data directory
     double speed = 1500;
+    std::string houseAdUrl = config::houseAdBaseUrl;
+    std::string trustedCertificates;  // empty: the system's
 };
 
 void Fail(const std::string& message) {
@@ -93,6 +95,11 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
     cli.Text("--data-dir", "DIR", "keep the player's data in DIR", game.dataDir);
     cli.Number("--speed", "UNITS", "column speed in canvas units per second", game.speed, 200,
                6000);
+    cli.Text("--house-ad-url", "URL",
+             "the house advert's https base address (empty: no house advert)", game.houseAdUrl);
+    cli.Text("--trust-certs", "FILE",
+             "check https servers against the PEM certificates in FILE instead of the system's",
+             game.trustedCertificates);
     platform::Status parsed = cli.Parse(argc, argv);
     if (parsed) parsed = appOptions.Validate(cli);
     if (!parsed) return Usage(cli, parsed.error());
@@ -122,6 +129,7 @@ std::unique_ptr<platform::App> OpenApp(const platform::AppOptions& appOptions,
                                                   : std::filesystem::path(game.dataDir);
     serviceOptions.realAudio = !appOptions.headless;
     serviceOptions.realHaptics = !appOptions.headless;
+    serviceOptions.trustedCertificates = game.trustedCertificates;
     auto services = platform::backend::CreateServices(serviceOptions);
     if (!services) {
         Fail("cannot open the player's data: " + services.error());
@@ -142,6 +150,7 @@ scene::GameScene BuildScene(platform::World& world, const GameOptions& game) {
     settings.dataVersion = config::Version;
     settings.dataVersionRate = config::VersionRate;
     settings.startUp = game.song < 0;
+    settings.houseAdUrl = game.houseAdUrl;
     return scene::BuildGameScene(world, settings);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/core/tween.h"
 #include "platform/input/input.h"
 #include "platform/input/ui_input.h"
+#include "platform/net/downloads.h"
 #include "platform/physics/physics.h"
 #include "platform/render/particles.h"
 #include "platform/render/renderer.h"
@@ -14,6 +15,7 @@ void CreateSystems(World& world) {
     world.system<Input>();
     world.system<UiEvents>();
     world.system<AudioSystem>();
+    world.system<Downloads>();
     world.system<Physics2D>();
     world.system<Tweens>();
     world.system<Particles>();

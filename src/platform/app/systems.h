@@ -9,7 +9,7 @@
 
 namespace keyrain::platform {
 
-// Input, interface events, audio, physics, tweens, particles and the renderer.
+// Input, interface events, audio, downloads, physics, tweens, particles and the renderer.
 void CreateSystems(World& world);
 
 }  // namespace keyrain::platform
