@@ -22,8 +22,7 @@ struct HouseAdLayout {
     float nameFont = 36;
     Vec2 installSize{420, 100}, installPos{0, -250};
     float installFont = 40;
-    Vec2 closeSize{76, 76}, closePos{262, 322};
-    float closeFont = 36;
+    Vec2 closeSize{76, 76}, closePos{262, 322}, closeIconSize{40, 40};
 };
 constexpr HouseAdLayout kLayout;
 
@@ -54,8 +53,10 @@ AdsSystem& BuildHouseAdScene(Kit& kit, GameObject& root, GameObject& menu) {
                                          kLayout.installPos, "Art/UI/ButtonGreen", "Install",
                                          kLayout.installFont, [&ads] { ads.ButtonInstall(); });
     install.GetComponent<platform::Button>()->SetPressScale(0.94f);
-    kit.TextButton("ButtonX", card, kLayout.closeSize, kLayout.closePos, "Art/UI/ButtonGrey",
-                   "\u2715", kLayout.closeFont, [&ads] { ads.ButtonX(); });
+    GameObject& close = kit.Rect("ButtonX", card, kLayout.closeSize, kLayout.closePos);
+    kit.Picture(close, "Art/UI/ButtonRound");
+    kit.Picture(kit.Rect("Icon", close, kLayout.closeIconSize), "Art/UI/IconClose");
+    kit.ButtonOn(close, [&ads] { ads.ButtonX(); }).SetPressScale(0.9f);
 
     panel.SetActive(false);
     holder.SetActive(false);  // CheckADS shows it

@@ -4,14 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "ads/ads_system.h"
 #include "ads/https_server.h"
+#include "ads/png_bytes.h"
 #include "platform/app/backend.h"
 #include "platform/device/device.h"
 #include "platform/net/downloads.h"
@@ -26,20 +25,11 @@ namespace {
 using platform::HttpLimits;
 using platform::HttpOutcome;
 
-std::vector<std::uint8_t> LogoPng() {
-    auto codec = platform::backend::CreateImageCodec();
-    const auto file = std::filesystem::temp_directory_path() / "keyrain-house-logo.png";
-    platform::PixelImage logo = platform::PixelImage::Filled(64, 48, {40, 200, 255, 255});
-    if (!codec->WritePng(logo, file)) return {};
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    std::filesystem::remove(file);
-    return bytes;
-}
-
 class HouseAdHttps : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { server_ = new testing::HttpsTestServer(LogoPng()); }
+    static void SetUpTestSuite() {
+        server_ = new testing::HttpsTestServer(testing::PngBytes(64, 48, {40, 200, 255, 255}));
+    }
     static void TearDownTestSuite() {
         delete server_;
         server_ = nullptr;

@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <thread>
 
 #include "ads/ads_system.h"
+#include "ads/png_bytes.h"
 #include "platform/device/device.h"
 #include "platform/render/image.h"
 #include "platform/render/label.h"
@@ -24,14 +23,7 @@ namespace {
 constexpr const char* kBase = "https://house.test/android/";
 
 std::vector<std::uint8_t> Png(int width, int height) {
-    auto codec = platform::backend::CreateImageCodec();
-    const auto file = std::filesystem::temp_directory_path() / "keyrain-house-ad-test.png";
-    if (!codec->WritePng(platform::PixelImage::Filled(width, height, {255, 90, 160, 255}), file))
-        return {};
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    std::filesystem::remove(file);
-    return bytes;
+    return testing::PngBytes(width, height, {255, 90, 160, 255});
 }
 
 // A PNG's signature and header claiming a size, with nothing after it.
