@@ -68,8 +68,12 @@ bool AdsSystem::isMenuShown() const {
 
 platform::Routine AdsSystem::Download() {
     auto* downloads = world().findSystem<platform::Downloads>();
-    if (!downloads || urlAds.empty()) {
-        GiveUp("no address or no downloads here");
+    if (urlAds.empty()) {  // switched off
+        isLoadDone = true;
+        co_return;
+    }
+    if (!downloads) {
+        GiveUp("this world has no downloads");
         co_return;
     }
     platform::DownloadTicket logo(*downloads, downloads->Get(urlAds + nameLogo, limitsLogo));

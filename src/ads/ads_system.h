@@ -42,11 +42,11 @@ public:
 
     // The screen the panel may open over (the menu's root).
     platform::GameObject* MenuScreen = nullptr;
-    platform::HttpLimits limitsLogo{5000, 15000, 256 * 1024};
+    platform::HttpLimits limitsLogo{5000, 15000, std::size_t{256} * 1024};
     platform::HttpLimits limitsContent{5000, 15000, 4096};
     // The largest logo shown, by its header, before it is decoded.
     static constexpr std::uint32_t kMaxLogoSide = 1024;
-    static constexpr std::uint64_t kMaxLogoPixels = 512 * 512;
+    static constexpr std::uint64_t kMaxLogoPixels = std::uint64_t{512} * 512;
 
     // Shows this object; unless the advert is already shown (or being
     // fetched), starts fetching it.
