@@ -148,7 +148,9 @@ TEST_F(HouseAd, TheWaitCounterRaisesTheFlagEarlyAndIsNeverReset) {
     ads().CheckADS();
     EXPECT_FALSE(AdsSystem::isLoadDone);
     ASSERT_TRUE(FramesUntil([this] { return !http.asked().empty(); }));
+    ads().CheckADS();  // a check while the files are coming waits for the same downloads
     g.tw.Frames(ads().countMax + 2);
+    EXPECT_EQ(http.asked().size(), 1u);
     EXPECT_TRUE(AdsSystem::isLoadDone);               // raised early...
     EXPECT_TRUE(ads().IsRoutineRunning("Download"));  // ...while the wait goes on
     EXPECT_EQ(ads().counter, ads().countMax + 1);
