@@ -1,7 +1,10 @@
 // A picture as the bytes of a PNG file, as a server would send it.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,12 +17,17 @@ namespace keyrain::testing {
 // Empty when the codec cannot write it.
 inline std::vector<std::uint8_t> PngBytes(int width, int height, platform::Rgba8 color) {
     auto codec = platform::backend::CreateImageCodec();
-    const auto file =
-        std::filesystem::temp_directory_path() /
-        ("keyrain-png-" + std::to_string(width) + "x" + std::to_string(height) + ".png");
-    if (!codec->WritePng(platform::PixelImage::Filled(width, height, color), file)) return {};
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    // A file of its own: tests run side by side in separate processes.
+    char name[] = "/tmp/keyrain-png-XXXXXX.png";
+    const int fd = mkstemps(name, 4);
+    if (fd < 0) return {};
+    close(fd);
+    const std::filesystem::path file = name;
+    std::vector<std::uint8_t> bytes;
+    if (codec->WritePng(platform::PixelImage::Filled(width, height, color), file)) {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
     std::filesystem::remove(file);
     return bytes;
 }
