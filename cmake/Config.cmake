@@ -10,7 +10,7 @@ set(KEYRAIN_AD_UNIT_REWARDED "keyrain-rewarded-0001" CACHE STRING "Rewarded ad u
 set(KEYRAIN_AD_UNIT_REWARDED_INTER "keyrain-rewinter-0001" CACHE STRING "Rewarded-interstitial ad unit")
 set(KEYRAIN_AD_TEST_DEVICES "" CACHE STRING "Semicolon-free comma list of test device ids")
 set(KEYRAIN_AD_KEYWORD "music" CACHE STRING "Ad request keyword")
-set(KEYRAIN_HOUSE_AD_BASE_URL "https://ads.keyrain.example/house/" CACHE STRING "House-advert base address (ends with /)")
+set(KEYRAIN_HOUSE_AD_BASE_URL "https://ads.keyrain.example/house/android/" CACHE STRING "House-advert base address (ends with /)")
 set(KEYRAIN_STORE_ID "com.keyrain.game" CACHE STRING "The app's store identifier")
 set(KEYRAIN_STORE_WEB_PAGE "https://store.keyrain.example/details" CACHE STRING "The store's web page that takes a store link's query on a desktop")
 set(KEYRAIN_PRIVACY_URL "https://keyrain.example/privacy" CACHE STRING "Privacy-policy address")

@@ -3,11 +3,13 @@
 #include <string>
 #include <utility>
 
+#include "ads/ads_system.h"
 #include "audio/sfx_manager.h"
 #include "data/data_manager.h"
 #include "menu/list_level_v2.h"
 #include "platform/core/tween.h"
 #include "platform/render/label.h"
+#include "shell/loader.h"
 
 namespace keyrain {
 
@@ -44,6 +46,14 @@ void GameMenuManager::LoadData() {
 platform::Routine GameMenuManager::SpawnLevel() {
     isLoadDone = true;
     co_return;
+}
+
+// The menu only updates while it is shown; it is first seen once no curtain covers it.
+void GameMenuManager::Update(float /*dt*/) {
+    if (isCheckedAds) return;
+    if (const Loader* loader = Loader::TryGet(); loader && loader->isBusy()) return;
+    isCheckedAds = true;
+    if (AdsSystem* house = AdsSystem::TryGet()) house->CheckADS();
 }
 
 void GameMenuManager::ButtonMenuTop(std::int32_t idMenu) {

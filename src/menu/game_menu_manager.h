@@ -27,6 +27,8 @@ public:
     std::int32_t idMenuToped = 0;
     std::int32_t idMenuBoted = 0;
     bool isLoadDone = false;
+    // The house advert has been asked for (on the player's first sight of the menu).
+    bool isCheckedAds = false;
 
     static constexpr float kCaptionOn = 1;
     static constexpr float kCaptionOff = 0.5f;
@@ -41,6 +43,7 @@ public:
 
 protected:
     void Awake() override { RegisterInstance(); }
+    void Update(float dt) override;
 };
 
 // The top bar with the coin and star counters (the data manager's tmpGold and

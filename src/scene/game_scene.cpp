@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/ads_manager.h"
+#include "ads/ads_system.h"
 #include "audio/music_manager.h"
 #include "audio/sfx_manager.h"
 #include "data/data_manager.h"
@@ -21,6 +22,7 @@
 #include "scene/ads_scene.h"
 #include "scene/back_steps.h"
 #include "scene/continue_scene.h"
+#include "scene/house_ad_scene.h"
 #include "scene/loader_scene.h"
 #include "scene/menu_scene.h"
 #include "scene/message_scene.h"
@@ -141,6 +143,8 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     scene.quitPrompt = popups.quit;
     scene.data->puAdsGold = AdsManager::Get().AdsCoinTop = popups.adsGold;
     popups.adsGold->GoldRewardz = &flyIn;
+    scene.houseAd = &BuildHouseAdScene(kit, root, *menu.root);
+    scene.houseAd->urlAds = settings.houseAdUrl;
     scene.loader = &BuildLoaderScene(kit, root, *menu.root, *play.field);
     scene.loader->DataTop = &menu.top->gameObject();
     Loader* loader = scene.loader;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/core/world.h"
 #include "scene/play_field_scene.h"
@@ -29,6 +30,7 @@ class PlayHint;
 class ShowPopup;
 class PopupAdsGold;
 class BackRouter;
+class AdsSystem;
 }  // namespace keyrain
 
 namespace keyrain::scene {
@@ -42,6 +44,8 @@ struct SceneSettings {
     // Open through the boot step and the start-up screen into the menu; without it the
     // caller reads the catalogue and opens a song itself.
     bool startUp = false;
+    // The house advert's base address; empty: no house advert.
+    std::string houseAdUrl;
 };
 
 struct GameScene {
@@ -69,7 +73,8 @@ struct GameScene {
     ShowPopup* ratePrompt = nullptr;
     PopupAdsGold* adsGold = nullptr;
     ShowPopup* quitPrompt = nullptr;
-    BackRouter* back = nullptr;  // Escape and the back key; its onQuit is the app's to set
+    BackRouter* back = nullptr;    // Escape and the back key; its onQuit is the app's to set
+    AdsSystem* houseAd = nullptr;  // the house advert and its panel
 };
 
 // Needs world.services() set up (resources, store, sprites, fonts; audio through AudioSystem).

@@ -52,6 +52,8 @@ struct GameOptions {
     std::string content;  // a folder searched for resources before the game's own
     double speed = 1500;
     platform::AdOptions ads;  // off unless --ads
+    std::string houseAdUrl = config::houseAdBaseUrl;
+    std::string trustedCertificates;  // empty: the system's
 };
 
 void Fail(const std::string& message) {
@@ -115,6 +117,11 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
     cli.Number("--speed", "UNITS", "column speed in canvas units per second", game.speed, 200,
                6000);
     game.ads.Declare(cli);
+    cli.Text("--house-ad-url", "URL",
+             "the house advert's https base address (empty: no house advert)", game.houseAdUrl);
+    cli.Text("--trust-certs", "FILE",
+             "check https servers against the PEM certificates in FILE instead of the system's",
+             game.trustedCertificates);
     platform::Status parsed = cli.Parse(argc, argv);
     if (parsed) parsed = appOptions.Validate(cli);
     if (!parsed) return Usage(cli, parsed.error());
@@ -146,6 +153,7 @@ std::unique_ptr<platform::App> OpenApp(const platform::AppOptions& appOptions,
                                                   : std::filesystem::path(game.dataDir);
     serviceOptions.realAudio = !appOptions.headless;
     serviceOptions.realHaptics = !appOptions.headless;
+    serviceOptions.trustedCertificates = game.trustedCertificates;
     auto services = platform::backend::CreateServices(serviceOptions);
     if (!services) {
         Fail("cannot open the player's data: " + services.error());
@@ -166,6 +174,7 @@ scene::GameScene BuildScene(platform::World& world, const GameOptions& game) {
     settings.dataVersion = config::Version;
     settings.dataVersionRate = config::VersionRate;
     settings.startUp = game.song < 0;
+    settings.houseAdUrl = game.houseAdUrl;
     return scene::BuildGameScene(world, settings);
 }
 

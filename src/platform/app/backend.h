@@ -19,8 +19,8 @@ namespace keyrain::platform::backend {
 
 // Every device service of a run: the player's store (SQLite under dataDir,
 // in memory without one), real or recording audio and haptics, the device,
-// the random generator, the image codec and the font rasteriser. Fails,
-// saying why, only when the store cannot be opened.
+// the random generator, the image codec, the font rasteriser and the HTTPS
+// client. Fails, saying why, only when the store cannot be opened.
 Result<ServiceSet> CreateServices(const ServiceOptions& options);
 // The window, or headless an offscreen picture of the options' size.
 Result<std::unique_ptr<Window>> OpenWindow(const AppOptions& options,

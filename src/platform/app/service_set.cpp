@@ -20,6 +20,7 @@ void ServiceSet::Install(Services& services) {
     services.haptics = haptics.get();
     services.device = device.get();
     services.random = random.get();
+    services.http = http.get();
 }
 
 }  // namespace keyrain::platform

@@ -11,6 +11,7 @@
 #include "platform/device/device.h"
 #include "platform/device/haptics.h"
 #include "platform/device/random.h"
+#include "platform/net/http_client.h"
 #include "platform/render/font_rasteriser.h"
 #include "platform/render/image_codec.h"
 #include "platform/store/settings_store.h"
@@ -23,6 +24,8 @@ struct ServiceOptions {
     std::filesystem::path dataDir;
     bool realAudio = false;    // open the audio device (else record only)
     bool realHaptics = false;  // rumble a controller (else record only)
+    // The certificates HTTPS peers are checked against; empty: the system's own.
+    std::filesystem::path trustedCertificates;
 };
 
 struct ServiceSet {
@@ -42,6 +45,7 @@ struct ServiceSet {
     std::unique_ptr<Random> random;
     std::unique_ptr<ImageCodec> images;
     std::unique_ptr<FontRasteriser> fonts;
+    std::unique_ptr<HttpClient> http;  // none in a recording set: downloads fail at once
 };
 
 }  // namespace keyrain::platform

@@ -5,6 +5,7 @@
 #include "platform/core/tween.h"
 #include "platform/input/input.h"
 #include "platform/input/ui_input.h"
+#include "platform/net/downloads.h"
 #include "platform/physics/physics.h"
 #include "platform/render/particles.h"
 #include "platform/render/renderer.h"
@@ -16,6 +17,7 @@ void CreateSystems(World& world) {
     world.system<UiEvents>();
     world.system<AudioSystem>();
     world.system<AdService>();
+    world.system<Downloads>();
     world.system<Physics2D>();
     world.system<Tweens>();
     world.system<Particles>();

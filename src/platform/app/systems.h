@@ -9,7 +9,8 @@
 
 namespace keyrain::platform {
 
-// Input, interface events, audio, the ad network, physics, tweens, particles and the renderer.
+// Input, interface events, audio, the ad network, downloads, physics, tweens, particles and the
+// renderer.
 void CreateSystems(World& world);
 
 }  // namespace keyrain::platform

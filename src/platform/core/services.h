@@ -14,6 +14,7 @@ class SpriteCache;
 class TextureCache;
 class FontCache;
 class Random;
+class HttpClient;
 
 struct Services {
     Resources* resources = nullptr;
@@ -24,7 +25,8 @@ struct Services {
     TextureCache* textures = nullptr;
     SpriteCache* sprites = nullptr;
     FontCache* fonts = nullptr;
-    Random* random = nullptr;  // the game's random numbers, seeded by the app
+    Random* random = nullptr;    // the game's random numbers, seeded by the app
+    HttpClient* http = nullptr;  // HTTPS GET requests (platform/net/downloads.h uses it)
 };
 
 }  // namespace keyrain::platform

@@ -9,6 +9,7 @@
 
 #include "platform/app/backend.h"
 #include "platform/sdl/audio_mixer.h"
+#include "platform/sdl/curl_http_client.h"
 #include "platform/sdl/sdl_font_rasteriser.h"
 #include "platform/sdl/sdl_haptics.h"
 #include "platform/sdl/sdl_image_codec.h"
@@ -30,6 +31,7 @@ Result<ServiceSet> CreateServices(const ServiceOptions& options) {
     if (options.realAudio) s.audio = OpenAudioBackend();
     s.images = CreateImageCodec();
     s.fonts = CreateFontRasteriser();
+    s.http = std::make_unique<CurlHttpClient>(options.trustedCertificates);
     return s;
 }
 

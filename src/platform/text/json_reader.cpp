@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/text/codec.h"
+#include "platform/text/rich_text.h"
 
 namespace keyrain::platform {
 
@@ -62,25 +63,6 @@ bool IsLowSurrogate(std::uint32_t u) {
     return u >= 0xDC00 && u <= 0xDFFF;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-    const auto byte = [&out](std::uint32_t b) { out.push_back(static_cast<char>(b)); };
-    if (cp < 0x80) {
-        byte(cp);
-    } else if (cp < 0x800) {
-        byte(0xC0 | cp >> 6);
-        byte(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        byte(0xE0 | cp >> 12);
-        byte(0x80 | (cp >> 6 & 0x3F));
-        byte(0x80 | (cp & 0x3F));
-    } else {
-        byte(0xF0 | cp >> 18);
-        byte(0x80 | (cp >> 12 & 0x3F));
-        byte(0x80 | (cp >> 6 & 0x3F));
-        byte(0x80 | (cp & 0x3F));
-    }
-}
-
 // The text between a string's quotes, already checked by ScanString, with its escapes
 // decoded.
 void Unescape(std::string_view raw, std::string& out) {
@@ -122,7 +104,7 @@ void Unescape(std::string_view raw, std::string& out) {
                     i += 6;
                     cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                 }
-                AppendUtf8(out, cp);
+                AppendCodePoint(out, static_cast<char32_t>(cp));
                 break;
             }
             default:

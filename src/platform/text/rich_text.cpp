@@ -75,6 +75,25 @@ void ParseRichText(std::string_view text, std::vector<RichRun>& out) {
     AppendText(out, text, literalStart, text.size());
 }
 
+void AppendCodePoint(std::string& out, char32_t cp) {
+    const auto byte = [&out](char32_t b) { out.push_back(static_cast<char>(b)); };
+    if (cp < 0x80) {
+        byte(cp);
+    } else if (cp < 0x800) {
+        byte(0xC0 | cp >> 6);
+        byte(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        byte(0xE0 | cp >> 12);
+        byte(0x80 | (cp >> 6 & 0x3F));
+        byte(0x80 | (cp & 0x3F));
+    } else {
+        byte(0xF0 | cp >> 18);
+        byte(0x80 | (cp >> 12 & 0x3F));
+        byte(0x80 | (cp >> 6 & 0x3F));
+        byte(0x80 | (cp & 0x3F));
+    }
+}
+
 char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
     assert(pos < s.size());
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };

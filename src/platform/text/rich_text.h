@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,5 +40,8 @@ inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 // byte) yields U+FFFD and skips its maximal invalid prefix, at least one byte,
 // so decoding always advances. Requires pos < s.size().
 char32_t NextCodePoint(std::string_view s, std::size_t& pos);
+
+// Appends the UTF-8 bytes of a code point (at most U+10FFFF, no surrogate).
+void AppendCodePoint(std::string& out, char32_t cp);
 
 }  // namespace keyrain::platform
