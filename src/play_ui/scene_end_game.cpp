@@ -17,15 +17,14 @@ void SceneEndGame::ShowEndGame(std::int32_t id, std::int32_t iScore, std::int32_
     DataManager& data = DataManager::Get();
     if (const InfoDataLevel* level = DataManager::FindLevel(idLevel); txtNameSong && level)
         txtNameSong->SetText(level->nameLevel);
-    data.SetLevel_CheckHightScore(idLevel, iStar, iScore);
+    iGoldPlus = iScore / 100 + 10 * iStar;
+    data.SaveRun(idLevel, iStar, iScore, iGoldPlus);  // one transaction
     if (txtHightScore)
         txtHightScore->SetText("Highest Score | " +
                                std::to_string(data.GetLevel_HightScore(idLevel)));
     if (txtScore_EG) txtScore_EG->SetText(std::to_string(iScore));
     if (txtStars) txtStars->SetText("<sprite=" + std::to_string(iStar) + ">");
-    iGoldPlus = iScore / 100 + 10 * iStar;
     if (txtGoldPlus) txtGoldPlus->SetText("<sprite=0>+" + std::to_string(iGoldPlus));
-    data.SetDataEndGame(idLevel, iStar, iGoldPlus);
     GamePlayManager::Get().ResetDataGamePlay();
     if (onShown) onShown(idLevel, iScore, iStar);
 }

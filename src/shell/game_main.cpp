@@ -183,6 +183,11 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
             a->RequestQuit(1);
         };
 
+    // Progress that could not be stored is a failed run, even though its results still show
+    // (the store has logged why).
+    if (app.options().headless)
+        scene.data->onSaveFailed = [code](const std::string&) { *code = 1; };
+
     scene.results->onShown = [a, options, code, s](std::int32_t idLevel, std::int32_t iScore,
                                                    std::int32_t iStar) {
         platform::World& world = a->world();
@@ -261,6 +266,17 @@ int RunGame(int argc, char** argv) {
     scene::GameScene scene = BuildScene(app->world(), game);
     int exitCode = 0;
     WireRun(*app, scene, game, exitCode);
+    // A newer game's progress: say so and stop, before anything could write over it.
+    if (!scene.data->dataError.empty()) {
+        if (app->options().headless) {
+            Fail(scene.data->dataError);
+            return 1;
+        }
+        platform::App* a = app.get();
+        scene.message->Show(scene.data->dataError, [a] { a->RequestQuit(1); });
+        app->Run();
+        return 1;
+    }
     if (game.autoplay) app->world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
     if (game.song >= 0)
         if (auto failed = OpenFirstSong(*app, scene, game)) return *failed;
