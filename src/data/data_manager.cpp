@@ -301,7 +301,9 @@ void DataManager::LoadData() {
 }
 
 platform::Routine DataManager::StartLoadData() {
-    auto catalogue = ParseCatalogue(DataLevel);
+    auto catalogue = catalogueError.empty()
+                         ? ParseCatalogue(DataLevel)
+                         : platform::Result<std::vector<InfoDataLevel>>::Fail(catalogueError);
     if (catalogue) {
         for (std::size_t i = 0; i < catalogue.value().size(); ++i) {
             const InfoDataLevel& level = catalogue.value()[i];

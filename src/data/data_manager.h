@@ -148,7 +148,8 @@ public:
 
     // Catalogue: LoadData starts StartLoadData, which sets isLoadDone when the
     // catalogue and the menu's list are ready. A catalogue that cannot be read
-    // leaves an empty list and its error in catalogueError.
+    // leaves an empty list and its error in catalogueError, logged once; one
+    // that could not be loaded comes with catalogueError already set.
     void LoadData();
     platform::Routine StartLoadData();
     std::string catalogueError;

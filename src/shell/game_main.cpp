@@ -177,9 +177,8 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
     // A headless run of one song fails with the song; otherwise the scene's
     // own handling shows the message and goes back to the menu.
     if (app.options().headless && game.song >= 0)
-        scene.run->onLoadFailed = [a, code](const std::string& message) {
-            Fail(message);
-            *code = 1;
+        scene.run->onLoadFailed = [a, code](const std::string&) {
+            *code = 1;  // the run has logged why
             a->RequestQuit(1);
         };
 
@@ -239,10 +238,7 @@ std::optional<int> OpenFirstSong(platform::App& app, scene::GameScene& scene,
     if (!scene.data->catalogueError.empty()) {
         const std::string message =
             "The song catalogue cannot be read: " + scene.data->catalogueError;
-        if (app.options().headless) {
-            Fail(message);
-            return 1;
-        }
+        if (app.options().headless) return 1;  // logged where it was read
         scene.message->Show(message, [&app] { app.RequestQuit(1); });
     } else if (firstSong >= static_cast<std::int64_t>(DataManager::listLevels.size())) {
         Fail("there is no song " + std::to_string(firstSong) + "; the catalogue has " +

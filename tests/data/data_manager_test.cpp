@@ -10,6 +10,7 @@
 #include "menu/popup_ads_gold.h"
 #include "menu/show_popup.h"
 #include "platform/core/tween.h"
+#include "platform/device/log.h"
 #include "platform/store/settings_store.h"
 #include "shell/message_box.h"
 #include "support/test_world.h"
@@ -262,6 +263,27 @@ TEST_F(DataTest, TestDataWipesTheVersionSoTheNextLaunchStartsFresh) {
     EXPECT_EQ(store.GetInt("KEY_OPENGAME"), 0);
     DataManager& again = Create();
     EXPECT_EQ(again.GetGold(), 0);
+}
+
+// A catalogue that could not be loaded is reported as what happened (missing), once, not as
+// the JSON fault of an empty text.
+TEST_F(DataTest, AMissingCatalogueIsReportedOnceAsMissing) {
+    struct Sink final : platform::LogSink {
+        std::vector<std::string> lines;
+        void Write(platform::LogLevel, std::string_view line) override { lines.emplace_back(line); }
+    };
+    auto sink = std::make_shared<Sink>();
+    auto old = platform::Log::SetSink(sink);
+    DataManager& d = Create();
+    d.catalogueError = "resource \"Data/Catalogue\" not found";
+    d.LoadData();
+    tw.Frame();
+    platform::Log::SetSink(old);
+    EXPECT_TRUE(d.isLoadDone);
+    EXPECT_TRUE(DataManager::listLevels.empty());
+    EXPECT_EQ(d.catalogueError, "resource \"Data/Catalogue\" not found");
+    EXPECT_EQ(sink->lines,
+              std::vector<std::string>{"Song catalogue: resource \"Data/Catalogue\" not found"});
 }
 
 TEST(Catalogue, ReadsMembersByNameAndNamesWhatIsBroken) {
