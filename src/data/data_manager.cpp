@@ -60,8 +60,12 @@ platform::Status DataManager::Write(std::span<const platform::SettingsWrite> wri
 
 void DataManager::ReportSaveFailure(const std::string& why) {
     saveError = why;
+    // The player reads the cause (the last part of the store's message: "disk I/O error",
+    // "database or disk is full"); the log has the whole of it.
+    const std::size_t cause = why.rfind(": ");
     if (MessageBox* box = MessageBox::TryGet())
-        box->Show("Your progress could not be saved.\n" + why);
+        box->Show("Your progress could not be saved:\n" +
+                  (cause == std::string::npos ? why : why.substr(cause + 2)));
     if (onSaveFailed) onSaveFailed(why);
 }
 

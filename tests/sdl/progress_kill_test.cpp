@@ -19,6 +19,7 @@
 
 #include "data/data_manager.h"
 #include "platform/sdl/sqlite_settings_store.h"
+#include "support/temp_dir.h"
 #include "support/test_world.h"
 
 namespace {
@@ -53,13 +54,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/keyrain-kill-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
+struct TempDir : testing::TempDir {
+    TempDir() : testing::TempDir("keyrain-kill") {}
 };
 
 // What the store holds of the one song and the coins the scenario changes.

@@ -15,19 +15,15 @@
 #include <sstream>
 
 #include "platform/device/log.h"
+#include "support/temp_dir.h"
 
 namespace keyrain::platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/keyrain-store-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
+struct TempDir : testing::TempDir {
+    TempDir() : testing::TempDir("keyrain-store") {}
 };
 
 std::string ReadAll(const fs::path& file) {
