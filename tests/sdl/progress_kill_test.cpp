@@ -60,14 +60,15 @@ struct TempDir : testing::TempDir {
 
 // What the store holds of the one song and the coins the scenario changes.
 struct Progress {
-    std::int32_t bestStars, bestScore, starTotal, starSum, gold, unlocked;
+    std::int32_t bestStars, bestScore, starTotal, starSum, gold, unlocked, theme, themeInUse;
     bool operator==(const Progress&) const = default;
 };
 
 Progress Read(const platform::SettingsStore& s) {
     Progress p{s.GetInt("KEY_LEVEL_STAR5"), s.GetInt("KEY_LEVEL_HIGHTSCORE5"),
                s.GetInt("KEY_MONEY_STAR"),  0,
-               s.GetInt("KEY_MONEY_GOLD"),  s.GetInt("KEY_LEVEL7")};
+               s.GetInt("KEY_MONEY_GOLD"),  s.GetInt("KEY_LEVEL7"),
+               s.GetInt("KEY_ITEM2"),       s.GetInt("KEY_ITEM_SELECTED")};
     for (int song = 0; song < 10; ++song)
         p.starSum += s.GetInt("KEY_LEVEL_STAR" + std::to_string(song));
     return p;
@@ -82,9 +83,11 @@ struct Scenario {
 // 150 coins and a one-star run of song 5 (score 400, 14 coins) are stored first.
 const Scenario kScenarios[] = {
     {"end-of-run save", [](DataManager& d) { return d.SaveRun(5, 3, 900, 39).ok(); },
-     Progress{1, 400, 1, 1, 164, 0}, Progress{3, 900, 3, 3, 203, 0}},
+     Progress{1, 400, 1, 1, 164, 0, 0, 0}, Progress{3, 900, 3, 3, 203, 0, 0, 0}},
     {"song purchase", [](DataManager& d) { return d.BuyLevel(7, 100); },
-     Progress{1, 400, 1, 1, 164, 0}, Progress{1, 400, 1, 1, 64, 1}},
+     Progress{1, 400, 1, 1, 164, 0, 0, 0}, Progress{1, 400, 1, 1, 64, 1, 0, 0}},
+    {"theme purchase", [](DataManager& d) { return d.BuyItem(2, 150); },
+     Progress{1, 400, 1, 1, 164, 0, 0, 0}, Progress{1, 400, 1, 1, 14, 0, 1, 2}},
 };
 
 // In a child: a fresh store with the scenario's starting progress, then the change with the
@@ -161,7 +164,8 @@ TEST(ProgressKill, AKillAtAnySyncPointLeavesEachChangeWholeOrAbsent) {
                 EXPECT_EQ(p.starTotal, p.starSum) << where << ": the star total is its stars";
                 EXPECT_TRUE(p == scenario.before || p == scenario.after)
                     << where << ": half a change is stored (stars " << p.bestStars << ", total "
-                    << p.starTotal << ", coins " << p.gold << ", unlocked " << p.unlocked << ")";
+                    << p.starTotal << ", coins " << p.gold << ", song " << p.unlocked << ", theme "
+                    << p.theme << ")";
                 if (end.acknowledged && !(p == scenario.after)) {
                     ++lost;
                     ADD_FAILURE() << where << ": an acknowledged change was lost";
@@ -173,8 +177,8 @@ TEST(ProgressKill, AKillAtAnySyncPointLeavesEachChangeWholeOrAbsent) {
 }
 
 // A full disk on a headless run: the run fails (non-zero exit) and the stored progress of the
-// run before it is kept whole.
-TEST(ProgressKill, AHeadlessRunThatCannotSaveFails) {
+// run before it is kept whole. Data of a newer game stops the run before it writes anything.
+TEST(ProgressKill, AHeadlessRunThatCannotSaveOrMayNotWriteFails) {
     TempDir dir;
     auto run = [&](bool fullDisk) {
         const pid_t child = fork();
@@ -207,6 +211,16 @@ TEST(ProgressKill, AHeadlessRunThatCannotSaveFails) {
     ASSERT_TRUE(after) << after.error();
     for (const auto& [key, value] : kept)
         EXPECT_EQ(after.value()->GetInt(key), value) << key;
+
+    // Progress of a newer Keyrain: the run refuses to start and leaves every value as it was.
+    ASSERT_TRUE(after.value()->SetInt("KEY_OPENGAME", 103));
+    after.value().reset();
+    EXPECT_EQ(run(false), 1);
+    auto newer = platform::SqliteSettingsStore::Open(dir.path / "settings.db");
+    ASSERT_TRUE(newer) << newer.error();
+    EXPECT_EQ(newer.value()->GetInt("KEY_OPENGAME"), 103);
+    for (const auto& [key, value] : kept)
+        EXPECT_EQ(newer.value()->GetInt(key), value) << key;
 }
 
 }  // namespace
