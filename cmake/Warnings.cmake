@@ -8,9 +8,12 @@ function(keyrain_warnings target)
   endif()
 endfunction()
 
+# float-cast-overflow is named because GCC's "undefined" leaves it out: a float too large for
+# the integer it is cast to is undefined behaviour like any other.
 if(KEYRAIN_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 # ThreadSanitizer, for the tests of code that runs on more than one thread (the ad network).
@@ -23,7 +26,7 @@ endif()
 # sanitizer runtimes; only the fuzz targets add libFuzzer's main. Undefined behaviour stops the
 # run as a memory error does.
 if(KEYRAIN_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
-                      -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow
+                      -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()

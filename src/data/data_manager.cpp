@@ -1,5 +1,8 @@
 #include "data/data_manager.h"
 
+#include <algorithm>
+#include <array>
+#include <limits>
 #include <string>
 
 #include "audio/sfx_manager.h"
@@ -12,12 +15,19 @@
 #include "platform/core/tween.h"
 #include "platform/device/log.h"
 #include "platform/render/label.h"
+#include "shell/message_box.h"
 
 namespace keyrain {
 
 namespace {
 // Back to the launch value with every new world: the catalogue is read again by each scene.
 const platform::StaticReset kResetSongList{[] { DataManager::listLevels.clear(); }};
+
+// Coins and stars stay in the store's 32-bit range whatever is added: a huge win never wraps
+// a balance negative.
+std::int32_t Add(std::int32_t stored, std::int64_t plus) {
+    return ClampToInt32(stored + plus);
+}
 }  // namespace
 
 DataManager::DataManager(platform::SettingsStore& store, std::int32_t version,
@@ -31,30 +41,57 @@ std::int32_t DataManager::Get(const std::string& key, std::int32_t id) const {
     return store_.GetInt(key + std::to_string(id));
 }
 void DataManager::Set(const std::string& key, std::int32_t value) {
-    store_.SetInt(key, value);
+    Write(std::array{platform::SettingsWrite{key, value}});
 }
 void DataManager::Set(const std::string& key, std::int32_t id, std::int32_t value) {
-    store_.SetInt(key + std::to_string(id), value);
+    Write(std::array{platform::SettingsWrite{Key(key, id), value}});
+}
+
+platform::Status DataManager::Write(std::span<const platform::SettingsWrite> writes) {
+    if (!dataError.empty()) return platform::Status::Fail(dataError);  // not ours to change
+    platform::Status stored =
+        writes.size() == 1 ? store_.SetInt(writes[0].key, writes[0].value) : store_.SetInts(writes);
+    if (!stored) ReportSaveFailure(stored.error());
+    return stored;
+}
+
+void DataManager::ReportSaveFailure(const std::string& why) {
+    saveError = why;
+    // The player reads the cause (the last part of the store's message: "disk I/O error",
+    // "database or disk is full"); the log has the whole of it.
+    const std::size_t cause = why.rfind(": ");
+    if (MessageBox* box = MessageBox::TryGet())
+        box->Show("Your progress could not be saved:\n" +
+                  (cause == std::string::npos ? why : why.substr(cause + 2)));
+    if (onSaveFailed) onSaveFailed(why);
 }
 
 // Creation check: runs before anything else reads the store.
 void DataManager::Awake() {
     RegisterInstance();
-    if (Get(KEY_OPENGAME) != Version) {
+    const std::int32_t stored = Get(KEY_OPENGAME);
+    if (stored > Version) {
+        // Only older data is set up afresh; a newer game's progress is never wiped by this one.
+        dataError = "The saved progress was written by a newer Keyrain (data version " +
+                    std::to_string(stored) + "; this one reads " + std::to_string(Version) +
+                    " and older). It has been left untouched.";
+        LoadDataMoney();
+        return;
+    }
+    if (stored != Version) {
         store_.DeleteAll();
-        SetLevel(0);
-        SetLevel(1);
-        SetLevel(2);
-        Set(KEY_LEVEL_SELECTED, 0);
-        SetItem(0);
-        Set(KEY_ITEM_SELECTED, 0);
-        Set(KEY_OPENGAME, Version);
+        const std::array<platform::SettingsWrite, 7> fresh{{{Key(KEY_LEVEL, 0), 1},
+                                                            {Key(KEY_LEVEL, 1), 1},
+                                                            {Key(KEY_LEVEL, 2), 1},
+                                                            {KEY_LEVEL_SELECTED, 0},
+                                                            {Key(KEY_ITEM, 0), 1},
+                                                            {KEY_ITEM_SELECTED, 0},
+                                                            {KEY_OPENGAME, Version}}};
+        Write(fresh);
     }
-    if (Get(KEY_RATE) != VersionRate) {
-        Set(KEY_RATE_COUNT, 0);
-        Set(KEY_RATE_SHOW, 0);
-        Set(KEY_RATE, VersionRate);
-    }
+    if (Get(KEY_RATE) != VersionRate)
+        Write(std::array<platform::SettingsWrite, 3>{
+            {{KEY_RATE_COUNT, 0}, {KEY_RATE_SHOW, 0}, {KEY_RATE, VersionRate}}});
     LoadDataMoney();
 }
 
@@ -86,8 +123,8 @@ std::int32_t DataManager::GetLevel_Reward(std::int32_t idLevel) const {
     return Get(KEY_LEVEL_REWARD, idLevel);
 }
 void DataManager::SetItem(std::int32_t idItem) {
-    Set(KEY_ITEM, idItem, 1);
-    Set(KEY_ITEM_SELECTED, idItem);
+    Write(std::array<platform::SettingsWrite, 2>{
+        {{Key(KEY_ITEM, idItem), 1}, {KEY_ITEM_SELECTED, idItem}}});
 }
 bool DataManager::GetItem(std::int32_t idItem) const {
     return Get(KEY_ITEM, idItem) == 1;
@@ -130,10 +167,10 @@ std::int32_t DataManager::GetStar() const {
     return Get(KEY_MONEY_STAR);
 }
 void DataManager::SetGold(std::int32_t plus) {
-    Set(KEY_MONEY_GOLD, SaturatingAdd(GetGold(), plus));
+    Set(KEY_MONEY_GOLD, Add(GetGold(), plus));
 }
 void DataManager::SetStar(std::int32_t plus) {
-    Set(KEY_MONEY_STAR, SaturatingAdd(GetStar(), plus));
+    Set(KEY_MONEY_STAR, Add(GetStar(), plus));
 }
 
 void DataManager::LoadDataMoney() {
@@ -141,11 +178,13 @@ void DataManager::LoadDataMoney() {
     if (tmpStar) tmpStar->SetText(std::to_string(GetStar()));
 }
 
-void DataManager::DoCountGold(std::int32_t plus) {
-    const std::int32_t from = GetGold();
-    const std::int32_t to = SaturatingAdd(from, plus);
-    Set(KEY_MONEY_GOLD, to);  // the store is right at once; only the label lags
-    if (tmpGold) {
+platform::Status DataManager::CountGold(std::int32_t from, std::int32_t to,
+                                        std::span<const platform::SettingsWrite> alongside) {
+    std::vector<platform::SettingsWrite> writes(alongside.begin(), alongside.end());
+    writes.push_back({KEY_MONEY_GOLD, to});
+    platform::Status stored = Write(writes);
+    // The store is right at once; only the label lags. A balance not stored is not shown.
+    if (stored && tmpGold) {
         platform::Label* label = tmpGold;
         world()
             .system<platform::Tweens>()
@@ -153,41 +192,86 @@ void DataManager::DoCountGold(std::int32_t plus) {
                      [label](int v) { label->SetText(std::to_string(v)); })
             .SetEase(platform::Ease::Linear);
     }
+    return stored;
+}
+
+void DataManager::DoCountGold(std::int32_t plus) {
+    const std::int32_t from = GetGold();
+    CountGold(from, Add(from, plus));
 }
 
 bool DataManager::isCheckGold(std::int32_t price) {
-    if (GetGold() < price) {
+    const std::int32_t from = GetGold();
+    if (from < price) {
         SfxManager::Get().SFX_GoldNot();
         if (puAdsGold) puAdsGold->Show();
         return false;
     }
-    DoCountGold(-price);
-    return true;
+    return CountGold(from, Add(from, -std::int64_t{price})).ok();
 }
 
 bool DataManager::isCheckGold_Item(std::int32_t price) {
     return isCheckGold(price);
 }
 
-void DataManager::RaiseBestStar(std::int32_t idLevel, std::int32_t iStar) {
+bool DataManager::Buy(std::int32_t price, std::span<const platform::SettingsWrite> unlocks) {
+    price = std::max(price, 0);
+    const std::int32_t from = GetGold();
+    if (from < price) {
+        SfxManager::Get().SFX_GoldNot();
+        if (puAdsGold) puAdsGold->Show();
+        return false;
+    }
+    return CountGold(from, from - price, unlocks).ok();
+}
+
+bool DataManager::BuyLevel(std::int32_t idLevel, std::int32_t price) {
+    return Buy(price, std::array{platform::SettingsWrite{Key(KEY_LEVEL, idLevel), 1}});
+}
+
+bool DataManager::BuyItem(std::int32_t idItem, std::int32_t price) {
+    return Buy(price, std::array<platform::SettingsWrite, 2>{
+                          {{Key(KEY_ITEM, idItem), 1}, {KEY_ITEM_SELECTED, idItem}}});
+}
+
+void DataManager::RaiseBestStar(std::int32_t idLevel, std::int32_t iStar,
+                                std::vector<platform::SettingsWrite>& writes) const {
     const std::int32_t a = GetLevel_BestStar(idLevel);
     if (a < iStar) {
-        SetLevel_BestStar(idLevel, iStar);
-        SetStar(ClampToInt32(static_cast<std::int64_t>(iStar) - a));
+        writes.push_back({Key(KEY_LEVEL_STAR, idLevel), iStar});
+        writes.push_back({KEY_MONEY_STAR, Add(GetStar(), std::int64_t{iStar} - a)});
     }
+}
+
+void DataManager::RaiseBestScore(std::int32_t idLevel, std::int32_t iScore,
+                                 std::vector<platform::SettingsWrite>& writes) const {
+    if (GetLevel_HightScore(idLevel) < iScore)
+        writes.push_back({Key(KEY_LEVEL_HIGHTSCORE, idLevel), iScore});
 }
 
 void DataManager::SetLevel_CheckHightScore(std::int32_t idLevel, std::int32_t iStar,
                                            std::int32_t iScore) {
-    if (GetLevel_HightScore(idLevel) < iScore) Set(KEY_LEVEL_HIGHTSCORE, idLevel, iScore);
-    RaiseBestStar(idLevel, iStar);
+    std::vector<platform::SettingsWrite> writes;
+    RaiseBestScore(idLevel, iScore, writes);
+    RaiseBestStar(idLevel, iStar, writes);
+    if (!writes.empty()) Write(writes);
 }
 
 void DataManager::SetDataEndGame(std::int32_t idLevel, std::int32_t iStar, std::int32_t iGold) {
-    RaiseBestStar(idLevel, iStar);
-    SetGold(iGold);
+    // No score beats the lowest, so the best score is left alone.
+    SaveRun(idLevel, iStar, std::numeric_limits<std::int32_t>::min(), iGold);
+}
+
+platform::Status DataManager::SaveRun(std::int32_t idLevel, std::int32_t iStar, std::int32_t iScore,
+                                      std::int32_t iGold) {
+    std::vector<platform::SettingsWrite> writes;
+    RaiseBestScore(idLevel, iScore, writes);
+    RaiseBestStar(idLevel, iStar, writes);
+    writes.push_back({KEY_MONEY_GOLD, Add(GetGold(), iGold)});
+    writes.push_back({KEY_LEVEL_SELECTED, idLevel});
+    platform::Status stored = Write(writes);
     LoadDataMoney();
-    Set(KEY_LEVEL_SELECTED, idLevel);
+    return stored;
 }
 
 void DataManager::CheckShowRate() {
@@ -224,7 +308,9 @@ void DataManager::LoadData() {
 }
 
 platform::Routine DataManager::StartLoadData() {
-    auto catalogue = ParseCatalogue(DataLevel);
+    auto catalogue = catalogueError.empty()
+                         ? ParseCatalogue(DataLevel)
+                         : platform::Result<std::vector<InfoDataLevel>>::Fail(catalogueError);
     if (catalogue) {
         for (std::size_t i = 0; i < catalogue.value().size(); ++i) {
             const InfoDataLevel& level = catalogue.value()[i];

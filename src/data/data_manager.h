@@ -1,16 +1,21 @@
 // The player's stored progress: every key the game stores, with its rules, the
 // coin check, the star total and the rate prompt's schedule. There is no copy
 // in memory: every query reads the store and every change writes it at once.
+// A change of several keys (a run's results, a purchase) is one transaction, so
+// a crash or a full disk never leaves half of it. A write that fails is told
+// to the player (the message box) and to onSaveFailed.
 // Also reads the song catalogue at start-up.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/info_data_level.h"
 #include "platform/core/behaviour.h"
+#include "platform/core/inplace_function.h"
 #include "platform/core/result.h"
 #include "platform/store/settings_store.h"
 
@@ -97,23 +102,58 @@ public:
     bool Get_HowTo_Seen() const;
     std::int32_t GetGold() const;
     std::int32_t GetStar() const;
+    // Add `plus` to the stored value, saturated to the 32-bit range.
     void SetGold(std::int32_t plus);
     void SetStar(std::int32_t plus);
 
     // With rules.
     void LoadDataMoney();
     void DoCountGold(std::int32_t plus);
+    // The coin check and debit alone; false also when the debit could not be stored. A purchase
+    // should use Buy, which stores the debit and the unlock together.
     bool isCheckGold(std::int32_t price);
     bool isCheckGold_Item(std::int32_t price);
     void SetLevel_CheckHightScore(std::int32_t idLevel, std::int32_t iStar, std::int32_t iScore);
     void SetDataEndGame(std::int32_t idLevel, std::int32_t iStar, std::int32_t iGold);
+
+    // The end of a run, in one transaction: the best score and best stars when beaten (the
+    // star total raised by the improvement), `iGold` coins added and the song selected. What
+    // SetLevel_CheckHightScore and then SetDataEndGame store, without the window between them.
+    platform::Status SaveRun(std::int32_t idLevel, std::int32_t iStar, std::int32_t iScore,
+                             std::int32_t iGold);
+
+    // A purchase, in one transaction: `price` coins taken and every write of `unlocks` stored
+    // (for a song {KEY_LEVEL + index, 1}; for a theme what SetItem writes). With too few coins
+    // it plays the sound and opens the free-coins popup, as isCheckGold does; with a write
+    // that fails the player is told why. Either way nothing is taken or unlocked and it
+    // returns false; true when bought. A negative price counts as 0.
+    bool Buy(std::int32_t price, std::span<const platform::SettingsWrite> unlocks);
+    bool BuyLevel(std::int32_t idLevel, std::int32_t price);  // unlocks song `idLevel`
+    bool BuyItem(std::int32_t idItem, std::int32_t price);    // owns theme `idItem`, in use
+
+    // Every stored key of a song or item: the key text followed by the index.
+    static std::string Key(const std::string& key, std::int32_t id) {
+        return key + std::to_string(id);
+    }
+
+    // Writes several keys as one transaction; a failure is reported (see saveError).
+    platform::Status Write(std::span<const platform::SettingsWrite> writes);
+
+    // The last write that failed, and why; empty while every write has held.
+    std::string saveError;
+    // Called after a failed write has been shown to the player (a headless run fails on it).
+    platform::InplaceFunction<void(const std::string& why)> onSaveFailed;
+    // Set when the store holds the data of a newer Keyrain: it is left untouched (nothing is
+    // written) and the game must say so and stop.
+    std::string dataError;
     void CheckShowRate();
     void LoadDataBackMenu();
     void TESTDATA();
 
     // Catalogue: LoadData starts StartLoadData, which sets isLoadDone when the
     // catalogue and the menu's list are ready. A catalogue that cannot be read
-    // leaves an empty list and its error in catalogueError.
+    // leaves an empty list and its error in catalogueError, logged once; one
+    // that could not be loaded comes with catalogueError already set.
     void LoadData();
     platform::Routine StartLoadData();
     std::string catalogueError;
@@ -128,8 +168,16 @@ private:
     std::int32_t Get(const std::string& key, std::int32_t id) const;
     void Set(const std::string& key, std::int32_t value);
     void Set(const std::string& key, std::int32_t id, std::int32_t value);
-    // Raises a song's best stars (and the star total by the improvement).
-    void RaiseBestStar(std::int32_t idLevel, std::int32_t iStar);
+    // Adds to `writes` what raising a song's best stars stores (and the star total by the
+    // improvement).
+    void RaiseBestStar(std::int32_t idLevel, std::int32_t iStar,
+                       std::vector<platform::SettingsWrite>& writes) const;
+    void RaiseBestScore(std::int32_t idLevel, std::int32_t iScore,
+                        std::vector<platform::SettingsWrite>& writes) const;
+    // Stores a new coin balance and lets the label count to it.
+    platform::Status CountGold(std::int32_t from, std::int32_t to,
+                               std::span<const platform::SettingsWrite> alongside = {});
+    void ReportSaveFailure(const std::string& why);
 
     platform::SettingsStore& store_;
 };

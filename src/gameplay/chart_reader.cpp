@@ -61,12 +61,12 @@ public:
             if (Is(key, "tiles", kTiles, seen)) return Tiles(song.lstTiles);
             return r_.Skip();
         });
-        if (!read || !Has(seen, kBpm, "bpm") || !Has(seen, kTick, "tickPerTile"))
-            return R::Fail(Error());
+        // "bpm" and "author" are read when present and used by nothing: a chart may leave them out.
+        if (!read || !Has(seen, kTick, "tickPerTile")) return R::Fail(Error());
         if (song.tickPerTile <= 0)
             return R::Fail("\"tickPerTile\" must be positive, not " +
                            std::to_string(song.tickPerTile));
-        if (!Has(seen, kAuthor, "author") || !Has(seen, kTiles, "tiles")) return R::Fail(Error());
+        if (!Has(seen, kTiles, "tiles")) return R::Fail(Error());
         if (auto bounds = CheckChartBounds(song); !bounds) return R::Fail(bounds.error());
         return song;
     }
@@ -178,10 +178,27 @@ platform::Status CheckChartBounds(const InfoDataSong& song) {
                                       " is out of range; " + range);
     };
     const auto outside = [last](std::int32_t tick) { return tick < 0 || tick > last; };
+    const std::int64_t gap = kMaxChartGap * song.tickPerTile;
+    const auto order = [&](std::size_t i, const std::string& why) {
+        return platform::Status::Fail(Place{i, Place::kNone, "start"}.Text() + ": " +
+                                      std::to_string(song.lstTiles[i].start) + " " + why +
+                                      " tiles[" + std::to_string(i - 1) + "] (" +
+                                      std::to_string(song.lstTiles[i - 1].start) + ")");
+    };
     for (std::size_t i = 0; i < song.lstTiles.size(); ++i) {
         const ChartEntry& tile = song.lstTiles[i];
         if (outside(tile.start)) return fault({i, Place::kNone, "start"}, tile.start);
         if (outside(tile.duration)) return fault({i, Place::kNone, "duration"}, tile.duration);
+        if (i > 0 && tile.start <= song.lstTiles[i - 1].start)
+            return order(i, "is not after the start of");
+        if (i > 0 && std::int64_t{tile.start} - song.lstTiles[i - 1].start > gap)
+            return order(
+                i, "is more than " + std::to_string(kMaxChartGap) + " tiles after the start of");
+        if (tile.duration > gap)
+            return platform::Status::Fail(Place{i, Place::kNone, "duration"}.Text() + ": " +
+                                          std::to_string(tile.duration) + " is longer than " +
+                                          std::to_string(kMaxChartGap) + " tiles of " +
+                                          std::to_string(song.tickPerTile));
         for (std::size_t n = 0; n < tile.notes.size(); ++n)
             if (outside(tile.notes[n].appear)) return fault({i, n, "appear"}, tile.notes[n].appear);
     }

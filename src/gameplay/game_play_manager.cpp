@@ -1,5 +1,7 @@
 #include "gameplay/game_play_manager.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "ads/ads_manager.h"
@@ -128,12 +130,20 @@ void GamePlayManager::UpNotes() {
     }
 }
 
+namespace {
+// The score stops at the top of its range rather than wrap negative (and pay negative coins).
+std::int32_t AddScore(std::int32_t score, std::int64_t plus) {
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(score + plus, std::numeric_limits<std::int32_t>::max()));
+}
+}  // namespace
+
 void GamePlayManager::UpScore(bool isPer, std::int32_t ivalue) {
     if (isPer) {
-        iScore += ivalue + iCombo / 10;
+        iScore = AddScore(iScore, std::int64_t{ivalue} + iCombo / 10);
         ++iCombo;
     } else {
-        iScore += ivalue;
+        iScore = AddScore(iScore, ivalue);
         iCombo = 0;
     }
     if (iCombo > stats.maxCombo) stats.maxCombo = iCombo;
@@ -142,7 +152,7 @@ void GamePlayManager::UpScore(bool isPer, std::int32_t ivalue) {
 }
 
 void GamePlayManager::UpScorePerPlus() {
-    iScore += 5;
+    iScore = AddScore(iScore, 5);
     if (txtScore) txtScore->ShakeScore(iScore);
 }
 

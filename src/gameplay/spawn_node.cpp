@@ -119,7 +119,14 @@ void SpawnNode::SpawnNext(InfoNode& iNode) {
 void SpawnNode::TapLineStar() {
     ++countTap;
     const std::int32_t n = totalNotes;
-    if (countTap == n / 3 || countTap == n || countTap == (2 * n) / 3) {
+    if (countTap == n) {
+        // The last tile gives every star still owed: in a song of one or two tiles a third of it
+        // is 0 tiles, a count that is never reached, and the song must still end.
+        while (iStar < 3) {
+            ++iStar;
+            GamePlayManager::Get().UpStar();
+        }
+    } else if (countTap == n / 3 || countTap == (2 * n) / 3) {
         ++iStar;
         GamePlayManager::Get().UpStar();
     }

@@ -115,8 +115,9 @@ void InfoLevel::Button_Ads_EG_Click() {
 
 bool InfoLevel::BuyWithGold() {
     if (CatchUpIfUnlocked()) return true;
-    if (!DataManager::Get().isCheckGold(price)) return false;
-    UnlockLevel();
+    // The coins and the unlock are stored together, or neither.
+    if (!DataManager::Get().BuyLevel(idLevel, price)) return false;
+    ShowUnlocked();
     SfxManager::Get().SFX_Unlock();
     return true;
 }
@@ -141,6 +142,10 @@ void InfoLevel::ButtonFAV_Click() {
 
 void InfoLevel::UnlockLevel() {
     DataManager::Get().SetLevel(idLevel);
+    ShowUnlocked();
+}
+
+void InfoLevel::ShowUnlocked() {
     SetActive(ButtonPlay, true);
     SetActive(ButtonGold, false);
     SetActive(ButtonAds, false);

@@ -67,6 +67,7 @@ private:
     bool IsUnlocked() const;
     bool CatchUpIfUnlocked();
     void ShowLock(bool unlocked);
+    void ShowUnlocked();  // the play button in place of the lock's
     // The coin purchase shared by both forms; true when the song may start.
     bool BuyWithGold();
     void Unlock(std::int32_t idAsked);

@@ -91,8 +91,7 @@ void SceneEndGame::StoreRunOutcome(std::int32_t iScore, std::int32_t iStar) {
     DataManager& data = DataManager::Get();
     const std::int64_t starGain = std::max<std::int64_t>(
         0, static_cast<std::int64_t>(iStar) - data.GetLevel_BestStar(idLevel));
-    data.SetLevel_CheckHightScore(idLevel, iStar, iScore);
-    data.SetDataEndGame(idLevel, iStar, iGoldPlus);
+    data.SaveRun(idLevel, iStar, iScore, iGoldPlus);  // one transaction
     // What the top bar showed before this run: the count-up brings it to the store's totals.
     goldShownBefore_ =
         ClampToInt32(static_cast<std::int64_t>(data.GetGold()) - iGoldPlus - iGoldRain);

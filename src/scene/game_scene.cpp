@@ -44,14 +44,15 @@ using platform::GameObject;
 
 namespace {
 
-std::string CatalogueText(const platform::World& world) {
-    if (!world.services().resources) return {};
+// The catalogue's text; a catalogue that cannot be loaded (missing) is the data manager's
+// catalogueError, reported once where the catalogue is read.
+void LoadCatalogue(const platform::World& world, DataManager& data) {
+    if (!world.services().resources) return;
     auto text = world.services().resources->LoadText("Data/Catalogue");
-    if (!text) {
-        platform::Log::Error(text.error());
-        return {};
-    }
-    return std::move(text).value();
+    if (text)
+        data.DataLevel = std::move(text).value();
+    else
+        data.catalogueError = text.error();
 }
 
 // The managers that belong to no screen: player data, sounds, music, adverts, touch.
@@ -61,7 +62,7 @@ void BuildManagers(platform::World& world, const SceneSettings& settings, GameSc
     assert(world.services().store && "BuildGameScene needs the player's store in world.services()");
     scene.data = &managers.AddComponent<DataManager>(*world.services().store, settings.dataVersion,
                                                      settings.dataVersionRate);
-    scene.data->DataLevel = CatalogueText(world);
+    LoadCatalogue(world, *scene.data);
 
     GameObject& sfxObj = world.CreateObject("Sfx", &managers);
     scene.sfx = &sfxObj.AddComponent<SfxManager>();

@@ -44,6 +44,12 @@ platform::Result<InfoDataSong> ChartOfFile(const std::string& file) {
     using R = platform::Result<InfoDataSong>;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return R::Fail("no chart file " + file);
+    // The same cap as a chart the game loads, checked before anything is read.
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) return R::Fail("cannot read chart " + file + ": " + ec.message());
+    if (size > platform::Resources::kMaxBytes)
+        return R::Fail("chart " + file + " is " + std::to_string(size) + " bytes, over the " +
+                       std::to_string(platform::Resources::kMaxBytes) + "-byte cap");
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();

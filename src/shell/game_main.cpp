@@ -210,11 +210,15 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
     // A headless run of one song fails with the song; otherwise the scene's
     // own handling shows the message and goes back to the menu.
     if (app.options().headless && game.song >= 0)
-        scene.run->onLoadFailed = [a, code](const std::string& message) {
-            Fail(message);
-            *code = 1;
+        scene.run->onLoadFailed = [a, code](const std::string&) {
+            *code = 1;  // the run has logged why
             a->RequestQuit(1);
         };
+
+    // Progress that could not be stored is a failed run, even though its results still show
+    // (the store has logged why).
+    if (app.options().headless)
+        scene.data->onSaveFailed = [code](const std::string&) { *code = 1; };
 
     // The report is written once the results are ready (their menu in
     // place), with the time they opened.
@@ -290,10 +294,7 @@ std::optional<int> OpenFirstSong(platform::App& app, scene::GameScene& scene,
     if (!scene.data->catalogueError.empty()) {
         const std::string message =
             "The song catalogue cannot be read: " + scene.data->catalogueError;
-        if (app.options().headless) {
-            Fail(message);
-            return 1;
-        }
+        if (app.options().headless) return 1;  // logged where it was read
         scene.message->Show(message, [&app] { app.RequestQuit(1); });
     } else if (firstSong >= static_cast<std::int64_t>(DataManager::listLevels.size())) {
         Fail("there is no song " + std::to_string(firstSong) + "; the catalogue has " +
@@ -336,6 +337,17 @@ int RunGame(int argc, char** argv) {
     scene::GameScene scene = BuildScene(app->world(), game);
     int exitCode = 0;
     WireRun(*app, scene, game, exitCode);
+    // A newer game's progress: say so and stop, before anything could write over it.
+    if (!scene.data->dataError.empty()) {
+        if (app->options().headless) {
+            Fail(scene.data->dataError);
+            return 1;
+        }
+        platform::App* a = app.get();
+        scene.message->Show(scene.data->dataError, [a] { a->RequestQuit(1); });
+        app->Run();
+        return 1;
+    }
     InstallAdverts(app->world(), game.ads, /*startUp=*/game.song < 0);
     app->SetFocusHandler([](bool gained) { AdsManager::Get().OnApplicationFocus(gained); });
     if (game.autoplay) app->world().CreateObject("AutoPlay").AddComponent<AutoPlay>();

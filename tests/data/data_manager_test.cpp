@@ -2,16 +2,40 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "audio/sfx_manager.h"
 #include "data/catalogue.h"
 #include "menu/popup_ads_gold.h"
 #include "menu/show_popup.h"
 #include "platform/core/tween.h"
+#include "platform/device/log.h"
 #include "platform/store/settings_store.h"
+#include "shell/message_box.h"
 #include "support/test_world.h"
 
 namespace keyrain {
 namespace {
+
+// Keeps every write in memory and counts the transactions that carried them.
+struct CountingStore final : platform::SettingsStore {
+    platform::MemorySettingsStore kept;
+    std::vector<std::vector<std::string>> transactions;  // the keys of each
+    std::int32_t GetInt(std::string_view key) const override { return kept.GetInt(key); }
+    bool HasKey(std::string_view key) const override { return kept.HasKey(key); }
+    platform::Status SetInt(std::string_view key, std::int32_t value) override {
+        transactions.push_back({std::string(key)});
+        return kept.SetInt(key, value);
+    }
+    platform::Status SetInts(std::span<const platform::SettingsWrite> writes) override {
+        auto& keys = transactions.emplace_back();
+        for (const auto& w : writes)
+            keys.push_back(w.key);
+        return kept.SetInts(writes);
+    }
+    platform::Status DeleteAll() override { return kept.DeleteAll(); }
+};
 
 struct DataTest : ::testing::Test {
     platform::MemorySettingsStore store;
@@ -101,6 +125,123 @@ TEST_F(DataTest, CoinCheckSpendsExactlyOrRefusesWithTheFreeCoinsPopup) {
     EXPECT_TRUE(popupObj.activeSelf());
 }
 
+// Every change that spans keys is one transaction, so no crash or full disk can store half of
+// it (a star total short of its best stars, coins taken for a song still locked).
+TEST(DataTransactions, ARunsResultsAndEachPurchaseAreOneTransaction) {
+    using Keys = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        std::function<void(DataManager&)> change;
+        Keys keys;
+    };
+    const Case cases[] = {
+        {"the end of a run",
+         [](DataManager& d) { d.SaveRun(5, 3, 900, 39); },
+         {"KEY_LEVEL_HIGHTSCORE5", "KEY_LEVEL_STAR5", "KEY_MONEY_STAR", "KEY_MONEY_GOLD",
+          "KEY_LEVEL_SELECTED"}},
+        {"a song bought",
+         [](DataManager& d) { EXPECT_TRUE(d.BuyLevel(7, 100)); },
+         {"KEY_LEVEL7", "KEY_MONEY_GOLD"}},
+        {"a theme bought",
+         [](DataManager& d) { EXPECT_TRUE(d.BuyItem(2, 100)); },
+         {"KEY_ITEM2", "KEY_ITEM_SELECTED", "KEY_MONEY_GOLD"}},
+    };
+    for (const Case& c : cases) {
+        CountingStore store;
+        testing::TestWorld tw;
+        auto& d = tw.world.CreateObject("Data").AddComponent<DataManager>(store, 102, 2);
+        d.SetGold(150);
+        store.transactions.clear();
+        c.change(d);
+        ASSERT_EQ(store.transactions.size(), 1u) << c.what;
+        EXPECT_EQ(store.transactions[0], c.keys) << c.what;
+    }
+}
+
+// A write the store refuses (a full disk) is told to the player and to the run, and changes
+// nothing: coins not taken are no purchase, and a song is never unlocked without its coins.
+TEST_F(DataTest, AFailedWriteIsToldAndNothingOfItIsKept) {
+    struct Case {
+        const char* what;
+        std::function<bool(DataManager&)> change;  // whether it claims success
+    };
+    const Case cases[] = {
+        {"the end of a run", [](DataManager& d) { return d.SaveRun(5, 3, 900, 39).ok(); }},
+        {"a song bought", [](DataManager& d) { return d.BuyLevel(7, 100); }},
+        {"a theme bought", [](DataManager& d) { return d.BuyItem(2, 100); }},
+        {"the coin check", [](DataManager& d) { return d.isCheckGold(100); }},
+        {"coins won", [](DataManager& d) {
+             d.SetGold(40);
+             return d.GetGold() == 190;
+         }}};
+    DataManager& d = Create();
+    auto& boxObj = tw.world.CreateObject("Message");
+    MessageBox& box = boxObj.AddComponent<MessageBox>();
+    d.SetGold(150);
+    std::vector<std::string> told;
+    d.onSaveFailed = [&told](const std::string& why) { told.push_back(why); };
+    store.failWrites = "database or disk is full";
+    for (const Case& c : cases) {
+        boxObj.SetActive(false);
+        told.clear();
+        EXPECT_FALSE(c.change(d)) << c.what;
+        EXPECT_TRUE(box.isShown()) << c.what << ": the player is told";
+        EXPECT_EQ(told, std::vector<std::string>{"database or disk is full"}) << c.what;
+        EXPECT_EQ(d.saveError, "database or disk is full") << c.what;
+        EXPECT_EQ(d.GetGold(), 150) << c.what;
+        EXPECT_EQ(d.GetLevel(7), 0) << c.what;
+        EXPECT_FALSE(d.GetItem(2)) << c.what;
+        EXPECT_EQ(d.GetLevel_BestStar(5), 0) << c.what;
+    }
+    store.failWrites.clear();
+    EXPECT_TRUE(d.BuyLevel(7, 100)) << "the disk has room again";
+    EXPECT_EQ(d.GetGold(), 50);
+    EXPECT_EQ(d.GetLevel(7), 1);
+}
+
+// Coins and stars stop at the top of their range: a huge win never wraps the balance negative.
+TEST_F(DataTest, BalancesSaturateInsteadOfWrapping) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    DataManager& d = Create();
+    ASSERT_TRUE(store.SetInt("KEY_MONEY_GOLD", kMax - 5));
+    ASSERT_TRUE(store.SetInt("KEY_MONEY_STAR", kMax - 1));
+    ASSERT_TRUE(d.SaveRun(4, 3, kMax, kMax));
+    EXPECT_EQ(d.GetGold(), kMax);
+    EXPECT_EQ(d.GetStar(), kMax);
+    d.SetGold(kMax);
+    EXPECT_EQ(d.GetGold(), kMax);
+    ASSERT_TRUE(store.SetInt("KEY_MONEY_GOLD", std::numeric_limits<std::int32_t>::min() + 1));
+    d.SetGold(-5);
+    EXPECT_EQ(d.GetGold(), std::numeric_limits<std::int32_t>::min());
+}
+
+// Data of an older version is set up afresh; data of a newer game is refused and never
+// touched, so going back to an older build loses nothing.
+TEST_F(DataTest, OnlyOlderDataIsWipedNewerDataIsLeftUntouched) {
+    struct Case {
+        std::int32_t stored;
+        bool wiped;
+    };
+    for (const Case c : {Case{0, true}, Case{101, true}, Case{102, false}, Case{103, false}}) {
+        ASSERT_TRUE(store.DeleteAll());
+        ASSERT_TRUE(store.SetInt("KEY_OPENGAME", c.stored));
+        ASSERT_TRUE(store.SetInt("KEY_MONEY_GOLD", 500));
+        ASSERT_TRUE(store.SetInt("KEY_RATE", 7));
+        DataManager& d = Create();
+        EXPECT_EQ(d.GetGold(), c.wiped ? 0 : 500) << c.stored;
+        EXPECT_EQ(store.GetInt("KEY_OPENGAME"), c.wiped ? 102 : c.stored) << c.stored;
+        const bool newer = c.stored > 102;
+        EXPECT_EQ(store.GetInt("KEY_RATE"), newer ? 7 : 2) << c.stored;
+        EXPECT_EQ(d.dataError.find("written by a newer Keyrain") != std::string::npos, newer)
+            << c.stored << ": " << d.dataError;
+        if (!newer) continue;
+        d.SetGold(10);
+        EXPECT_FALSE(d.BuyLevel(7, 0));
+        EXPECT_EQ(store.GetInt("KEY_MONEY_GOLD"), 500) << "nothing is written over newer data";
+        EXPECT_EQ(store.GetInt("KEY_LEVEL7"), 0);
+    }
+}
+
 TEST_F(DataTest, RatePromptOpensOnSquareReturns) {
     DataManager& d = Create();
     auto& popupObj = tw.world.CreateObject("Rate");
@@ -122,6 +263,27 @@ TEST_F(DataTest, TestDataWipesTheVersionSoTheNextLaunchStartsFresh) {
     EXPECT_EQ(store.GetInt("KEY_OPENGAME"), 0);
     DataManager& again = Create();
     EXPECT_EQ(again.GetGold(), 0);
+}
+
+// A catalogue that could not be loaded is reported as what happened (missing), once, not as
+// the JSON fault of an empty text.
+TEST_F(DataTest, AMissingCatalogueIsReportedOnceAsMissing) {
+    struct Sink final : platform::LogSink {
+        std::vector<std::string> lines;
+        void Write(platform::LogLevel, std::string_view line) override { lines.emplace_back(line); }
+    };
+    auto sink = std::make_shared<Sink>();
+    auto old = platform::Log::SetSink(sink);
+    DataManager& d = Create();
+    d.catalogueError = "resource \"Data/Catalogue\" not found";
+    d.LoadData();
+    tw.Frame();
+    platform::Log::SetSink(old);
+    EXPECT_TRUE(d.isLoadDone);
+    EXPECT_TRUE(DataManager::listLevels.empty());
+    EXPECT_EQ(d.catalogueError, "resource \"Data/Catalogue\" not found");
+    EXPECT_EQ(sink->lines,
+              std::vector<std::string>{"Song catalogue: resource \"Data/Catalogue\" not found"});
 }
 
 TEST(Catalogue, ReadsMembersByNameAndNamesWhatIsBroken) {

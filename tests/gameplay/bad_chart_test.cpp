@@ -26,6 +26,14 @@ TEST(BadChart, EveryBrokenChartIsReportedAndChangesNothing) {
         {"negative tickPerTile", testing::ChartText(-5, testing::SingleTiles(3)), "tickPerTile"},
         {"no tiles", validJsonNoTiles, "no tile"},
         {"only empty entries", testing::ChartText(100, {{0, 100, {}}, {100, 100, {}}}), "no tile"},
+        // Layouts that would scroll an empty field for ever.
+        {"starts all equal", testing::ChartText(100, {{0, 100, {{60, 0}}}, {0, 100, {{62, 0}}}}),
+         "tiles[1]: member \"start\": 0 is not after the start of tiles[0]"},
+        {"starts reversed", testing::ChartText(100, {{300, 100, {{60, 0}}}, {200, 100, {{62, 0}}}}),
+         "is not after the start of"},
+        {"negative starts", testing::ChartText(100, {{-300, 100, {{60, 0}}}}), "out of range"},
+        {"a start at the top of the range", testing::ChartText(100, {{2147483647, 100, {{60, 0}}}}),
+         "out of range"},
     };
     for (const Case& c : cases) {
         testing::GameFixture g({c.chart == "<none>" ? std::string() : c.chart});

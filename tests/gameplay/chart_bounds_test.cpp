@@ -35,7 +35,8 @@ struct Laid {
 TEST(ChartBounds, ExtremeChartsAreRefusedOrLaidOutExactly) {
     constexpr std::int64_t span = kMaxChartSpan;  // the last tick, in tiles
     constexpr std::int32_t S = kMaxTileHeight;
-    static_assert(span * S == 1 << 30, "the cases below are worked for these bounds");
+    constexpr std::int32_t gap = kMaxChartGap;
+    static_assert(span * S == 1 << 30 && gap == 256, "the cases below are worked for these bounds");
     struct Case {
         const char* what;
         std::string chart;
@@ -65,10 +66,30 @@ TEST(ChartBounds, ExtremeChartsAreRefusedOrLaidOutExactly) {
          Chart(1, Tile(0, 1, span + 1)),
          "tiles[0].notes[0]: member \"appear\": 524289 is out of range",
          {}},
-        {"the last start and the longest tile", Chart(1, Tile(span, span)), nullptr,
-         Laid{1 << 30, 1 << 30, true, 0}},
-        {"the longest tile cut at the last start", Chart(1, Tile(0, span) + "," + Tile(span, 1)),
-         nullptr, Laid{0, 1 << 30, true, 0}},
+        {"starts all equal",
+         Chart(100, Tile(0, 100) + "," + Tile(0, 100)),
+         "tiles[1]: member \"start\": 0 is not after the start of tiles[0] (0)",
+         {}},
+        {"starts reversed",
+         Chart(100, Tile(200, 100) + "," + Tile(100, 100)),
+         "tiles[1]: member \"start\": 100 is not after the start of tiles[0] (200)",
+         {}},
+        {"a silence longer than the gap",
+         Chart(100, Tile(0, 100) + "," + Tile(gap * 100 + 1, 100)),
+         "tiles[1]: member \"start\": 25601 is more than 256 tiles after the start of tiles[0] "
+         "(0)",
+         {}},
+        {"a hold longer than the gap",
+         Chart(100, Tile(0, gap * 100 + 1)),
+         "tiles[0]: member \"duration\": 25601 is longer than 256 tiles of 100",
+         {}},
+        {"the longest silence and hold", Chart(1, Tile(0, 1) + "," + Tile(gap, gap)), nullptr,
+         Laid{0, S, false, 0}},
+        {"the last start and the longest tile", Chart(1, Tile(span, gap)), nullptr,
+         Laid{1 << 30, gap * S, true, 0}},
+        {"the longest tile cut at the last start",
+         Chart(1, Tile(span - gap + 1, gap) + "," + Tile(span, 1)), nullptr,
+         Laid{(1 << 30) - (gap - 1) * S, (gap - 1) * S, true, 0}},
         {"the longest delay", Chart(1, Tile(0, 1, span)), nullptr, Laid{0, S, false, 1 << 30}},
         {"the coarsest ticks", Chart(kInt32Max, Tile(kInt32Max, kInt32Max)), nullptr,
          Laid{S, S, false, 0}},

@@ -46,6 +46,20 @@ TEST(ChartReader, ReadsMembersInAnyOrderAndSkipsTheUnknown) {
     EXPECT_TRUE(s.lstTiles[1].notes.empty());
 }
 
+// "bpm" and "author" are used by nothing: a chart without them reads, as wrapped Base64 does.
+TEST(ChartReader, ReadsAChartWithoutItsUnusedMembersInWrappedBase64) {
+    std::string text = platform::EncodeBase64(
+        R"({"tickPerTile":100,"tiles":[{"start":0,"duration":100,"notes":[{"id":60,"appear":0}]}]})");
+    for (std::size_t at = 76; at < text.size(); at += 77)
+        text.insert(at, "\n");
+    auto song = ParseChart(text + "\n");
+    ASSERT_TRUE(song) << song.error();
+    EXPECT_EQ(song.value().tickPerTile, 100);
+    EXPECT_EQ(song.value().bmp, 0);
+    EXPECT_EQ(song.value().author, "");
+    EXPECT_EQ(song.value().lstTiles.size(), 1u);
+}
+
 TEST(ChartReader, EveryBrokenChartSaysWhatAndWhere) {
     struct Bad {
         std::string chart;  // the file's text (Base64)
@@ -56,9 +70,7 @@ TEST(ChartReader, EveryBrokenChartSaysWhatAndWhere) {
         {"abc",
          "not Base64: length 3 is not a multiple of 4 (the last group at offset 0 is cut "
          "short)"},
-        {"e30=\n",
-         "not Base64: length 5 is not a multiple of 4 (the last group at offset 4 is "
-         "cut short)"},
+        {"e30=\n", "member \"tickPerTile\" is missing"},  // a final newline is not data
         {"@@@@", "not Base64: invalid character '@' at offset 0"},
         {Chart("{\"bpm\": \xff}"), "not UTF-8: invalid UTF-8 lead byte at offset 8"},
         {Chart("{\"author\": \"\xc3\"}"),
@@ -84,9 +96,7 @@ TEST(ChartReader, EveryBrokenChartSaysWhatAndWhere) {
         // JSON, but not a chart.
         {Chart("[1]"), "not a JSON object (found array)"},
         {Chart("\"chart\""), "not a JSON object (found string)"},
-        {Chart(R"({"tickPerTile":100,"author":"a","tiles":[]})"), "member \"bpm\" is missing"},
         {Chart(R"({"bpm":1,"author":"a","tiles":[]})"), "member \"tickPerTile\" is missing"},
-        {Chart(R"({"bpm":1,"tickPerTile":100,"tiles":[]})"), "member \"author\" is missing"},
         {Chart(R"({"bpm":1,"tickPerTile":100,"author":"a"})"), "member \"tiles\" is missing"},
         {Chart(R"({"bpm":1,"tickPerTile":0,"author":"a","tiles":[]})"),
          "\"tickPerTile\" must be positive, not 0"},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "gameplay/auto_play.h"
 #include "gameplay/info_node.h"
 #include "menu/theme_manager.h"
@@ -281,6 +283,43 @@ TEST(Run, AShortSongAfterALongOneShowsOnlyItsOwnTiles) {
     ASSERT_TRUE(g.RunUntil([&] { return out.shown; }, 20));
     EXPECT_EQ(GamePlayManager::Get().stats.misses, 0);
     EXPECT_EQ(out.stars, 3);
+}
+
+}  // namespace
+}  // namespace keyrain
+
+namespace keyrain {
+namespace {
+
+// Every chart the reader takes leads to a run that ends: a third of one or two tiles is no
+// tile, yet the last tile still gives the third star; the coarsest ticks and the longest
+// silence the reader allows still reach the results.
+TEST(Run, EveryReadableChartEndsOnItsThirdStar) {
+    constexpr int kMax = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        const char* what;
+        std::string chart;
+        int taps;
+    };
+    const Case cases[] = {
+        {"one tile", testing::ChartText(100, testing::SingleTiles(1)), 1},
+        {"two tiles", testing::ChartText(100, testing::SingleTiles(2)), 2},
+        {"the coarsest ticks", testing::ChartText(kMax, {{kMax, kMax, {{60, 0}}}}), 1},
+        {"the longest silence",
+         testing::ChartText(100, {{0, 100, {{60, 0}}}, {25600, 100, {{62, 0}}}}), 2},
+    };
+    for (const Case& c : cases) {
+        GameFixture g({c.chart});
+        Outcome out;
+        Watch(g, out);
+        g.scene.loader->LoadToPlay(0);
+        ASSERT_TRUE(g.RunUntil([] { return Loaded(); }, 2)) << c.what;
+        g.world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
+        ASSERT_TRUE(g.RunUntil([&] { return out.shown; }, 120)) << c.what << ": no end";
+        EXPECT_EQ(out.stars, 3) << c.what;
+        EXPECT_EQ(GamePlayManager::Get().stats.taps, c.taps) << c.what;
+        EXPECT_EQ(GamePlayManager::Get().stats.misses, 0) << c.what;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "gameplay/info_node.h"
 #include "menu/theme_manager.h"
 #include "play_ui/effect_on_game.h"
@@ -28,6 +30,20 @@ TEST_F(ScoringTest, FieldGeometryFollowsTheTileHeight) {
     EXPECT_EQ(EffectOnGame::Get().PosPerfect, run().yPosTap - 160);
     EXPECT_FLOAT_EQ(EffectOnGame::Get().distancePer, 106);
     EXPECT_FLOAT_EQ(EffectOnGame::Get().distanceGreat, 306);
+}
+
+// The score stops at the top of its range: it never wraps negative (a negative score would pay
+// negative coins).
+TEST_F(ScoringTest, TheScoreSaturatesInsteadOfWrapping) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    for (int kind = 0; kind < 3; ++kind) {
+        run().iScore = kMax - 3;
+        run().iCombo = 1000;
+        if (kind == 0) run().UpScore(true, 5);
+        if (kind == 1) run().UpScore(false, 2 + 3);
+        if (kind == 2) run().UpScorePerPlus();
+        EXPECT_EQ(run().iScore, kMax) << kind;
+    }
 }
 
 TEST_F(ScoringTest, RatingLimitsAreStrict) {

@@ -192,3 +192,39 @@ TEST(AudioLoading, MissingOrBrokenClipsAreReportedAndPlaySilently) {
 
 }  // namespace
 }  // namespace keyrain::platform
+
+namespace keyrain::platform {
+namespace {
+
+// A backend whose log nothing reads stays the same size however long it plays, and still
+// answers for every voice that sounds: a loop started first keeps playing and an old voice
+// is never taken for a new one.
+TEST(RecordingBackendHistory, ALimitedLogReusesEndedSlotsOnly) {
+    constexpr std::size_t kLimit = 8;
+    RecordingBackend rec(kLimit);
+    const SourceId source = rec.AddSource("sfx");
+    const VoiceId loop = rec.Play(source, rec.MakeClip("Music/Menu", 1.0f), 1, true);
+    const AudioClipPtr tap = rec.MakeClip("Sfx/Tap", 0.1f);
+    std::vector<VoiceId> taps;
+    for (int i = 0; i < 1000; ++i) {
+        taps.push_back(rec.Play(source, tap, 1, false));
+        EXPECT_TRUE(rec.IsPlaying(taps.back())) << i;
+        rec.Advance(0.05 * (i + 1), static_cast<std::uint64_t>(i + 1));
+    }
+    EXPECT_LE(rec.playbacks().size(), kLimit);
+    EXPECT_TRUE(rec.IsPlaying(loop));
+    for (std::size_t i = 0; i + 3 < taps.size(); ++i)
+        ASSERT_FALSE(rec.IsPlaying(taps[i]))
+            << i << ": a reused slot answers for its new voice only";
+    EXPECT_TRUE(rec.IsPlaying(taps.back()));
+    RecordingBackend all;
+    const SourceId s = all.AddSource("sfx");
+    for (int i = 0; i < 100; ++i) {
+        all.Play(s, all.MakeClip("Sfx/Tap", 0.1f), 1, false);
+        all.Advance(0.2 * (i + 1), static_cast<std::uint64_t>(i + 1));
+    }
+    EXPECT_EQ(all.playbacks().size(), 100u) << "without a limit every playback is kept";
+}
+
+}  // namespace
+}  // namespace keyrain::platform

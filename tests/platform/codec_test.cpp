@@ -24,6 +24,23 @@ TEST(Base64, EveryByteAndEveryTailLengthRoundTrips) {
     EXPECT_EQ(DecodeBase64("+/+/").value(), "\xfb\xff\xbf");
 }
 
+// What the base64 tool writes: lines wrapped at 76 characters and a final newline; spaces and
+// line breaks anywhere are not data.
+TEST(Base64, LineBreaksAndSpacesAreNotData) {
+    const std::string long76(57, 'x');  // one full line of the tool's output
+    const std::string wrapped = EncodeBase64(long76) + "\n" + EncodeBase64("foo") + "\n";
+    struct Good {
+        std::string text, bytes;
+    };
+    for (const Good& g :
+         {Good{"Zm9vYmFy\n", "foobar"}, Good{"Zm9v\r\nYmFy\r\n", "foobar"},
+          Good{" Zm 9v\tYm Fy ", "foobar"}, Good{"\n", ""}, Good{wrapped, long76 + "foo"}}) {
+        auto r = DecodeBase64(g.text);
+        ASSERT_TRUE(r) << g.text << ": " << r.error();
+        EXPECT_EQ(r.value(), g.bytes) << g.text;
+    }
+}
+
 TEST(Base64, RefusesAnythingButCanonicalPaddedText) {
     struct Bad {
         const char* text;
@@ -37,18 +54,15 @@ TEST(Base64, RefusesAnythingButCanonicalPaddedText) {
           Bad{"Zg=a", "data after padding at offset 3"},
           Bad{"Zh==", "non-zero trailing bits at offset 1"},
           Bad{"Zm9=", "non-zero trailing bits at offset 2"},
-          Bad{"Zm 9", "invalid character ' ' at offset 2"},
-          Bad{"Zm9v\nZm9", "invalid character 0x0A at offset 4"},
-          Bad{"Zm9v\r\n==", "invalid character 0x0D at offset 4"},
+          Bad{"Zm9v\nZm9", "not a multiple of 4"}, Bad{"Zm9v\r\n==", "not a multiple of 4"},
           Bad{"Zm-_", "invalid character '-' at offset 2"},
           Bad{"Zm9\xc3", "invalid character 0xC3 at offset 3"},
           // The same faults before the last group.
           Bad{"Zm9vYm=yZm9v", "misplaced padding at offset 6"},
           Bad{"Zm9vYmFy=m9vZm9v", "misplaced padding at offset 8"},
-          Bad{"Zm9vYm\nyZm9v", "invalid character 0x0A at offset 6"},
           Bad{"Zm9vYmF-Zm9v", "invalid character '-' at offset 7"},
           Bad{"Zm9v\xff\xff\xff\xffZm9v", "invalid character 0xFF at offset 4"},
-          Bad{"Zm9vZm9vZm9v Zm9", "invalid character ' ' at offset 12"}}) {
+          Bad{"Zm9vZm9vZm9v Zm9", "not a multiple of 4"}}) {
         auto r = DecodeBase64(b.text);
         ASSERT_FALSE(r) << b.text;
         EXPECT_NE(r.error().find(b.why), std::string::npos) << b.text << ": " << r.error();

@@ -6,8 +6,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
+
+#include "platform/device/log.h"
 
 namespace keyrain::platform {
 namespace {
@@ -20,17 +23,31 @@ TEST(Device, OnlyCheckedLinksReachTheOpener) {
     Device device(std::move(opener));
     const std::string longest =
         "https://x.example/" + std::string(Device::kMaxLinkLength - 18, 'a');
-    const std::vector<std::string> good = {"https://keyrain.example/privacy", "http://x.example",
+    const std::vector<std::string> good = {"https://keyrain.example/privacy", "https://x.example",
                                            "market://details?id=com.keyrain.game",
                                            "https://x.example/a?b=1&c=%20d#e", longest};
     for (const auto& url : good)
         EXPECT_TRUE(device.OpenLink(url)) << url;
-    for (const char* bad :
-         {"", "file:///etc/passwd", "javascript:alert(1)", "HTTPS://x.example", "https:x.example",
-          "https://", "https:///etc/passwd", "market://", "https://x.example/a b",
-          "https://x.example/\t", "https://x.example/\n", "https://x.example/'", "https://x.\"e\"",
-          "https://x.example/`id`", "https://x.example/\\", "https://x.example/<a>",
-          "https://x.example/\x7f", "https://x.example/caf\xc3\xa9"})
+    for (const char* bad : {"",
+                            "file:///etc/passwd",
+                            "javascript:alert(1)",
+                            "HTTPS://x.example",
+                            "https:x.example",
+                            "http://x.example",
+                            "ftp://x.example",
+                            "https://",
+                            "https:///etc/passwd",
+                            "market://",
+                            "https://x.example/a b",
+                            "https://x.example/\t",
+                            "https://x.example/\n",
+                            "https://x.example/'",
+                            "https://x.\"e\"",
+                            "https://x.example/`id`",
+                            "https://x.example/\\",
+                            "https://x.example/<a>",
+                            "https://x.example/\x7f",
+                            "https://x.example/caf\xc3\xa9"})
         EXPECT_FALSE(device.OpenLink(bad)) << bad;
     EXPECT_FALSE(device.OpenLink(longest + "a")) << "one byte over the cap";
     EXPECT_EQ(seen.opened, good);
@@ -80,6 +97,34 @@ TEST(Device, TheDesktopOpenerPassesTheLinkAsExactlyOneArgument) {
     XdgLinkOpener missing({}, (dir / "no-such-program").string());
     EXPECT_FALSE(missing.Open(url));
     fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace keyrain::platform
+
+namespace keyrain::platform {
+namespace {
+
+// Outside text in a log line (a song's name) never reaches the terminal as control bytes.
+TEST(Log, ControlCharactersAreWrittenAsEscapes) {
+    struct Sink final : LogSink {
+        std::vector<std::string> lines;
+        void Write(LogLevel, std::string_view line) override { lines.emplace_back(line); }
+    };
+    auto sink = std::make_shared<Sink>();
+    auto old = Log::SetSink(sink);
+    const std::pair<std::string, std::string> cases[] = {
+        {"Song \x1b[2J\x1b]0;owned\x07", "Song \\x1B[2J\\x1B]0;owned\\x07"},
+        {"two\nlines\tand a tab", "two\\nlines\\tand a tab"},
+        {std::string("nul\0inside\x7f", 11), "nul\\x00inside\\x7F"},
+        {"F\xc3\xbcr Elise \\ plain", "F\xc3\xbcr Elise \\ plain"},
+    };
+    for (const auto& [line, logged] : cases)
+        Log::Error(line);
+    Log::SetSink(old);
+    ASSERT_EQ(sink->lines.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(sink->lines[i], cases[i].second) << i;
 }
 
 }  // namespace

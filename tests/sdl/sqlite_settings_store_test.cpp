@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,19 +15,15 @@
 #include <sstream>
 
 #include "platform/device/log.h"
+#include "support/temp_dir.h"
 
 namespace keyrain::platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/keyrain-store-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
+struct TempDir : testing::TempDir {
+    TempDir() : testing::TempDir("keyrain-store") {}
 };
 
 std::string ReadAll(const fs::path& file) {
@@ -89,6 +86,8 @@ TEST(SettingsStore, ValuesAndWipesSurviveReopening) {
         ASSERT_TRUE(s->SetInt("KEY_OPENGAME", 102));
         ASSERT_TRUE(s->SetInt("min", INT32_MIN));
         ASSERT_TRUE(s->SetInt("max", INT32_MAX));
+        ASSERT_TRUE(s->SetInts(std::array{SettingsWrite{"both", 1}, SettingsWrite{"and", 2},
+                                          SettingsWrite{"both", 3}}));
         for (int i = 0; i < 4; ++i)
             ASSERT_TRUE(s->SetInt(kOddKeys[i], i + 1));
     }
@@ -98,6 +97,8 @@ TEST(SettingsStore, ValuesAndWipesSurviveReopening) {
     EXPECT_EQ(s->GetInt("min"), INT32_MIN);
     EXPECT_EQ(s->GetInt("max"), INT32_MAX);
     EXPECT_FALSE(s->HasKey("gone"));
+    EXPECT_EQ(s->GetInt("both"), 3) << "the later write of a key wins";
+    EXPECT_EQ(s->GetInt("and"), 2);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(s->GetInt(kOddKeys[i]), i + 1) << i;
 }
@@ -130,6 +131,41 @@ void MakeDamagedStore(const fs::path& file) {
     WriteFile(file, bytes);
 }
 
+// Damage that only the full integrity check sees: one key's bytes rewritten to a later key's,
+// so the rows are out of key order (and a value reads as NULL).
+void MakeOutOfOrderStore(const fs::path& file) {
+    {
+        auto s = OpenOrDie(file);
+        ASSERT_TRUE(s);
+        for (int i = 10; i < 20; ++i)
+            ASSERT_TRUE(s->SetInt("KEY_" + std::to_string(i), i));
+    }
+    std::string bytes = ReadAll(file);
+    const auto at = bytes.find("KEY_11");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 6, "KEY_18");
+    WriteFile(file, bytes);
+}
+
+// A value that is not an integer, stored by a program that ignored the table's rules.
+void MakeStoreWithATextValue(const fs::path& file) {
+    { ASSERT_TRUE(OpenOrDie(file)); }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const char* sql =
+        "PRAGMA writable_schema = ON;"
+        "UPDATE sqlite_schema SET sql = 'CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, "
+        "value) WITHOUT ROWID' WHERE name = 'settings';";
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO settings VALUES ('KEY_MONEY_GOLD', 'lots')", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
 TEST(SettingsStore, FilesThatAreNotAGoodStoreAreRefusedAndLeftUntouched) {
     struct Case {
         const char* name;
@@ -142,6 +178,9 @@ TEST(SettingsStore, FilesThatAreNotAGoodStoreAreRefusedAndLeftUntouched) {
          "not a database"},
         {"another program's database", MakeOtherProgramsDatabase, "another program"},
         {"damaged store", MakeDamagedStore, "damaged"},
+        {"rows out of key order", MakeOutOfOrderStore, "damaged (row not in PRIMARY KEY order"},
+        {"a value that is not a number", MakeStoreWithATextValue,
+         "damaged (the value of \"KEY_MONEY_GOLD\" is not a number)"},
         {"folder", [](const fs::path& f) { fs::create_directory(f); }, "not a regular file"},
     };
     for (const Case& c : cases) {
@@ -215,6 +254,9 @@ TEST(SettingsStore, AFailedWriteIsReportedAndKeepsWhatWasStored) {
         const std::string big(5000, 'k');  // needs new pages
         if (s.value()->SetInt(big, 1)) return 12;
         if (s.value()->SetInt("kept", 8)) return 13;
+        // A change of several keys that cannot land whole lands not at all.
+        if (s.value()->SetInts(std::array{SettingsWrite{"kept", 9}, SettingsWrite{big, 1}}))
+            return 17;
         if (s.value()->HasKey(big) || s.value()->GetInt("kept") != 7) return 14;
         if (sink->errors.find("kept") == std::string::npos) return 15;
         setrlimit(RLIMIT_FSIZE, &full);

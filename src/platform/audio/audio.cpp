@@ -73,7 +73,7 @@ AudioSystem::~AudioSystem() = default;
 
 AudioBackend& AudioSystem::backend() {
     if (AudioBackend* b = world_->services().audio) return *b;
-    if (!fallback_) fallback_ = std::make_unique<RecordingBackend>();
+    if (!fallback_) fallback_ = std::make_unique<RecordingBackend>(kPlayOnlyHistory);
     return *fallback_;
 }
 

@@ -12,12 +12,13 @@
 
 namespace keyrain::platform {
 
-RecordingBackend::RecordingBackend() {
+RecordingBackend::RecordingBackend(std::size_t historyLimit) : historyLimit_(historyLimit) {
     // Enough for a long headless session without growing mid-song.
     sources_.reserve(64);
-    playbacks_.reserve(4096);
+    playbacks_.reserve(std::max<std::size_t>(4096, historyLimit));
     running_.reserve(256);
     gainChanges_.reserve(1024);
+    ended_.reserve(historyLimit);
 }
 
 AudioClipPtr RecordingBackend::LoadFile(const std::filesystem::path& file, std::string_view name) {
@@ -62,6 +63,7 @@ void RecordingBackend::RemoveSource(SourceId source) {
 void RecordingBackend::SetSourceGain(SourceId source, SourceGain gain) {
     if (Source* s = FindSource(source)) {
         s->gain = gain;
+        if (historyLimit_ && gainChanges_.size() >= historyLimit_) gainChanges_.clear();
         gainChanges_.push_back({source, gain, now_, frame_});
     }
 }
@@ -70,9 +72,17 @@ VoiceId RecordingBackend::Play(SourceId source, const AudioClipPtr& clip, float 
                                bool loop) {
     const Source* s = FindSource(source);
     if (!s || !clip || clip->owner() != this) return {};
-    const auto index = static_cast<std::uint32_t>(playbacks_.size());
-    Playback& p = playbacks_.emplace_back();
-    p.voice = {index, index + 1};
+    std::uint32_t index = 0;
+    if (historyLimit_ && playbacks_.size() >= historyLimit_ && !ended_.empty()) {
+        index = ended_.back();
+        ended_.pop_back();
+        playbacks_[index] = Playback{};
+    } else {
+        index = static_cast<std::uint32_t>(playbacks_.size());
+        playbacks_.emplace_back();
+    }
+    Playback& p = playbacks_[index];
+    p.voice = {index, ++serial_};
     p.source = source;
     p.clip = clip;
     p.volumeScale = volumeScale;
@@ -109,7 +119,11 @@ bool RecordingBackend::IsPlaying(VoiceId voice) const {
 void RecordingBackend::Advance(double time, std::uint64_t frame) {
     now_ = time;
     frame_ = frame;
-    std::erase_if(running_, [&](std::uint32_t i) { return !(now_ < playbacks_[i].endTime); });
+    std::erase_if(running_, [&](std::uint32_t i) {
+        const bool ended = !(now_ < playbacks_[i].endTime);
+        if (ended && historyLimit_ && ended_.size() < historyLimit_) ended_.push_back(i);
+        return ended;
+    });
 }
 
 std::vector<const RecordingBackend::Playback*> RecordingBackend::PlayedBetween(double t0,

@@ -12,6 +12,9 @@
 
 namespace keyrain::platform {
 
+// The history limit of a backend whose log nothing reads (a run without an audio device).
+inline constexpr std::size_t kPlayOnlyHistory = 4096;
+
 class RecordingBackend final : public AudioBackend {
 public:
     struct Playback {
@@ -34,7 +37,11 @@ public:
         std::uint64_t frame = 0;
     };
 
-    RecordingBackend();
+    // `historyLimit` 0 keeps every record (tests ask what was heard). Otherwise, once that many
+    // are kept, the slots of playbacks that have ended are reused and the gain log starts
+    // again: a run that only plays (a headless run) stays the same size however many taps it
+    // makes. playbacks() is then no longer in start order.
+    explicit RecordingBackend(std::size_t historyLimit = 0);
 
     std::string_view name() const override { return "recording"; }
     // WAV files are read in full (a broken one fails like on the mixer) to
@@ -83,6 +90,9 @@ private:
     std::vector<Playback> playbacks_;
     std::vector<std::uint32_t> running_;  // playbacks that had not ended at the last look
     std::vector<GainChange> gainChanges_;
+    std::size_t historyLimit_ = 0;
+    std::vector<std::uint32_t> ended_;  // slots free for reuse, with a history limit
+    std::uint32_t serial_ = 0;
     double now_ = 0;
     std::uint64_t frame_ = 0;
 };

@@ -18,13 +18,14 @@ std::string Device::CheckLink(std::string_view url) {
         return "link longer than " + std::to_string(kMaxLinkLength) + " bytes";
     std::string_view rest;
     bool web = false;
-    for (std::string_view scheme : {"https://", "http://", "market://"}) {
+    // The game's links are its privacy page and its store page: https and the store's scheme.
+    for (std::string_view scheme : {"https://", "market://"}) {
         if (url.starts_with(scheme)) {
             rest = url.substr(scheme.size());
             web = scheme != "market://";
         }
     }
-    if (rest.empty()) return "only http, https and market links are opened";
+    if (rest.empty()) return "only https and market links are opened";
     if (web && (rest.front() == '/' || rest.front() == '?' || rest.front() == '#'))
         return "link without a host";
     for (std::size_t i = 0; i < url.size(); ++i) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace keyrain::platform {
@@ -14,6 +15,10 @@ public:
     virtual ~LogSink() = default;
     virtual void Write(LogLevel level, std::string_view line) = 0;
 };
+
+// A line as it is logged: control characters (an escape, a newline, a NUL) written as \n, \t
+// or \xNN, so outside text in a line cannot drive the terminal or forge a line.
+std::string EscapeControls(std::string_view line);
 
 class Log {
 public:

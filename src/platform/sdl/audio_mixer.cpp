@@ -256,7 +256,7 @@ std::unique_ptr<AudioBackend> OpenAudioBackend() {
     std::string line = "audio: no sound device (";
     line.append(mixer.error()).append("); sounds are recorded, not played");
     Log::Warn(line);
-    return std::make_unique<RecordingBackend>();
+    return std::make_unique<RecordingBackend>(kPlayOnlyHistory);
 }
 
 }  // namespace keyrain::platform

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/app/backend.h"
+#include "platform/audio/audio_recording.h"
 #include "platform/sdl/audio_mixer.h"
 #include "platform/sdl/curl_http_client.h"
 #include "platform/sdl/sdl_font_rasteriser.h"
@@ -28,7 +29,10 @@ Result<ServiceSet> CreateServices(const ServiceOptions& options) {
         s.store = std::move(store).value();
     }
     if (options.realHaptics) s.haptics = std::make_unique<SdlHaptics>();
-    if (options.realAudio) s.audio = OpenAudioBackend();
+    // Without a device the game's sounds are only recorded: keep a bounded log, as nothing
+    // reads it back.
+    s.audio = options.realAudio ? OpenAudioBackend()
+                                : std::make_unique<RecordingBackend>(kPlayOnlyHistory);
     s.images = CreateImageCodec();
     s.fonts = CreateFontRasteriser();
     s.http = std::make_unique<CurlHttpClient>(options.trustedCertificates);

@@ -91,7 +91,9 @@ std::string CheckOurs(sqlite3* db, bool& fresh) {
     if (FirstNumber(appId) != kApplicationId)
         return "not a settings store (a database of another program)";
     if (FirstNumber(version) > kSchemaVersion) return "written by a newer version of the game";
-    if (!query("PRAGMA quick_check", &check)) return Explain(db, rc);
+    // The full check, not quick_check: it also finds rows out of key order and values that break
+    // the table's NOT NULL and type rules, and on a store this small it costs nothing.
+    if (!query("PRAGMA integrity_check", &check)) return Explain(db, rc);
     if (check.empty() || check.front() != "ok")
         return "damaged (" + (check.empty() ? std::string("no check result") : check.front()) + ")";
     return {};
@@ -112,12 +114,14 @@ std::string MakeDurable(sqlite3* db, bool fresh) {
 std::string LoadAll(sqlite3* db, SettingsMap& values) {
     sqlite3_stmt* all = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &all, nullptr);
-    std::string outOfRange;
+    std::string outOfRange, notNumber;
     while (rc == SQLITE_OK && (rc = sqlite3_step(all)) == SQLITE_ROW) {
         rc = SQLITE_OK;
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
         std::string key(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(all, 0)));
         const sqlite3_int64 value = sqlite3_column_int64(all, 1);
+        // A NULL or text would read as 0: that is damage, not a value.
+        if (sqlite3_column_type(all, 1) != SQLITE_INTEGER) notNumber = key;
         if (value < std::numeric_limits<std::int32_t>::min() ||
             value > std::numeric_limits<std::int32_t>::max())
             outOfRange = key;
@@ -125,6 +129,7 @@ std::string LoadAll(sqlite3* db, SettingsMap& values) {
     }
     sqlite3_finalize(all);
     if (rc != SQLITE_DONE) return "cannot be read: " + Explain(db, rc);
+    if (!notNumber.empty()) return "damaged (the value of \"" + notNumber + "\" is not a number)";
     if (!outOfRange.empty()) return "damaged (the value of \"" + outOfRange + "\" is out of range)";
     return {};
 }
@@ -173,6 +178,9 @@ Result<std::unique_ptr<SqliteSettingsStore>> SqliteSettingsStore::Open(
                           " ON CONFLICT (key) DO UPDATE SET value = excluded.value",
                           &store->set_);
     if (why.empty()) why = PrepareKept(db, "DELETE FROM settings", &store->clear_);
+    if (why.empty()) why = PrepareKept(db, "BEGIN IMMEDIATE", &store->begin_);
+    if (why.empty()) why = PrepareKept(db, "COMMIT", &store->commit_);
+    if (why.empty()) why = PrepareKept(db, "ROLLBACK", &store->rollback_);
     if (!why.empty()) return fail(why);
     return store;
 }
@@ -183,6 +191,9 @@ SqliteSettingsStore::SqliteSettingsStore(sqlite3* db, std::filesystem::path file
 SqliteSettingsStore::~SqliteSettingsStore() {
     sqlite3_finalize(set_);
     sqlite3_finalize(clear_);
+    sqlite3_finalize(begin_);
+    sqlite3_finalize(commit_);
+    sqlite3_finalize(rollback_);
     sqlite3_close(db_);
 }
 
@@ -225,6 +236,34 @@ Status SqliteSettingsStore::SetInt(std::string_view key, std::int32_t value) {
         else
             values_.emplace(std::string(key), value);
     }
+    return stored;
+}
+
+Status SqliteSettingsStore::SetInts(std::span<const SettingsWrite> writes) {
+    bool changes = false;
+    for (const SettingsWrite& w : writes)
+        changes = changes || GetInt(w.key) != w.value || !HasKey(w.key);
+    if (!changes) return {};  // already on disk
+    // One transaction: with synchronous=FULL the commit is the one sync point at which all of
+    // it lands; a crash before it leaves none of it.
+    Status stored = Step(begin_, "a change of several keys");
+    for (std::size_t i = 0; stored && i < writes.size(); ++i) {
+        const std::string& key = writes[i].key;
+        sqlite3_bind_text64(set_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        sqlite3_bind_int64(set_, 2, writes[i].value);
+        stored = Step(set_, "\"" + key + "\"");
+    }
+    if (stored) stored = Step(commit_, "a change of several keys");
+    if (!stored) {
+        // Whatever failed, nothing of it stays: the file and the values read stay as they were.
+        if (sqlite3_get_autocommit(db_) == 0) {
+            sqlite3_step(rollback_);
+            sqlite3_reset(rollback_);
+        }
+        return stored;
+    }
+    for (const SettingsWrite& w : writes)
+        values_.insert_or_assign(w.key, w.value);
     return stored;
 }
 

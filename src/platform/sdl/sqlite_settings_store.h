@@ -13,7 +13,8 @@ struct sqlite3_stmt;
 
 namespace keyrain::platform {
 
-// One SQLite file: WAL journal, synchronous=FULL, each set its own transaction.
+// One SQLite file: WAL journal, synchronous=FULL, each set (and each SetInts) its own
+// transaction.
 // The file is held exclusively while open, so a second copy of the game cannot
 // write behind this one's back; reads are served from memory (the whole store
 // is loaded on open), so GetInt never touches the disk and cannot fail.
@@ -30,6 +31,7 @@ public:
     std::int32_t GetInt(std::string_view key) const override;
     bool HasKey(std::string_view key) const override;
     Status SetInt(std::string_view key, std::int32_t value) override;
+    Status SetInts(std::span<const SettingsWrite> writes) override;
     Status DeleteAll() override;
     const std::filesystem::path& file() const { return file_; }
 
@@ -41,6 +43,9 @@ private:
     std::filesystem::path file_;
     sqlite3_stmt* set_ = nullptr;
     sqlite3_stmt* clear_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
     SettingsMap values_;  // exactly what the file holds
 };
 

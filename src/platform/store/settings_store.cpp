@@ -13,11 +13,22 @@ std::int32_t MemorySettingsStore::GetInt(std::string_view key) const {
 bool MemorySettingsStore::HasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
+Status MemorySettingsStore::Refused() const {
+    return failWrites.empty() ? Status{} : Status::Fail(failWrites);
+}
 Status MemorySettingsStore::SetInt(std::string_view key, std::int32_t value) {
+    if (auto refused = Refused(); !refused) return refused;
     values_.insert_or_assign(std::string(key), value);
     return {};
 }
+Status MemorySettingsStore::SetInts(std::span<const SettingsWrite> writes) {
+    if (auto refused = Refused(); !refused) return refused;
+    for (const SettingsWrite& w : writes)
+        values_.insert_or_assign(w.key, w.value);
+    return {};
+}
 Status MemorySettingsStore::DeleteAll() {
+    if (auto refused = Refused(); !refused) return refused;
     values_.clear();
     return {};
 }

@@ -72,7 +72,9 @@ std::string ReadGroup(std::string_view text, std::size_t i, std::uint32_t& bits,
 }
 }  // namespace
 
-Result<std::string> DecodeBase64(std::string_view text) {
+namespace {
+// Base64 without whitespace.
+Result<std::string> DecodeBase64Compact(std::string_view text) {
     using R = Result<std::string>;
     if (text.size() % 4 != 0)
         return R::Fail("length " + std::to_string(text.size()) +
@@ -104,6 +106,19 @@ Result<std::string> DecodeBase64(std::string_view text) {
     put(bits);
     out.resize(out.size() - static_cast<std::size_t>(pad));
     return out;
+}
+}  // namespace
+
+Result<std::string> DecodeBase64(std::string_view text) {
+    // Line breaks and spaces are not data: the base64 tool wraps its lines and ends with a
+    // newline. Faults are then placed in the text without them.
+    constexpr std::string_view kSpace = " \t\r\n";
+    if (text.find_first_of(kSpace) == std::string_view::npos) return DecodeBase64Compact(text);
+    std::string compact;
+    compact.reserve(text.size());
+    for (char c : text)
+        if (kSpace.find(c) == std::string_view::npos) compact += c;
+    return DecodeBase64Compact(compact);
 }
 
 std::string EncodeBase64(std::string_view bytes) {

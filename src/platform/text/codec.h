@@ -12,9 +12,10 @@
 
 namespace keyrain::platform {
 
-// RFC 4648 standard alphabet with padding to a multiple of four; nothing else
-// is accepted (no whitespace, no URL-safe letters, no stray bits in the last
-// character). Errors name the offset of the offending character.
+// RFC 4648 standard alphabet with padding to a multiple of four; spaces and line
+// breaks are skipped (wrapped lines, a final newline); nothing else is accepted
+// (no URL-safe letters, no stray bits in the last character). Errors name the
+// offset of the offending character in the text without its whitespace.
 Result<std::string> DecodeBase64(std::string_view text);
 std::string EncodeBase64(std::string_view bytes);
 
