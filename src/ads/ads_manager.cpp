@@ -3,6 +3,7 @@
 #include "gameplay/game_play_manager.h"
 #include "menu/info_level.h"
 #include "menu/popup_ads_gold.h"
+#include "menu/shop_manager.h"
 #include "play_ui/scene_continues.h"
 #include "shell/load_open.h"
 
@@ -29,6 +30,15 @@ void AdsManager::ShowAd_Continues() {
 void AdsManager::ShowAd_CoinTop() {
     Invoke("CoinTop", 0.f, [this] {
         if (AdsCoinTop) AdsCoinTop->AdsDone_CoinTop();
+    });
+}
+
+void AdsManager::ShowAd_Item() {
+    const ShopManager* shop = ShopManager::TryGet();
+    if (!shop || !shop->itemChoose) return;  // nothing chosen: nothing to pay for
+    const std::int32_t idItem = shop->itemChoose->id;
+    Invoke("Item", 0.f, [idItem] {
+        if (ShopManager* s = ShopManager::TryGet()) s->UnlockItem(idItem);
     });
 }
 

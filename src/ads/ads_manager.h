@@ -32,6 +32,8 @@ public:
     bool isBannerShown = false;
     // Reward 2: the free coins.
     void ShowAd_CoinTop();
+    // Reward 3: unlock the shop item chosen now (by the reward another may be chosen).
+    void ShowAd_Item();
     // Reward 4: continue the run.
     void ShowAd_Continues();
     // The end-of-run interstitial; the results open when it has closed.

@@ -12,6 +12,7 @@
 #include "platform/render/sprite.h"
 #include "scene/scene_kit.h"
 #include "scene/settings_scene.h"
+#include "scene/shop_scene.h"
 
 namespace keyrain::scene {
 
@@ -306,6 +307,7 @@ MenuScreen BuildMenuScene(Kit& kit, GameObject& root) {
     screen.shopPage = pages[1];
     screen.settingsPage = pages[2];
     screen.settings = &BuildSettingsPage(kit, *screen.settingsPage);
+    screen.shop = &BuildShopPage(kit, *screen.shopPage);
 
     // The list first: the tab band is drawn over rows scrolled past its top.
     screen.list = &BuildSongList(kit, *screen.songsPage);
