@@ -46,12 +46,20 @@ void InfoNode::SetupNote() {
 }
 
 void InfoNode::SetTheme(const platform::Sprite* sprDefault, const platform::Sprite* sprLong,
-                        const platform::Sprite* sprTap) {
-    imgNote->SetSprite(sprDefault);
-    imgNoteLong->SetSprite(sprLong);
+                        const platform::Sprite* sprTap, const platform::Sprite* sprDouble) {
+    sprNote_ = sprDefault;
+    sprLong_ = sprLong;
+    sprDouble_ = sprDouble;
     imgNoteTap->SetSprite(sprTap);
-    if (isDouble) nodeDouble->imgNote->SetSprite(imgNote->sprite());
+    ShowThemeLook();
     distanceHand = static_cast<float>(GamePlayManager::Get().distanceHand);
+}
+
+void InfoNode::ShowThemeLook() {
+    if (!sprNote_) return;  // no theme given yet: the template's pictures stay
+    imgNote->SetSprite(isDouble && sprDouble_ ? sprDouble_ : sprNote_);
+    imgNoteLong->SetSprite(sprLong_);
+    if (isDouble) nodeDouble->imgNote->SetSprite(imgNote->sprite());
 }
 
 void InfoNode::SetData(std::int32_t xPos, std::int32_t yPos, std::int32_t size,
@@ -70,6 +78,7 @@ void InfoNode::SetData(std::int32_t xPos, std::int32_t yPos, std::int32_t size,
     lstKey = keys;
     lstAppear = appear;
     imgNote->SetAlpha(1);
+    ShowThemeLook();
     nodeDouble->gameObject().SetActive(isDouble);
     if (isDouble) nodeDouble->SetData(imgNote->sprite(), xPosDouble - xPos, size);
     if (!isLongNote) {

@@ -53,8 +53,9 @@ public:
     float distanceHand = 0;
 
     void SetupNote();
+    // sprDouble, where the theme has one, marks both tiles of a double.
     void SetTheme(const platform::Sprite* sprDefault, const platform::Sprite* sprLong,
-                  const platform::Sprite* sprTap);
+                  const platform::Sprite* sprTap, const platform::Sprite* sprDouble = nullptr);
     void SetData(std::int32_t xPos, std::int32_t yPos, std::int32_t sizeN,
                  std::span<const std::int32_t> lstKey, std::span<const std::int32_t> lstAppear,
                  bool isDouble, std::int32_t xPosDouble, bool isLongNote);
@@ -63,6 +64,8 @@ public:
     void StopTouchLong();
     void PlaySound();
     void NhapNhayLose();
+    // The theme's pictures for the record the tile shows.
+    void ShowThemeLook();
 
     void OnTriggerExit2D(platform::BoxCollider& other) override;
 
@@ -70,6 +73,10 @@ private:
     platform::Routine delayKeyChild(float seconds, std::int32_t key);
     platform::Routine delayNhapNhay();
     void ReleaseLong();
+
+    const platform::Sprite* sprNote_ = nullptr;
+    const platform::Sprite* sprLong_ = nullptr;
+    const platform::Sprite* sprDouble_ = nullptr;
 };
 
 }  // namespace keyrain

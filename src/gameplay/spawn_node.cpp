@@ -166,9 +166,9 @@ void SpawnNode::Restart() {
 }
 
 void SpawnNode::SetTheme(const platform::Sprite* sprDefault, const platform::Sprite* sprLong,
-                         const platform::Sprite* sprTap) {
+                         const platform::Sprite* sprTap, const platform::Sprite* sprDouble) {
     for (InfoNode* node : lstNotesPool)
-        node->SetTheme(sprDefault, sprLong, sprTap);
+        node->SetTheme(sprDefault, sprLong, sprTap, sprDouble);
 }
 
 }  // namespace keyrain

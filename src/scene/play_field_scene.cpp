@@ -25,7 +25,9 @@ using platform::Vec2;
 namespace {
 
 constexpr float S = kTileHeight;
-constexpr int kThemeCount = 4;
+constexpr int kThemeCount = 5;
+// The high-contrast theme: double tiles of their own, no drifting lights, no ring.
+constexpr int kClearTheme = 4;
 
 // Where the field's parts sit (canvas units, from the field's centre).
 struct PlayFieldLayout {
@@ -80,6 +82,7 @@ constexpr Color kRingColours[kThemeCount][4] = {
     {Color::Hex(0x3FE0B0), Color::Hex(0x52D6FF), Color::Hex(0x9DFF7A), Color::Hex(0x3FA8E0)},
     {Color::Hex(0xFF8A3F), Color::Hex(0xFF5A5A), Color::Hex(0xFFC23F), Color::Hex(0xFF3F8A)},
     {Color::Hex(0xFF9AD5), Color::Hex(0xC9A0FF), Color::Hex(0xFFB7C9), Color::Hex(0xA0C4FF)},
+    {Color::Hex(0x000000), Color::Hex(0x121212), Color::Hex(0x202020), Color::Hex(0x303030)},
 };
 
 // The particle sheet's row for each stage's drifting lights.
@@ -196,24 +199,31 @@ GameObject& BuildTheme(Kit& kit, GameObject& parent, int t) {
         theme.lstNoteTap[static_cast<std::size_t>(s)] = kit.Sprite(base + "TileTap" + n);
         theme.lstColorMap[static_cast<std::size_t>(s)] = kRingColours[t][s];
     }
+    const bool clear = t == kClearTheme;
+    if (clear)
+        for (int s = 0; s < 4; ++s)
+            theme.lstNoteDouble[static_cast<std::size_t>(s)] =
+                kit.Sprite(base + "TileDouble" + std::to_string(s));
     GameObject& bg = kit.Fill("Background", root);
     theme.imgBG = &bg.AddComponent<platform::Image>(theme.lstBG[0]);
     GameObject& behind = kit.Fill("Behind", root);
     theme.imgBehind = &behind.AddComponent<platform::Image>(theme.lstBG[0]);
     theme.imgBehind->SetAlpha(0);
-    for (int s = 0; s < 4; ++s)
-        theme.lstParBG[static_cast<std::size_t>(s)] =
-            &BuildStageLights(kit, root, kStageRow[(s + t) % 4], kRingColours[t][s]);
-
-    GameObject& ring = kit.Rect("Ring", root, kLayout.ringSize, {0, kLayout.tapLineY});
-    theme.imgTranslateBG = &kit.Picture(ring, "Art/Theme/Ring");
-    theme.TranslateBG = &ring.transform();
-    ring.transform().SetLocalScale(0);
+    if (!clear) {
+        for (int s = 0; s < 4; ++s)
+            theme.lstParBG[static_cast<std::size_t>(s)] =
+                &BuildStageLights(kit, root, kStageRow[(s + t) % 4], kRingColours[t][s]);
+        GameObject& ring = kit.Rect("Ring", root, kLayout.ringSize, {0, kLayout.tapLineY});
+        theme.imgTranslateBG = &kit.Picture(ring, "Art/Theme/Ring");
+        theme.TranslateBG = &ring.transform();
+        ring.transform().SetLocalScale(0);
+    }
 
     GameObject& start = kit.Rect("ButtonStart", root, kLayout.tileSize, kLayout.startPos);
     kit.Picture(start, base + "Tile0");
     GameObject& caption = kit.Rect("Caption", start, kLayout.startCaptionSize);
-    kit.Text(caption, "START", kLayout.startCaptionFont, kInk);
+    // The clear theme's keys are light: its caption is dark.
+    kit.Text(caption, "START", kLayout.startCaptionFont, clear ? Color::Hex(0x101418) : kInk);
     kit.ButtonOn(start, [&theme] { theme.ButtonStart_Click(); });
     theme.ButtonStart = &start;
     return root;

@@ -37,6 +37,7 @@ private:
 // Every picture of the game, group by group.
 void DrawTheme(Album& album, int theme);
 void DrawThemeShared(Album& album);
+void DrawClearTheme(Album& album);
 void DrawPlayField(Album& album);
 void DrawParticles(Album& album);
 void DrawSheets(Album& album);
