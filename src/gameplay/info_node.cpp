@@ -36,7 +36,8 @@ void InfoNodeDouble::PlaySound() {
     isTouchDown = true;
     noteParrent->PlaySound();
     imgNote->SetColor(platform::Color::White().WithAlpha(kDimmed));
-    EffectOnGame::Get().ShowStatusTap(transform().position().y);
+    const platform::Vec3 at = transform().position();
+    EffectOnGame::Get().ShowStatusTap(at.y, at.x);
 }
 
 // --- The tile ------------------------------------------------------------------
@@ -99,8 +100,9 @@ void InfoNode::TouchDownNode(float yMouse) {
     isTouchDown = true;
     if (auto* haptics = world().services().haptics) haptics->RigidImpact();
     PlaySound();
-    const float y = transform().position().y;
-    EffectOnGame::Get().ShowStatusTap(y);
+    const platform::Vec3 at = transform().position();
+    const float y = at.y;
+    EffectOnGame::Get().ShowStatusTap(y, at.x);
     if (!isLongNote) {
         imgNote->SetAlpha(kDimmed);
         return;
@@ -167,6 +169,10 @@ void InfoNode::NhapNhayLose() {
 
 platform::Routine InfoNode::delayNhapNhay() {
     platform::Image* second = isLongNote ? imgNoteLong : imgNote;
+    if (sprMiss) {  // blinks in the miss colour, not in its own picture
+        imgNote->SetSprite(sprMiss);
+        second->SetSprite(sprMiss);
+    }
     int i = 0;
     co_await platform::WaitSeconds{0.1f};
     for (;;) {

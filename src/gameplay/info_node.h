@@ -41,6 +41,8 @@ public:
     platform::Image* imgNoteTap = nullptr;
     platform::BoxCollider* boxColl = nullptr;  // tag "nodeofc"
     InfoNodeDouble* nodeDouble = nullptr;
+    // The missed look every theme shares: the tile blinks in it after a miss.
+    const platform::Sprite* sprMiss = nullptr;
 
     std::int32_t sizeN = 0;
     std::span<const std::int32_t> lstKey;
@@ -64,7 +66,7 @@ public:
     void StopTouchLong();
     void PlaySound();
     void NhapNhayLose();
-    // The theme's pictures for the record the tile shows.
+    // Back to the theme's pictures (after a miss the run goes on with this tile).
     void ShowThemeLook();
 
     void OnTriggerExit2D(platform::BoxCollider& other) override;

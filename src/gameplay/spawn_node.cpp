@@ -145,6 +145,8 @@ void SpawnNode::CollLose(std::int32_t pos, InfoNode& nodeLose) {
 }
 
 void SpawnNode::Continues() {
+    for (InfoNode* node : lstNotesPool)
+        node->ShowThemeLook();  // the missed tile leaves its miss colour
     const float y = transform().localPosition().y;
     world()
         .system<platform::Tweens>()

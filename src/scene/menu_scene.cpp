@@ -139,7 +139,7 @@ GameObject& BuildRow(Kit& kit, GameObject& parent) {
     const float textX = L.textLeft + L.textWidth / 2;
     info.NAMESONG = &RowText(kit, row, "NAMESONG", L.nameSize, {textX, L.nameY}, L.nameFont, kInk,
                              kFontBold, HorizontalAlign::Left);
-    info.NAMESONG->SetOverflow(platform::TextOverflow::Wrap);
+    info.NAMESONG->SetOverflow(platform::TextOverflow::Balanced);
     info.NAMESONG->SetAlignment(HorizontalAlign::Left, VerticalAlign::Bottom);
     info.SINGER = &RowText(kit, row, "SINGER", L.singerSize, {textX, L.singerY}, L.singerFont,
                            kMuted, kFontRegular, HorizontalAlign::Left);

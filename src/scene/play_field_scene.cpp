@@ -55,6 +55,12 @@ struct PlayFieldLayout {
 
     Vec2 coinSize{110, 110};
 
+    // A rating bursts at the tapped lane: sparks across the lane, its word over them,
+    // kept far enough from the edges for the word to stay whole.
+    float ratingEdgeLength = 160;
+    float wordSize = 240;
+    float ratingEdge = 250;
+
     Vec2 starBarSize{440, 16}, starBarPos{0, 596};
     Vec2 starBarHeadSize{40, 40};
     Vec2 starSize{58, 58};
@@ -144,6 +150,7 @@ GameObject& BuildTile(Kit& kit, GameObject& column) {
     dbl.rectNote = &partnerFace.transform();
     dbl.imgNote = &kit.Picture(partnerFace, "Art/Theme0/Tile0");
     dbl.noteParrent = &node;
+    node.sprMiss = kit.Sprite("Art/Play/TileMiss");
     node.nodeDouble = &dbl;
     partner.SetActive(false);
     return tile;
@@ -260,18 +267,35 @@ void BuildStarBar(Kit& kit, GameObject& field, EffectOnGame& fx) {
     }
 }
 
-// A rating's sparks, rising from the tap line.
+// A rating's sparks, rising from the tap line across the tapped lane, and its word.
 ParticeControl& BuildRating(Kit& kit, GameObject& field, std::string_view name, int row, int count,
                             float speed) {
     GameObject& obj = kit.Rect(name, field, {10, 10}, {0, kLayout.tapLineY});
     auto& s = Burst(kit, obj, row, 0.5f, count, {0.35f, 0.7f}, {speed * 0.4f, speed}, {12, 30})
                   .settings();
     s.shape = platform::EmitterShape::Edge;
-    s.edgeLength = 640;
+    s.edgeLength = kLayout.ratingEdgeLength;
     s.direction = 90;
     s.spread = 70;
     s.gravity = {0, -300};
     s.damping = 1.5f;
+
+    // The word pops a little past full size, rises and fades.
+    GameObject& word = kit.Rect("Word", obj, {10, 10}, {0, kLayout.wordSize * 0.45f});
+    auto& w = word.AddComponent<platform::ParticleEmitter>(1);
+    w.SetSprite(kit.Sprite("Art/Play/Word" + std::string(name)));
+    auto& ws = w.settings();
+    ws.looping = false;
+    ws.duration = 0.6f;
+    ws.rateOverTime = 0;
+    ws.AddBurst(0, 1);
+    ws.startLifetime = {0.6f, 0.6f};
+    ws.startSpeed = {120, 120};
+    ws.direction = 90;
+    ws.damping = 3;
+    ws.startSize = {kLayout.wordSize, kLayout.wordSize};
+    ws.sizeOverLifetime = {0.6f, 0.2f, 1.1f, 1.f};
+    ws.colorOverLifetime = {Color::White(), 0.7f, Color::White(), Color::White().WithAlpha(0)};
     return Group(obj);
 }
 
@@ -291,11 +315,13 @@ void BuildHud(Kit& kit, GameObject& field, GamePlayManager& run) {
     auto& info = header.AddComponent<InfoOngame>();
     GameObject& name = kit.Rect("Name", header, kLayout.headerNameSize, kLayout.headerNamePos);
     info.txtNamesong = &kit.Text(name, "", kLayout.headerNameFont, kInk);
+    info.txtNamesong->SetOverflow(platform::TextOverflow::Balanced);
     GameObject& singer =
         kit.Rect("Singer", header, kLayout.headerSingerSize, kLayout.headerSingerPos);
     info.txtSingle = &kit.Text(singer, "", kLayout.headerSingerFont, kMuted, kFontRegular);
     GameObject& best = kit.Rect("Best", header, kLayout.headerBestSize, kLayout.headerBestPos);
-    info.txtHightScore = &kit.Text(best, "", kLayout.headerBestFont, kGold);
+    // Labels tint their icons: white keeps the stars' own colours.
+    info.txtHightScore = &kit.Text(best, "", kLayout.headerBestFont, kInk);
     info.txtHightScore->SetIconSheet(kit.Sheet("Art/Sheets/Stars"));
 }
 
@@ -366,6 +392,7 @@ PlayField BuildPlayField(Kit& kit, GameObject& root, float speed) {
     fx.Perfect = &BuildRating(kit, field, "Perfect", 1, 26, 520);
     fx.Great = &BuildRating(kit, field, "Great", 2, 18, 420);
     fx.Cool = &BuildRating(kit, field, "Cool", 0, 12, 320);
+    fx.xRatingEdge = kLayout.ratingEdge;
     BuildStarBar(kit, field, fx);
     BuildHud(kit, field, run);
     BuildGoldRainDisplay(kit, field, *out.goldRain);

@@ -54,7 +54,7 @@ void DrawEverything(Album& album) {
         groups.emplace_back([t](Album& a) { DrawTheme(a, t); });
     }
     for (auto group :
-         {DrawClearTheme, DrawThemeShared, DrawPlayField,
+         {DrawClearTheme, DrawMissKey, DrawRatingWords, DrawThemeShared, DrawPlayField,
           DrawParticles, DrawSheets, DrawAvatars, DrawInterface, DrawIcons, DrawLogo}) {
         groups.emplace_back(group);
     }

@@ -1,7 +1,7 @@
 // The high-contrast theme for players who find the night-rain themes hard to read:
 // light keys on near-black, colours from a palette safe for colour-blind eyes, and
 // every kind of key told by its shape too (plain key, railed long key, double with
-// two dots). Its four skies differ by brightness and
+// two dots, a cross on a missed key). Its four skies differ by brightness and
 // pattern, not by hue; the theme has no drifting lights and no stage ring.
 #include <string>
 
@@ -22,6 +22,7 @@ constexpr Color kKeyFace = Rgb(0xF4F4F4);
 constexpr Color kLongFace = Rgb(0x8FCDF2);    // sky blue, lightened
 constexpr Color kDoubleFace = Rgb(0xF0A81E);  // orange
 constexpr Color kHoldFace = Rgb(0xF5EC5A);    // yellow
+constexpr Color kMissFace = Rgb(0xE0661A);    // vermilion
 constexpr Color kMark = Rgb(0x101418);        // marks drawn on the keys
 constexpr Color kKeyEdge = Rgb(0x000000);
 
@@ -59,6 +60,13 @@ void LongMark(Canvas& c, const Rect& r, float start, float scale = 1) {
     for (float x : {r.x + inset, r.Right() - inset})
         c.Fill(Capsule({x, r.y + 22 * scale}, {x, ringY - 30 * scale}, width), kMark);
     c.Fill(Ring({r.Centre().x, ringY}, 22 * scale, 8 * scale), kMark);
+}
+
+void MissMark(Canvas& c, const Rect& r) {
+    const Vec2 m = r.Centre();
+    const float a = 34;
+    c.Fill(Capsule({m.x - a, m.y - a}, {m.x + a, m.y + a}, 14), kWhite);
+    c.Fill(Capsule({m.x - a, m.y + a}, {m.x + a, m.y - a}, 14), kWhite);
 }
 
 Canvas Key(Color face) {
@@ -164,6 +172,12 @@ void DrawClearTheme(Album& album) {
         album.Add(dir + "Background" + n, Sky(kStages[s]));
     }
     album.Add(dir + "Preview", Preview());
+}
+
+void DrawMissKey(Album& album) {
+    Canvas c = Key(kMissFace);
+    MissMark(c, c.Frame());
+    album.Add("Play/TileMiss", c, {.border = kKeyBorder});
 }
 
 }  // namespace keyrain::art
