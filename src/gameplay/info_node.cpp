@@ -15,10 +15,6 @@
 
 namespace keyrain {
 
-namespace {
-constexpr float kDimmed = 0.15f;
-}
-
 // --- The partner of a double -------------------------------------------------
 
 void InfoNodeDouble::SetData(const platform::Sprite* sprNore, std::int32_t xPos,
@@ -35,7 +31,7 @@ void InfoNodeDouble::SetData(const platform::Sprite* sprNore, std::int32_t xPos,
 void InfoNodeDouble::PlaySound() {
     isTouchDown = true;
     noteParrent->PlaySound();
-    imgNote->SetColor(platform::Color::White().WithAlpha(kDimmed));
+    imgNote->SetColor(platform::Color::White().WithAlpha(InfoNode::kDimmed));
     const platform::Vec3 at = transform().position();
     EffectOnGame::Get().ShowStatusTap(at.y, at.x);
 }

@@ -32,6 +32,9 @@ public:
 
 class InfoNode : public platform::Behaviour {
 public:
+    // How a pressed tile (and a collected gold tile) stays on the field: faint.
+    static constexpr float kDimmed = 0.15f;
+
     // Parts of the tile template (set by the scene).
     platform::Transform* rectNote = nullptr;
     platform::Transform* rectNoteLong = nullptr;

@@ -58,8 +58,8 @@ struct PlayFieldLayout {
     // A rating bursts at the tapped lane: sparks across the lane, its word over them,
     // kept far enough from the edges for the word to stay whole.
     float ratingEdgeLength = 160;
-    float wordSize = 240;
-    float ratingEdge = 250;
+    float wordSize = 220;
+    float ratingEdge = 235;
 
     Vec2 starBarSize{440, 16}, starBarPos{0, 596};
     Vec2 starBarHeadSize{40, 40};

@@ -8,8 +8,10 @@
 #include "gameplay/info_node.h"
 #include "menu/theme_manager.h"
 #include "platform/render/image.h"
+#include "platform/render/label.h"
 #include "platform/render/particles.h"
 #include "play_ui/effect_on_game.h"
+#include "play_ui/gold_win_down.h"
 #include "play_ui/partice_control.h"
 #include "play_ui/scene_continues.h"
 #include "shell/loader.h"
@@ -107,6 +109,29 @@ TEST(ReadablePlay, AMissedTileBlinksInTheMissColourAndContinuesInItsOwn) {
     g.Tap(g.scene.continues->rectButton->position().xy(), 7);
     ASSERT_TRUE(g.RunUntil([] { return PlayManager::isActiveTouch; }, 1));
     EXPECT_EQ(missed->imgNote->sprite(), own) << "the run goes on with the tile's own picture";
+}
+
+TEST(ReadablePlay, ACollectedGoldTileLooksPressedAndItsCountDrawsOverTheRain) {
+    GameFixture g({testing::ChartText(100, testing::SingleTiles(12))});
+    Load(g);
+    GoldWinDown& rain = *g.scene.goldRain;
+    ASSERT_FALSE(rain.lstGold.empty());
+    rain.LoadData();
+    std::vector<InfoGoldWinDown*> shown;
+    for (InfoGoldWinDown* gold : rain.lstGold)
+        if (gold->gameObject().activeSelf()) shown.push_back(gold);
+    ASSERT_GE(shown.size(), 2u);
+    for (InfoGoldWinDown* gold : {shown[0], shown[1]}) {
+        gold->CollGold();
+        g.tw.Run(0.3);
+        EXPECT_FLOAT_EQ(gold->imgNoteGold->alpha(), InfoNode::kDimmed) << "as a pressed tile";
+        EXPECT_FLOAT_EQ(gold->imgGold->alpha(), 0) << "its coin has flown";
+    }
+    EXPECT_EQ(rain.txtGoldTaped->text(), "<sprite=0> +4");
+    // Drawn in tree order: the count comes after the rain's lines under one parent.
+    const platform::GameObject& count = rain.txtGoldTaped->gameObject();
+    ASSERT_EQ(count.parent(), rain.gameObject().parent());
+    EXPECT_GT(count.siblingIndex(), rain.gameObject().siblingIndex());
 }
 
 }  // namespace
