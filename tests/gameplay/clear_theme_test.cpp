@@ -17,16 +17,6 @@ namespace {
 
 using testing::GameFixture;
 
-void Load(GameFixture& g) {
-    g.scene.loader->LoadToPlay(0);
-    ASSERT_TRUE(g.RunUntil(
-        [] {
-            ThemeManager* theme = GamePlayManager::Get().Theming;
-            return theme && theme->ButtonStart->activeInHierarchy() && !Loader::Get().isBusy();
-        },
-        3));
-}
-
 struct ClearThemeTest : ::testing::Test {
     // A double first, then single tiles: enough taps for stage changes.
     GameFixture g{{testing::ChartText(100, Tiles())}};
@@ -38,7 +28,7 @@ struct ClearThemeTest : ::testing::Test {
     }
     void SetUp() override {
         g.scene.data->SetItem(4);
-        Load(g);
+        ASSERT_TRUE(g.LoadRun(0));
     }
 };
 

@@ -38,13 +38,7 @@ TEST(RatingShot, EachWordIsReadableOverItsLane) {
     renderer.SetDevice(device.get());
     renderer.scaler().referenceResolution = {720, 1280};
 
-    g.scene.loader->LoadToPlay(0);
-    ASSERT_TRUE(g.RunUntil(
-        [] {
-            const ThemeManager* theme = GamePlayManager::Get().Theming;
-            return theme && theme->ButtonStart->activeInHierarchy() && !Loader::Get().isBusy();
-        },
-        3));
+    ASSERT_TRUE(g.LoadRun(0));
     GamePlayManager::Get().Theming->ButtonStart_Click();
     SpawnNode::Get().isRunNotes = false;  // the column stands: only the words move
     g.tw.Run(0.5);

@@ -22,16 +22,6 @@ namespace {
 
 using testing::GameFixture;
 
-bool Loaded() {
-    ThemeManager* theme = GamePlayManager::Get().Theming;
-    return theme && theme->ButtonStart->activeInHierarchy() && !Loader::Get().isBusy();
-}
-
-void Load(GameFixture& g) {
-    g.scene.loader->LoadToPlay(0);
-    ASSERT_TRUE(g.RunUntil([] { return Loaded(); }, 3));
-}
-
 // The word of a rating group: the one-particle emitter on its "Word" child.
 const platform::ParticleEmitter& Word(const ParticeControl& group) {
     return *group.gameObject().Find("Word")->GetComponent<platform::ParticleEmitter>();
@@ -39,7 +29,7 @@ const platform::ParticleEmitter& Word(const ParticeControl& group) {
 
 TEST(ReadablePlay, EachRatingShowsItsWordAtTheTappedLane) {
     GameFixture g({testing::ChartText(100, testing::SingleTiles(20))});
-    Load(g);
+    ASSERT_TRUE(g.LoadRun(0));
     EffectOnGame& fx = EffectOnGame::Get();
     const float p = static_cast<float>(fx.PosPerfect);
     struct Case {
@@ -70,7 +60,7 @@ TEST(ReadablePlay, EachRatingShowsItsWordAtTheTappedLane) {
 
 TEST(ReadablePlay, ATappedTilesRatingBurstsInItsLane) {
     GameFixture g({testing::ChartText(100, testing::SingleTiles(20))});
-    Load(g);
+    ASSERT_TRUE(g.LoadRun(0));
     g.Tap(GamePlayManager::Get().Theming->ButtonStart->transform().position().xy(), 99);
     const InfoNode* tile = nullptr;
     for (const InfoNode* node : SpawnNode::Get().lstNotesPool)
@@ -91,7 +81,7 @@ TEST(ReadablePlay, ATappedTilesRatingBurstsInItsLane) {
 
 TEST(ReadablePlay, AMissedTileBlinksInTheMissColourAndContinuesInItsOwn) {
     GameFixture g({testing::ChartText(100, testing::SingleTiles(12))});
-    Load(g);
+    ASSERT_TRUE(g.LoadRun(0));
     g.Tap(GamePlayManager::Get().Theming->ButtonStart->transform().position().xy(), 99);
     ASSERT_TRUE(g.RunUntil([] { return !SpawnNode::Get().isRunNotes; }, 5));
     g.tw.Run(0.7);  // lifted back into view, blinking
@@ -113,7 +103,7 @@ TEST(ReadablePlay, AMissedTileBlinksInTheMissColourAndContinuesInItsOwn) {
 
 TEST(ReadablePlay, ACollectedGoldTileLooksPressedAndItsCountDrawsOverTheRain) {
     GameFixture g({testing::ChartText(100, testing::SingleTiles(12))});
-    Load(g);
+    ASSERT_TRUE(g.LoadRun(0));
     GoldWinDown& rain = *g.scene.goldRain;
     ASSERT_FALSE(rain.lstGold.empty());
     rain.LoadData();

@@ -148,13 +148,7 @@ TEST_F(ShopTest, TheItemInUseIsTheNextRunsTheme) {
     Press(ItemPath(4));
     EXPECT_EQ(Control(), "ButtonUse") << "owned, no longer in use";
     Press(ItemPath(3));
-    g.scene.loader->LoadToPlay(0);
-    ASSERT_TRUE(g.RunUntil(
-        [] {
-            const ThemeManager* theme = GamePlayManager::Get().Theming;
-            return theme && theme->ButtonStart->activeInHierarchy() && !Loader::Get().isBusy();
-        },
-        3));
+    ASSERT_TRUE(g.LoadRun(0));
     EXPECT_EQ(GamePlayManager::Get().idTheming, 3);
     EXPECT_EQ(GamePlayManager::Get().Theming->gameObject().name(), "Theme3");
 }

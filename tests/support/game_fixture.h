@@ -16,6 +16,7 @@
 #include "gameplay/game_play_manager.h"
 #include "gameplay/play_manager.h"
 #include "gameplay/spawn_node.h"
+#include "menu/theme_manager.h"
 #include "platform/app/backend.h"
 #include "platform/app/service_set.h"
 #include "platform/app/systems.h"
@@ -29,6 +30,7 @@
 #include "platform/text/codec.h"
 #include "play_ui/gold_win_down.h"
 #include "scene/game_scene.h"
+#include "shell/loader.h"
 #include "support/test_world.h"
 
 namespace keyrain::testing {
@@ -136,6 +138,18 @@ public:
             tw.Frame();
         }
         return done();
+    }
+
+    // Loads song `idLevel` through the loader; true once it is uncovered with the
+    // theme's start button waiting on the tap line.
+    bool LoadRun(std::int32_t idLevel) {
+        scene.loader->LoadToPlay(idLevel);
+        return RunUntil(
+            [] {
+                const ThemeManager* theme = GamePlayManager::Get().Theming;
+                return theme && theme->ButtonStart->activeInHierarchy() && !Loader::Get().isBusy();
+            },
+            3);
     }
 
     // Touch down and up at a world point (the touch path), one frame each.
