@@ -15,10 +15,6 @@
 
 namespace keyrain {
 
-namespace {
-constexpr float kDimmed = 0.15f;
-}
-
 // --- The partner of a double -------------------------------------------------
 
 void InfoNodeDouble::SetData(const platform::Sprite* sprNore, std::int32_t xPos,
@@ -35,8 +31,9 @@ void InfoNodeDouble::SetData(const platform::Sprite* sprNore, std::int32_t xPos,
 void InfoNodeDouble::PlaySound() {
     isTouchDown = true;
     noteParrent->PlaySound();
-    imgNote->SetColor(platform::Color::White().WithAlpha(kDimmed));
-    EffectOnGame::Get().ShowStatusTap(transform().position().y);
+    imgNote->SetColor(platform::Color::White().WithAlpha(InfoNode::kDimmed));
+    const platform::Vec3 at = transform().position();
+    EffectOnGame::Get().ShowStatusTap(at.y, at.x);
 }
 
 // --- The tile ------------------------------------------------------------------
@@ -46,12 +43,20 @@ void InfoNode::SetupNote() {
 }
 
 void InfoNode::SetTheme(const platform::Sprite* sprDefault, const platform::Sprite* sprLong,
-                        const platform::Sprite* sprTap) {
-    imgNote->SetSprite(sprDefault);
-    imgNoteLong->SetSprite(sprLong);
+                        const platform::Sprite* sprTap, const platform::Sprite* sprDouble) {
+    sprNote_ = sprDefault;
+    sprLong_ = sprLong;
+    sprDouble_ = sprDouble;
     imgNoteTap->SetSprite(sprTap);
-    if (isDouble) nodeDouble->imgNote->SetSprite(imgNote->sprite());
+    ShowThemeLook();
     distanceHand = static_cast<float>(GamePlayManager::Get().distanceHand);
+}
+
+void InfoNode::ShowThemeLook() {
+    if (!sprNote_) return;  // no theme given yet: the template's pictures stay
+    imgNote->SetSprite(isDouble && sprDouble_ ? sprDouble_ : sprNote_);
+    imgNoteLong->SetSprite(sprLong_);
+    if (isDouble) nodeDouble->imgNote->SetSprite(imgNote->sprite());
 }
 
 void InfoNode::SetData(std::int32_t xPos, std::int32_t yPos, std::int32_t size,
@@ -70,6 +75,7 @@ void InfoNode::SetData(std::int32_t xPos, std::int32_t yPos, std::int32_t size,
     lstKey = keys;
     lstAppear = appear;
     imgNote->SetAlpha(1);
+    ShowThemeLook();
     nodeDouble->gameObject().SetActive(isDouble);
     if (isDouble) nodeDouble->SetData(imgNote->sprite(), xPosDouble - xPos, size);
     if (!isLongNote) {
@@ -90,8 +96,9 @@ void InfoNode::TouchDownNode(float yMouse) {
     isTouchDown = true;
     if (auto* haptics = world().services().haptics) haptics->RigidImpact();
     PlaySound();
-    const float y = transform().position().y;
-    EffectOnGame::Get().ShowStatusTap(y);
+    const platform::Vec3 at = transform().position();
+    const float y = at.y;
+    EffectOnGame::Get().ShowStatusTap(y, at.x);
     if (!isLongNote) {
         imgNote->SetAlpha(kDimmed);
         return;
@@ -158,6 +165,10 @@ void InfoNode::NhapNhayLose() {
 
 platform::Routine InfoNode::delayNhapNhay() {
     platform::Image* second = isLongNote ? imgNoteLong : imgNote;
+    if (sprMiss) {  // blinks in the miss colour, not in its own picture
+        imgNote->SetSprite(sprMiss);
+        second->SetSprite(sprMiss);
+    }
     int i = 0;
     co_await platform::WaitSeconds{0.1f};
     for (;;) {

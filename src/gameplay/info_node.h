@@ -32,6 +32,9 @@ public:
 
 class InfoNode : public platform::Behaviour {
 public:
+    // How a pressed tile (and a collected gold tile) stays on the field: faint.
+    static constexpr float kDimmed = 0.15f;
+
     // Parts of the tile template (set by the scene).
     platform::Transform* rectNote = nullptr;
     platform::Transform* rectNoteLong = nullptr;
@@ -41,6 +44,8 @@ public:
     platform::Image* imgNoteTap = nullptr;
     platform::BoxCollider* boxColl = nullptr;  // tag "nodeofc"
     InfoNodeDouble* nodeDouble = nullptr;
+    // The missed look every theme shares: the tile blinks in it after a miss.
+    const platform::Sprite* sprMiss = nullptr;
 
     std::int32_t sizeN = 0;
     std::span<const std::int32_t> lstKey;
@@ -53,8 +58,9 @@ public:
     float distanceHand = 0;
 
     void SetupNote();
+    // sprDouble, where the theme has one, marks both tiles of a double.
     void SetTheme(const platform::Sprite* sprDefault, const platform::Sprite* sprLong,
-                  const platform::Sprite* sprTap);
+                  const platform::Sprite* sprTap, const platform::Sprite* sprDouble = nullptr);
     void SetData(std::int32_t xPos, std::int32_t yPos, std::int32_t sizeN,
                  std::span<const std::int32_t> lstKey, std::span<const std::int32_t> lstAppear,
                  bool isDouble, std::int32_t xPosDouble, bool isLongNote);
@@ -65,6 +71,8 @@ public:
     // Drops the notes still waiting to sound after a press (a pause or leaving the run).
     void CancelDelayedNotes() { StopRoutine("delayKeyChild"); }
     void NhapNhayLose();
+    // Back to the theme's pictures (after a miss the run goes on with this tile).
+    void ShowThemeLook();
 
     void OnTriggerExit2D(platform::BoxCollider& other) override;
 
@@ -72,6 +80,10 @@ private:
     platform::Routine delayKeyChild(float seconds, std::int32_t key);
     platform::Routine delayNhapNhay();
     void ReleaseLong();
+
+    const platform::Sprite* sprNote_ = nullptr;
+    const platform::Sprite* sprLong_ = nullptr;
+    const platform::Sprite* sprDouble_ = nullptr;
 };
 
 }  // namespace keyrain

@@ -152,6 +152,8 @@ void SpawnNode::CollLose(std::int32_t pos, InfoNode& nodeLose) {
 }
 
 void SpawnNode::Continues() {
+    for (InfoNode* node : lstNotesPool)
+        node->ShowThemeLook();  // the missed tile leaves its miss colour
     const float y = transform().localPosition().y;
     world()
         .system<platform::Tweens>()
@@ -183,9 +185,9 @@ void SpawnNode::DropDueNotes() {
 }
 
 void SpawnNode::SetTheme(const platform::Sprite* sprDefault, const platform::Sprite* sprLong,
-                         const platform::Sprite* sprTap) {
+                         const platform::Sprite* sprTap, const platform::Sprite* sprDouble) {
     for (InfoNode* node : lstNotesPool)
-        node->SetTheme(sprDefault, sprLong, sprTap);
+        node->SetTheme(sprDefault, sprLong, sprTap, sprDouble);
 }
 
 }  // namespace keyrain

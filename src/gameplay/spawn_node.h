@@ -54,7 +54,7 @@ public:
     // Drops the notes pressed tiles still have due to sound.
     void DropDueNotes();
     void SetTheme(const platform::Sprite* sprDefault, const platform::Sprite* sprLong,
-                  const platform::Sprite* sprTap);
+                  const platform::Sprite* sprTap, const platform::Sprite* sprDouble = nullptr);
 
     // The reason the last SpawnLevel could not lay the song out; empty on success.
     const std::string& loadError() const { return loadError_; }

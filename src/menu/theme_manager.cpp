@@ -16,7 +16,8 @@ T& At(std::array<T, 4>& a, std::int32_t i) {
 }  // namespace
 
 void ThemeManager::GiveTilesStage(std::int32_t stage) {
-    SpawnNode::Get().SetTheme(At(lstNote, stage), At(lstNoteLong, stage), At(lstNoteTap, stage));
+    SpawnNode::Get().SetTheme(At(lstNote, stage), At(lstNoteLong, stage), At(lstNoteTap, stage),
+                              At(lstNoteDouble, stage));
 }
 
 void ThemeManager::LoadData() {
@@ -53,6 +54,7 @@ void ThemeManager::ConvertBG() {
         .OnComplete([bg, incoming] { bg->SetSprite(incoming); });
     GiveTilesStage(idBG);
 
+    if (!imgTranslateBG) return;
     platform::Transform* ring = TranslateBG;
     tweens.Scale(imgTranslateBG->gameObject(), 10.f, 0.75f)
         .From(0.f)

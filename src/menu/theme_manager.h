@@ -23,12 +23,14 @@ public:
     platform::GameObject* ButtonStart = nullptr;
     platform::Image* imgBG = nullptr;
     platform::Image* imgBehind = nullptr;
-    platform::Image* imgTranslateBG = nullptr;
+    platform::Image* imgTranslateBG = nullptr;  // none: the stage changes without a ring
     std::array<const platform::Sprite*, 4> lstBG{};
     std::array<ParticeControl*, 4> lstParBG{};
     std::array<const platform::Sprite*, 4> lstNote{};
     std::array<const platform::Sprite*, 4> lstNoteLong{};
     std::array<const platform::Sprite*, 4> lstNoteTap{};
+    // Optional: a picture that marks both tiles of a double (none: the normal picture).
+    std::array<const platform::Sprite*, 4> lstNoteDouble{};
     std::array<platform::Color, 4> lstColorMap{};
     std::int32_t distanceHand = 0;
     std::int32_t idBG = 0;

@@ -1,5 +1,6 @@
 #include "play_ui/effect_on_game.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "gameplay/game_play_manager.h"
@@ -31,6 +32,22 @@ void EffectOnGame::ResetData() {
     if (EffHead) EffHead->SetLocalX(-xDistance / 2);
     for (platform::Image* star : lstImgStarOff)
         if (star) star->SetSprite(sprStarOff);
+}
+
+void EffectOnGame::ShowStatusTap(float posNote, float xNote) {
+    MoveRatings(xNote);
+    ShowStatusTap(posNote);
+}
+
+// Every rating group goes, so the one played and the ones cleared stay together.
+void EffectOnGame::MoveRatings(float xNote) {
+    const float x = xRatingEdge > 0 ? std::clamp(xNote, -xRatingEdge, xRatingEdge) : xNote;
+    for (ParticeControl* group : {Perfect, Great, Cool}) {
+        if (!group) continue;
+        platform::Transform& t = group->transform();
+        const platform::Vec3 at = t.position();
+        t.SetPosition({x, at.y, at.z});
+    }
 }
 
 void EffectOnGame::ShowStatusTap(float posNote) {

@@ -32,14 +32,22 @@ public:
     bool isLoadSingle = false;
     float distancePer = 0;
     float distanceGreat = 0;
+    // How far from the field's centre a rating may burst, so its word stays on screen
+    // (from the scene; 0: no limit).
+    float xRatingEdge = 0;
 
     void ResetData();
     void ShowStatusTap(float posNote);
+    // The same, bursting at the tapped tile's lane: `xNote` is its horizontal world position.
+    void ShowStatusTap(float posNote, float xNote);
     void ShakePerfect();
     void LineOnUp(std::int32_t iStar, float value);
 
 protected:
     void Awake() override { RegisterInstance(); }
+
+private:
+    void MoveRatings(float xNote);
 };
 
 }  // namespace keyrain

@@ -5,6 +5,7 @@
 #include "audio/sfx_manager.h"
 #include "data/data_manager.h"
 #include "gameplay/game_play_manager.h"
+#include "gameplay/info_node.h"
 #include "platform/core/static_state.h"
 #include "platform/core/tween.h"
 #include "platform/device/random.h"
@@ -46,7 +47,7 @@ void InfoGoldWinDown::CollGold() {
     tweens.To(imgGold->gameObject(), platform::graphic_channel::Alpha(*imgGold), 0.f, 0.25f)
         .SetEase(platform::Ease::Linear);
     tweens.Scale(Gold->gameObject(), 1.5f, 0.25f).SetEase(platform::Ease::Linear);
-    if (imgNoteGold) imgNoteGold->SetAlpha(0);
+    if (imgNoteGold) imgNoteGold->SetAlpha(InfoNode::kDimmed);  // as every pressed tile
     GoldWinDown::Get().UpGoldTaped();
 }
 

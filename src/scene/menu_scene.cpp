@@ -12,6 +12,7 @@
 #include "platform/render/sprite.h"
 #include "scene/scene_kit.h"
 #include "scene/settings_scene.h"
+#include "scene/shop_scene.h"
 #include "scene/song_row_parts.h"
 #include "shell/screen_adaptation.h"
 
@@ -132,7 +133,7 @@ GameObject& BuildRow(Kit& kit, GameObject& parent) {
     const float textX = L.textLeft + L.textWidth / 2;
     info.NAMESONG = &RowText(kit, row, "NAMESONG", L.nameSize, {textX, L.nameY}, L.nameFont, kInk,
                              kFontBold, HorizontalAlign::Left);
-    info.NAMESONG->SetOverflow(platform::TextOverflow::Wrap);
+    info.NAMESONG->SetOverflow(platform::TextOverflow::Balanced);
     info.NAMESONG->SetAlignment(HorizontalAlign::Left, VerticalAlign::Bottom);
     info.SINGER = &RowText(kit, row, "SINGER", L.singerSize, {textX, L.singerY}, L.singerFont,
                            kMuted, kFontRegular, HorizontalAlign::Left);
@@ -284,6 +285,7 @@ MenuScreen BuildMenuScene(Kit& kit, GameObject& root) {
     screen.shopPage = pages[1];
     screen.settingsPage = pages[2];
     screen.settings = &BuildSettingsPage(kit, *screen.settingsPage);
+    screen.shop = &BuildShopPage(kit, *screen.shopPage);
 
     // The list first: the tab band is drawn over rows scrolled past its top.
     screen.list = &BuildSongList(kit, *screen.songsPage);

@@ -9,6 +9,7 @@ class GameMenuManager;
 class SettingManager;
 class ListLevelV2;
 class DataTop;
+class ShopManager;
 }  // namespace keyrain
 
 namespace keyrain::scene {
@@ -21,7 +22,8 @@ struct MenuScreen {
     ListLevelV2* list = nullptr;
     DataTop* top = nullptr;
     platform::GameObject* songsPage = nullptr;
-    platform::GameObject* shopPage = nullptr;  // empty until the shop is built
+    platform::GameObject* shopPage = nullptr;
+    ShopManager* shop = nullptr;  // the shop page's manager
     platform::GameObject* settingsPage = nullptr;
     SettingManager* settings = nullptr;  // the settings page's manager
 };

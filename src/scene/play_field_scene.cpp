@@ -25,7 +25,9 @@ using platform::Vec2;
 namespace {
 
 constexpr float S = kTileHeight;
-constexpr int kThemeCount = 4;
+constexpr int kThemeCount = 5;
+// The high-contrast theme: double tiles of their own, no drifting lights, no ring.
+constexpr int kClearTheme = 4;
 
 // Where the field's parts sit (canvas units, from the field's centre).
 struct PlayFieldLayout {
@@ -52,6 +54,12 @@ struct PlayFieldLayout {
     float lightsY = -660;
 
     Vec2 coinSize{110, 110};
+
+    // A rating bursts at the tapped lane: sparks across the lane, its word over them,
+    // kept far enough from the edges for the word to stay whole.
+    float ratingEdgeLength = 160;
+    float wordSize = 220;
+    float ratingEdge = 235;
 
     Vec2 starBarSize{440, 16}, starBarPos{0, 596};
     Vec2 starBarHeadSize{40, 40};
@@ -80,6 +88,7 @@ constexpr Color kRingColours[kThemeCount][4] = {
     {Color::Hex(0x3FE0B0), Color::Hex(0x52D6FF), Color::Hex(0x9DFF7A), Color::Hex(0x3FA8E0)},
     {Color::Hex(0xFF8A3F), Color::Hex(0xFF5A5A), Color::Hex(0xFFC23F), Color::Hex(0xFF3F8A)},
     {Color::Hex(0xFF9AD5), Color::Hex(0xC9A0FF), Color::Hex(0xFFB7C9), Color::Hex(0xA0C4FF)},
+    {Color::Hex(0x000000), Color::Hex(0x121212), Color::Hex(0x202020), Color::Hex(0x303030)},
 };
 
 // The particle sheet's row for each stage's drifting lights.
@@ -141,6 +150,7 @@ GameObject& BuildTile(Kit& kit, GameObject& column) {
     dbl.rectNote = &partnerFace.transform();
     dbl.imgNote = &kit.Picture(partnerFace, "Art/Theme0/Tile0");
     dbl.noteParrent = &node;
+    node.sprMiss = kit.Sprite("Art/Play/TileMiss");
     node.nodeDouble = &dbl;
     partner.SetActive(false);
     return tile;
@@ -196,24 +206,31 @@ GameObject& BuildTheme(Kit& kit, GameObject& parent, int t) {
         theme.lstNoteTap[static_cast<std::size_t>(s)] = kit.Sprite(base + "TileTap" + n);
         theme.lstColorMap[static_cast<std::size_t>(s)] = kRingColours[t][s];
     }
+    const bool clear = t == kClearTheme;
+    if (clear)
+        for (int s = 0; s < 4; ++s)
+            theme.lstNoteDouble[static_cast<std::size_t>(s)] =
+                kit.Sprite(base + "TileDouble" + std::to_string(s));
     GameObject& bg = kit.Fill("Background", root);
     theme.imgBG = &bg.AddComponent<platform::Image>(theme.lstBG[0]);
     GameObject& behind = kit.Fill("Behind", root);
     theme.imgBehind = &behind.AddComponent<platform::Image>(theme.lstBG[0]);
     theme.imgBehind->SetAlpha(0);
-    for (int s = 0; s < 4; ++s)
-        theme.lstParBG[static_cast<std::size_t>(s)] =
-            &BuildStageLights(kit, root, kStageRow[(s + t) % 4], kRingColours[t][s]);
-
-    GameObject& ring = kit.Rect("Ring", root, kLayout.ringSize, {0, kLayout.tapLineY});
-    theme.imgTranslateBG = &kit.Picture(ring, "Art/Theme/Ring");
-    theme.TranslateBG = &ring.transform();
-    ring.transform().SetLocalScale(0);
+    if (!clear) {
+        for (int s = 0; s < 4; ++s)
+            theme.lstParBG[static_cast<std::size_t>(s)] =
+                &BuildStageLights(kit, root, kStageRow[(s + t) % 4], kRingColours[t][s]);
+        GameObject& ring = kit.Rect("Ring", root, kLayout.ringSize, {0, kLayout.tapLineY});
+        theme.imgTranslateBG = &kit.Picture(ring, "Art/Theme/Ring");
+        theme.TranslateBG = &ring.transform();
+        ring.transform().SetLocalScale(0);
+    }
 
     GameObject& start = kit.Rect("ButtonStart", root, kLayout.tileSize, kLayout.startPos);
     kit.Picture(start, base + "Tile0");
     GameObject& caption = kit.Rect("Caption", start, kLayout.startCaptionSize);
-    kit.Text(caption, "START", kLayout.startCaptionFont, kInk);
+    // The clear theme's keys are light: its caption is dark.
+    kit.Text(caption, "START", kLayout.startCaptionFont, clear ? Color::Hex(0x101418) : kInk);
     kit.ButtonOn(start, [&theme] { theme.ButtonStart_Click(); });
     theme.ButtonStart = &start;
     return root;
@@ -250,18 +267,35 @@ void BuildStarBar(Kit& kit, GameObject& field, EffectOnGame& fx) {
     }
 }
 
-// A rating's sparks, rising from the tap line.
+// A rating's sparks, rising from the tap line across the tapped lane, and its word.
 ParticeControl& BuildRating(Kit& kit, GameObject& field, std::string_view name, int row, int count,
                             float speed) {
     GameObject& obj = kit.Rect(name, field, {10, 10}, {0, kLayout.tapLineY});
     auto& s = Burst(kit, obj, row, 0.5f, count, {0.35f, 0.7f}, {speed * 0.4f, speed}, {12, 30})
                   .settings();
     s.shape = platform::EmitterShape::Edge;
-    s.edgeLength = 640;
+    s.edgeLength = kLayout.ratingEdgeLength;
     s.direction = 90;
     s.spread = 70;
     s.gravity = {0, -300};
     s.damping = 1.5f;
+
+    // The word pops a little past full size, rises and fades.
+    GameObject& word = kit.Rect("Word", obj, {10, 10}, {0, kLayout.wordSize * 0.45f});
+    auto& w = word.AddComponent<platform::ParticleEmitter>(1);
+    w.SetSprite(kit.Sprite("Art/Play/Word" + std::string(name)));
+    auto& ws = w.settings();
+    ws.looping = false;
+    ws.duration = 0.6f;
+    ws.rateOverTime = 0;
+    ws.AddBurst(0, 1);
+    ws.startLifetime = {0.6f, 0.6f};
+    ws.startSpeed = {120, 120};
+    ws.direction = 90;
+    ws.damping = 3;
+    ws.startSize = {kLayout.wordSize, kLayout.wordSize};
+    ws.sizeOverLifetime = {0.6f, 0.2f, 1.1f, 1.f};
+    ws.colorOverLifetime = {Color::White(), 0.7f, Color::White(), Color::White().WithAlpha(0)};
     return Group(obj);
 }
 
@@ -281,11 +315,13 @@ void BuildHud(Kit& kit, GameObject& field, GamePlayManager& run) {
     auto& info = header.AddComponent<InfoOngame>();
     GameObject& name = kit.Rect("Name", header, kLayout.headerNameSize, kLayout.headerNamePos);
     info.txtNamesong = &kit.Text(name, "", kLayout.headerNameFont, kInk);
+    info.txtNamesong->SetOverflow(platform::TextOverflow::Balanced);
     GameObject& singer =
         kit.Rect("Singer", header, kLayout.headerSingerSize, kLayout.headerSingerPos);
     info.txtSingle = &kit.Text(singer, "", kLayout.headerSingerFont, kMuted, kFontRegular);
     GameObject& best = kit.Rect("Best", header, kLayout.headerBestSize, kLayout.headerBestPos);
-    info.txtHightScore = &kit.Text(best, "", kLayout.headerBestFont, kGold);
+    // Labels tint their icons: white keeps the stars' own colours.
+    info.txtHightScore = &kit.Text(best, "", kLayout.headerBestFont, kInk);
     info.txtHightScore->SetIconSheet(kit.Sheet("Art/Sheets/Stars"));
 }
 
@@ -356,6 +392,7 @@ PlayField BuildPlayField(Kit& kit, GameObject& root, float speed) {
     fx.Perfect = &BuildRating(kit, field, "Perfect", 1, 26, 520);
     fx.Great = &BuildRating(kit, field, "Great", 2, 18, 420);
     fx.Cool = &BuildRating(kit, field, "Cool", 0, 12, 320);
+    fx.xRatingEdge = kLayout.ratingEdge;
     BuildStarBar(kit, field, fx);
     BuildHud(kit, field, run);
     BuildGoldRainDisplay(kit, field, *out.goldRain);

@@ -280,6 +280,27 @@ TEST(Label, WrapsAtSpacesAndSizeTagsChangeTheSize) {
     EXPECT_EQ(label.lineCount(), 2);
 }
 
+TEST(Label, BalancedWrapEvensItsLinesInsteadOfLeavingAWordAlone) {
+    RenderWorld rw;
+    GameObject& box = Box(rw.world(), {1000, 100});
+    auto& label = box.AddComponent<Label>("Twinkle Twinkle Little Star", 20);
+    label.SetOverflow(TextOverflow::SingleLine);
+    rw.Draw();
+    // A little narrower than the title: greedy wrapping leaves the last word alone.
+    box.transform().SetSize({label.textSize().x * 0.9f, 100});
+    label.SetOverflow(TextOverflow::Wrap);
+    rw.Draw();
+    ASSERT_EQ(label.lineCount(), 2);
+    const float greedy = label.textSize().x;
+    label.SetOverflow(TextOverflow::Balanced);
+    rw.Draw();
+    EXPECT_EQ(label.lineCount(), 2);
+    EXPECT_LT(label.textSize().x, 0.8f * greedy) << "two words on each line";
+    label.SetText("Twinkle");  // one line stays as it is
+    rw.Draw();
+    EXPECT_EQ(label.lineCount(), 1);
+}
+
 TEST(Renderer, CapturesOffscreenAtTheRequestedSize) {
     RenderWorld rw;
     Box(rw.world(), {200, 200}).AddComponent<Image>();  // the reference canvas

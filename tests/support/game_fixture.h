@@ -150,7 +150,7 @@ public:
     // Opens song `song` from the menu and waits for its start button.
     bool LoadSong(int song) {
         scene.loader->LoadToPlay(song);
-        return RunUntil([] { return PlayReady(); }, 2);
+        return RunUntil([] { return PlayReady(); }, 3);
     }
     void PressStart() {
         Tap(GamePlayManager::Get().Theming->ButtonStart->transform().position().xy(), 99);

@@ -86,8 +86,43 @@ void TextLayout::Collect(std::span<const RichRun> runs, const TextStyle& style, 
 }
 
 void TextLayout::BreakLines(const TextStyle& style, float maxWidth, const SizedFace& base) {
+    const bool wrap = style.overflow != TextOverflow::SingleLine;
+    const bool split = BreakGreedy(wrap, maxWidth);
+    if (style.overflow == TextOverflow::Balanced && lines_.size() > 1 && !split) {
+        // The narrowest width that still takes as many lines, breaking only at
+        // spaces, evens them out.
+        const std::size_t count = lines_.size();
+        float lo = maxWidth / static_cast<float>(count), hi = maxWidth;
+        for (int step = 0; step < 12 && hi - lo > 0.5f; ++step) {
+            const float mid = (lo + hi) / 2;
+            const bool tooNarrow = BreakGreedy(wrap, mid) || lines_.size() > count;
+            (tooNarrow ? lo : hi) = mid;
+        }
+        BreakGreedy(wrap, hi);
+    }
+
+    for (Line& l : lines_) {
+        l.width = 0;
+        l.ascent = l.descent = l.height = 0;
+        for (std::size_t k = l.begin; k < l.end; ++k) {
+            const Item& it = items_[k];
+            if (!it.space)
+                l.width = std::max(l.width, it.x + it.advance);  // trailing spaces don't count
+            l.ascent = std::max(l.ascent, it.face->ascent() * it.unitsPerPixel);
+            l.descent = std::max(l.descent, it.face->descent() * it.unitsPerPixel);
+            l.height = std::max(l.height, it.face->lineSkip() * it.unitsPerPixel);
+        }
+        if (l.height == 0 && base.face) {  // an empty line keeps the label's size
+            l.ascent = base.face->ascent() * base.unitsPerPixel;
+            l.descent = base.face->descent() * base.unitsPerPixel;
+            l.height = base.face->lineSkip() * base.unitsPerPixel;
+        }
+    }
+}
+
+bool TextLayout::BreakGreedy(bool wrap, float maxWidth) {
     lines_.clear();
-    const bool wrap = style.overflow == TextOverflow::Wrap;
+    bool split = false;
     Line line;
     float x = 0;
     std::size_t lastSpace = kNoBreak;
@@ -118,6 +153,7 @@ void TextLayout::BreakLines(const TextStyle& style, float maxWidth, const SizedF
             } else {
                 finish(i);  // a word longer than the box breaks where it must
                 line.begin = i;
+                split = true;
             }
         }
         it.x = x;
@@ -125,24 +161,7 @@ void TextLayout::BreakLines(const TextStyle& style, float maxWidth, const SizedF
         if (it.space) lastSpace = i;
     }
     finish(items_.size());
-
-    for (Line& l : lines_) {
-        l.width = 0;
-        l.ascent = l.descent = l.height = 0;
-        for (std::size_t k = l.begin; k < l.end; ++k) {
-            const Item& it = items_[k];
-            if (!it.space)
-                l.width = std::max(l.width, it.x + it.advance);  // trailing spaces don't count
-            l.ascent = std::max(l.ascent, it.face->ascent() * it.unitsPerPixel);
-            l.descent = std::max(l.descent, it.face->descent() * it.unitsPerPixel);
-            l.height = std::max(l.height, it.face->lineSkip() * it.unitsPerPixel);
-        }
-        if (l.height == 0 && base.face) {  // an empty line keeps the label's size
-            l.ascent = base.face->ascent() * base.unitsPerPixel;
-            l.descent = base.face->descent() * base.unitsPerPixel;
-            l.height = base.face->lineSkip() * base.unitsPerPixel;
-        }
-    }
+    return split;
 }
 
 void TextLayout::Place(const TextStyle& style, const Rect& box) {

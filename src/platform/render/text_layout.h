@@ -22,6 +22,7 @@ enum class VerticalAlign : std::uint8_t { Top, Middle, Bottom };
 enum class TextOverflow : std::uint8_t {
     SingleLine,  // runs on past the box (line breaks only at '\n')
     Wrap,        // breaks lines at spaces to fit the box's width
+    Balanced,    // as Wrap, in as many lines, but as even as they go: no word left alone
 };
 
 struct TextStyle {
@@ -76,6 +77,8 @@ private:
     void Collect(std::span<const RichRun> runs, const TextStyle& style, float pixelsPerUnit,
                  FontCache& fonts);
     void BreakLines(const TextStyle& style, float maxWidth, const SizedFace& base);
+    // Fills lines_ breaking at spaces; true when a word had to be split.
+    bool BreakGreedy(bool wrap, float maxWidth);
     void Place(const TextStyle& style, const Rect& box);
 
     std::vector<Item> items_;

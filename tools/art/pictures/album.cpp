@@ -49,12 +49,13 @@ void Album::Append(Album&& other) {
 
 void DrawEverything(Album& album) {
     std::vector<std::function<void(Album&)>> groups;
-    groups.reserve(kThemeCount + 8);  // the themes, then the shared groups below
+    groups.reserve(kThemeCount + 11);  // the themes, then the shared groups below
     for (int t = 0; t < kThemeCount; ++t) {
         groups.emplace_back([t](Album& a) { DrawTheme(a, t); });
     }
-    for (auto group : {DrawThemeShared, DrawPlayField, DrawParticles, DrawSheets, DrawAvatars,
-                       DrawInterface, DrawIcons, DrawLogo}) {
+    for (auto group :
+         {DrawClearTheme, DrawMissKey, DrawRatingWords, DrawThemeShared, DrawPlayField,
+          DrawParticles, DrawSheets, DrawAvatars, DrawInterface, DrawIcons, DrawLogo}) {
         groups.emplace_back(group);
     }
     std::vector<Album> parts(groups.size(), Album(album.Text()));

@@ -37,6 +37,10 @@ private:
 // Every picture of the game, group by group.
 void DrawTheme(Album& album, int theme);
 void DrawThemeShared(Album& album);
+void DrawClearTheme(Album& album);
+// The look of a missed key, shared by every theme.
+void DrawMissKey(Album& album);
+void DrawRatingWords(Album& album);
 void DrawPlayField(Album& album);
 void DrawParticles(Album& album);
 void DrawSheets(Album& album);

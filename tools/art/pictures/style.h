@@ -30,7 +30,8 @@ inline constexpr Color kSlate = Rgb(0x8C88AA);
 
 namespace keyrain::art {
 
-inline constexpr int kThemeCount = 4;
+inline constexpr int kThemeCount = 4;  // the night-rain themes, ids 0 to 3
+inline constexpr int kClearTheme = 4;  // the high-contrast theme that follows them
 inline constexpr int kStageCount = 4;
 
 // Colours of one stage of a theme; stages brighten and shift as a run goes on.

@@ -110,9 +110,10 @@ void DrawStar(Canvas& canvas, Vec2 centre, float radius, bool lit) {
     const Shape star = RoundStar(centre, radius);
     const Rect box{centre.x - radius, centre.y - radius, 2 * radius, 2 * radius};
     if (!lit) {
-        canvas.Fill(star, Vertical(box, WithAlpha(kInk, 0.55f), WithAlpha(kIndigo, 0.6f)));
-        canvas.Fill(Outline(star, std::max(radius * 0.05f, 1.f)),
-                    Vertical(box, WithAlpha(kLilac, 0.55f), WithAlpha(kLilac, 0.25f)));
+        // A hollow that still reads on the darkest panels: a lilac body and a clear rim.
+        canvas.Fill(star, Vertical(box, WithAlpha(kLilac, 0.30f), WithAlpha(kViolet, 0.55f)));
+        canvas.Fill(Outline(star, std::max(radius * 0.07f, 1.f)),
+                    Vertical(box, WithAlpha(kLilac, 0.95f), WithAlpha(kLilac, 0.6f)));
         return;
     }
     CastShadow(canvas, star, {{0, radius * 0.07f}, radius * 0.06f, WithAlpha(kAmber, 0.55f)});
