@@ -66,6 +66,15 @@ bool WriteReport(const std::string& target, const nlohmann::json& report) {
     return static_cast<bool>(out.flush());
 }
 
+// How the run went for the machine: frame times (work only, in ms) and the peak memory.
+void AddFrameReport(const platform::App& app, nlohmann::json& report) {
+    const platform::FrameStats& frames = app.frameStats();
+    report["frameMsP50"] = frames.Percentile(0.50) * 1000.0;
+    report["frameMsP99"] = frames.Percentile(0.99) * 1000.0;
+    report["frameMsMax"] = frames.max() * 1000.0;
+    report["peakMB"] = platform::PeakMemoryMB();
+}
+
 int RunChart(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 2, argv + argc);
     platform::Resources resources;
@@ -89,7 +98,9 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
         game.song, 0, 100000);
     cli.Flag("--autoplay", "the game plays every tile itself", game.autoplay);
     cli.Text("--report", "PATH",
-             "after the run, write its JSON report there (- for standard output)", game.report);
+             "after the run, write its JSON report there (- for standard output), with its frame "
+             "times and peak memory; the run then ends",
+             game.report);
     cli.Text("--data-dir", "DIR", "keep the player's data in DIR", game.dataDir);
     cli.Number("--speed", "UNITS", "column speed in canvas units per second", game.speed, 200,
                6000);
@@ -100,8 +111,6 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
         std::fputs(cli.Usage().c_str(), stdout);
         return 0;
     }
-    if (!game.report.empty() && !appOptions.headless)
-        return Usage(cli, "--report needs --headless");
     // Nobody plays a headless run, so something must end it; autoplay ends
     // a run, but nobody picks a song in the menu.
     const bool limited =
@@ -186,7 +195,8 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
     scene.results->onShown = [a, options, code, s](std::int32_t idLevel, std::int32_t iScore,
                                                    std::int32_t iStar) {
         platform::World& world = a->world();
-        if (!a->options().headless) return;
+        // A window reports too when asked (its frame times are the paced ones), and then ends.
+        if (!a->options().headless && options->report.empty()) return;
         if (!options->report.empty()) {
             const auto& stats = s->run->stats;
             nlohmann::json report{{"song", idLevel},
@@ -197,6 +207,7 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
                                   {"maxCombo", stats.maxCombo},
                                   {"frames", world.frameCount()},
                                   {"seconds", world.time()}};
+            AddFrameReport(*a, report);
             if (!WriteReport(options->report, report)) {
                 Fail("cannot write the report to " + options->report);
                 *code = 1;
@@ -252,10 +263,15 @@ std::optional<int> OpenFirstSong(platform::App& app, scene::GameScene& scene,
 }  // namespace
 
 int RunGame(int argc, char** argv) {
+    return RunGame(argc, argv, {});
+}
+
+int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&)> onOpen) {
     if (argc >= 2 && std::string_view(argv[1]) == "chart") return RunChart(argc, argv);
     platform::AppOptions appOptions;
     GameOptions game;
     if (auto done = ParseOptions(argc, argv, appOptions, game)) return *done;
+    appOptions.drawEveryFrame = !game.report.empty();  // the report's frame times include drawing
     std::unique_ptr<platform::App> app = OpenApp(appOptions, game);
     if (!app) return 1;
     scene::GameScene scene = BuildScene(app->world(), game);
@@ -264,6 +280,7 @@ int RunGame(int argc, char** argv) {
     if (game.autoplay) app->world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
     if (game.song >= 0)
         if (auto failed = OpenFirstSong(*app, scene, game)) return *failed;
+    if (onOpen) onOpen(*app);
     const int appCode = app->Run();
     return exitCode != 0 ? exitCode : appCode;
 }

@@ -1,5 +1,7 @@
 #include "platform/app/app.h"
 
+#include <chrono>
+
 #include "platform/app/systems.h"
 #include "platform/app/window_size_file.h"
 #include "platform/device/log.h"
@@ -130,21 +132,31 @@ int App::TakeShot() {
 }
 
 int App::Run() {
+    using Clock = std::chrono::steady_clock;
     auto* realClock = dynamic_cast<RealClock*>(clock_.get());
+    const bool draw = !options_.headless || options_.drawEveryFrame;
     while (!quit_) {
+        const Clock::time_point start = Clock::now();
         PumpEvents();
+        const Clock::time_point pumped = Clock::now();
         if (quit_) break;
         if (realClock) realClock->SetTargetFrameRate(world_->targetFrameRate());
-        world_->Step(clock_->NextFrame());
+        const float dt = clock_->NextFrame();
+        const Clock::time_point woke = Clock::now();
+        world_->Step(dt);
         ++frames_;
         if (!options_.shotPath.empty() && world_->time() >= options_.shotAt - 1e-9) {
             exitCode_ = TakeShot();
             break;
         }
-        if (!options_.headless) {
+        if (draw) {
             world_->Render();
             window_->device().Present();
         }
+        // The work only: the sleep between polling and stepping is left out.
+        frameStats_.Add(
+            std::chrono::duration<double>((pumped - start) + (Clock::now() - woke)).count());
+        if (frameHook_) frameHook_();
         if (LimitReached()) break;
     }
     return exitCode_;

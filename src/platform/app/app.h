@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/app/frame_stats.h"
 #include "platform/app/service_set.h"
 #include "platform/app/window.h"
 #include "platform/core/clock.h"
@@ -36,6 +37,9 @@ struct AppOptions {
     double seconds = 0;         // 0: no limit
     int width = 0, height = 0;  // 0: the default for the mode
     std::int64_t seed = -1;     // -1: fixed when headless, from the clock in a window
+    // Headless runs draw only the frame a shot needs; a run that reports its
+    // frame times draws every frame, so the times include drawing.
+    bool drawEveryFrame = false;
 
     // Declares --headless, --shot, --shot-at, --frames, --seconds, --size, --seed.
     void Declare(CommandLine& cli);
@@ -72,6 +76,10 @@ public:
     // Escape (or a phone's back key). The default quits.
     void SetBackHandler(InplaceFunction<void()> back) { back_ = std::move(back); }
     void RequestQuit(int exitCode = 0);
+    // Called after each frame's work (events, step, drawing), before the next sleep.
+    void SetFrameHook(InplaceFunction<void()> hook) { frameHook_ = std::move(hook); }
+    // The time of each frame's work, without the sleep that paces it.
+    const FrameStats& frameStats() const { return frameStats_; }
 
     // Runs until a quit, the --frames / --seconds limit or the shot; returns
     // the process exit code (a shot that cannot be written is 1). A window
@@ -100,6 +108,8 @@ private:
     std::unique_ptr<FrameClock> clock_;
     InplaceFunction<bool(const KeyEvent&)> keyHandler_;
     InplaceFunction<void()> back_;
+    InplaceFunction<void()> frameHook_;
+    FrameStats frameStats_;
     std::uint64_t frames_ = 0;
     bool quit_ = false;
     int exitCode_ = 0;
