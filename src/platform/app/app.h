@@ -62,6 +62,7 @@ public:
     App& operator=(const App&) = delete;
 
     World& world() { return *world_; }
+    Window& window() { return *window_; }
     Renderer& renderer() { return *renderer_; }
     Resources& resources() { return resources_; }
     RenderAssets& assets() { return *assets_; }

@@ -68,6 +68,11 @@ public:
     // where there is none.
     virtual Vec2 windowedSize() const { return {}; }
     virtual void SetWindowedSize(Vec2 /*size*/) {}
+
+    // Queues a left-button press or release at a point in window units, as
+    // the device would, from any thread (benchmarks drive the loop with it).
+    // False where there is no event queue to post to.
+    virtual bool PostPointer(bool /*down*/, Vec2 /*at*/) { return false; }
 };
 
 }  // namespace keyrain::platform

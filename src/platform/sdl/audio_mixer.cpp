@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -241,6 +242,27 @@ void MixerBackend::Advance(double /*time*/, std::uint64_t /*frame*/) {
     // dropped is freed now rather than when its channel is next used.
     for (int ch = 0; ch < kChannels; ++ch)
         if (channels_[ch].clip && VoiceOn(ch) == 0) channels_[ch].clip.reset();
+}
+
+namespace {
+struct Observer {
+    MixerBackend::OutputObserver observer;
+    void* user;
+};
+Observer gObserver{};
+
+void SDLCALL ObserveOutput(void* /*udata*/, Uint8* stream, int len) {
+    const double askedAt =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    gObserver.observer(gObserver.user, reinterpret_cast<const std::int16_t*>(stream),
+                       len / static_cast<int>(2 * sizeof(std::int16_t)), askedAt);
+}
+}  // namespace
+
+void MixerBackend::SetOutputObserver(OutputObserver observer, void* user) {
+    Mix_SetPostMix(nullptr, nullptr);  // waits out a callback in progress
+    gObserver = {observer, user};
+    if (observer) Mix_SetPostMix(&ObserveOutput, nullptr);
 }
 
 int MixerBackend::playingCount() const {

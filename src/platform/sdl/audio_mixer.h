@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,13 @@ public:
 
     // How many channels are sounding now.
     int playingCount() const;
+
+    // Sees every buffer the device is given, on the audio thread, as it is
+    // made: interleaved stereo, and the steady-clock time (seconds) at which
+    // the device asked for it. For latency measurements; null to stop.
+    using OutputObserver = void (*)(void* user, const std::int16_t* stereo, int frames,
+                                    double askedAt);
+    void SetOutputObserver(OutputObserver observer, void* user);
 
 private:
     MixerBackend() = default;

@@ -162,4 +162,16 @@ void SdlWindow::SetWindowedSize(Vec2 size) {
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
+bool SdlWindow::PostPointer(bool down, Vec2 at) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.windowID = window_ ? SDL_GetWindowID(window_) : 0;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = static_cast<Sint32>(at.x);
+    event.button.y = static_cast<Sint32>(at.y);
+    return SDL_PushEvent(&event) == 1;
+}
+
 }  // namespace keyrain::platform

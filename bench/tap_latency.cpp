@@ -1,0 +1,212 @@
+// Tap to sound, measured end to end in the paced app loop: a thread pushes
+// mouse presses into the window's event queue at random moments (so at any
+// point of a frame); a behaviour plays a note on each press, and a second one
+// after a delay, as a tile plays its delayed notes. The real mixer plays on
+// SDL's dummy audio driver, which asks for buffers at the device's pace; the
+// output is watched as it is made, and a note's first sample is heard one
+// buffer after the device asked for it. Reports tap -> first sample and the
+// delayed note's error against its scheduled time (after the tap's own note),
+// p50 and p99 in ms.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/app/app.h"
+#include "platform/app/backend.h"
+#include "platform/audio/audio.h"
+#include "platform/core/behaviour.h"
+#include "platform/input/input.h"
+#include "platform/sdl/audio_mixer.h"
+
+namespace keyrain::platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Now() {
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+// 10 ms of a steady level, mono: its start is unmistakable in the output.
+void WriteBlip(const std::filesystem::path& file) {
+    const std::uint32_t frames = 480, bytes = frames * 2;
+    std::string out = "RIFF";
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<char>(v >> (8 * i) & 0xff));
+    };
+    auto u16 = [&](std::uint16_t v) {
+        out.push_back(static_cast<char>(v & 0xff));
+        out.push_back(static_cast<char>(v >> 8));
+    };
+    u32(36 + bytes);
+    out += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(48000);
+    u32(48000 * 2);
+    u16(2);
+    u16(16);
+    out += "data";
+    u32(bytes);
+    for (std::uint32_t i = 0; i < frames; ++i)
+        u16(8000);
+    std::ofstream(file, std::ios::binary)
+        .write(out.data(), static_cast<std::streamsize>(out.size()));
+}
+
+// Where each note began to be heard, from the audio thread.
+struct Onsets {
+    static constexpr int kMax = 4096;
+    std::array<double, kMax> at{};
+    std::atomic<int> count{0};
+    bool sounding = false;
+    int bufferFrames = 0;
+
+    static void Observe(void* user, const std::int16_t* stereo, int frames, double askedAt) {
+        auto& self = *static_cast<Onsets*>(user);
+        // The device plays the buffer before this one first.
+        const double heardFrom = askedAt + static_cast<double>(frames) / 48000.0;
+        for (int i = 0; i < frames; ++i) {
+            const bool on = stereo[2 * i] > 100;
+            if (on && !self.sounding) {
+                const int n = self.count.load(std::memory_order_relaxed);
+                if (n < kMax) {
+                    self.at[static_cast<std::size_t>(n)] = heardFrom + i / 48000.0;
+                    self.count.store(n + 1, std::memory_order_release);
+                }
+            }
+            self.sounding = on;
+        }
+    }
+};
+
+// Plays the blip on a press, and again after the press's delay.
+struct Tapper : Behaviour {
+    AudioSource* source = nullptr;
+    AudioClipPtr clip;
+    const std::vector<double>* delays = nullptr;
+    std::size_t presses = 0;
+
+    void Update(float) override {
+        if (!world().system<Input>().mouseWentDown()) return;
+        source->PlayOneShot(clip);
+        const double delay = (*delays)[std::min(presses++, delays->size() - 1)];
+        StartRoutine(Later(static_cast<float>(delay)));
+    }
+    Routine Later(float seconds) {
+        co_await WaitSeconds{seconds};
+        source->PlayOneShot(clip);
+    }
+};
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const auto k = static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size())));
+    return v[std::clamp<std::size_t>(k, 1, v.size()) - 1];
+}
+
+void BM_TapLatency(benchmark::State& state) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const int taps = static_cast<int>(state.range(0));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("keyrain-latency-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    WriteBlip(dir / "blip.wav");
+    std::vector<double> tapLatency, delayError;
+    for (auto _ : state) {
+        AppOptions options;
+        options.width = 540;
+        options.height = 960;
+        ServiceOptions serviceOptions;
+        serviceOptions.realAudio = true;
+        auto services = backend::CreateServices(serviceOptions);
+        auto window = backend::OpenWindow(options);
+        if (!services || !window) {
+            state.SkipWithError("no app");
+            return;
+        }
+        App app(options, std::move(window).value(), std::move(services).value());
+        auto* mixer = dynamic_cast<MixerBackend*>(app.services().audio.get());
+        if (!mixer) {
+            state.SkipWithError("no mixer on the dummy audio driver");
+            return;
+        }
+        Onsets onsets;
+        mixer->SetOutputObserver(&Onsets::Observe, &onsets);
+
+        std::mt19937 random(12345);
+        std::vector<double> gaps, delays;
+        for (int i = 0; i < taps; ++i) {
+            gaps.push_back(std::uniform_real_distribution<double>(0.22, 0.30)(random));
+            delays.push_back(std::uniform_real_distribution<double>(0.04, 0.15)(random));
+        }
+        GameObject& o = app.world().CreateObject("Tapper");
+        Tapper& tapper = o.AddComponent<Tapper>();
+        tapper.source = &o.AddComponent<AudioSource>();
+        tapper.clip = mixer->LoadFile(dir / "blip.wav", "blip");
+        tapper.delays = &delays;
+
+        std::vector<double> pressedAt(static_cast<std::size_t>(taps));
+        std::atomic<bool> done{false};
+        std::thread finger([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            for (int i = 0; i < taps; ++i) {
+                std::this_thread::sleep_for(
+                    std::chrono::duration<double>(gaps[static_cast<std::size_t>(i)]));
+                pressedAt[static_cast<std::size_t>(i)] = Now();
+                app.window().PostPointer(true, {270, 480});
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                app.window().PostPointer(false, {270, 480});
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            done = true;
+        });
+        app.SetFrameHook([&app, &done] {
+            if (done) app.RequestQuit();
+        });
+        app.Run();
+        finger.join();
+        mixer->SetOutputObserver(nullptr, nullptr);
+
+        // Each press: its own note, then its delayed one.
+        const int heard = onsets.count.load(std::memory_order_acquire);
+        int next = 0;
+        for (int i = 0; i < taps; ++i) {
+            const double p = pressedAt[static_cast<std::size_t>(i)];
+            while (next < heard && onsets.at[static_cast<std::size_t>(next)] < p)
+                ++next;
+            if (next + 1 >= heard) break;
+            const double first = onsets.at[static_cast<std::size_t>(next)];
+            const double second = onsets.at[static_cast<std::size_t>(next + 1)];
+            tapLatency.push_back((first - p) * 1e3);
+            delayError.push_back(std::abs(second - first - delays[static_cast<std::size_t>(i)]) *
+                                 1e3);
+            next += 2;
+        }
+    }
+    std::filesystem::remove_all(dir);
+    state.counters["taps_heard"] = static_cast<double>(tapLatency.size());
+    state.counters["tap_p50_ms"] = Percentile(tapLatency, 0.5);
+    state.counters["tap_p99_ms"] = Percentile(tapLatency, 0.99);
+    state.counters["delay_err_p50_ms"] = Percentile(delayError, 0.5);
+    state.counters["delay_err_p99_ms"] = Percentile(delayError, 0.99);
+}
+BENCHMARK(BM_TapLatency)->Arg(120)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace keyrain::platform
