@@ -135,14 +135,16 @@ int App::Run() {
     using Clock = std::chrono::steady_clock;
     auto* realClock = dynamic_cast<RealClock*>(clock_.get());
     const bool draw = !options_.headless || options_.drawEveryFrame;
+    Window* window = window_.get();
+    WakeCheck pressed = [window] { return window->PressPending(); };
     while (!quit_) {
+        // Sleep first, then take the events and step at once: a tap waits for
+        // no sleep, and one that comes during the sleep ends it.
+        if (realClock) realClock->SetTargetFrameRate(world_->targetFrameRate());
+        const float dt = clock_->NextFrameOrWake(pressed);
         const Clock::time_point start = Clock::now();
         PumpEvents();
-        const Clock::time_point pumped = Clock::now();
         if (quit_) break;
-        if (realClock) realClock->SetTargetFrameRate(world_->targetFrameRate());
-        const float dt = clock_->NextFrame();
-        const Clock::time_point woke = Clock::now();
         world_->Step(dt);
         ++frames_;
         if (!options_.shotPath.empty() && world_->time() >= options_.shotAt - 1e-9) {
@@ -153,9 +155,8 @@ int App::Run() {
             world_->Render();
             window_->device().Present();
         }
-        // The work only: the sleep between polling and stepping is left out.
-        frameStats_.Add(
-            std::chrono::duration<double>((pumped - start) + (Clock::now() - woke)).count());
+        // The work only: the sleep before it is left out.
+        frameStats_.Add(std::chrono::duration<double>(Clock::now() - start).count());
         if (frameHook_) frameHook_();
         if (LimitReached()) break;
     }

@@ -2,11 +2,12 @@
 // options every run understands, shot timing, back and key handling. The
 // backend supplies the window (events, drawing device) and the services.
 //
-// Each frame: the window's events are delivered (a quit request ends the
+// Each frame: the clock sleeps until the frame is due (in a window a press
+// ends the sleep early), then the window's events are delivered (a quit request ends the
 // loop, Escape is "back", F11 switches fullscreen, pointer events go to the world's Input system,
 // the key handler sees keys first), the world steps on the clock (real time in a window, exactly
 // 1/60 s headless), then it is drawn and presented (headless runs draw only the frame a shot
-// needs).
+// needs, or every frame with drawEveryFrame).
 #pragma once
 
 #include <cstdint>

@@ -69,6 +69,10 @@ public:
     virtual Vec2 windowedSize() const { return {}; }
     virtual void SetWindowedSize(Vec2 /*size*/) {}
 
+    // Whether a press (button, finger or key going down) waits in the event
+    // queue, so the app can end its sleep for it. False where it cannot tell.
+    virtual bool PressPending() { return false; }
+
     // Queues a left-button press or release at a point in window units, as
     // the device would, from any thread (benchmarks drive the loop with it).
     // False where there is no event queue to post to.

@@ -17,13 +17,27 @@ void RealClock::SetTargetFrameRate(int fps) {
 }
 
 float RealClock::NextFrame() {
+    return Sleep(nullptr);
+}
+
+float RealClock::NextFrameOrWake(WakeCheck& wake) {
+    return Sleep(&wake);
+}
+
+float RealClock::Sleep(WakeCheck* wake) {
+    constexpr auto kPoll = std::chrono::milliseconds(1);
     auto now = Clock::now();
-    if (now < next_) {
-        std::this_thread::sleep_until(next_);
+    bool early = false;
+    while (now < next_) {
+        if (wake && *wake && (*wake)()) {
+            early = true;
+            break;
+        }
+        std::this_thread::sleep_until(wake ? std::min(next_, now + kPoll) : next_);
         now = Clock::now();
     }
     // Schedule from the ideal time so the rate holds; resync after a stall.
-    next_ = (now - next_ > period_) ? now + period_ : next_ + period_;
+    if (!early) next_ = (now - next_ > period_) ? now + period_ : next_ + period_;
     float dt = std::chrono::duration<float>(now - last_).count();
     last_ = now;
     return std::min(dt, kMaxFrame);

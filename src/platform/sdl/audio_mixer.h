@@ -17,11 +17,9 @@ namespace keyrain::platform {
 class MixerBackend final : public AudioBackend {
 public:
     static constexpr int kFrequency = 48000;
-    // Device buffer in sample frames: 512 at 48 kHz is 10.7 ms, so a tap is
-    // heard within a frame and a half of the touch. 256 would save 5 ms but
-    // underruns (crackles) on loaded desktops, where the sound server adds its
-    // own buffering anyway; a crackle hurts a rhythm game more than 5 ms.
-    static constexpr int kBufferFrames = 512;
+    // Device buffer in sample frames: 256 at 48 kHz is 5.3 ms to wait for the
+    // next buffer and 5.3 ms to play it out, half of what 512 costs a tap.
+    static constexpr int kBufferFrames = 256;
     // Channels for one-shots and Play voices that do not loop. Piano notes
     // ring for seconds, so fast passages keep dozens sounding; when all are
     // busy the oldest is cut, never the new tap.

@@ -162,6 +162,14 @@ void SdlWindow::SetWindowedSize(Vec2 size) {
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
+bool SdlWindow::PressPending() {
+    SDL_PumpEvents();
+    auto waiting = [](Uint32 type) {
+        return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, type, type) > 0;
+    };
+    return waiting(SDL_MOUSEBUTTONDOWN) || waiting(SDL_FINGERDOWN) || waiting(SDL_KEYDOWN);
+}
+
 bool SdlWindow::PostPointer(bool down, Vec2 at) {
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
