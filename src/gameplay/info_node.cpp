@@ -32,11 +32,11 @@ void InfoNodeDouble::SetData(const platform::Sprite* sprNore, std::int32_t xPos,
     transform().SetLocalPosition({static_cast<float>(xPos), 0, 0});
 }
 
-void InfoNodeDouble::PlaySound() {
+void InfoNodeDouble::PlaySound(float lead) {
     isTouchDown = true;
     noteParrent->PlaySound();
     imgNote->SetColor(platform::Color::White().WithAlpha(kDimmed));
-    EffectOnGame::Get().ShowStatusTap(transform().position().y);
+    EffectOnGame::Get().ShowStatusTap(transform().position().y - lead);
 }
 
 // --- The tile ------------------------------------------------------------------
@@ -85,13 +85,13 @@ void InfoNode::SetData(std::int32_t xPos, std::int32_t yPos, std::int32_t size,
     }
 }
 
-void InfoNode::TouchDownNode(float yMouse) {
+void InfoNode::TouchDownNode(float yMouse, float lead) {
     if (isTouchDown) return;
     isTouchDown = true;
     if (auto* haptics = world().services().haptics) haptics->RigidImpact();
     PlaySound();
     const float y = transform().position().y;
-    EffectOnGame::Get().ShowStatusTap(y);
+    EffectOnGame::Get().ShowStatusTap(y - lead);
     if (!isLongNote) {
         imgNote->SetAlpha(kDimmed);
         return;

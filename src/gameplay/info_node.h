@@ -27,7 +27,8 @@ public:
     bool isTouchDown = false;  // pressed since its tile was set up
 
     void SetData(const platform::Sprite* sprNore, std::int32_t xPos, std::int32_t sizeN);
-    void PlaySound();
+    // `lead`: how much higher the partner stands now than at the press (judged there).
+    void PlaySound(float lead = 0);
 };
 
 class InfoNode : public platform::Behaviour {
@@ -58,7 +59,9 @@ public:
     void SetData(std::int32_t xPos, std::int32_t yPos, std::int32_t sizeN,
                  std::span<const std::int32_t> lstKey, std::span<const std::int32_t> lstAppear,
                  bool isDouble, std::int32_t xPosDouble, bool isLongNote);
-    void TouchDownNode(float yMouse);
+    // `lead`: how much higher the tile stands now than when the finger came
+    // down; the tap is rated where the tile was then.
+    void TouchDownNode(float yMouse, float lead = 0);
     void TouchUpNode();
     void StopTouchLong();
     void PlaySound();

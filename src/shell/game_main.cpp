@@ -222,7 +222,7 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
     // the continue button does.
     app.SetKeyHandler([s](const platform::KeyEvent& key) {
         if (const int lane = LaneOfKey(key.key); lane >= 0) {
-            if (!key.repeat && s->touch) s->touch->KeyLane(lane, key.down);
+            if (!key.repeat && s->touch) s->touch->KeyLane(lane, key.down, key.time);
             return true;
         }
         if (key.down && key.key != platform::KeyEvent::Key::Escape && s->continues &&

@@ -137,12 +137,17 @@ int App::Run() {
     const bool draw = !options_.headless || options_.drawEveryFrame;
     Window* window = window_.get();
     WakeCheck pressed = [window] { return window->PressPending(); };
+    double previousStart = 0;
     while (!quit_) {
         // Sleep first, then take the events and step at once: a tap waits for
         // no sleep, and one that comes during the sleep ends it.
         if (realClock) realClock->SetTargetFrameRate(world_->targetFrameRate());
         const float dt = clock_->NextFrameOrWake(pressed);
         const Clock::time_point start = Clock::now();
+        const double startSeconds = std::chrono::duration<double>(start.time_since_epoch()).count();
+        if (Input* input = world_->findSystem<Input>(); input && realClock)
+            input->SetFrameTimes(previousStart, startSeconds);
+        previousStart = startSeconds;
         PumpEvents();
         if (quit_) break;
         world_->Step(dt);

@@ -33,6 +33,7 @@ struct KeyEvent {
     Key key = Key::Other;
     bool down = true;
     bool repeat = false;  // held down, repeated by the system
+    double time = 0;      // when the device saw it (SteadySeconds); 0 when not known
 };
 
 // Where a window delivers what is not pointer input.

@@ -5,6 +5,11 @@
 
 namespace keyrain::platform {
 
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 RealClock::RealClock(int targetFrameRate) {
     SetTargetFrameRate(targetFrameRate);
     last_ = Clock::now();

@@ -8,6 +8,10 @@
 
 namespace keyrain::platform {
 
+// Seconds on the steady clock (from an arbitrary start): the one time line of
+// event times and frame times, whatever the device's own stamps are.
+double SteadySeconds();
+
 // Asked while a clock sleeps: true ends the sleep at once (a press waiting).
 using WakeCheck = InplaceFunction<bool()>;
 

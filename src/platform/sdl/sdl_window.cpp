@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/core/clock.h"
 #include "platform/sdl/input_sdl.h"
 
 namespace keyrain::platform {
@@ -94,7 +95,10 @@ SdlWindow::~SdlWindow() {
 
 void SdlWindow::PumpEvents(AppEvents& events, Input* input) {
     SDL_Event event;
+    const double now = SteadySeconds();
+    const Uint32 ticks = SDL_GetTicks();
     while (SDL_PollEvent(&event)) {
+        const double time = SdlEventTime(event, now, ticks);
         switch (event.type) {
             case SDL_QUIT:
                 events.OnQuit();
@@ -105,6 +109,7 @@ void SdlWindow::PumpEvents(AppEvents& events, Input* input) {
                 key.key = ToKey(event.key.keysym.sym);
                 key.down = event.type == SDL_KEYDOWN;
                 key.repeat = event.key.repeat != 0;
+                key.time = time;
                 events.OnKey(key);
                 continue;
             }
@@ -117,7 +122,7 @@ void SdlWindow::PumpEvents(AppEvents& events, Input* input) {
             SDL_GetWindowSize(window_, &w, &h);
         else
             w = options_.outputWidth(), h = options_.outputHeight();
-        FeedSdlEvent(*input, event, {static_cast<float>(w), static_cast<float>(h)});
+        FeedSdlEvent(*input, event, {static_cast<float>(w), static_cast<float>(h)}, time);
     }
 }
 
