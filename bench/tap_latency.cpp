@@ -5,8 +5,8 @@
 // SDL's dummy audio driver, which asks for buffers at the device's pace; the
 // output is watched as it is made, and a note's first sample is heard one
 // buffer after the device asked for it. Reports tap -> first sample and the
-// delayed note's error against its scheduled time (after the tap's own note),
-// p50 and p99 in ms.
+// delayed note's error against its scheduled time (after the tap's own note,
+// counted in stream samples, and in the driver's buffer times), p50 and p99 in ms.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -70,10 +70,11 @@ void WriteBlip(const std::filesystem::path& file) {
 // Where each note began to be heard, from the audio thread.
 struct Onsets {
     static constexpr int kMax = 4096;
-    std::array<double, kMax> at{};
+    std::array<double, kMax> at{};            // when heard (the device's buffer times)
+    std::array<std::int64_t, kMax> sample{};  // its place in the stream
     std::atomic<int> count{0};
     bool sounding = false;
-    int bufferFrames = 0;
+    std::int64_t streamed = 0;
 
     static void Observe(void* user, const std::int16_t* stereo, int frames, double askedAt) {
         auto& self = *static_cast<Onsets*>(user);
@@ -85,15 +86,18 @@ struct Onsets {
                 const int n = self.count.load(std::memory_order_relaxed);
                 if (n < kMax) {
                     self.at[static_cast<std::size_t>(n)] = heardFrom + i / 48000.0;
+                    self.sample[static_cast<std::size_t>(n)] = self.streamed + i;
                     self.count.store(n + 1, std::memory_order_release);
                 }
             }
             self.sounding = on;
         }
+        self.streamed += frames;
     }
 };
 
-// Plays the blip on a press, and again after the press's delay.
+// Plays the blip on a press, and again the press's delay after it, as a
+// tile plays its delayed notes.
 struct Tapper : Behaviour {
     AudioSource* source = nullptr;
     AudioClipPtr clip;
@@ -102,13 +106,9 @@ struct Tapper : Behaviour {
 
     void Update(float) override {
         if (!world().system<Input>().mouseWentDown()) return;
-        source->PlayOneShot(clip);
+        const VoiceId tap = source->PlayOneShot(clip);
         const double delay = (*delays)[std::min(presses++, delays->size() - 1)];
-        StartRoutine(Later(static_cast<float>(delay)));
-    }
-    Routine Later(float seconds) {
-        co_await WaitSeconds{seconds};
-        source->PlayOneShot(clip);
+        source->PlayOneShotAfter(clip, tap, static_cast<float>(delay));
     }
 };
 
@@ -127,7 +127,10 @@ void BM_TapLatency(benchmark::State& state) {
         std::filesystem::temp_directory_path() / ("keyrain-latency-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     WriteBlip(dir / "blip.wav");
-    std::vector<double> tapLatency, delayError;
+    // The delayed note's error two ways: from the stream's samples (what a
+    // device playing at a steady rate makes of it) and from the times the
+    // dummy driver asked for the buffers (which adds its own timer's jitter).
+    std::vector<double> tapLatency, delayError, delayErrorAsked;
     for (auto _ : state) {
         AppOptions options;
         options.width = 540;
@@ -191,11 +194,12 @@ void BM_TapLatency(benchmark::State& state) {
             while (next < heard && onsets.at[static_cast<std::size_t>(next)] < p)
                 ++next;
             if (next + 1 >= heard) break;
-            const double first = onsets.at[static_cast<std::size_t>(next)];
-            const double second = onsets.at[static_cast<std::size_t>(next + 1)];
-            tapLatency.push_back((first - p) * 1e3);
-            delayError.push_back(std::abs(second - first - delays[static_cast<std::size_t>(i)]) *
-                                 1e3);
+            const auto a = static_cast<std::size_t>(next), b = a + 1;
+            const double delay = delays[static_cast<std::size_t>(i)];
+            const auto samples = static_cast<double>(onsets.sample[b] - onsets.sample[a]);
+            tapLatency.push_back((onsets.at[a] - p) * 1e3);
+            delayError.push_back(std::abs(samples / 48000.0 - delay) * 1e3);
+            delayErrorAsked.push_back(std::abs(onsets.at[b] - onsets.at[a] - delay) * 1e3);
             next += 2;
         }
     }
@@ -205,6 +209,8 @@ void BM_TapLatency(benchmark::State& state) {
     state.counters["tap_p99_ms"] = Percentile(tapLatency, 0.99);
     state.counters["delay_err_p50_ms"] = Percentile(delayError, 0.5);
     state.counters["delay_err_p99_ms"] = Percentile(delayError, 0.99);
+    state.counters["delay_err_asked_p50_ms"] = Percentile(delayErrorAsked, 0.5);
+    state.counters["delay_err_asked_p99_ms"] = Percentile(delayErrorAsked, 0.99);
 }
 BENCHMARK(BM_TapLatency)->Arg(120)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

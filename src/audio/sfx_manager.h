@@ -46,7 +46,13 @@ public:
     void SFX_ScoreUp() { Play(ScoreUp); }
     void SFX_StarEG(int id);
     void SFX_CountScore(float time);
-    void PlaySoundNotes(int id);
+    // Plays note `id` now; the voice, for notes to follow it.
+    platform::VoiceId PlaySoundNotes(int id);
+    // Plays note `id` `delay` seconds after the voice `after` starts, to the
+    // sample on a device that schedules voices (a tile's delayed notes).
+    platform::VoiceId PlaySoundNotes(int id, platform::VoiceId after, float delay);
+    // Silences a note of PlaySoundNotes that has not sounded yet.
+    void CancelNote(platform::VoiceId note);
     void SFXSettingClick();
     bool isSetSFX();
 
@@ -56,6 +62,7 @@ protected:
 
 private:
     void Play(const platform::AudioClipPtr& clip);
+    const platform::AudioClipPtr* Note(int id) const;
     platform::Routine CountScore(int ticks);
 };
 

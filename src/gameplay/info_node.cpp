@@ -113,7 +113,10 @@ void InfoNode::TouchDownNode(float yMouse, float lead) {
 
 void InfoNode::ReleaseLong() {
     world().system<platform::Tweens>().Kill(rectNoteTap->gameObject(), false);
-    StopAllRoutines();  // the delayed notes that have not sounded yet
+    // The delayed notes that have not sounded yet.
+    for (std::size_t i = 0; i < pendingCount_; ++i)
+        SfxManager::Get().CancelNote(pendingNotes_[i]);
+    pendingCount_ = 0;
 }
 
 void InfoNode::TouchUpNode() {
@@ -124,21 +127,23 @@ void InfoNode::StopTouchLong() {
     if (isLongNote && isTouchDown) ReleaseLong();
 }
 
-platform::Routine InfoNode::delayKeyChild(float seconds, std::int32_t key) {
-    co_await platform::WaitSeconds{seconds};
-    SfxManager::Get().PlaySoundNotes(key);
-}
-
 void InfoNode::PlaySound() {
     if (isPlaySound) return;
     isPlaySound = true;
-    for (std::size_t i = 0; i < lstKey.size(); ++i) {
+    SfxManager& sfx = SfxManager::Get();
+    // The tap's own notes first: the delayed ones count from the first of them.
+    platform::VoiceId tapNote;
+    for (std::size_t i = 0; i < lstKey.size(); ++i)
         if (lstAppear[i] == 0) {
-            SfxManager::Get().PlaySoundNotes(lstKey[i]);
-        } else {
-            const float wait = xScale * static_cast<float>(lstAppear[i]) / SpawnNode::Get().Speed;
-            StartRoutine("delayKeyChild", delayKeyChild(wait, lstKey[i]));
+            const platform::VoiceId v = sfx.PlaySoundNotes(lstKey[i]);
+            if (!tapNote) tapNote = v;
         }
+    pendingCount_ = 0;
+    for (std::size_t i = 0; i < lstKey.size(); ++i) {
+        if (lstAppear[i] == 0) continue;
+        const float wait = xScale * static_cast<float>(lstAppear[i]) / SpawnNode::Get().Speed;
+        const platform::VoiceId v = sfx.PlaySoundNotes(lstKey[i], tapNote, wait);
+        if (pendingCount_ < pendingNotes_.size()) pendingNotes_[pendingCount_++] = v;
     }
 }
 

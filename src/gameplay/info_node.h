@@ -3,9 +3,11 @@
 // the field (recycled or missed) and blinks after a miss.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
+#include "platform/audio/audio.h"
 #include "platform/core/behaviour.h"
 #include "platform/render/sprite.h"
 
@@ -70,9 +72,13 @@ public:
     void OnTriggerExit2D(platform::BoxCollider& other) override;
 
 private:
-    platform::Routine delayKeyChild(float seconds, std::int32_t key);
     platform::Routine delayNhapNhay();
     void ReleaseLong();
+
+    // The delayed notes of the last press, scheduled on the sample after its
+    // tap note; a release silences those that have not sounded yet.
+    std::array<platform::VoiceId, 16> pendingNotes_{};
+    std::size_t pendingCount_ = 0;
 };
 
 }  // namespace keyrain

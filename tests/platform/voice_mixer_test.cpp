@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -18,6 +19,7 @@ std::vector<std::int16_t> MixOut(VoiceMixer& mixer, int frames, int buffer = 256
     std::vector<std::int16_t> left;
     std::vector<std::int16_t> stereo(static_cast<std::size_t>(2 * buffer));
     for (int done = 0; done < frames; done += buffer) {
+        std::fill(stereo.begin(), stereo.end(), std::int16_t{0});
         mixer.Mix(stereo.data(), buffer);
         for (int i = 0; i < buffer; ++i) {
             EXPECT_EQ(stereo[static_cast<std::size_t>(2 * i)],

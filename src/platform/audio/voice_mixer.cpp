@@ -107,9 +107,13 @@ float VoiceMixer::Limit(float peak) {
 
 void VoiceMixer::Mix(std::int16_t* stereo, int frames) {
     frames = std::clamp(frames, 0, kMaxFrames);
+    constexpr float kUnit = 1.0f / 32768.0f;
+    for (int i = 0; i < frames; ++i) {
+        left_[static_cast<std::size_t>(i)] = stereo[2 * i] * kUnit;
+        right_[static_cast<std::size_t>(i)] = stereo[2 * i + 1] * kUnit;
+    }
     std::fill_n(sum_.begin(), frames, 0.0f);
     const std::int64_t end = position_ + frames;
-    constexpr float kUnit = 1.0f / 32768.0f;
     for (Voice& v : voices_) {
         if (!v.active || v.start >= end) continue;
         const float gain = v.scale * levels_[v.source] * kUnit;
@@ -128,14 +132,17 @@ void VoiceMixer::Mix(std::int16_t* stereo, int frames) {
         }
         if (!v.loop && v.played >= v.length) v.active = false;
     }
-    // Mono to both channels, through the limiter.
+    // Our mono voices go to both channels, on top of what was there; the
+    // limiter follows the louder channel so the stereo picture stays.
+    auto out = [](float x) {
+        return static_cast<std::int16_t>(std::lround(std::clamp(x, -1.0f, 1.0f) * 32767.0f));
+    };
     for (int i = 0; i < frames; ++i) {
-        const float x = sum_[static_cast<std::size_t>(i)];
-        const float y = x * Limit(std::fabs(x));
-        const auto s =
-            static_cast<std::int16_t>(std::lround(std::clamp(y, -1.0f, 1.0f) * 32767.0f));
-        stereo[2 * i] = s;
-        stereo[2 * i + 1] = s;
+        const auto k = static_cast<std::size_t>(i);
+        const float l = left_[k] + sum_[k], r = right_[k] + sum_[k];
+        const float g = Limit(std::max(std::fabs(l), std::fabs(r)));
+        stereo[2 * i] = out(l * g);
+        stereo[2 * i + 1] = out(r * g);
     }
     position_ = end;
 }

@@ -1,7 +1,8 @@
 // Our own mixer for one-shot sounds kept mono (the note bank, the effects):
 // a fixed set of voices, each starting at a sample of the output stream, so a
 // delayed note starts exactly its delay after its tap note, to the sample.
-// The sum goes through a limiter and out as interleaved 16-bit stereo.
+// The voices are added to a stereo stream (silence, or another mixer's output)
+// and the sum goes through a limiter.
 //
 // Not thread-safe by itself: the backend runs Mix on the audio thread and
 // every other call on the main thread, all under the device's lock. Nothing
@@ -33,7 +34,7 @@ public:
     // Piano notes ring for seconds, so fast passages keep dozens sounding;
     // when all are busy the voice that started first is cut, never the new one.
     static constexpr int kVoices = 64;
-    static constexpr int kMaxSources = 64;
+    static constexpr int kMaxSources = 256;
     static constexpr int kMaxFrames = 4096;  // of one Mix call
     // The limiter holds the sum's peaks at this level (about -1 dBFS).
     static constexpr float kCeiling = 0.89f;
@@ -63,7 +64,8 @@ public:
     // Lets go of the clips of voices that have ended (call on the main thread).
     void ReleaseEnded();
 
-    // Makes the next `frames` frames (at most kMaxFrames) into `stereo`.
+    // Adds the next `frames` frames (at most kMaxFrames) of the voices to
+    // what `stereo` holds (another mixer's output, or silence) and limits the sum.
     void Mix(std::int16_t* stereo, int frames);
 
 private:
@@ -85,7 +87,7 @@ private:
 
     std::array<Voice, kVoices> voices_{};
     std::array<float, kMaxSources + 1> levels_{};  // by SourceId; 0 is none
-    std::array<float, kMaxFrames> sum_{};
+    std::array<float, kMaxFrames> sum_{}, left_{}, right_{};
     std::int64_t position_ = 0;
     std::uint32_t nextSerial_ = 1;
     float gain_ = 1;  // the limiter's

@@ -3,10 +3,15 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/audio/audio_detail.h"
 #include "platform/audio/audio_recording.h"
@@ -69,7 +74,64 @@ std::string Failure(const char* what) {
     return std::string("audio: ") + what + ": " + SDL_GetError();
 }
 
+double SteadyNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A mono WAV as 16-bit samples at the mixer's rate; nullopt when the file is
+// not mono (it goes to SDL_mixer) or cannot be read (`error` says why).
+std::optional<std::vector<std::int16_t>> LoadMono(const std::filesystem::path& file,
+                                                  std::string& error) {
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 bytes = 0;
+    if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &bytes)) {
+        error = SDL_GetError();
+        return std::nullopt;
+    }
+    std::optional<std::vector<std::int16_t>> out;
+    if (spec.channels == 1) {
+        SDL_AudioCVT cvt;
+        if (SDL_BuildAudioCVT(&cvt, spec.format, 1, spec.freq, AUDIO_S16SYS, 1,
+                              VoiceMixer::kRate) >= 0) {
+            std::vector<std::uint8_t> work(static_cast<std::size_t>(bytes) *
+                                           static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+            std::copy_n(buffer, bytes, work.begin());
+            cvt.buf = work.data();
+            cvt.len = static_cast<int>(bytes);
+            if (cvt.needed == 0 || SDL_ConvertAudio(&cvt) == 0) {
+                const int made = cvt.needed ? cvt.len_cvt : static_cast<int>(bytes);
+                std::vector<std::int16_t> samples(static_cast<std::size_t>(made) / 2);
+                std::memcpy(samples.data(), work.data(), samples.size() * 2);
+                out = std::move(samples);
+            } else {
+                error = SDL_GetError();
+            }
+        } else {
+            error = SDL_GetError();
+        }
+    }
+    SDL_FreeWAV(buffer);
+    return out;
+}
+
 }  // namespace
+
+MixerBackend::MixerBackend() : voices_(std::make_unique<VoiceMixer>()) {}
+
+// Runs after SDL_mixer has made a buffer, in its audio callback: our voices go
+// on top, then the limiter over the whole sum.
+void MixerBackend::MixVoices(void* self, std::uint8_t* stream, int len) {
+    auto& backend = *static_cast<MixerBackend*>(self);
+    const double askedAt = SteadyNow();
+    const std::lock_guard lock(backend.voicesLock_);
+    auto* out = reinterpret_cast<std::int16_t*>(stream);
+    const int frames = len / static_cast<int>(2 * sizeof(std::int16_t));
+    for (int done = 0; done < frames; done += VoiceMixer::kMaxFrames)
+        backend.voices_->Mix(out + 2 * done, std::min(VoiceMixer::kMaxFrames, frames - done));
+    if (backend.observer_) backend.observer_(backend.observerUser_, out, frames, askedAt);
+}
 
 Result<std::unique_ptr<MixerBackend>> MixerBackend::Open() {
     using R = Result<std::unique_ptr<MixerBackend>>;
@@ -105,6 +167,8 @@ Result<std::unique_ptr<MixerBackend>> MixerBackend::Open() {
     backend->bytesPerSecond_ = frequency * channels * (SDL_AUDIO_BITSIZE(format) / 8);
     backend->sources_.reserve(64);
     backend->freeSources_.reserve(64);
+    // The device format is exactly ours (no changes allowed above).
+    Mix_SetPostMix(&MixerBackend::MixVoices, backend.get());
 
     std::string line = "audio: mixer on \"";
     const char* driver = SDL_GetCurrentAudioDriver();
@@ -118,6 +182,7 @@ Result<std::unique_ptr<MixerBackend>> MixerBackend::Open() {
 }
 
 MixerBackend::~MixerBackend() {
+    Mix_SetPostMix(nullptr, nullptr);  // waits out a callback that is running
     Mix_HaltChannel(-1);
     Mix_ChannelFinished(nullptr);
     for (Channel& c : channels_)
@@ -129,6 +194,11 @@ MixerBackend::~MixerBackend() {
 }
 
 AudioClipPtr MixerBackend::LoadFile(const std::filesystem::path& file, std::string_view name) {
+    std::string error;
+    if (auto mono = LoadMono(file, error)) {
+        if (mono->empty()) return audio_detail::LoadFailed(name, "no samples");
+        return std::make_shared<PcmClip>(std::string(name), std::move(*mono), this);
+    }
     SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
     if (!rw) return audio_detail::LoadFailed(name, SDL_GetError());
     // Decoded now, into the device's format, so playing never decodes.
@@ -152,6 +222,8 @@ SourceId MixerBackend::AddSource(std::string_view /*name*/) {
         id = static_cast<SourceId>(sources_.size());
     }
     sources_[id - 1] = {{}, true};
+    const std::lock_guard lock(voicesLock_);
+    voices_->SetSourceLevel(id, SourceGain{}.level());
     return id;
 }
 
@@ -174,6 +246,8 @@ void MixerBackend::SetSourceGain(SourceId source, SourceGain gain) {
     s->gain = gain;
     for (int ch = 0; ch < kChannels; ++ch)
         if (SourceOn(ch) == source) ApplyVolume(ch);
+    const std::lock_guard lock(voicesLock_);
+    voices_->SetSourceLevel(source, gain.level());
 }
 
 SourceId MixerBackend::SourceOn(int channel) const {
@@ -207,6 +281,12 @@ int MixerBackend::TakeChannel(bool loop) {
 VoiceId MixerBackend::Play(SourceId source, const AudioClipPtr& clip, float volumeScale,
                            bool loop) {
     if (!clip || clip->owner() != this || !LiveSource(source)) return {};
+    if (auto pcm = std::dynamic_pointer_cast<const PcmClip>(clip)) {
+        const std::lock_guard lock(voicesLock_);
+        const VoiceId v =
+            voices_->Start(source, std::move(pcm), volumeScale, loop, voices_->nextSample());
+        return v ? VoiceId{v.slot | kOwnVoice, v.serial} : VoiceId{};
+    }
     Mix_Chunk* chunk = static_cast<const MixerClip&>(*clip).chunk();
     const std::uint32_t serial = nextSerial_++;
     if (nextSerial_ == 0) nextSerial_ = 1;
@@ -223,16 +303,48 @@ VoiceId MixerBackend::Play(SourceId source, const AudioClipPtr& clip, float volu
     return {static_cast<std::uint32_t>(ch), serial};
 }
 
+VoiceId MixerBackend::PlayAfter(SourceId source, const AudioClipPtr& clip, float volumeScale,
+                                VoiceId after, double delay) {
+    auto pcm = std::dynamic_pointer_cast<const PcmClip>(clip);
+    if (!pcm || clip->owner() != this || !LiveSource(source))
+        return Play(source, clip, volumeScale, false);
+    const std::lock_guard lock(voicesLock_);
+    std::int64_t from = (after.slot & kOwnVoice) != 0
+                            ? voices_->StartOf({after.slot & ~kOwnVoice, after.serial})
+                            : -1;
+    if (from < 0) from = voices_->nextSample();
+    const std::int64_t at = from + std::llround(delay * VoiceMixer::kRate);
+    const VoiceId v = voices_->Start(source, std::move(pcm), volumeScale, false, at);
+    return v ? VoiceId{v.slot | kOwnVoice, v.serial} : VoiceId{};
+}
+
+void MixerBackend::StopIfPending(VoiceId voice) {
+    if ((voice.slot & kOwnVoice) == 0) return;  // SDL_mixer's start at once
+    const std::lock_guard lock(voicesLock_);
+    voices_->StopIfPending({voice.slot & ~kOwnVoice, voice.serial});
+}
+
 void MixerBackend::Stop(VoiceId voice) {
+    if ((voice.slot & kOwnVoice) != 0) {
+        const std::lock_guard lock(voicesLock_);
+        voices_->Stop({voice.slot & ~kOwnVoice, voice.serial});
+        return;
+    }
     if (IsPlaying(voice)) Mix_HaltChannel(static_cast<int>(voice.slot));
 }
 
 void MixerBackend::StopSource(SourceId source) {
     for (int ch = 0; ch < kChannels; ++ch)
         if (SourceOn(ch) == source) Mix_HaltChannel(ch);
+    const std::lock_guard lock(voicesLock_);
+    voices_->StopSource(source);
 }
 
 bool MixerBackend::IsPlaying(VoiceId voice) const {
+    if ((voice.slot & kOwnVoice) != 0) {
+        const std::lock_guard lock(voicesLock_);
+        return voices_->IsPlaying({voice.slot & ~kOwnVoice, voice.serial});
+    }
     if (!voice || voice.slot >= static_cast<std::uint32_t>(kChannels)) return false;
     return static_cast<std::uint32_t>(VoiceOn(static_cast<int>(voice.slot))) == voice.serial;
 }
@@ -242,31 +354,22 @@ void MixerBackend::Advance(double /*time*/, std::uint64_t /*frame*/) {
     // dropped is freed now rather than when its channel is next used.
     for (int ch = 0; ch < kChannels; ++ch)
         if (channels_[ch].clip && VoiceOn(ch) == 0) channels_[ch].clip.reset();
+    const std::lock_guard lock(voicesLock_);
+    voices_->ReleaseEnded();
 }
-
-namespace {
-struct Observer {
-    MixerBackend::OutputObserver observer;
-    void* user;
-};
-Observer gObserver{};
-
-void SDLCALL ObserveOutput(void* /*udata*/, Uint8* stream, int len) {
-    const double askedAt =
-        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    gObserver.observer(gObserver.user, reinterpret_cast<const std::int16_t*>(stream),
-                       len / static_cast<int>(2 * sizeof(std::int16_t)), askedAt);
-}
-}  // namespace
 
 void MixerBackend::SetOutputObserver(OutputObserver observer, void* user) {
-    Mix_SetPostMix(nullptr, nullptr);  // waits out a callback in progress
-    gObserver = {observer, user};
-    if (observer) Mix_SetPostMix(&ObserveOutput, nullptr);
+    const std::lock_guard lock(voicesLock_);
+    observer_ = observer;
+    observerUser_ = user;
 }
 
 int MixerBackend::playingCount() const {
     int n = 0;
+    {
+        const std::lock_guard lock(voicesLock_);
+        n = voices_->playingCount();
+    }
     for (int ch = 0; ch < kChannels; ++ch)
         n += VoiceOn(ch) != 0;
     return n;
