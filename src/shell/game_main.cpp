@@ -66,13 +66,15 @@ bool WriteReport(const std::string& target, const nlohmann::json& report) {
     return static_cast<bool>(out.flush());
 }
 
-// How the run went for the machine: frame times (work only, in ms) and the peak memory.
+// How the run went for the machine: frame times (work only, in ms), the peak
+// memory and the start-up time.
 void AddFrameReport(const platform::App& app, nlohmann::json& report) {
     const platform::FrameStats& frames = app.frameStats();
     report["frameMsP50"] = frames.Percentile(0.50) * 1000.0;
     report["frameMsP99"] = frames.Percentile(0.99) * 1000.0;
     report["frameMsMax"] = frames.max() * 1000.0;
     report["peakMB"] = platform::PeakMemoryMB();
+    report["startupMs"] = app.startupSeconds() * 1000.0;  // exec to the first frame
 }
 
 int RunChart(int argc, char** argv) {

@@ -164,6 +164,7 @@ int App::Run() {
         }
         // The work only: the sleep before it is left out.
         frameStats_.Add(std::chrono::duration<double>(Clock::now() - start).count());
+        if (startupSeconds_ < 0) startupSeconds_ = SecondsSinceExec();
         if (frameHook_) frameHook_();
         if (LimitReached()) break;
     }

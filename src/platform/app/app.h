@@ -82,6 +82,8 @@ public:
     void SetFrameHook(InplaceFunction<void()> hook) { frameHook_ = std::move(hook); }
     // The time of each frame's work, without the sleep that paces it.
     const FrameStats& frameStats() const { return frameStats_; }
+    // Seconds from exec to the end of the first frame (drawn, in a window); -1 before it.
+    double startupSeconds() const { return startupSeconds_; }
 
     // Runs until a quit, the --frames / --seconds limit or the shot; returns
     // the process exit code (a shot that cannot be written is 1). A window
@@ -112,6 +114,7 @@ private:
     InplaceFunction<void()> back_;
     InplaceFunction<void()> frameHook_;
     FrameStats frameStats_;
+    double startupSeconds_ = -1;
     std::uint64_t frames_ = 0;
     bool quit_ = false;
     int exitCode_ = 0;
