@@ -28,6 +28,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/input/input.h"
 #include "platform/sdl/audio_mixer.h"
+#include "support/wav_bytes.h"
 
 namespace keyrain::platform {
 namespace {
@@ -40,29 +41,8 @@ double Now() {
 
 // 10 ms of a steady level, mono: its start is unmistakable in the output.
 void WriteBlip(const std::filesystem::path& file) {
-    const std::uint32_t frames = 480, bytes = frames * 2;
-    std::string out = "RIFF";
-    auto u32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(static_cast<char>(v >> (8 * i) & 0xff));
-    };
-    auto u16 = [&](std::uint16_t v) {
-        out.push_back(static_cast<char>(v & 0xff));
-        out.push_back(static_cast<char>(v >> 8));
-    };
-    u32(36 + bytes);
-    out += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(48000);
-    u32(48000 * 2);
-    u16(2);
-    u16(16);
-    out += "data";
-    u32(bytes);
-    for (std::uint32_t i = 0; i < frames; ++i)
-        u16(8000);
+    const std::vector<std::int16_t> samples(480, 8000);
+    const std::string out = testing::WavBytes(1, samples);
     std::ofstream(file, std::ios::binary)
         .write(out.data(), static_cast<std::streamsize>(out.size()));
 }
