@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "platform/audio/audio_detail.h"
 #include "platform/audio/audio_recording.h"
+#include "platform/audio/wav_info.h"
 #include "platform/device/log.h"
 
 namespace keyrain::platform {
@@ -69,6 +71,37 @@ public:
 private:
     Mix_Chunk* chunk_;
 };
+
+// Long sounds in several channels (the menu music) are streamed from their
+// file as they play, not decoded whole into memory.
+class MusicClip final : public AudioClip {
+public:
+    MusicClip(std::string name, float length, const AudioBackend* owner, Mix_Music* music)
+        : AudioClip(std::move(name), length, owner), music_(music) {}
+    ~MusicClip() override { Mix_FreeMusic(music_); }  // halts it first if it is playing
+    Mix_Music* music() const { return music_; }
+
+private:
+    Mix_Music* music_;
+};
+constexpr double kStreamSeconds = 20;
+
+// The WAV header's channels and length, read from the file's first bytes.
+std::optional<WavInfo> PeekWav(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> head(4096);
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    auto info = ReadWavInfo(head);
+    if (!info) return std::nullopt;
+    WavInfo w = info.value();
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    const int frameBytes = w.channels * w.bitsPerSample / 8;
+    if (!ec && frameBytes > 0 && size > w.dataOffset)
+        w.frames = (size - w.dataOffset) / static_cast<std::uint64_t>(frameBytes);
+    return w;
+}
 
 std::string Failure(const char* what) {
     return std::string("audio: ") + what + ": " + SDL_GetError();
@@ -182,6 +215,8 @@ Result<std::unique_ptr<MixerBackend>> MixerBackend::Open() {
 }
 
 MixerBackend::~MixerBackend() {
+    Mix_HaltMusic();
+    music_ = {};
     Mix_SetPostMix(nullptr, nullptr);  // waits out a callback that is running
     Mix_HaltChannel(-1);
     Mix_ChannelFinished(nullptr);
@@ -194,8 +229,15 @@ MixerBackend::~MixerBackend() {
 }
 
 AudioClipPtr MixerBackend::LoadFile(const std::filesystem::path& file, std::string_view name) {
+    const std::optional<WavInfo> wav = PeekWav(file);
+    if (wav && wav->channels > 1 && wav->seconds() > kStreamSeconds) {
+        Mix_Music* music = Mix_LoadMUS(file.c_str());
+        if (!music) return audio_detail::LoadFailed(name, Mix_GetError());
+        return std::make_shared<MusicClip>(std::string(name), static_cast<float>(wav->seconds()),
+                                           this, music);
+    }
     std::string error;
-    if (auto mono = LoadMono(file, error)) {
+    if (auto mono = (!wav || wav->channels == 1) ? LoadMono(file, error) : std::nullopt) {
         if (mono->empty()) return audio_detail::LoadFailed(name, "no samples");
         return std::make_shared<PcmClip>(std::string(name), std::move(*mono), this);
     }
@@ -246,6 +288,8 @@ void MixerBackend::SetSourceGain(SourceId source, SourceGain gain) {
     s->gain = gain;
     for (int ch = 0; ch < kChannels; ++ch)
         if (SourceOn(ch) == source) ApplyVolume(ch);
+    if (music_.clip && music_.source == source)
+        Mix_VolumeMusic(ToMixVolume(gain.level() * music_.volumeScale));
     const std::lock_guard lock(voicesLock_);
     voices_->SetSourceLevel(source, gain.level());
 }
@@ -281,6 +325,17 @@ int MixerBackend::TakeChannel(bool loop) {
 VoiceId MixerBackend::Play(SourceId source, const AudioClipPtr& clip, float volumeScale,
                            bool loop) {
     if (!clip || clip->owner() != this || !LiveSource(source)) return {};
+    if (const auto* music = dynamic_cast<const MusicClip*>(clip.get())) {
+        Mix_HaltMusic();  // one stream at a time: a new one replaces it
+        music_ = {clip, volumeScale, source, nextSerial_++};
+        if (nextSerial_ == 0) nextSerial_ = 1;
+        Mix_VolumeMusic(ToMixVolume(sources_[source - 1].gain.level() * volumeScale));
+        if (Mix_PlayMusic(music->music(), loop ? -1 : 1) != 0) {
+            music_ = {};
+            return {};
+        }
+        return {kMusicVoice, music_.serial};
+    }
     if (auto pcm = std::dynamic_pointer_cast<const PcmClip>(clip)) {
         const std::lock_guard lock(voicesLock_);
         const VoiceId v =
@@ -325,6 +380,10 @@ void MixerBackend::StopIfPending(VoiceId voice) {
 }
 
 void MixerBackend::Stop(VoiceId voice) {
+    if (voice.slot == kMusicVoice) {
+        if (IsPlaying(voice)) Mix_HaltMusic();
+        return;
+    }
     if ((voice.slot & kOwnVoice) != 0) {
         const std::lock_guard lock(voicesLock_);
         voices_->Stop({voice.slot & ~kOwnVoice, voice.serial});
@@ -334,6 +393,7 @@ void MixerBackend::Stop(VoiceId voice) {
 }
 
 void MixerBackend::StopSource(SourceId source) {
+    if (music_.clip && music_.source == source) Mix_HaltMusic();
     for (int ch = 0; ch < kChannels; ++ch)
         if (SourceOn(ch) == source) Mix_HaltChannel(ch);
     const std::lock_guard lock(voicesLock_);
@@ -341,6 +401,8 @@ void MixerBackend::StopSource(SourceId source) {
 }
 
 bool MixerBackend::IsPlaying(VoiceId voice) const {
+    if (voice.slot == kMusicVoice)
+        return voice && music_.clip && music_.serial == voice.serial && Mix_PlayingMusic() != 0;
     if ((voice.slot & kOwnVoice) != 0) {
         const std::lock_guard lock(voicesLock_);
         return voices_->IsPlaying({voice.slot & ~kOwnVoice, voice.serial});
@@ -354,6 +416,7 @@ void MixerBackend::Advance(double /*time*/, std::uint64_t /*frame*/) {
     // dropped is freed now rather than when its channel is next used.
     for (int ch = 0; ch < kChannels; ++ch)
         if (channels_[ch].clip && VoiceOn(ch) == 0) channels_[ch].clip.reset();
+    if (music_.clip && Mix_PlayingMusic() == 0) music_ = {};
     const std::lock_guard lock(voicesLock_);
     voices_->ReleaseEnded();
 }
@@ -365,10 +428,10 @@ void MixerBackend::SetOutputObserver(OutputObserver observer, void* user) {
 }
 
 int MixerBackend::playingCount() const {
-    int n = 0;
+    int n = music_.clip && Mix_PlayingMusic() ? 1 : 0;
     {
         const std::lock_guard lock(voicesLock_);
-        n = voices_->playingCount();
+        n += voices_->playingCount();
     }
     for (int ch = 0; ch < kChannels; ++ch)
         n += VoiceOn(ch) != 0;

@@ -2,7 +2,8 @@
 // (the note bank, the effects) stay mono in memory and play on our own
 // VoiceMixer, added to SDL_mixer's output in its audio callback, so a
 // delayed note starts on its sample. Everything else (the menu music) plays
-// through SDL2_mixer, decoded into memory when loaded, on a fixed bank of channels.
+// through SDL2_mixer: long ones (the menu music) streamed from their file,
+// the rest decoded into memory when loaded, on a fixed bank of channels.
 //
 // SDL_mixer is one per process, so at most one MixerBackend is open at a time.
 #pragma once
@@ -70,6 +71,8 @@ private:
     static void MixVoices(void* self, std::uint8_t* stream, int len);
     // Our voices' ids carry this bit in their slot, SDL_mixer's channels do not.
     static constexpr std::uint32_t kOwnVoice = 1u << 16;
+    // The one streamed voice's slot (the menu music).
+    static constexpr std::uint32_t kMusicVoice = 1u << 17;
     // The channel a new voice goes to; stops whatever was on it.
     int TakeChannel(bool loop);
     SourceId SourceOn(int channel) const;
@@ -88,6 +91,7 @@ private:
     Source* LiveSource(SourceId id);
 
     std::array<Channel, kChannels> channels_{};  // main thread's view of each channel
+    Channel music_;                              // the streamed voice, while it plays
     std::vector<Source> sources_;                // SourceId - 1
     std::vector<SourceId> freeSources_;
     std::uint32_t nextSerial_ = 1;
