@@ -22,6 +22,7 @@
 #include "platform/core/result.h"
 #include "platform/core/world.h"
 #include "platform/device/resources.h"
+#include "platform/render/label.h"
 #include "platform/render/renderer.h"
 #include "platform/text/command_line.h"
 
@@ -97,6 +98,10 @@ private:
     // The device's screen follows the drawing size (a resized window).
     void SyncScreen();
     int TakeShot();
+    // F3: a small panel over the game with the run's frame times and how long
+    // the last press waited for its step.
+    void ToggleOverlay();
+    void UpdateOverlay(double now);
     bool LimitReached() const;
 
     AppOptions options_;
@@ -115,6 +120,10 @@ private:
     InplaceFunction<void()> frameHook_;
     FrameStats frameStats_;
     double startupSeconds_ = -1;
+    GameObject* overlay_ = nullptr;
+    Label* overlayText_ = nullptr;
+    double overlayShown_ = 0;   // when its text was last written
+    float lastPressWait_ = -1;  // seconds from the last timed press to its step
     std::uint64_t frames_ = 0;
     bool quit_ = false;
     int exitCode_ = 0;

@@ -13,13 +13,14 @@ namespace keyrain::platform {
 class Input;
 
 // A key going down or up. The app reads Escape (and a phone's back key) going
-// down as "back" and F11 as the fullscreen switch; the game's key handler
+// down as "back", F11 as the fullscreen switch and F3 as the overlay's; the game's key handler
 // sees every other key first.
 struct KeyEvent {
     enum class Key : std::uint8_t {
         Escape,
         Back,
         Fullscreen,
+        Overlay,  // F3: the frame-time and latency overlay
         D,
         F,
         J,

@@ -18,6 +18,8 @@ KeyEvent::Key ToKey(SDL_Keycode sym) {
             return K::Back;
         case SDLK_F11:
             return K::Fullscreen;
+        case SDLK_F3:
+            return K::Overlay;
         case SDLK_d:
             return K::D;
         case SDLK_f:
