@@ -106,29 +106,30 @@ float VoiceMixer::Limit(float peak) {
 }
 
 void VoiceMixer::Mix(std::int16_t* stereo, int frames) {
-    frames = std::clamp(frames, 0, kMaxFrames);
+    const auto n = static_cast<std::size_t>(std::clamp(frames, 0, kMaxFrames));
     constexpr float kUnit = 1.0f / 32768.0f;
-    for (int i = 0; i < frames; ++i) {
-        left_[static_cast<std::size_t>(i)] = stereo[2 * i] * kUnit;
-        right_[static_cast<std::size_t>(i)] = stereo[2 * i + 1] * kUnit;
+    for (std::size_t i = 0; i < n; ++i) {
+        left_[i] = stereo[2 * i] * kUnit;
+        right_[i] = stereo[2 * i + 1] * kUnit;
     }
-    std::fill_n(sum_.begin(), frames, 0.0f);
-    const std::int64_t end = position_ + frames;
+    std::fill_n(sum_.begin(), n, 0.0f);
+    const std::int64_t end = position_ + static_cast<std::int64_t>(n);
     for (Voice& v : voices_) {
         if (!v.active || v.start >= end) continue;
         const float gain = v.scale * levels_[v.source] * kUnit;
-        int i = static_cast<int>(std::max<std::int64_t>(0, v.start - position_));
-        while (i < frames) {
+        auto i = static_cast<std::size_t>(std::max<std::int64_t>(0, v.start - position_));
+        while (i < n) {
             if (v.played >= v.length) {
                 if (!v.loop) break;
                 v.played = 0;
             }
-            const int n = static_cast<int>(std::min<std::int64_t>(frames - i, v.length - v.played));
+            const auto run = static_cast<std::size_t>(
+                std::min<std::int64_t>(static_cast<std::int64_t>(n - i), v.length - v.played));
             const std::int16_t* from = v.data + v.played;
-            for (int k = 0; k < n; ++k)
-                sum_[static_cast<std::size_t>(i + k)] += gain * static_cast<float>(from[k]);
-            i += n;
-            v.played += n;
+            for (std::size_t k = 0; k < run; ++k)
+                sum_[i + k] += gain * static_cast<float>(from[k]);
+            i += run;
+            v.played += static_cast<std::int64_t>(run);
         }
         if (!v.loop && v.played >= v.length) v.active = false;
     }
@@ -137,9 +138,8 @@ void VoiceMixer::Mix(std::int16_t* stereo, int frames) {
     auto out = [](float x) {
         return static_cast<std::int16_t>(std::lround(std::clamp(x, -1.0f, 1.0f) * 32767.0f));
     };
-    for (int i = 0; i < frames; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        const float l = left_[k] + sum_[k], r = right_[k] + sum_[k];
+    for (std::size_t i = 0; i < n; ++i) {
+        const float l = left_[i] + sum_[i], r = right_[i] + sum_[i];
         const float g = Limit(std::max(std::fabs(l), std::fabs(r)));
         stereo[2 * i] = out(l * g);
         stereo[2 * i + 1] = out(r * g);

@@ -162,7 +162,8 @@ void MixerBackend::MixVoices(void* self, std::uint8_t* stream, int len) {
     auto* out = reinterpret_cast<std::int16_t*>(stream);
     const int frames = len / static_cast<int>(2 * sizeof(std::int16_t));
     for (int done = 0; done < frames; done += VoiceMixer::kMaxFrames)
-        backend.voices_->Mix(out + 2 * done, std::min(VoiceMixer::kMaxFrames, frames - done));
+        backend.voices_->Mix(out + static_cast<std::ptrdiff_t>(2) * done,
+                             std::min(VoiceMixer::kMaxFrames, frames - done));
     if (backend.observer_) backend.observer_(backend.observerUser_, out, frames, askedAt);
 }
 
