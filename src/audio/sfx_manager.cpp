@@ -59,10 +59,24 @@ void SfxManager::SFX_StarEG(int id) {
         Play(lstClipStarEG[static_cast<std::size_t>(id)]);
 }
 
-void SfxManager::PlaySoundNotes(int id) {
-    if (id <= 20 || id >= 108) return;
+const platform::AudioClipPtr* SfxManager::Note(int id) const {
+    if (id <= 20 || id >= 108) return nullptr;
     const std::size_t k = static_cast<std::size_t>(id - 21);
-    if (k < lstSoundNotes.size()) Play(lstSoundNotes[k]);
+    return k < lstSoundNotes.size() && lstSoundNotes[k] ? &lstSoundNotes[k] : nullptr;
+}
+
+platform::VoiceId SfxManager::PlaySoundNotes(int id) {
+    const platform::AudioClipPtr* clip = Note(id);
+    return clip && aSource ? aSource->PlayOneShot(*clip) : platform::VoiceId{};
+}
+
+platform::VoiceId SfxManager::PlaySoundNotes(int id, platform::VoiceId after, float delay) {
+    const platform::AudioClipPtr* clip = Note(id);
+    return clip && aSource ? aSource->PlayOneShotAfter(*clip, after, delay) : platform::VoiceId{};
+}
+
+void SfxManager::CancelNote(platform::VoiceId note) {
+    if (aSource && note) aSource->StopIfPending(note);
 }
 
 void SfxManager::SFX_CountScore(float time) {

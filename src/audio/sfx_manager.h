@@ -48,7 +48,13 @@ public:
     void SFX_CountScore(float time);
     // Ends a score-tick loop early (the results screen was left).
     void StopCountScore() { StopRoutine("CountScore"); }
-    void PlaySoundNotes(int id);
+    // Plays note `id` now; the voice, for notes to follow it.
+    platform::VoiceId PlaySoundNotes(int id);
+    // Plays note `id` `delay` seconds after the voice `after` starts, to the
+    // sample on a device that schedules voices (a tile's delayed notes).
+    platform::VoiceId PlaySoundNotes(int id, platform::VoiceId after, float delay);
+    // Silences a note of PlaySoundNotes that has not sounded yet.
+    void CancelNote(platform::VoiceId note);
     void SFXSettingClick();
     bool isSetSFX();
 
@@ -58,6 +64,7 @@ protected:
 
 private:
     void Play(const platform::AudioClipPtr& clip);
+    const platform::AudioClipPtr* Note(int id) const;
     platform::Routine CountScore(int ticks);
 };
 

@@ -28,12 +28,12 @@ void InfoNodeDouble::SetData(const platform::Sprite* sprNore, std::int32_t xPos,
     transform().SetLocalPosition({static_cast<float>(xPos), 0, 0});
 }
 
-void InfoNodeDouble::PlaySound() {
+void InfoNodeDouble::PlaySound(float lead) {
     isTouchDown = true;
     noteParrent->PlaySound();
     imgNote->SetColor(platform::Color::White().WithAlpha(InfoNode::kDimmed));
     const platform::Vec3 at = transform().position();
-    EffectOnGame::Get().ShowStatusTap(at.y, at.x);
+    EffectOnGame::Get().ShowStatusTap(at.y - lead, at.x);
 }
 
 // --- The tile ------------------------------------------------------------------
@@ -91,14 +91,14 @@ void InfoNode::SetData(std::int32_t xPos, std::int32_t yPos, std::int32_t size,
     }
 }
 
-void InfoNode::TouchDownNode(float yMouse) {
+void InfoNode::TouchDownNode(float yMouse, float lead) {
     if (isTouchDown) return;
     isTouchDown = true;
     if (auto* haptics = world().services().haptics) haptics->RigidImpact();
     PlaySound();
     const platform::Vec3 at = transform().position();
     const float y = at.y;
-    EffectOnGame::Get().ShowStatusTap(y, at.x);
+    EffectOnGame::Get().ShowStatusTap(y - lead, at.x);
     if (!isLongNote) {
         imgNote->SetAlpha(kDimmed);
         return;
@@ -120,7 +120,10 @@ void InfoNode::TouchDownNode(float yMouse) {
 
 void InfoNode::ReleaseLong() {
     world().system<platform::Tweens>().Kill(rectNoteTap->gameObject(), false);
-    StopAllRoutines();  // the delayed notes that have not sounded yet
+    // The delayed notes that have not sounded yet.
+    for (std::size_t i = 0; i < pendingCount_; ++i)
+        SfxManager::Get().CancelNote(pendingNotes_[i]);
+    pendingCount_ = 0;
 }
 
 void InfoNode::TouchUpNode() {
@@ -131,21 +134,23 @@ void InfoNode::StopTouchLong() {
     if (isLongNote && isTouchDown) ReleaseLong();
 }
 
-platform::Routine InfoNode::delayKeyChild(float seconds, std::int32_t key) {
-    co_await platform::WaitSeconds{seconds};
-    SfxManager::Get().PlaySoundNotes(key);
-}
-
 void InfoNode::PlaySound() {
     if (isPlaySound) return;
     isPlaySound = true;
-    for (std::size_t i = 0; i < lstKey.size(); ++i) {
+    SfxManager& sfx = SfxManager::Get();
+    // The tap's own notes first: the delayed ones count from the first of them.
+    platform::VoiceId tapNote;
+    for (std::size_t i = 0; i < lstKey.size(); ++i)
         if (lstAppear[i] == 0) {
-            SfxManager::Get().PlaySoundNotes(lstKey[i]);
-        } else {
-            const float wait = xScale * static_cast<float>(lstAppear[i]) / SpawnNode::Get().Speed;
-            StartRoutine("delayKeyChild", delayKeyChild(wait, lstKey[i]));
+            const platform::VoiceId v = sfx.PlaySoundNotes(lstKey[i]);
+            if (!tapNote) tapNote = v;
         }
+    pendingCount_ = 0;
+    for (std::size_t i = 0; i < lstKey.size(); ++i) {
+        if (lstAppear[i] == 0) continue;
+        const float wait = xScale * static_cast<float>(lstAppear[i]) / SpawnNode::Get().Speed;
+        const platform::VoiceId v = sfx.PlaySoundNotes(lstKey[i], tapNote, wait);
+        if (pendingCount_ < pendingNotes_.size()) pendingNotes_[pendingCount_++] = v;
     }
 }
 

@@ -3,9 +3,11 @@
 // the field (recycled or missed) and blinks after a miss.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
+#include "platform/audio/audio.h"
 #include "platform/core/behaviour.h"
 #include "platform/render/sprite.h"
 
@@ -27,7 +29,8 @@ public:
     bool isTouchDown = false;  // pressed since its tile was set up
 
     void SetData(const platform::Sprite* sprNore, std::int32_t xPos, std::int32_t sizeN);
-    void PlaySound();
+    // `lead`: how much higher the partner stands now than at the press (judged there).
+    void PlaySound(float lead = 0);
 };
 
 class InfoNode : public platform::Behaviour {
@@ -64,7 +67,9 @@ public:
     void SetData(std::int32_t xPos, std::int32_t yPos, std::int32_t sizeN,
                  std::span<const std::int32_t> lstKey, std::span<const std::int32_t> lstAppear,
                  bool isDouble, std::int32_t xPosDouble, bool isLongNote);
-    void TouchDownNode(float yMouse);
+    // `lead`: how much higher the tile stands now than when the finger came
+    // down; the tap is rated where the tile was then.
+    void TouchDownNode(float yMouse, float lead = 0);
     void TouchUpNode();
     void StopTouchLong();
     void PlaySound();
@@ -77,13 +82,16 @@ public:
     void OnTriggerExit2D(platform::BoxCollider& other) override;
 
 private:
-    platform::Routine delayKeyChild(float seconds, std::int32_t key);
     platform::Routine delayNhapNhay();
     void ReleaseLong();
 
     const platform::Sprite* sprNote_ = nullptr;
     const platform::Sprite* sprLong_ = nullptr;
     const platform::Sprite* sprDouble_ = nullptr;
+    // The delayed notes of the last press, scheduled on the sample after its
+    // tap note; a release silences those that have not sounded yet.
+    std::array<platform::VoiceId, 16> pendingNotes_{};
+    std::size_t pendingCount_ = 0;
 };
 
 }  // namespace keyrain

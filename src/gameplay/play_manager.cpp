@@ -44,9 +44,15 @@ void PlayManager::Awake() {
     lstTouchOther.reserve(16);
 }
 
-void PlayManager::KeyLane(int lane, bool down) {
+void PlayManager::KeyLane(int lane, bool down, double time) {
     if (lane < 0 || lane >= kLanes || keyCount_ == keyQueue_.size()) return;
-    keyQueue_[keyCount_++] = {static_cast<std::int8_t>(lane), down};
+    keyQueue_[keyCount_++] = {static_cast<std::int8_t>(lane), down, time};
+}
+
+float PlayManager::LeadAt(double eventTime) const {
+    const SpawnNode* spawner = SpawnNode::TryGet();
+    if (!spawner || !spawner->isRunNotes) return 0;
+    return spawner->Speed * world().system<platform::Input>().SincePreviousFrame(eventTime);
 }
 
 void PlayManager::ReleaseAll() {
@@ -66,7 +72,7 @@ void PlayManager::Update(float) {
         if (!k.down)
             Release(kKeyFinger - k.lane);
         else if (isActiveTouch)
-            PressLane(k.lane);
+            PressLane(k.lane, LeadAt(k.time));
     }
     keyCount_ = 0;
     if (!isActiveTouch) return;
@@ -79,7 +85,8 @@ void PlayManager::Update(float) {
         for (const platform::Touch& t : input.touches()) {
             if (t.phase == platform::TouchPhase::Began) {
                 if (consumed(t.fingerId)) continue;
-                Press(input.ScreenToWorld(t.position), static_cast<std::int32_t>(t.fingerId), true);
+                Press(input.ScreenToWorld(t.position), static_cast<std::int32_t>(t.fingerId), true,
+                      LeadAt(t.time));
             } else if (t.phase == platform::TouchPhase::Ended) {
                 Release(static_cast<std::int32_t>(t.fingerId));
             }
@@ -88,7 +95,8 @@ void PlayManager::Update(float) {
     } else {
         if (input.mouseWentDown()) {
             if (consumed(platform::kMousePointerId)) return;
-            Press(input.ScreenToWorld(input.mousePosition()), -1, false);
+            Press(input.ScreenToWorld(input.mousePosition()), -1, false,
+                  LeadAt(input.mouseDownTime()));
         } else if (input.mouseWentUp() && NodeTouch) {
             NodeTouch->TouchUpNode();
         }
@@ -112,7 +120,7 @@ void PlayManager::Release(std::int32_t finger) {
     if (other != lstTouchOther.end()) lstTouchOther.erase(other);
 }
 
-void PlayManager::PressLane(int lane) {
+void PlayManager::PressLane(int lane, float lead) {
     // Only what the player can see is pressable, as with a finger.
     platform::Rect field{-360, -640, 720, 1280};
     if (const auto* renderer = world().findSystem<platform::Renderer>())
@@ -121,27 +129,30 @@ void PlayManager::PressLane(int lane) {
     const platform::BoxCollider* box =
         world().system<platform::Physics2D>().LowestOnLine(x, field.y, field.yMax(), Pressable);
     if (!box) return;
-    // Pressed where the tile meets the tap line, or its nearest visible edge.
+    // Pressed where the tile met the tap line when the key went down (it was
+    // `lead` lower then), or its nearest visible edge.
     const platform::Rect b = box->bounds();
     float y = GamePlayManager::Get().LineTap ? GamePlayManager::Get().LineTap->position().y : 0.f;
-    y = std::clamp(y, std::max(b.y, field.y), std::min(b.yMax(), field.yMax()));
+    y = std::clamp(y, std::max(b.y - lead, field.y), std::min(b.yMax() - lead, field.yMax()));
     Release(kKeyFinger - lane);  // a key held twice (its release lost) holds one tile
-    Press({x, y}, kKeyFinger - lane, true);
+    Press({x, y}, kKeyFinger - lane, true, lead);
 }
 
-void PlayManager::Press(platform::Vec2 w, std::int32_t finger, bool bound) {
+void PlayManager::Press(platform::Vec2 w, std::int32_t finger, bool bound, float lead) {
+    // The tiles stand `lead` higher now than when the press came.
+    w.y += lead;
     platform::BoxCollider* box = world().system<platform::Physics2D>().OverlapPoint(w);
     if (!box) return;
     platform::GameObject& obj = box->gameObject();
     const bool touchPath = bound;
     if (obj.CompareTag("notedouble")) {
-        obj.GetComponent<InfoNodeDouble>()->PlaySound();
+        obj.GetComponent<InfoNodeDouble>()->PlaySound(lead);
         if (touchPath) lstTouchOther.emplace_back(finger);
         StartRule();
     } else if (obj.CompareTag("nodeofc")) {
         InfoNode* node = obj.GetComponent<InfoNode>();
         if (!touchPath) NodeTouch = node;
-        node->TouchDownNode(w.y);
+        node->TouchDownNode(w.y, lead);
         if (touchPath) lstTouches.emplace_back(finger, node);
         GamePlayManager::Get().UpNotes();
         StartRule();

@@ -35,8 +35,9 @@ public:
     static inline bool isActiveTouch = false;
 
     static constexpr int kLanes = 4;
-    // Lane keys (0..3, left to right) going down and up, taken at the next update.
-    void KeyLane(int lane, bool down);
+    // Lane keys (0..3, left to right) going down and up, taken at the next
+    // update; `time` is when the key went (SteadySeconds), 0 when not known.
+    void KeyLane(int lane, bool down, double time = 0);
     // As if every finger and key were lifted: held tiles are let go and
     // forgotten (a pause, or leaving a run).
     void ReleaseAll();
@@ -49,12 +50,19 @@ private:
     struct KeyChange {
         std::int8_t lane;
         bool down;
+        double time;
     };
 
-    // bound: the touch path (the finger holds what it pressed); else the mouse path.
-    void Press(platform::Vec2 world, std::int32_t finger, bool bound);
+    // How far the column had scrolled at an event of this frame beyond where
+    // it stands now (it moves after input), in world units: a tap is judged
+    // where the tiles were when the finger came down, not where this frame
+    // found them.
+    float LeadAt(double eventTime) const;
+    // bound: the touch path (the finger holds what it pressed); else the mouse
+    // path. `lead` from LeadAt: the tiles are looked for that far up.
+    void Press(platform::Vec2 world, std::int32_t finger, bool bound, float lead);
     void Release(std::int32_t finger);
-    void PressLane(int lane);
+    void PressLane(int lane, float lead);
     void StartRule();
 
     std::array<KeyChange, 16> keyQueue_{};

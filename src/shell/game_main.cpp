@@ -78,6 +78,17 @@ bool WriteReport(const std::string& target, const nlohmann::json& report) {
     return static_cast<bool>(out.flush());
 }
 
+// How the run went for the machine: frame times (work only, in ms), the peak
+// memory and the start-up time.
+void AddFrameReport(const platform::App& app, nlohmann::json& report) {
+    const platform::FrameStats& frames = app.frameStats();
+    report["frameMsP50"] = frames.Percentile(0.50) * 1000.0;
+    report["frameMsP99"] = frames.Percentile(0.99) * 1000.0;
+    report["frameMsMax"] = frames.max() * 1000.0;
+    report["peakMB"] = platform::PeakMemoryMB();
+    report["startupMs"] = app.startupSeconds() * 1000.0;  // exec to the first frame
+}
+
 int RunChart(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 2, argv + argc);
     platform::Resources resources;
@@ -102,7 +113,8 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
     cli.Flag("--autoplay", "the game plays every tile itself", game.autoplay);
     cli.Text("--report", "PATH",
              "write a JSON report there (- for standard output): a run's score when it ends (with "
-             "--song), else the screen, coins and stars at the end",
+             "--song), else the screen, coins and stars at the end; with its frame times and peak "
+             "memory",
              game.report);
     cli.Text("--data-dir", "DIR", "keep the player's data in DIR", game.dataDir);
     cli.Text("--script", "FILE",
@@ -129,8 +141,6 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
         std::fputs(cli.Usage().c_str(), stdout);
         return 0;
     }
-    if (!game.report.empty() && !appOptions.headless)
-        return Usage(cli, "--report needs --headless");
     // Nobody plays a headless run, so something must end it; autoplay ends
     // a run, but nobody picks a song in the menu.
     const bool limited = !appOptions.shotPath.empty() || appOptions.frames != 0 ||
@@ -236,8 +246,9 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
     };
     scene.results->onReady = [a, options, code, s, opened] {
         platform::World& world = a->world();
-        // A run of one song ends at its results; a session from the menu goes on.
-        if (!a->options().headless || options->song < 0) return;
+        // A run of one song ends at its results; a session from the menu goes on. A window
+        // reports too when asked (its frame times are the paced ones), and then ends.
+        if (options->song < 0 || (!a->options().headless && options->report.empty())) return;
         if (!options->report.empty()) {
             const auto& stats = s->run->stats;
             nlohmann::json report{{"song", opened->song},         {"score", opened->score},
@@ -245,6 +256,7 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
                                   {"misses", stats.misses},       {"maxCombo", stats.maxCombo},
                                   {"frames", world.frameCount()}, {"resultsAt", opened->at},
                                   {"seconds", world.time()}};
+            AddFrameReport(*a, report);
             if (!WriteReport(options->report, report)) {
                 Fail("cannot write the report to " + options->report);
                 *code = 1;
@@ -267,7 +279,7 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
             key.key != platform::KeyEvent::Key::Back)
             return true;
         if (const int lane = LaneOfKey(key.key); lane >= 0) {
-            if (!key.repeat && s->touch) s->touch->KeyLane(lane, key.down);
+            if (!key.repeat && s->touch) s->touch->KeyLane(lane, key.down, key.time);
             return true;
         }
         const bool back =
@@ -325,12 +337,17 @@ std::unique_ptr<Script> ReadScript(const std::string& path) {
 }  // namespace
 
 int RunGame(int argc, char** argv) {
+    return RunGame(argc, argv, {});
+}
+
+int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&)> onOpen) {
     if (argc >= 2 && std::string_view(argv[1]) == "chart") return RunChart(argc, argv);
     platform::AppOptions appOptions;
     GameOptions game;
     if (auto done = ParseOptions(argc, argv, appOptions, game)) return *done;
     std::unique_ptr<Script> script = game.script.empty() ? nullptr : ReadScript(game.script);
     if (!game.script.empty() && !script) return 2;
+    appOptions.drawEveryFrame = !game.report.empty();  // the report's frame times include drawing
     std::unique_ptr<platform::App> app = OpenApp(appOptions, game);
     if (!app) return 1;
     if (!game.content.empty()) app->resources().AddRootFirst(game.content);
@@ -360,6 +377,7 @@ int RunGame(int argc, char** argv) {
         ScriptSession* s = session.get();
         app->SetFrameHook([s] { s->Frame(); });
     }
+    if (onOpen) onOpen(*app);
     const int appCode = app->Run();
     if (session && !session->done()) {
         Fail(game.script + ": the session ended before the script did");

@@ -2,10 +2,19 @@
 // report, or the chart command.
 #pragma once
 
+#include "platform/core/inplace_function.h"
+
+namespace keyrain::platform {
+class App;
+}
+
 namespace keyrain {
 
 // The process's exit code: 0 done, 1 a failure (a song that cannot be loaded,
 // a store that cannot be opened), 2 bad usage.
 int RunGame(int argc, char** argv);
+// The same, calling `onOpen` once the app and its scene stand, before the
+// first frame (benchmarks hook the frame loop there).
+int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&)> onOpen);
 
 }  // namespace keyrain

@@ -80,7 +80,12 @@ public:
         if (clip) ++plays;
         return {1, ++serial_};
     }
+    platform::VoiceId PlayAfter(platform::SourceId source, const platform::AudioClipPtr& clip,
+                                float scale, platform::VoiceId, double) override {
+        return Play(source, clip, scale, false);
+    }
     void Stop(platform::VoiceId) override {}
+    void StopIfPending(platform::VoiceId) override {}
     void StopSource(platform::SourceId) override {}
     bool IsPlaying(platform::VoiceId) const override { return false; }
     long plays = 0;

@@ -100,6 +100,41 @@ TEST_F(TouchTest, WithInputOffNothingIsPressedAndEmptySpaceIsNeverAMiss) {
     EXPECT_FALSE(SpawnNode::Get().isRunNotes);
 }
 
+// A finger that came down between two frames is judged where the scrolling
+// column had the tile at that moment, not where the next frame finds it: with
+// the event's time known the same tap is a Perfect, without it a Great.
+TEST_F(TouchTest, ATapIsRatedWhereTheTileWasWhenTheFingerCameDown) {
+    struct Case {
+        int tile;
+        double eventTime;  // 0: not known
+        int points;
+    };
+    for (const Case c : {Case{0, 10.1, 5}, Case{1, 0, 2}}) {
+        SCOPED_TRACE(c.eventTime);
+        InfoNode& a = Seated(c.tile);
+        GamePlayManager::Get().iScore = 0;
+        GamePlayManager::Get().iCombo = 0;
+        SpawnNode& spawner = SpawnNode::Get();
+        spawner.isRunNotes = true;
+        // The tile stands 200 above the Perfect point now; a press 0.1 s into
+        // the frame finds it 0.1 s of scrolling lower.
+        const float perfect = static_cast<float>(EffectOnGame::Get().PosPerfect);
+        spawner.transform().Translate({0, perfect + 200 - a.transform().position().y, 0});
+        const float lead = spawner.Speed * 0.1f;
+        g.input().SetFrameTimes(10.0, 10.0 + 1.0 / 60.0 + 0.1);
+        const platform::Vec3 p = a.transform().position();
+        const float fingerY = c.eventTime > 0 ? p.y - lead + 20 : p.y + 20;
+        g.input().InjectTouchDown(7, g.input().camera().WorldToScreen({p.x, fingerY}), c.eventTime);
+        g.tw.Frame();
+        EXPECT_TRUE(a.isTouchDown);
+        const float ratedAt = 200 - (c.eventTime > 0 ? lead : 0);
+        EXPECT_EQ(GamePlayManager::Get().iScore, c.points)
+            << "rated " << ratedAt << " from Perfect";
+        g.input().InjectTouchUp(7, {});
+        g.tw.Frame();
+    }
+}
+
 struct MouseTest : TouchTest {
     MouseTest() : TouchTest(platform::DeviceKind::Other) {}
 };

@@ -337,3 +337,47 @@ TEST(Renderer, AFittedCanvasIsClippedAndItsFullCanvasPicturesRunOnDimmedIntoTheB
 
 }  // namespace
 }  // namespace keyrain::platform
+
+namespace keyrain::platform {
+namespace {
+
+// Counts how often the renderer asks it to draw.
+struct CountingGraphic : Graphic {
+    int draws = 0;
+    void Draw(DrawContext&) override { ++draws; }
+};
+
+// Under a picture that paints the whole canvas opaque nothing is drawn; a
+// cover that is translucent, faded, smaller than the canvas or of a picture
+// with transparent pixels leaves what is under it drawn.
+TEST(Renderer, WhatAnOpaqueFullScreenPictureHidesIsNotDrawn) {
+    struct Case {
+        const char* what;
+        Vec2 size;
+        std::uint8_t pictureAlpha;
+        float alpha;
+        bool drawnUnder;
+    };
+    const Case cases[] = {
+        {"opaque, the whole canvas", {200, 200}, 255, 1, false},
+        {"larger than the canvas", {300, 300}, 255, 1, false},
+        {"faded", {200, 200}, 255, 0.99f, true},
+        {"translucent pixels", {200, 200}, 254, 1, true},
+        {"not the whole canvas", {200, 199}, 255, 1, true},
+    };
+    for (const Case& c : cases) {
+        RenderWorld rw;
+        auto& under = Box(rw.world(), {50, 50}).AddComponent<CountingGraphic>();
+        const Sprite* picture = rw.SolidSprite("cover", 4, 4, {10, 20, 30, c.pictureAlpha});
+        auto& cover = Box(rw.world(), c.size).AddComponent<Image>(picture);
+        cover.SetColor(Color::White().WithAlpha(c.alpha));
+        auto& above = Box(rw.world(), {50, 50}).AddComponent<CountingGraphic>();
+        rw.Draw();  // the picture's pixels are known once it is on the device
+        rw.Draw();
+        EXPECT_EQ(under.draws, c.drawnUnder ? 2 : 1) << c.what;
+        EXPECT_EQ(above.draws, 2) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace keyrain::platform

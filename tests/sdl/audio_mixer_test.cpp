@@ -5,9 +5,11 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/audio/audio_recording.h"
 #include "support/audio_files.h"
+#include "support/wav_bytes.h"
 
 namespace keyrain::platform {
 namespace {
@@ -57,6 +59,41 @@ TEST(MixerBackend, StealsTheOldestVoiceWhenEveryChannelIsBusy) {
     // Closed cleanly: the mixer opens again.
     auto again = MixerBackend::Open();
     EXPECT_TRUE(again) << again.error();
+}
+
+// Long sounds in several channels stream from their file (the menu music);
+// mono ones play on our voice mixer; both follow their source's gain.
+TEST(MixerBackend, LongStereoSoundsStreamAndMonoOnesPlayOnTheVoiceMixer) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    TempDir dir;
+    WriteWav(dir.path() / "music.wav", 21.0);
+    const std::vector<std::int16_t> blip(4800, 3000);
+    testing::WriteBytes(dir.path() / "note.wav", testing::WavBytes(1, blip));
+    auto opened = MixerBackend::Open();
+    ASSERT_TRUE(opened) << opened.error();
+    std::unique_ptr<MixerBackend> mixer = std::move(opened).value();
+    AudioClipPtr music = mixer->LoadFile(dir.path() / "music.wav", "music");
+    AudioClipPtr note = mixer->LoadFile(dir.path() / "note.wav", "note");
+    ASSERT_TRUE(music && note);
+    EXPECT_NEAR(music->length(), 21.0, 1e-3);
+    EXPECT_NEAR(note->length(), 0.1, 1e-6);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+
+    const SourceId source = mixer->AddSource("Music");
+    const VoiceId playing = mixer->Play(source, music, 1, true);
+    EXPECT_TRUE(mixer->IsPlaying(playing));
+    EXPECT_NE(Mix_PlayingMusic(), 0) << "streamed, not on a channel";
+    const VoiceId tap = mixer->Play(source, note, 1, false);
+    const VoiceId later = mixer->PlayAfter(source, note, 1, tap, 5.0);
+    EXPECT_TRUE(mixer->IsPlaying(tap) && mixer->IsPlaying(later));
+    EXPECT_EQ(mixer->playingCount(), 3);
+    mixer->SetSourceGain(source, {0.5f, false});
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    mixer->StopIfPending(later);
+    EXPECT_FALSE(mixer->IsPlaying(later)) << "a delayed note let go before it sounded";
+    mixer->Stop(playing);
+    EXPECT_FALSE(mixer->IsPlaying(playing));
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
 
 TEST(AudioBackendChoice, TheMixerWhenADeviceOpensOtherwiseARecordingWithALogLine) {

@@ -13,8 +13,10 @@
 #include <limits>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/device/log.h"
+#include "support/wav_bytes.h"
 
 namespace keyrain::testing {
 
@@ -51,35 +53,15 @@ inline void WriteBytes(const fs::path& file, const std::string& bytes) {
 
 // A 48 kHz stereo 16-bit WAV of a quiet tone.
 inline void WriteWav(const fs::path& file, double seconds) {
-    const std::uint32_t frames = static_cast<std::uint32_t>(seconds * 48000);
-    const std::uint32_t dataBytes = frames * 4;
-    std::string out;
-    auto u32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(static_cast<char>(v >> (8 * i) & 0xff));
-    };
-    auto u16 = [&](std::uint16_t v) {
-        out.push_back(static_cast<char>(v & 0xff));
-        out.push_back(static_cast<char>(v >> 8));
-    };
-    out += "RIFF";
-    u32(36 + dataBytes);
-    out += "WAVEfmt ";
-    u32(16);
-    u16(1);  // PCM
-    u16(2);
-    u32(48000);
-    u32(48000 * 4);
-    u16(4);
-    u16(16);
-    out += "data";
-    u32(dataBytes);
+    const auto frames = static_cast<std::uint32_t>(seconds * 48000);
+    std::vector<std::int16_t> samples;
+    samples.reserve(2 * static_cast<std::size_t>(frames));
     for (std::uint32_t i = 0; i < frames; ++i) {
         const auto s = static_cast<std::int16_t>(1000 * std::sin(i * 0.0576));  // ~440 Hz
-        u16(static_cast<std::uint16_t>(s));
-        u16(static_cast<std::uint16_t>(s));
+        samples.push_back(s);
+        samples.push_back(s);
     }
-    WriteBytes(file, out);
+    WriteBytes(file, WavBytes(2, samples));
 }
 
 // Keeps the lines logged while it is installed.

@@ -1,9 +1,14 @@
 #include "platform/app/app.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
 #include "platform/app/systems.h"
 #include "platform/app/window_size_file.h"
 #include "platform/device/log.h"
 #include "platform/input/input.h"
+#include "platform/render/image.h"
 #include "platform/render/screenshot.h"
 
 namespace keyrain::platform {
@@ -86,6 +91,11 @@ void App::OnKey(const KeyEvent& key) {
         if (key.down && !key.repeat) window_->ToggleFullscreen();
         return;
     }
+    if (key.key == KeyEvent::Key::Overlay) {
+        if (key.down && !key.repeat) ToggleOverlay();
+        return;
+    }
+    if (key.down && key.time > 0) lastPressWait_ = static_cast<float>(SteadySeconds() - key.time);
     if (keyHandler_ && keyHandler_(key)) return;
     if (!key.down || key.repeat) return;
     if (key.key != KeyEvent::Key::Escape && key.key != KeyEvent::Key::Back) return;
@@ -113,6 +123,35 @@ bool App::LimitReached() const {
     return options_.seconds > 0 && world_->time() >= options_.seconds - 1e-9;
 }
 
+void App::ToggleOverlay() {
+    if (!overlay_) {
+        // The last root, so it is drawn over everything; canvas units, along the bottom.
+        overlay_ = &world_->CreateObject("FrameOverlay");
+        overlay_->transform().MakeRect({640, 72});
+        overlay_->transform().SetLocalPosition({0, -596});
+        overlay_->AddComponent<Image>(nullptr).SetColor(Color::Black().WithAlpha(0.6f));
+        GameObject& text = world_->CreateObject("Text", overlay_);
+        text.transform().MakeRect({610, 68});
+        overlayText_ = &text.AddComponent<Label>("", 20);
+        overlayText_->SetAlignment(HorizontalAlign::Left, VerticalAlign::Middle);
+        overlay_->SetActive(false);
+    }
+    overlay_->SetActive(!overlay_->activeSelf());
+    overlayShown_ = 0;
+}
+
+void App::UpdateOverlay(double now) {
+    if (!overlay_ || !overlay_->activeSelf() || now - overlayShown_ < 0.5) return;
+    overlayShown_ = now;
+    char text[160];
+    const int n = std::snprintf(
+        text, sizeof text,
+        "frame p50 %.2f  p99 %.2f  max %.1f ms\nlast press waited %.1f ms for its step",
+        frameStats_.Percentile(0.5) * 1e3, frameStats_.Percentile(0.99) * 1e3,
+        frameStats_.max() * 1e3, lastPressWait_ < 0 ? 0.0 : lastPressWait_ * 1e3);
+    overlayText_->SetText(std::string_view(text, static_cast<std::size_t>(std::max(n, 0))));
+}
+
 Status App::SaveShot(const std::filesystem::path& path) {
     PixelImage image;
     if (!renderer_->Capture(options_.outputWidth(), options_.outputHeight(), image))
@@ -131,23 +170,46 @@ int App::TakeShot() {
 }
 
 int App::Run() {
+    using Clock = std::chrono::steady_clock;
     auto* realClock = dynamic_cast<RealClock*>(clock_.get());
+    const bool draw = !options_.headless || options_.drawEveryFrame;
+    Window* window = window_.get();
+    WakeCheck pressed = [window] { return window->PressPending(); };
+    double previousStart = 0;
+    // Every picture the scene has loaded goes to the device now, not on its first draw.
+    assets_->textures.UploadAll(window_->device());
     while (!quit_) {
+        // Sleep first, then take the events and step at once: a tap waits for
+        // no sleep, and one that comes during the sleep ends it.
+        if (realClock) realClock->SetTargetFrameRate(world_->targetFrameRate());
+        const float dt = clock_->NextFrameOrWake(pressed);
+        const Clock::time_point start = Clock::now();
+        const double startSeconds = std::chrono::duration<double>(start.time_since_epoch()).count();
+        if (Input* input = world_->findSystem<Input>(); input && realClock)
+            input->SetFrameTimes(previousStart, startSeconds);
+        previousStart = startSeconds;
         PumpEvents();
         if (quit_) break;
-        if (realClock) realClock->SetTargetFrameRate(world_->targetFrameRate());
-        world_->Step(clock_->NextFrame());
+        UpdateOverlay(startSeconds);
+        world_->Step(dt);
         ++frames_;
-        if (frameHook_) frameHook_();
-        if (quit_) break;
+        // A press this step took in: how long it waited for the step.
+        if (Input* input = world_->findSystem<Input>();
+            input && input->mouseWentDown() && input->mouseDownTime() > 0)
+            lastPressWait_ =
+                std::max(0.f, static_cast<float>(startSeconds - input->mouseDownTime()));
         if (!options_.shotPath.empty() && world_->time() >= options_.shotAt - 1e-9) {
             exitCode_ = TakeShot();
             break;
         }
-        if (!options_.headless) {
+        if (draw) {
             world_->Render();
             window_->device().Present();
         }
+        // The work only: the sleep before it is left out.
+        frameStats_.Add(std::chrono::duration<double>(Clock::now() - start).count());
+        if (startupSeconds_ < 0) startupSeconds_ = SecondsSinceExec();
+        if (frameHook_) frameHook_();
         if (LimitReached()) break;
     }
     return exitCode_;

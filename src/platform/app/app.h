@@ -2,17 +2,19 @@
 // options every run understands, shot timing, back and key handling. The
 // backend supplies the window (events, drawing device) and the services.
 //
-// Each frame: the window's events are delivered (a quit request ends the
+// Each frame: the clock sleeps until the frame is due (in a window a press
+// ends the sleep early), then the window's events are delivered (a quit request ends the
 // loop, Escape is "back", F11 switches fullscreen, pointer events go to the world's Input system,
 // the key handler sees keys first), the world steps on the clock (real time in a window, exactly
 // 1/60 s headless), then it is drawn and presented (headless runs draw only the frame a shot
-// needs).
+// needs, or every frame with drawEveryFrame).
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "platform/app/frame_stats.h"
 #include "platform/app/service_set.h"
 #include "platform/app/window.h"
 #include "platform/core/clock.h"
@@ -20,6 +22,7 @@
 #include "platform/core/result.h"
 #include "platform/core/world.h"
 #include "platform/device/resources.h"
+#include "platform/render/label.h"
 #include "platform/render/renderer.h"
 #include "platform/text/command_line.h"
 
@@ -36,6 +39,9 @@ struct AppOptions {
     double seconds = 0;         // 0: no limit
     int width = 0, height = 0;  // 0: the default for the mode
     std::int64_t seed = -1;     // -1: fixed when headless, from the clock in a window
+    // Headless runs draw only the frame a shot needs; a run that reports its
+    // frame times draws every frame, so the times include drawing.
+    bool drawEveryFrame = false;
 
     // Declares --headless, --shot, --shot-at, --frames, --seconds, --size, --seed.
     void Declare(CommandLine& cli);
@@ -58,6 +64,7 @@ public:
     App& operator=(const App&) = delete;
 
     World& world() { return *world_; }
+    Window& window() { return *window_; }
     Renderer& renderer() { return *renderer_; }
     Resources& resources() { return resources_; }
     RenderAssets& assets() { return *assets_; }
@@ -71,13 +78,18 @@ public:
     }
     // Escape (or a phone's back key). The default quits.
     void SetBackHandler(InplaceFunction<void()> back) { back_ = std::move(back); }
-    // Runs after every step of the world, before the frame is drawn (a scripted session).
+    // Runs after each frame's work (events, step, drawing), before the next sleep (a scripted
+    // session, a benchmark).
     void SetFrameHook(InplaceFunction<void()> hook) { frameHook_ = std::move(hook); }
     // The app came to the foreground (true) or left it.
     void SetFocusHandler(InplaceFunction<void(bool)> focus) { focus_ = std::move(focus); }
     void RequestQuit(int exitCode = 0);
     // Draws the world as it is now at the output size and writes it as a PNG.
     Status SaveShot(const std::filesystem::path& path);
+    // The time of each frame's work, without the sleep that paces it.
+    const FrameStats& frameStats() const { return frameStats_; }
+    // Seconds from exec to the end of the first frame (drawn, in a window); -1 before it.
+    double startupSeconds() const { return startupSeconds_; }
 
     // Runs until a quit, the --frames / --seconds limit or the shot; returns
     // the process exit code (a shot that cannot be written is 1). A window
@@ -94,6 +106,10 @@ private:
     // The device's screen follows the drawing size (a resized window).
     void SyncScreen();
     int TakeShot();
+    // F3: a small panel over the game with the run's frame times and how long
+    // the last press waited for its step.
+    void ToggleOverlay();
+    void UpdateOverlay(double now);
     bool LimitReached() const;
 
     AppOptions options_;
@@ -111,6 +127,12 @@ private:
     InplaceFunction<void()> back_;
     InplaceFunction<void()> frameHook_;
     InplaceFunction<void(bool)> focus_;
+    FrameStats frameStats_;
+    double startupSeconds_ = -1;
+    GameObject* overlay_ = nullptr;
+    Label* overlayText_ = nullptr;
+    double overlayShown_ = 0;   // when its text was last written
+    float lastPressWait_ = -1;  // seconds from the last timed press to its step
     std::uint64_t frames_ = 0;
     bool quit_ = false;
     int exitCode_ = 0;

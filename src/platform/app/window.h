@@ -13,13 +13,14 @@ namespace keyrain::platform {
 class Input;
 
 // A key going down or up. The app reads Escape (and a phone's back key) going
-// down as "back" and F11 as the fullscreen switch; the game's key handler
+// down as "back", F11 as the fullscreen switch and F3 as the overlay's; the game's key handler
 // sees every other key first.
 struct KeyEvent {
     enum class Key : std::uint8_t {
         Escape,
         Back,
         Fullscreen,
+        Overlay,  // F3: the frame-time and latency overlay
         D,
         F,
         J,
@@ -34,6 +35,7 @@ struct KeyEvent {
     Key key = Key::Other;
     bool down = true;
     bool repeat = false;  // held down, repeated by the system
+    double time = 0;      // when the device saw it (SteadySeconds); 0 when not known
 };
 
 // Where a window delivers what is not pointer input.
@@ -71,6 +73,15 @@ public:
     // where there is none.
     virtual Vec2 windowedSize() const { return {}; }
     virtual void SetWindowedSize(Vec2 /*size*/) {}
+
+    // Whether a press (button, finger or key going down) waits in the event
+    // queue, so the app can end its sleep for it. False where it cannot tell.
+    virtual bool PressPending() { return false; }
+
+    // Queues a left-button press or release at a point in window units, as
+    // the device would, from any thread (benchmarks drive the loop with it).
+    // False where there is no event queue to post to.
+    virtual bool PostPointer(bool /*down*/, Vec2 /*at*/) { return false; }
 };
 
 }  // namespace keyrain::platform

@@ -1,5 +1,6 @@
 #include "platform/audio/audio.h"
 
+#include <cmath>
 #include <string>
 
 #include "platform/audio/audio_detail.h"
@@ -61,8 +62,18 @@ bool AudioSource::isPlaying() const {
     return voice_ && backend_->IsPlaying(voice_);
 }
 
-void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
-    backend_->Play(id_, clip, UnitVolume(volumeScale), false);
+VoiceId AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
+    return backend_->Play(id_, clip, UnitVolume(volumeScale), false);
+}
+
+VoiceId AudioSource::PlayOneShotAfter(const AudioClipPtr& clip, VoiceId after, float delay,
+                                      float volumeScale) {
+    const double wait = std::isfinite(delay) && delay > 0 ? delay : 0.0;
+    return backend_->PlayAfter(id_, clip, UnitVolume(volumeScale), after, wait);
+}
+
+void AudioSource::StopIfPending(VoiceId voice) {
+    backend_->StopIfPending(voice);
 }
 
 // --- AudioSystem -------------------------------------------------------------

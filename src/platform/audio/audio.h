@@ -93,7 +93,14 @@ public:
     // An empty clip, or one another backend loaded, starts nothing ({}).
     virtual VoiceId Play(SourceId source, const AudioClipPtr& clip, float volumeScale,
                          bool loop) = 0;
+    // A one-shot that starts `delay` seconds after voice `after` of this
+    // backend starts: to the sample on a device that schedules voices, else
+    // as near as it can. When `after` is no voice it knows, `delay` from now.
+    virtual VoiceId PlayAfter(SourceId source, const AudioClipPtr& clip, float volumeScale,
+                              VoiceId after, double delay) = 0;
     virtual void Stop(VoiceId voice) = 0;
+    // Stops the voice only if it has not begun to sound (a delayed note let go early).
+    virtual void StopIfPending(VoiceId voice) = 0;
     virtual void StopSource(SourceId source) = 0;
     // Still running, muted or not.
     virtual bool IsPlaying(VoiceId voice) const = 0;
@@ -128,7 +135,13 @@ public:
 
     // A new overlapping playback at volume() * volumeScale (volumeScale clamped
     // to 0..1); it follows later volume and mute changes of this source.
-    void PlayOneShot(const AudioClipPtr& clip, float volumeScale = 1);
+    VoiceId PlayOneShot(const AudioClipPtr& clip, float volumeScale = 1);
+    // The same, starting `delay` seconds after the voice `after` starts (see
+    // AudioBackend::PlayAfter).
+    VoiceId PlayOneShotAfter(const AudioClipPtr& clip, VoiceId after, float delay,
+                             float volumeScale = 1);
+    // Stops a one-shot of this source that has not begun to sound.
+    void StopIfPending(VoiceId voice);
 
 protected:
     void Awake() override;

@@ -68,10 +68,10 @@ void RecordingBackend::SetSourceGain(SourceId source, SourceGain gain) {
     }
 }
 
-VoiceId RecordingBackend::Play(SourceId source, const AudioClipPtr& clip, float volumeScale,
-                               bool loop) {
+RecordingBackend::Playback* RecordingBackend::Log(SourceId source, const AudioClipPtr& clip,
+                                                  float volumeScale, bool loop, double start) {
     const Source* s = FindSource(source);
-    if (!s || !clip || clip->owner() != this) return {};
+    if (!s || !clip || clip->owner() != this) return nullptr;
     std::uint32_t index = 0;
     if (historyLimit_ && playbacks_.size() >= historyLimit_ && !ended_.empty()) {
         index = ended_.back();
@@ -88,18 +88,39 @@ VoiceId RecordingBackend::Play(SourceId source, const AudioClipPtr& clip, float 
     p.volumeScale = volumeScale;
     p.startLevel = s->gain.level() * volumeScale;
     p.loop = loop;
-    p.startTime = now_;
+    p.startTime = start;
     p.startFrame = frame_;
-    if (!loop && clip->length() > 0) p.endTime = now_ + clip->length();
+    if (!loop && clip->length() > 0) p.endTime = start + clip->length();
     running_.push_back(index);
-    return p.voice;
+    return &p;
+}
+
+VoiceId RecordingBackend::Play(SourceId source, const AudioClipPtr& clip, float volumeScale,
+                               bool loop) {
+    const Playback* p = Log(source, clip, volumeScale, loop, now_);
+    return p ? p->voice : VoiceId{};
+}
+
+VoiceId RecordingBackend::PlayAfter(SourceId source, const AudioClipPtr& clip, float volumeScale,
+                                    VoiceId after, double delay) {
+    const Playback* base = Find(after);
+    const Playback* p =
+        Log(source, clip, volumeScale, false, (base ? base->startTime : now_) + delay);
+    return p ? p->voice : VoiceId{};
 }
 
 void RecordingBackend::End(Playback& p) {
-    if (now_ < p.endTime) {
+    if (now_ < p.startTime) {  // never sounded
+        p.endTime = p.startTime;
+        p.stopped = true;
+    } else if (now_ < p.endTime) {
         p.endTime = now_;
         p.stopped = true;
     }
+}
+
+void RecordingBackend::StopIfPending(VoiceId voice) {
+    if (const Playback* p = Find(voice); p && now_ < p->startTime) End(playbacks_[p->voice.slot]);
 }
 
 void RecordingBackend::Stop(VoiceId voice) {
@@ -130,7 +151,8 @@ std::vector<const RecordingBackend::Playback*> RecordingBackend::PlayedBetween(d
                                                                                double t1) const {
     std::vector<const Playback*> out;
     for (const Playback& p : playbacks_)
-        if (p.startTime >= t0 && p.startTime <= t1) out.push_back(&p);
+        if (p.startTime >= t0 && p.startTime <= t1 && !(p.stopped && p.endTime <= p.startTime))
+            out.push_back(&p);
     return out;
 }
 

@@ -54,7 +54,11 @@ public:
     void RemoveSource(SourceId source) override;
     void SetSourceGain(SourceId source, SourceGain gain) override;
     VoiceId Play(SourceId source, const AudioClipPtr& clip, float volumeScale, bool loop) override;
+    // Logged at once with its start time to come (startTime after now()).
+    VoiceId PlayAfter(SourceId source, const AudioClipPtr& clip, float volumeScale, VoiceId after,
+                      double delay) override;
     void Stop(VoiceId voice) override;
+    void StopIfPending(VoiceId voice) override;
     void StopSource(SourceId source) override;
     bool IsPlaying(VoiceId voice) const override;
     void Advance(double time, std::uint64_t frame) override;
@@ -64,7 +68,7 @@ public:
     // Every playback ever started, in start order.
     const std::vector<Playback>& playbacks() const { return playbacks_; }
     const std::vector<GainChange>& gainChanges() const { return gainChanges_; }
-    // Playbacks that started in [t0, t1].
+    // Playbacks that started in [t0, t1]; one stopped before it sounded never started.
     std::vector<const Playback*> PlayedBetween(double t0, double t1) const;
     // The record of a voice; null for a voice this backend never started.
     const Playback* Find(VoiceId voice) const;
@@ -85,6 +89,8 @@ private:
     Source* FindSource(SourceId id);
     const Source* FindSource(SourceId id) const;
     void End(Playback& p);
+    Playback* Log(SourceId source, const AudioClipPtr& clip, float volumeScale, bool loop,
+                  double start);
 
     std::vector<Source> sources_;  // SourceId - 1; never reused, so logs stay unambiguous
     std::vector<Playback> playbacks_;

@@ -5,6 +5,11 @@
 
 namespace keyrain::platform {
 
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 RealClock::RealClock(int targetFrameRate) {
     SetTargetFrameRate(targetFrameRate);
     last_ = Clock::now();
@@ -17,13 +22,27 @@ void RealClock::SetTargetFrameRate(int fps) {
 }
 
 float RealClock::NextFrame() {
+    return Sleep(nullptr);
+}
+
+float RealClock::NextFrameOrWake(WakeCheck& wake) {
+    return Sleep(&wake);
+}
+
+float RealClock::Sleep(WakeCheck* wake) {
+    constexpr auto kPoll = std::chrono::milliseconds(1);
     auto now = Clock::now();
-    if (now < next_) {
-        std::this_thread::sleep_until(next_);
+    bool early = false;
+    while (now < next_) {
+        if (wake && *wake && (*wake)()) {
+            early = true;
+            break;
+        }
+        std::this_thread::sleep_until(wake ? std::min(next_, now + kPoll) : next_);
         now = Clock::now();
     }
     // Schedule from the ideal time so the rate holds; resync after a stall.
-    next_ = (now - next_ > period_) ? now + period_ : next_ + period_;
+    if (!early) next_ = (now - next_ > period_) ? now + period_ : next_ + period_;
     float dt = std::chrono::duration<float>(now - last_).count();
     last_ = now;
     return std::min(dt, kMaxFrame);

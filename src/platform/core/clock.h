@@ -4,13 +4,24 @@
 
 #include <chrono>
 
+#include "platform/core/inplace_function.h"
+
 namespace keyrain::platform {
+
+// Seconds on the steady clock (from an arbitrary start): the one time line of
+// event times and frame times, whatever the device's own stamps are.
+double SteadySeconds();
+
+// Asked while a clock sleeps: true ends the sleep at once (a press waiting).
+using WakeCheck = InplaceFunction<bool()>;
 
 class FrameClock {
 public:
     virtual ~FrameClock() = default;
     // Waits until the next frame is due and returns its frame time in seconds.
     virtual float NextFrame() = 0;
+    // The same, but a wait ends as soon as `wake` says so.
+    virtual float NextFrameOrWake(WakeCheck& /*wake*/) { return NextFrame(); }
 };
 
 class FixedClock final : public FrameClock {
@@ -30,10 +41,16 @@ public:
     // Sleeps to hold the target rate; a long stall (a debugger, a dragged
     // window) is reported as at most kMaxFrame so the game does not leap.
     float NextFrame() override;
+    // Asks `wake` about once a millisecond while it sleeps. A frame that wakes
+    // early leaves the schedule as it was, so the rate holds on average and a
+    // tap is stepped as soon as it comes instead of up to a frame later.
+    float NextFrameOrWake(WakeCheck& wake) override;
     static constexpr float kMaxFrame = 0.1f;
 
 private:
     using Clock = std::chrono::steady_clock;
+    float Sleep(WakeCheck* wake);
+
     Clock::duration period_;
     Clock::time_point last_;
     Clock::time_point next_;

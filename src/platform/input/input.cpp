@@ -29,23 +29,23 @@ void Input::Push(const Event& e) {
     queue_[queued_++] = e;
 }
 
-void Input::InjectTouchDown(FingerId finger, Vec2 pixels) {
-    Push({Kind::Down, false, finger, pixels, 0});
+void Input::InjectTouchDown(FingerId finger, Vec2 pixels, double time) {
+    Push({Kind::Down, false, finger, pixels, 0, time});
 }
 void Input::InjectTouchMove(FingerId finger, Vec2 pixels) {
     Push({Kind::Move, false, finger, pixels, 0});
 }
-void Input::InjectTouchUp(FingerId finger, Vec2 pixels) {
-    Push({Kind::Up, false, finger, pixels, 0});
+void Input::InjectTouchUp(FingerId finger, Vec2 pixels, double time) {
+    Push({Kind::Up, false, finger, pixels, 0, time});
 }
 void Input::InjectTouchCancel(FingerId finger) {
     Push({Kind::Cancel, false, finger, {}, 0});
 }
-void Input::InjectMouseDown(Vec2 pixels) {
-    Push({Kind::Down, true, 0, pixels, 0});
+void Input::InjectMouseDown(Vec2 pixels, double time) {
+    Push({Kind::Down, true, 0, pixels, 0, time});
 }
-void Input::InjectMouseUp(Vec2 pixels) {
-    Push({Kind::Up, true, 0, pixels, 0});
+void Input::InjectMouseUp(Vec2 pixels, double time) {
+    Push({Kind::Up, true, 0, pixels, 0, time});
 }
 void Input::InjectMouseMove(Vec2 pixels) {
     Push({Kind::Move, true, 0, pixels, 0});
@@ -82,6 +82,13 @@ void Input::InjectCancelAll() {
 void Input::InjectFocusLost() {
     InjectCancelAll();
     focusLostQueued_ = true;
+}
+
+float Input::SincePreviousFrame(double eventTime) const {
+    if (eventTime <= 0 || previousFrame_ <= 0 || currentFrame_ <= previousFrame_) return 0;
+    const double since =
+        std::clamp(eventTime - previousFrame_, 0.0, currentFrame_ - previousFrame_);
+    return static_cast<float>(since);
 }
 
 // --- Frame -------------------------------------------------------------------
@@ -123,7 +130,7 @@ bool Input::ApplyTouch(const Event& e) {
             return false;
         }
         if (touchCount_ == touches_.size()) return true;
-        touches_[touchCount_++] = {e.finger, TouchPhase::Began, e.position, {}};
+        touches_[touchCount_++] = {e.finger, TouchPhase::Began, e.position, {}, e.time};
         return true;
     }
     if (!t) return true;  // a finger we never saw go down
@@ -132,10 +139,12 @@ bool Input::ApplyTouch(const Event& e) {
         t->deltaPosition += e.position - t->position;
         t->position = e.position;
     }
-    if (e.kind == Kind::Move)
+    if (e.kind == Kind::Move) {
         t->phase = TouchPhase::Moved;
-    else
+    } else {
         t->phase = e.kind == Kind::Up ? TouchPhase::Ended : TouchPhase::Canceled;
+        t->time = e.time;
+    }
     return true;
 }
 
@@ -146,6 +155,7 @@ bool Input::ApplyMouse(const Event& e) {
             if (mouse_.held) return true;
             mouse_.held = mouse_.wentDown = true;
             mouse_.position = e.position;
+            mouse_.downTime = e.time;
             return true;
         case Kind::Move:
             mouse_.position = e.position;

@@ -35,6 +35,7 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
     Vec2 position;       // screen pixels
     Vec2 deltaPosition;  // pixels moved since the previous frame
+    double time = 0;     // when its phase last changed (SteadySeconds); 0 when not known
 
     bool ended() const { return phase == TouchPhase::Ended || phase == TouchPhase::Canceled; }
 };
@@ -59,12 +60,13 @@ public:
     Vec2 ScreenToWorld(Vec2 pixels) const { return camera_.ScreenToWorld(pixels); }
 
     // --- Injection (seen at the next input stage) --------------------------
-    void InjectTouchDown(FingerId finger, Vec2 pixels);
+    // `time` is when the device saw it (SteadySeconds), 0 when not known.
+    void InjectTouchDown(FingerId finger, Vec2 pixels, double time = 0);
     void InjectTouchMove(FingerId finger, Vec2 pixels);
-    void InjectTouchUp(FingerId finger, Vec2 pixels);
+    void InjectTouchUp(FingerId finger, Vec2 pixels, double time = 0);
     void InjectTouchCancel(FingerId finger);
-    void InjectMouseDown(Vec2 pixels);
-    void InjectMouseUp(Vec2 pixels);
+    void InjectMouseDown(Vec2 pixels, double time = 0);
+    void InjectMouseUp(Vec2 pixels, double time = 0);
     void InjectMouseMove(Vec2 pixels);
     // Wheel notches; positive scrolls up (towards the top of a list).
     void InjectWheel(float notches);
@@ -88,11 +90,25 @@ public:
     // The button was let go without a release of its own (focus lost).
     bool mouseCanceled() const { return mouse_.canceled; }
     bool mouseHeld() const { return mouse_.held; }
+    // When the button went down (SteadySeconds), 0 when not known.
+    double mouseDownTime() const { return mouse_.downTime; }
     Vec2 mousePosition() const { return mouse_.position; }
     Vec2 mouseWorldPosition() const { return ScreenToWorld(mouse_.position); }
     float scrollDelta() const { return scroll_; }
     // The focus was lost since the last frame.
     bool focusLost() const { return focusLost_; }
+
+    // --- Event times ---------------------------------------------------------
+    // The app tells, before each step, when the previous step and this one
+    // began (SteadySeconds), so an event can be placed between them.
+    void SetFrameTimes(double previous, double current) {
+        previousFrame_ = previous;
+        currentFrame_ = current;
+    }
+    // Seconds from the previous step to an event of this frame, within the
+    // frame; 0 for an event of unknown time, or when the app keeps no times
+    // (tests, headless runs).
+    float SincePreviousFrame(double eventTime) const;
 
 private:
     enum class Kind : std::uint8_t { Down, Move, Up, Cancel, Wheel };
@@ -102,6 +118,7 @@ private:
         FingerId finger;
         Vec2 position;
         float wheel;
+        double time = 0;
     };
     struct Mouse {
         Vec2 position;
@@ -109,6 +126,7 @@ private:
         bool wentDown = false;
         bool wentUp = false;
         bool canceled = false;
+        double downTime = 0;
         bool changed() const { return wentDown || wentUp || canceled; }
     };
 
@@ -132,6 +150,7 @@ private:
 
     std::array<Event, kQueueCapacity> queue_{};
     std::size_t queued_ = 0;
+    double previousFrame_ = 0, currentFrame_ = 0;
 };
 
 }  // namespace keyrain::platform

@@ -30,6 +30,9 @@ public:
     // pictures that cover the whole canvas into the bars beside it). False
     // for graphics that cannot be drawn elsewhere.
     virtual bool DrawInto(DrawContext& /*context*/, const Rect& /*world*/) { return false; }
+    // Whether, drawn at `alpha`, it paints every pixel of `area` (world units)
+    // fully opaque, so nothing drawn before it there can show.
+    virtual bool Hides(const Rect& /*area*/, float /*alpha*/) const { return false; }
 
     // The object's rectangle in world units (its local rect at its world
     // position and scale).

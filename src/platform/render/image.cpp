@@ -93,4 +93,12 @@ bool RawImage::DrawInto(DrawContext& context, const Rect& world) {
     return true;
 }
 
+bool Image::Hides(const Rect& area, float alpha) const {
+    if (!sprite_ || !sprite_->texture || !sprite_->texture->opaque()) return false;
+    if (alpha * color().a < 1 || fill_ < 1 || preserveAspect_ || blend_ != BlendMode::Alpha)
+        return false;
+    const Rect r = WorldRect();
+    return r.x <= area.x && r.y <= area.y && r.xMax() >= area.xMax() && r.yMax() >= area.yMax();
+}
+
 }  // namespace keyrain::platform

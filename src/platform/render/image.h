@@ -47,6 +47,7 @@ public:
 
     void Draw(DrawContext& context) override { DrawInto(context, WorldRect()); }
     bool DrawInto(DrawContext& context, const Rect& world) override;
+    bool Hides(const Rect& area, float alpha) const override;
 
 private:
     void DrawSliced(Painter& painter, const Rect& rect, const Rect& clip, Rgba8 tint) const;

@@ -48,6 +48,15 @@ void Renderer::OnFrame(World& world, float) {
     collectBackdrops_ = CanvasPixels(clip);
     backdropCount_ = 0;
     if (collectBackdrops_) device_->SetClip(&clip);
+    // What lies under the last picture that paints the whole canvas opaque
+    // (a backdrop over the one before it) is not drawn at all.
+    const Rect view = camera_.view();
+    const Rect area = collectBackdrops_ ? canvas_ : view;
+    graphicIndex_ = 0;
+    hiddenBefore_ = 0;
+    for (std::size_t i = 0; i < world.rootCount(); ++i)
+        FindCover(world.root(i), 1, area);
+    graphicIndex_ = 0;
     painter_.Begin(*device_, camera_);
     DrawContext context{painter_, world.services().fonts, 1};
     for (std::size_t i = 0; i < world.rootCount(); ++i)
@@ -84,17 +93,39 @@ void Renderer::DrawBars(const Rect& canvas, DrawContext& context) {
     }
 }
 
+namespace {
+float GroupAlpha(const GameObject& object, float alpha) {
+    for (std::size_t i = 0; i < object.componentCount(); ++i)
+        if (auto* group = dynamic_cast<const CanvasGroup*>(&object.component(i));
+            group && group->enabled())
+            alpha *= group->alpha();
+    return alpha;
+}
+}  // namespace
+
+void Renderer::FindCover(const GameObject& object, float alpha, const Rect& area) {
+    if (!object.activeSelf()) return;
+    alpha = GroupAlpha(object, alpha);
+    if (alpha <= 0) return;
+    for (std::size_t i = 0; i < object.componentCount(); ++i)
+        if (auto* graphic = dynamic_cast<const Graphic*>(&object.component(i));
+            graphic && graphic->enabled()) {
+            if (graphic->Hides(area, alpha)) hiddenBefore_ = graphicIndex_;
+            ++graphicIndex_;
+        }
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        FindCover(object.child(i), alpha, area);
+}
+
 void Renderer::Draw(GameObject& object, float alpha, DrawContext& context) {
     if (!object.activeSelf()) return;
     const std::size_t components = object.componentCount();
-    for (std::size_t i = 0; i < components; ++i)
-        if (auto* group = dynamic_cast<CanvasGroup*>(&object.component(i));
-            group && group->enabled())
-            alpha *= group->alpha();
+    alpha = GroupAlpha(object, alpha);
     if (alpha <= 0) return;
     for (std::size_t i = 0; i < components; ++i)
         if (auto* graphic = dynamic_cast<Graphic*>(&object.component(i));
             graphic && graphic->enabled()) {
+            if (graphicIndex_++ < hiddenBefore_) continue;  // under an opaque backdrop
             context.alpha = alpha;
             graphic->Draw(context);
             if (collectBackdrops_ && backdropCount_ < kMaxBackdrops) {

@@ -81,6 +81,9 @@ private:
     static constexpr std::size_t kMaxBackdrops = 16;
 
     void Draw(GameObject& object, float alpha, DrawContext& context);
+    // Counts the graphics in drawing order and keeps the index of the last
+    // one that hides all of `area`: those before it are not drawn.
+    void FindCover(const GameObject& object, float alpha, const Rect& area);
     // The canvas in whole output pixels, or false when it fills the output.
     bool CanvasPixels(Rect& out) const;
     void DrawBars(const Rect& canvasPixels, DrawContext& context);
@@ -95,6 +98,7 @@ private:
     std::size_t backdropCount_ = 0;
     bool collectBackdrops_ = false;
     Rect canvas_;  // the canvas in world units, this frame
+    std::size_t graphicIndex_ = 0, hiddenBefore_ = 0;
 };
 
 }  // namespace keyrain::platform

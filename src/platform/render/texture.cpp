@@ -39,6 +39,9 @@ TextureId Texture::Bind(RenderBackend& device) {
     }
     if (!dirty_ || !pixels_) return id_;
     const PixelsView view = pixels_->view();
+    opaque_ = true;
+    for (std::size_t i = 3; i < pixels_->rgba.size() && opaque_; i += 4)
+        opaque_ = pixels_->rgba[i] == 255;
     if (id_)
         device.UpdateTexture(id_, view);
     else
@@ -46,6 +49,11 @@ TextureId Texture::Bind(RenderBackend& device) {
     dirty_ = false;
     if (!keepPixels_) pixels_.reset();
     return id_;
+}
+
+void TextureCache::UploadAll(RenderBackend& device) {
+    for (auto& [name, texture] : textures_)
+        if (texture) texture->Bind(device);
 }
 
 Texture* TextureCache::Find(std::string_view name) const {

@@ -38,6 +38,9 @@ public:
     // Kept pixels (null once uploaded unless keepPixels); MarkDirty after
     // writing to them so the next Bind refreshes the device's copy.
     PixelImage* pixels() { return pixels_ ? &*pixels_ : nullptr; }
+    // Every pixel fully opaque, as last uploaded (false until then): what is
+    // drawn under a picture of it that fills the screen cannot show.
+    bool opaque() const { return opaque_; }
     void MarkDirty() { dirty_ = true; }
     // New content; pointers to this texture stay valid.
     void Replace(PixelImage pixels);
@@ -48,6 +51,7 @@ private:
     int width_, height_;
     bool keepPixels_;
     bool dirty_ = true;
+    bool opaque_ = false;
     RenderBackend* device_ = nullptr;
     TextureId id_ = 0;
 };
@@ -62,6 +66,9 @@ using StringMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>
 
 class TextureCache {
 public:
+    // Puts every picture loaded so far on the device, so no frame of a run
+    // waits for an upload (called while a screen is loading).
+    void UploadAll(RenderBackend& device);
     // Without a codec, Load and Decode fail (reported).
     explicit TextureCache(const Resources* resources = nullptr, ImageCodec* codec = nullptr)
         : resources_(resources), codec_(codec) {}

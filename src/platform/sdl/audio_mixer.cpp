@@ -3,12 +3,20 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/audio/audio_detail.h"
 #include "platform/audio/audio_recording.h"
+#include "platform/audio/wav_info.h"
 #include "platform/device/log.h"
 
 namespace keyrain::platform {
@@ -64,11 +72,100 @@ private:
     Mix_Chunk* chunk_;
 };
 
+// Long sounds in several channels (the menu music) are streamed from their
+// file as they play, not decoded whole into memory.
+class MusicClip final : public AudioClip {
+public:
+    MusicClip(std::string name, float length, const AudioBackend* owner, Mix_Music* music)
+        : AudioClip(std::move(name), length, owner), music_(music) {}
+    ~MusicClip() override { Mix_FreeMusic(music_); }  // halts it first if it is playing
+    Mix_Music* music() const { return music_; }
+
+private:
+    Mix_Music* music_;
+};
+constexpr double kStreamSeconds = 20;
+
+// The WAV header's channels and length, read from the file's first bytes.
+std::optional<WavInfo> PeekWav(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> head(4096);
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    auto info = ReadWavInfo(head);
+    if (!info) return std::nullopt;
+    WavInfo w = info.value();
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    const int frameBytes = w.channels * w.bitsPerSample / 8;
+    if (!ec && frameBytes > 0 && size > w.dataOffset)
+        w.frames = (size - w.dataOffset) / static_cast<std::uint64_t>(frameBytes);
+    return w;
+}
+
 std::string Failure(const char* what) {
     return std::string("audio: ") + what + ": " + SDL_GetError();
 }
 
+double SteadyNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A mono WAV as 16-bit samples at the mixer's rate; nullopt when the file is
+// not mono (it goes to SDL_mixer) or cannot be read (`error` says why).
+std::optional<std::vector<std::int16_t>> LoadMono(const std::filesystem::path& file,
+                                                  std::string& error) {
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 bytes = 0;
+    if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &bytes)) {
+        error = SDL_GetError();
+        return std::nullopt;
+    }
+    std::optional<std::vector<std::int16_t>> out;
+    if (spec.channels == 1) {
+        SDL_AudioCVT cvt;
+        if (SDL_BuildAudioCVT(&cvt, spec.format, 1, spec.freq, AUDIO_S16SYS, 1,
+                              VoiceMixer::kRate) >= 0) {
+            std::vector<std::uint8_t> work(static_cast<std::size_t>(bytes) *
+                                           static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+            std::copy_n(buffer, bytes, work.begin());
+            cvt.buf = work.data();
+            cvt.len = static_cast<int>(bytes);
+            if (cvt.needed == 0 || SDL_ConvertAudio(&cvt) == 0) {
+                const int made = cvt.needed ? cvt.len_cvt : static_cast<int>(bytes);
+                std::vector<std::int16_t> samples(static_cast<std::size_t>(made) / 2);
+                std::memcpy(samples.data(), work.data(), samples.size() * 2);
+                out = std::move(samples);
+            } else {
+                error = SDL_GetError();
+            }
+        } else {
+            error = SDL_GetError();
+        }
+    }
+    SDL_FreeWAV(buffer);
+    return out;
+}
+
 }  // namespace
+
+MixerBackend::MixerBackend() : voices_(std::make_unique<VoiceMixer>()) {}
+
+// Runs after SDL_mixer has made a buffer, in its audio callback: our voices go
+// on top, then the limiter over the whole sum.
+void MixerBackend::MixVoices(void* self, std::uint8_t* stream, int len) {
+    auto& backend = *static_cast<MixerBackend*>(self);
+    const double askedAt = SteadyNow();
+    const std::lock_guard lock(backend.voicesLock_);
+    auto* out = reinterpret_cast<std::int16_t*>(stream);
+    const int frames = len / static_cast<int>(2 * sizeof(std::int16_t));
+    for (int done = 0; done < frames; done += VoiceMixer::kMaxFrames)
+        backend.voices_->Mix(out + static_cast<std::ptrdiff_t>(2) * done,
+                             std::min(VoiceMixer::kMaxFrames, frames - done));
+    if (backend.observer_) backend.observer_(backend.observerUser_, out, frames, askedAt);
+}
 
 Result<std::unique_ptr<MixerBackend>> MixerBackend::Open() {
     using R = Result<std::unique_ptr<MixerBackend>>;
@@ -104,6 +201,8 @@ Result<std::unique_ptr<MixerBackend>> MixerBackend::Open() {
     backend->bytesPerSecond_ = frequency * channels * (SDL_AUDIO_BITSIZE(format) / 8);
     backend->sources_.reserve(64);
     backend->freeSources_.reserve(64);
+    // The device format is exactly ours (no changes allowed above).
+    Mix_SetPostMix(&MixerBackend::MixVoices, backend.get());
 
     std::string line = "audio: mixer on \"";
     const char* driver = SDL_GetCurrentAudioDriver();
@@ -117,6 +216,9 @@ Result<std::unique_ptr<MixerBackend>> MixerBackend::Open() {
 }
 
 MixerBackend::~MixerBackend() {
+    Mix_HaltMusic();
+    music_ = {};
+    Mix_SetPostMix(nullptr, nullptr);  // waits out a callback that is running
     Mix_HaltChannel(-1);
     Mix_ChannelFinished(nullptr);
     for (Channel& c : channels_)
@@ -128,6 +230,18 @@ MixerBackend::~MixerBackend() {
 }
 
 AudioClipPtr MixerBackend::LoadFile(const std::filesystem::path& file, std::string_view name) {
+    const std::optional<WavInfo> wav = PeekWav(file);
+    if (wav && wav->channels > 1 && wav->seconds() > kStreamSeconds) {
+        Mix_Music* music = Mix_LoadMUS(file.c_str());
+        if (!music) return audio_detail::LoadFailed(name, Mix_GetError());
+        return std::make_shared<MusicClip>(std::string(name), static_cast<float>(wav->seconds()),
+                                           this, music);
+    }
+    std::string error;
+    if (auto mono = (!wav || wav->channels == 1) ? LoadMono(file, error) : std::nullopt) {
+        if (mono->empty()) return audio_detail::LoadFailed(name, "no samples");
+        return std::make_shared<PcmClip>(std::string(name), std::move(*mono), this);
+    }
     SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
     if (!rw) return audio_detail::LoadFailed(name, SDL_GetError());
     // Decoded now, into the device's format, so playing never decodes.
@@ -151,6 +265,8 @@ SourceId MixerBackend::AddSource(std::string_view /*name*/) {
         id = static_cast<SourceId>(sources_.size());
     }
     sources_[id - 1] = {{}, true};
+    const std::lock_guard lock(voicesLock_);
+    voices_->SetSourceLevel(id, SourceGain{}.level());
     return id;
 }
 
@@ -173,6 +289,10 @@ void MixerBackend::SetSourceGain(SourceId source, SourceGain gain) {
     s->gain = gain;
     for (int ch = 0; ch < kChannels; ++ch)
         if (SourceOn(ch) == source) ApplyVolume(ch);
+    if (music_.clip && music_.source == source)
+        Mix_VolumeMusic(ToMixVolume(gain.level() * music_.volumeScale));
+    const std::lock_guard lock(voicesLock_);
+    voices_->SetSourceLevel(source, gain.level());
 }
 
 SourceId MixerBackend::SourceOn(int channel) const {
@@ -206,6 +326,23 @@ int MixerBackend::TakeChannel(bool loop) {
 VoiceId MixerBackend::Play(SourceId source, const AudioClipPtr& clip, float volumeScale,
                            bool loop) {
     if (!clip || clip->owner() != this || !LiveSource(source)) return {};
+    if (const auto* music = dynamic_cast<const MusicClip*>(clip.get())) {
+        Mix_HaltMusic();  // one stream at a time: a new one replaces it
+        music_ = {clip, volumeScale, source, nextSerial_++};
+        if (nextSerial_ == 0) nextSerial_ = 1;
+        Mix_VolumeMusic(ToMixVolume(sources_[source - 1].gain.level() * volumeScale));
+        if (Mix_PlayMusic(music->music(), loop ? -1 : 1) != 0) {
+            music_ = {};
+            return {};
+        }
+        return {kMusicVoice, music_.serial};
+    }
+    if (auto pcm = std::dynamic_pointer_cast<const PcmClip>(clip)) {
+        const std::lock_guard lock(voicesLock_);
+        const VoiceId v =
+            voices_->Start(source, std::move(pcm), volumeScale, loop, voices_->nextSample());
+        return v ? VoiceId{v.slot | kOwnVoice, v.serial} : VoiceId{};
+    }
     Mix_Chunk* chunk = static_cast<const MixerClip&>(*clip).chunk();
     const std::uint32_t serial = nextSerial_++;
     if (nextSerial_ == 0) nextSerial_ = 1;
@@ -222,16 +359,55 @@ VoiceId MixerBackend::Play(SourceId source, const AudioClipPtr& clip, float volu
     return {static_cast<std::uint32_t>(ch), serial};
 }
 
+VoiceId MixerBackend::PlayAfter(SourceId source, const AudioClipPtr& clip, float volumeScale,
+                                VoiceId after, double delay) {
+    auto pcm = std::dynamic_pointer_cast<const PcmClip>(clip);
+    if (!pcm || clip->owner() != this || !LiveSource(source))
+        return Play(source, clip, volumeScale, false);
+    const std::lock_guard lock(voicesLock_);
+    std::int64_t from = (after.slot & kOwnVoice) != 0
+                            ? voices_->StartOf({after.slot & ~kOwnVoice, after.serial})
+                            : -1;
+    if (from < 0) from = voices_->nextSample();
+    const std::int64_t at = from + std::llround(delay * VoiceMixer::kRate);
+    const VoiceId v = voices_->Start(source, std::move(pcm), volumeScale, false, at);
+    return v ? VoiceId{v.slot | kOwnVoice, v.serial} : VoiceId{};
+}
+
+void MixerBackend::StopIfPending(VoiceId voice) {
+    if ((voice.slot & kOwnVoice) == 0) return;  // SDL_mixer's start at once
+    const std::lock_guard lock(voicesLock_);
+    voices_->StopIfPending({voice.slot & ~kOwnVoice, voice.serial});
+}
+
 void MixerBackend::Stop(VoiceId voice) {
+    if (voice.slot == kMusicVoice) {
+        if (IsPlaying(voice)) Mix_HaltMusic();
+        return;
+    }
+    if ((voice.slot & kOwnVoice) != 0) {
+        const std::lock_guard lock(voicesLock_);
+        voices_->Stop({voice.slot & ~kOwnVoice, voice.serial});
+        return;
+    }
     if (IsPlaying(voice)) Mix_HaltChannel(static_cast<int>(voice.slot));
 }
 
 void MixerBackend::StopSource(SourceId source) {
+    if (music_.clip && music_.source == source) Mix_HaltMusic();
     for (int ch = 0; ch < kChannels; ++ch)
         if (SourceOn(ch) == source) Mix_HaltChannel(ch);
+    const std::lock_guard lock(voicesLock_);
+    voices_->StopSource(source);
 }
 
 bool MixerBackend::IsPlaying(VoiceId voice) const {
+    if (voice.slot == kMusicVoice)
+        return voice && music_.clip && music_.serial == voice.serial && Mix_PlayingMusic() != 0;
+    if ((voice.slot & kOwnVoice) != 0) {
+        const std::lock_guard lock(voicesLock_);
+        return voices_->IsPlaying({voice.slot & ~kOwnVoice, voice.serial});
+    }
     if (!voice || voice.slot >= static_cast<std::uint32_t>(kChannels)) return false;
     return static_cast<std::uint32_t>(VoiceOn(static_cast<int>(voice.slot))) == voice.serial;
 }
@@ -241,10 +417,23 @@ void MixerBackend::Advance(double /*time*/, std::uint64_t /*frame*/) {
     // dropped is freed now rather than when its channel is next used.
     for (int ch = 0; ch < kChannels; ++ch)
         if (channels_[ch].clip && VoiceOn(ch) == 0) channels_[ch].clip.reset();
+    if (music_.clip && Mix_PlayingMusic() == 0) music_ = {};
+    const std::lock_guard lock(voicesLock_);
+    voices_->ReleaseEnded();
+}
+
+void MixerBackend::SetOutputObserver(OutputObserver observer, void* user) {
+    const std::lock_guard lock(voicesLock_);
+    observer_ = observer;
+    observerUser_ = user;
 }
 
 int MixerBackend::playingCount() const {
-    int n = 0;
+    int n = music_.clip && Mix_PlayingMusic() ? 1 : 0;
+    {
+        const std::lock_guard lock(voicesLock_);
+        n += voices_->playingCount();
+    }
     for (int ch = 0; ch < kChannels; ++ch)
         n += VoiceOn(ch) != 0;
     return n;

@@ -1,14 +1,21 @@
-// The backend that plays through SDL2_mixer: 48 kHz, stereo, 16-bit, sounds
-// decoded into memory when loaded, a fixed bank of channels.
+// The backend the desktop plays through, 48 kHz stereo 16-bit. Mono sounds
+// (the note bank, the effects) stay mono in memory and play on our own
+// VoiceMixer, added to SDL_mixer's output in its audio callback, so a
+// delayed note starts on its sample. Everything else (the menu music) plays
+// through SDL2_mixer: long ones (the menu music) streamed from their file,
+// the rest decoded into memory when loaded, on a fixed bank of channels.
 //
 // SDL_mixer is one per process, so at most one MixerBackend is open at a time.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/voice_mixer.h"
 #include "platform/core/result.h"
 
 namespace keyrain::platform {
@@ -16,11 +23,9 @@ namespace keyrain::platform {
 class MixerBackend final : public AudioBackend {
 public:
     static constexpr int kFrequency = 48000;
-    // Device buffer in sample frames: 512 at 48 kHz is 10.7 ms, so a tap is
-    // heard within a frame and a half of the touch. 256 would save 5 ms but
-    // underruns (crackles) on loaded desktops, where the sound server adds its
-    // own buffering anyway; a crackle hurts a rhythm game more than 5 ms.
-    static constexpr int kBufferFrames = 512;
+    // Device buffer in sample frames: 256 at 48 kHz is 5.3 ms to wait for the
+    // next buffer and 5.3 ms to play it out, half of what 512 costs a tap.
+    static constexpr int kBufferFrames = 256;
     // Channels for one-shots and Play voices that do not loop. Piano notes
     // ring for seconds, so fast passages keep dozens sounding; when all are
     // busy the oldest is cut, never the new tap.
@@ -41,7 +46,11 @@ public:
     void RemoveSource(SourceId source) override;
     void SetSourceGain(SourceId source, SourceGain gain) override;
     VoiceId Play(SourceId source, const AudioClipPtr& clip, float volumeScale, bool loop) override;
+    // To the sample for mono sounds; others start at once (they cannot be scheduled).
+    VoiceId PlayAfter(SourceId source, const AudioClipPtr& clip, float volumeScale, VoiceId after,
+                      double delay) override;
     void Stop(VoiceId voice) override;
+    void StopIfPending(VoiceId voice) override;
     void StopSource(SourceId source) override;
     bool IsPlaying(VoiceId voice) const override;
     void Advance(double time, std::uint64_t frame) override;
@@ -49,8 +58,21 @@ public:
     // How many channels are sounding now.
     int playingCount() const;
 
+    // Sees every buffer the device is given, on the audio
+    // thread, as it is made: interleaved stereo, and the steady-clock time
+    // (seconds) at which the device asked for it. For latency measurements;
+    // null to stop.
+    using OutputObserver = void (*)(void* user, const std::int16_t* stereo, int frames,
+                                    double askedAt);
+    void SetOutputObserver(OutputObserver observer, void* user);
+
 private:
-    MixerBackend() = default;
+    MixerBackend();
+    static void MixVoices(void* self, std::uint8_t* stream, int len);
+    // Our voices' ids carry this bit in their slot, SDL_mixer's channels do not.
+    static constexpr std::uint32_t kOwnVoice = 1u << 16;
+    // The one streamed voice's slot (the menu music).
+    static constexpr std::uint32_t kMusicVoice = 1u << 17;
     // The channel a new voice goes to; stops whatever was on it.
     int TakeChannel(bool loop);
     SourceId SourceOn(int channel) const;
@@ -69,10 +91,17 @@ private:
     Source* LiveSource(SourceId id);
 
     std::array<Channel, kChannels> channels_{};  // main thread's view of each channel
+    Channel music_;                              // the streamed voice, while it plays
     std::vector<Source> sources_;                // SourceId - 1
     std::vector<SourceId> freeSources_;
     std::uint32_t nextSerial_ = 1;
     int bytesPerSecond_ = 0;  // of the opened device format
+    // Our voices, mixed in SDL_mixer's audio callback; the main thread's
+    // calls into them wait out a buffer being made.
+    std::unique_ptr<VoiceMixer> voices_;
+    mutable std::mutex voicesLock_;
+    OutputObserver observer_ = nullptr;
+    void* observerUser_ = nullptr;
 };
 
 // The backend the app plays through: the mixer when an audio device opens,

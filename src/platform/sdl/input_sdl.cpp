@@ -20,7 +20,14 @@ bool FromTouch(const Input& input, Uint32 mouseId) {
 
 }  // namespace
 
-bool FeedSdlEvent(Input& input, const SDL_Event& event, Vec2 windowSize) {
+double SdlEventTime(const SDL_Event& event, double now, unsigned ticksNow) {
+    const Uint32 stamp = event.common.timestamp;
+    if (stamp == 0) return now;
+    const Uint32 age = static_cast<Uint32>(ticksNow) - stamp;  // wraps like the ticks do
+    return age > 1000 ? now : now - age / 1000.0;              // a stale stamp is not believed
+}
+
+bool FeedSdlEvent(Input& input, const SDL_Event& event, Vec2 windowSize, double time) {
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -29,9 +36,9 @@ bool FeedSdlEvent(Input& input, const SDL_Event& event, Vec2 windowSize) {
             const Vec2 p =
                 ToPixels(input, {static_cast<float>(b.x), static_cast<float>(b.y)}, windowSize);
             if (event.type == SDL_MOUSEBUTTONDOWN)
-                input.InjectMouseDown(p);
+                input.InjectMouseDown(p, time);
             else
-                input.InjectMouseUp(p);
+                input.InjectMouseUp(p, time);
             return true;
         }
         case SDL_MOUSEMOTION: {
@@ -54,11 +61,11 @@ bool FeedSdlEvent(Input& input, const SDL_Event& event, Vec2 windowSize) {
             const SDL_TouchFingerEvent& f = event.tfinger;
             const Vec2 p = ToPixels(input, {f.x * windowSize.x, f.y * windowSize.y}, windowSize);
             if (event.type == SDL_FINGERDOWN)
-                input.InjectTouchDown(f.fingerId, p);
+                input.InjectTouchDown(f.fingerId, p, time);
             else if (event.type == SDL_FINGERMOTION)
                 input.InjectTouchMove(f.fingerId, p);
             else
-                input.InjectTouchUp(f.fingerId, p);
+                input.InjectTouchUp(f.fingerId, p, time);
             return true;
         }
         case SDL_WINDOWEVENT:

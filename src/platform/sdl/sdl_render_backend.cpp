@@ -30,8 +30,17 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window
                                                               std::string& error) {
     Uint32 flags = SDL_RENDERER_TARGETTEXTURE;
     if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+    // The software renderer draws into the window's surface; left alone, SDL
+    // would put that surface on a GL context of its own (tens of MB and a
+    // pile of driver threads, for nothing the blitters need).
+    auto noFramebufferAcceleration = [] { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); };
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked && SDL_strcasecmp(asked, "software") == 0) noFramebufferAcceleration();
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | flags);
-    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | flags);
+    if (!r) {
+        noFramebufferAcceleration();
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | flags);
+    }
     if (!r) {
         error = std::string("cannot create a renderer: ") + SDL_GetError();
         return nullptr;
@@ -193,6 +202,25 @@ bool IsPlainQuad(std::span<const Vertex> v, std::span<const int> idx, std::size_
            q[3].v < q[0].v;
 }
 
+// Cuts a stretched copy of `src` onto `dst` down to the part inside the
+// output, keeping whole source pixels (the part of a pixel past the edge is
+// squeezed in, under a pixel's error). False when nothing is inside.
+bool ClipStretched(Vec2 output, SDL_Rect& src, SDL_FRect& dst) {
+    if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return false;
+    const float x0 = std::max(dst.x, 0.f), y0 = std::max(dst.y, 0.f);
+    const float x1 = std::min(dst.x + dst.w, output.x), y1 = std::min(dst.y + dst.h, output.y);
+    if (x1 <= x0 || y1 <= y0) return false;
+    if (x0 == dst.x && y0 == dst.y && x1 == dst.x + dst.w && y1 == dst.y + dst.h) return true;
+    const float sx = static_cast<float>(src.w) / dst.w, sy = static_cast<float>(src.h) / dst.h;
+    const int u0 = src.x + static_cast<int>(std::floor((x0 - dst.x) * sx));
+    const int v0 = src.y + static_cast<int>(std::floor((y0 - dst.y) * sy));
+    const int u1 = std::max(u0 + 1, src.x + static_cast<int>(std::ceil((x1 - dst.x) * sx)));
+    const int v1 = std::max(v0 + 1, src.y + static_cast<int>(std::ceil((y1 - dst.y) * sy)));
+    src = {u0, v0, std::min(u1, src.x + src.w) - u0, std::min(v1, src.y + src.h) - v0};
+    dst = {x0, y0, x1 - x0, y1 - y0};
+    return src.w > 0 && src.h > 0;
+}
+
 }  // namespace
 
 void SdlRenderBackend::CopyQuad(TextureId id, const Slot* slot, BlendMode blend, const Vertex* q) {
@@ -223,17 +251,25 @@ void SdlRenderBackend::CopyQuad(TextureId id, const Slot* slot, BlendMode blend,
             part = nullptr;
         }
     }
-    // What is still stretched: an opaque copy is fastest with nearest
-    // sampling, which looks the same unless the picture is blown up; a
-    // blended one is faster (and smoother) stretched linearly.
+    // SDL stretches a copy that reaches past the output through a temporary
+    // surface of the whole copy, allocated each time: cut it to the output here.
+    SDL_FRect dst = to;
+    SDL_Rect src = part ? *part : SDL_Rect{0, 0, w, h};
+    if (!ClipStretched(outputSize(), src, dst)) return;
+    // What is still stretched is drawn with nearest sampling: SDL stretches a
+    // blended or tinted copy linearly only through a temporary surface of the
+    // whole copy, allocated and freed each time (a dozen particles made
+    // hundreds of allocations a frame). Nearest looks the same unless the
+    // picture is blown up, so only a blow-up (the stage ring) stays linear.
+    const bool stretched = part && (from.w != dst.w || from.h != dst.h);
     const bool magnified =
         to.w > 2.f * static_cast<float>(from.w) || to.h > 2.f * static_cast<float>(from.h);
     SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : ToSdl(blend));
     SDL_SetTextureScaleMode(texture,
-                            opaque && !magnified ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+                            stretched && magnified ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
-    SDL_RenderCopyF(renderer_, texture, part, &to);
+    SDL_RenderCopyF(renderer_, texture, &src, &dst);
 }
 
 void SdlRenderBackend::DrawTriangles(TextureId texture, BlendMode blend,

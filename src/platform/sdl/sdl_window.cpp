@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/core/clock.h"
 #include "platform/sdl/input_sdl.h"
 
 namespace keyrain::platform {
@@ -19,6 +20,8 @@ KeyEvent::Key ToKey(SDL_Keycode sym) {
             return K::Fullscreen;
         case SDLK_F2:
             return K::DebugPanel;
+        case SDLK_F3:
+            return K::Overlay;
         case SDLK_d:
             return K::D;
         case SDLK_f:
@@ -96,7 +99,10 @@ SdlWindow::~SdlWindow() {
 
 void SdlWindow::PumpEvents(AppEvents& events, Input* input) {
     SDL_Event event;
+    const double now = SteadySeconds();
+    const Uint32 ticks = SDL_GetTicks();
     while (SDL_PollEvent(&event)) {
+        const double time = SdlEventTime(event, now, ticks);
         switch (event.type) {
             case SDL_QUIT:
                 events.OnQuit();
@@ -107,6 +113,7 @@ void SdlWindow::PumpEvents(AppEvents& events, Input* input) {
                 key.key = ToKey(event.key.keysym.sym);
                 key.down = event.type == SDL_KEYDOWN;
                 key.repeat = event.key.repeat != 0;
+                key.time = time;
                 events.OnKey(key);
                 continue;
             }
@@ -124,7 +131,7 @@ void SdlWindow::PumpEvents(AppEvents& events, Input* input) {
             SDL_GetWindowSize(window_, &w, &h);
         else
             w = options_.outputWidth(), h = options_.outputHeight();
-        FeedSdlEvent(*input, event, {static_cast<float>(w), static_cast<float>(h)});
+        FeedSdlEvent(*input, event, {static_cast<float>(w), static_cast<float>(h)}, time);
     }
 }
 
@@ -167,6 +174,26 @@ void SdlWindow::SetWindowedSize(Vec2 size) {
     if (!window_ || size.x <= 0 || size.y <= 0) return;
     SDL_SetWindowSize(window_, static_cast<int>(size.x), static_cast<int>(size.y));
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+bool SdlWindow::PressPending() {
+    SDL_PumpEvents();
+    auto waiting = [](Uint32 type) {
+        return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, type, type) > 0;
+    };
+    return waiting(SDL_MOUSEBUTTONDOWN) || waiting(SDL_FINGERDOWN) || waiting(SDL_KEYDOWN);
+}
+
+bool SdlWindow::PostPointer(bool down, Vec2 at) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.windowID = window_ ? SDL_GetWindowID(window_) : 0;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = static_cast<Sint32>(at.x);
+    event.button.y = static_cast<Sint32>(at.y);
+    return SDL_PushEvent(&event) == 1;
 }
 
 }  // namespace keyrain::platform

@@ -31,6 +31,8 @@ public:
     void ToggleFullscreen() override;
     Vec2 windowedSize() const override;
     void SetWindowedSize(Vec2 size) override;
+    bool PostPointer(bool down, Vec2 at) override;
+    bool PressPending() override;
 
 private:
     Vec2 CurrentSize() const;

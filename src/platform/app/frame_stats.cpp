@@ -1,0 +1,61 @@
+#include "platform/app/frame_stats.h"
+
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace keyrain::platform {
+
+void FrameStats::Add(double seconds) {
+    if (!(seconds >= 0)) seconds = 0;  // NaN and clock hiccups count as instant
+    const double bin = std::floor(seconds / kBinSeconds);
+    ++bins_[static_cast<std::size_t>(std::min(bin, static_cast<double>(kBins - 1)))];
+    ++count_;
+    max_ = std::max(max_, seconds);
+}
+
+double FrameStats::Percentile(double p) const {
+    if (count_ == 0) return 0;
+    p = std::clamp(p, 0.0, 1.0);
+    // The rank of the frame asked for, counted from 1: p = 0.5 of 10 frames is the 5th.
+    const auto rank = std::max<std::uint64_t>(
+        1, static_cast<std::uint64_t>(std::ceil(p * static_cast<double>(count_))));
+    std::uint64_t seen = 0;
+    for (int i = 0; i + 1 < kBins; ++i) {
+        seen += bins_[static_cast<std::size_t>(i)];
+        if (seen >= rank) return std::min(max_, (i + 1) * kBinSeconds);
+    }
+    return max_;  // in the last bin, which has no upper edge
+}
+
+double SecondsSinceExec() {
+    // Field 22 of /proc/self/stat: the start, in clock ticks since boot.
+    std::ifstream stat("/proc/self/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return -1;
+    const auto close = line.rfind(')');  // the name may hold spaces
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(line.substr(close + 2));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i) {
+    }
+    const long ticks = sysconf(_SC_CLK_TCK);
+    timespec now{};
+    if (field.empty() || ticks <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+    const double started = std::stod(field) / static_cast<double>(ticks);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - started;
+}
+
+double PeakMemoryMB() {
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+    return static_cast<double>(usage.ru_maxrss) * 1024.0 / 1e6;  // ru_maxrss is in KiB
+}
+
+}  // namespace keyrain::platform

@@ -1,0 +1,37 @@
+// Frame times of a run, kept as a histogram so a frame costs no allocation
+// and a song of any length fits in the same space: 10 µs bins up to 250 ms,
+// slower frames in the last bin (their true maximum is kept apart).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace keyrain::platform {
+
+class FrameStats {
+public:
+    static constexpr double kBinSeconds = 10e-6;
+    static constexpr int kBins = 25000;
+
+    void Add(double seconds);
+    void Clear() { *this = FrameStats{}; }
+
+    std::uint64_t count() const { return count_; }
+    // The smallest time at or below which a share `p` (0..1) of the frames fall,
+    // to the bin's upper edge; 0 with no frames.
+    double Percentile(double p) const;
+    double max() const { return max_; }
+
+private:
+    std::array<std::uint32_t, kBins> bins_{};
+    std::uint64_t count_ = 0;
+    double max_ = 0;
+};
+
+// Seconds since the process was started (exec), to about 10 ms; -1 where unknown.
+double SecondsSinceExec();
+
+// The most memory the process has held resident so far, in MB (10^6 bytes); 0 where unknown.
+double PeakMemoryMB();
+
+}  // namespace keyrain::platform
