@@ -120,7 +120,10 @@ void InfoNode::TouchDownNode(float yMouse, float lead) {
 
 void InfoNode::ReleaseLong() {
     world().system<platform::Tweens>().Kill(rectNoteTap->gameObject(), false);
-    // The delayed notes that have not sounded yet.
+    CancelDelayedNotes();
+}
+
+void InfoNode::CancelDelayedNotes() {
     for (std::size_t i = 0; i < pendingCount_; ++i)
         SfxManager::Get().CancelNote(pendingNotes_[i]);
     pendingCount_ = 0;

@@ -74,7 +74,8 @@ public:
     void StopTouchLong();
     void PlaySound();
     // Drops the notes still waiting to sound after a press (a pause or leaving the run).
-    void CancelDelayedNotes() { StopRoutine("delayKeyChild"); }
+    // Silences the delayed notes of the last press that have not sounded yet.
+    void CancelDelayedNotes();
     void NhapNhayLose();
     // Back to the theme's pictures (after a miss the run goes on with this tile).
     void ShowThemeLook();

@@ -347,7 +347,9 @@ int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&
     if (auto done = ParseOptions(argc, argv, appOptions, game)) return *done;
     std::unique_ptr<Script> script = game.script.empty() ? nullptr : ReadScript(game.script);
     if (!game.script.empty() && !script) return 2;
-    appOptions.drawEveryFrame = !game.report.empty();  // the report's frame times include drawing
+    // A run's report gives its frame times, drawing included; a scripted session's report only
+    // says where it ended, and drawing its every frame would only slow it down.
+    appOptions.drawEveryFrame = !game.report.empty() && game.song >= 0 && game.script.empty();
     std::unique_ptr<platform::App> app = OpenApp(appOptions, game);
     if (!app) return 1;
     if (!game.content.empty()) app->resources().AddRootFirst(game.content);
