@@ -368,7 +368,8 @@ int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&
         return 1;
     }
     InstallAdverts(app->world(), game.ads, /*startUp=*/game.song < 0);
-    app->SetFocusHandler([](bool gained) { AdsManager::Get().OnApplicationFocus(gained); });
+    auto focus = [](bool gained) { AdsManager::Get().OnApplicationFocus(gained); };
+    app->SetFocusHandler(focus);
     if (game.autoplay) app->world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
     if (game.song >= 0)
         if (auto failed = OpenFirstSong(*app, scene, game)) return *failed;
@@ -376,6 +377,7 @@ int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&
     if (script) {
         session = std::make_unique<ScriptSession>(*app, scene, std::move(*script),
                                                   game.shots.empty() ? "." : game.shots);
+        session->onFocus = focus;  // a script's focus steps reach the game as the window's do
         ScriptSession* s = session.get();
         app->SetFrameHook([s] { s->Frame(); });
     }

@@ -8,6 +8,8 @@
 #include "data/data_manager.h"
 #include "gameplay/auto_play.h"
 #include "menu/list_level_v2.h"
+#include "platform/ads/ad_service.h"
+#include "platform/ads/simulated_ad_network.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_recording.h"
 #include "platform/core/scene_query.h"
@@ -67,14 +69,20 @@ bool ParseNumber(const std::string& text, double& out) {
     return end == text.c_str() + text.size() && std::isfinite(out);
 }
 
+bool TakesArgument(std::string_view query) {
+    for (std::string_view q :
+         {"label", "number", "active", "onscreen", "picture", "store", "loads"})
+        if (query == q) return true;
+    return false;
+}
+
 // How many words the query at words[at] takes; 0 for no query.
 std::size_t QueryLength(const std::vector<std::string>& words, std::size_t at) {
     if (at >= words.size()) return 0;
     const std::string& q = words[at];
-    if (q == "label" || q == "active" || q == "onscreen" || q == "picture" || q == "store")
-        return at + 1 < words.size() ? 2 : 0;
+    if (TakesArgument(q)) return at + 1 < words.size() ? 2 : 0;
     for (std::string_view bare : {"screen", "coins", "stars", "progress", "songs", "sounds",
-                                  "played", "music", "haptics", "elapsed", "busy"})
+                                  "played", "music", "haptics", "elapsed", "busy", "advert"})
         if (q == bare) return 1;
     return 0;
 }
@@ -102,16 +110,14 @@ std::string CheckStep(const std::vector<std::string>& w) {
     if (cmd == "dump") return n <= 2 ? "" : "dump takes at most a path";
     if (cmd == "autoplay")
         return n == 2 && (w[1] == "on" || w[1] == "off") ? "" : "autoplay on|off";
+    if (cmd == "focus") return n == 2 && (w[1] == "out" || w[1] == "in") ? "" : "focus out|in";
     if (cmd == "log") return n >= 2 && QueryLength(w, 1) == n - 1 ? "" : "log QUERY";
     if (cmd == "keep") return n >= 3 && QueryLength(w, 2) == n - 2 ? "" : "keep NAME QUERY";
     if (cmd == "wait" && n == 2)
         return ParseNumber(w[1], number) && number >= 0 ? "" : "wait SECONDS";
     if (cmd == "wait" || cmd == "expect") {
         const std::size_t q = QueryLength(w, 1);
-        if (q == 0 && n > 1 &&
-            (w[1] == "label" || w[1] == "active" || w[1] == "onscreen" || w[1] == "picture" ||
-             w[1] == "store"))
-            return w[1] + " needs a path or key";
+        if (q == 0 && n > 1 && TakesArgument(w[1])) return w[1] + " needs a path, key or format";
         if (q == 0) return "unknown query '" + (n > 1 ? w[1] : std::string()) + "'";
         const std::size_t c = CheckLength(w, 1 + q);
         if (c == 0) return "the query needs a check: is, not, has, lacks, atleast N or near N TOL";
@@ -224,6 +230,35 @@ std::string Join(const std::vector<std::string>& words, std::size_t from = 0) {
     return out;
 }
 
+// The last run of digits in `text` ("<sprite=0>+60" gives 60), or empty.
+std::string LastNumber(std::string_view text) {
+    constexpr std::string_view kDigits = "0123456789";
+    const std::size_t last = text.find_last_of(kDigits);
+    if (last == std::string_view::npos) return {};
+    const std::size_t before = text.find_last_not_of(kDigits, last);
+    const std::size_t first = before == std::string_view::npos ? 0 : before + 1;
+    return std::string(text.substr(first, last + 1 - first));
+}
+
+// `advert` (format empty): the full-screen advert on screen, or none; `loads
+// FORMAT`: how many adverts of it the simulated network was asked to load.
+std::string AdvertState(const platform::World& world, std::string_view format) {
+    const auto* service = world.findSystem<platform::AdService>();
+    if (format.empty()) {
+        const platform::AdScreen screen =
+            service ? service->network().screen() : platform::AdScreen{};
+        return screen ? std::string(platform::AdFormatName(screen.format)) : "none";
+    }
+    const auto* network =
+        service ? dynamic_cast<const platform::SimulatedAdNetwork*>(&service->network()) : nullptr;
+    if (!network) return "(no ad network: use --ads)";
+    for (int f = 0; f < platform::kAdFormatCount; ++f) {
+        const auto kind = static_cast<platform::AdFormat>(f);
+        if (platform::AdFormatName(kind) == format) return std::to_string(network->loadsOf(kind));
+    }
+    return "(no format " + std::string(format) + ")";
+}
+
 }  // namespace
 
 platform::Result<Script> ParseScript(std::string name, std::string_view text) {
@@ -288,6 +323,9 @@ ScriptSession::Outcome ScriptSession::Run(const ScriptStep& step) {
         Mark();
     } else if (cmd == "autoplay") {
         Autoplay(step.words[1] == "on");
+    } else if (cmd == "focus") {
+        if (!onFocus) return Fail(step, "this session cannot change the focus");
+        onFocus(step.words[1] == "in");
     } else if (cmd == "keep") {
         kept_[step.words[1]] = Query(step.words, 2);
     } else if (cmd == "log") {
@@ -432,7 +470,7 @@ void ScriptSession::Mark() {
 std::string ScriptSession::Query(const std::vector<std::string>& words, std::size_t at) const {
     const std::string& q = words[at];
     platform::World& world = app_.world();
-    if (q == "label" || q == "active" || q == "onscreen" || q == "picture") {
+    if (q == "label" || q == "number" || q == "active" || q == "onscreen" || q == "picture") {
         GameObject* obj = FindScriptObject(world, scene_.root, words[at + 1]);
         if (q == "active") return !obj ? "missing" : obj->activeInHierarchy() ? "yes" : "no";
         if (q == "onscreen") return !obj ? "missing" : WithinWindow(*obj) ? "yes" : "no";
@@ -443,8 +481,10 @@ std::string ScriptSession::Query(const std::vector<std::string>& words, std::siz
             return std::string(sprites->NameOf(image->sprite()));
         }
         const auto* label = obj ? obj->GetComponent<platform::Label>() : nullptr;
-        return !obj ? "(no object)" : label ? label->text() : "(no label)";
+        if (!obj || !label) return !obj ? "(no object)" : "(no label)";
+        return q == "number" ? LastNumber(label->text()) : label->text();
     }
+    if (q == "advert" || q == "loads") return AdvertState(world, q == "loads" ? words[at + 1] : "");
     if (q == "screen") return std::string(ShownScreen(scene_));
     if (q == "coins") return std::to_string(scene_.data->GetGold());
     if (q == "stars") return std::to_string(scene_.data->GetStar());

@@ -10,6 +10,7 @@
 //                                or sums such as $NAME-100 or $a+$b
 //   mark                         sounds, haptics and elapsed count from here
 //   autoplay on|off              the game plays the tiles itself, or stops
+//   focus out|in                 the app leaves the foreground, or comes back
 //   shot NAME                    writes NAME.png into the shot folder
 //   log QUERY                    prints the value
 //   dump [PATH]                  prints the shown objects under PATH
@@ -20,12 +21,15 @@
 // Text; of several matches a shown one wins. Words are split at spaces;
 // "double quotes" keep them together; # starts a comment.
 //
-// QUERY: label PATH | active PATH (yes, no, missing) | onscreen PATH (shown
-// and wholly inside the window) | picture PATH (the image's sprite) | screen | coins | stars |
+// QUERY: label PATH | number PATH (the last whole number in the label) |
+// active PATH (yes, no, missing) | onscreen PATH (shown and wholly inside the
+// window) | picture PATH (the image's sprite) | screen | coins | stars |
 // store KEY | progress (every stored value) | songs (the menu list's song
 // numbers) | sounds (clips heard since mark) | played (started, heard or not) |
 // music (audible, muted, stopped) | haptics (pulses since mark) | elapsed
-// (seconds since mark) | busy (a transition runs: yes, no).
+// (seconds since mark) | busy (a transition runs: yes, no) | advert (the
+// full-screen advert up: none, app-open, interstitial, rewarded, ...) |
+// loads FORMAT (loads the ad network was asked for, with --ads).
 // OP: is, not, has (a word or words of it; a trailing * ends a word anywhere),
 // lacks, atleast N, near N TOLERANCE.
 #pragma once
@@ -37,6 +41,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/inplace_function.h"
 #include "platform/core/math.h"
 #include "platform/core/result.h"
 
@@ -79,6 +84,8 @@ public:
     bool done() const { return next_ >= script_.steps.size() || !failure_.empty(); }
     // Empty while every step has held.
     const std::string& failure() const { return failure_; }
+    // What `focus out|in` tells: the app's own handler of the foreground.
+    platform::InplaceFunction<void(bool)> onFocus;
 
 private:
     enum class Outcome { Next, Again, Failed };
