@@ -130,7 +130,9 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
                6000);
     game.ads.Declare(cli);
     cli.Text("--house-ad-url", "URL",
-             "the house advert's https base address (empty: no house advert)", game.houseAdUrl);
+             "the house advert's https base address (none: no house advert; headless runs "
+             "have none unless given)",
+             game.houseAdUrl);
     cli.Text("--trust-certs", "FILE",
              "check https servers against the PEM certificates in FILE instead of the system's",
              game.trustedCertificates);
@@ -152,6 +154,9 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
                                            "--seconds or --script, or it would never end");
     if (!game.script.empty() && game.song >= 0)
         return Usage(cli, "--script starts up into the menu: leave out --song");
+    // Tests and reports stay off the network unless they ask for the house advert.
+    if (game.houseAdUrl == "none" || (appOptions.headless && !cli.Given("--house-ad-url")))
+        game.houseAdUrl.clear();
     return std::nullopt;
 }
 

@@ -522,7 +522,8 @@ std::string ScriptSession::Query(const std::vector<std::string>& words, std::siz
     // sounds / played
     std::string out;
     for (std::size_t i = markPlayback_; i < all.size(); ++i) {
-        if (!all[i].clip || (q == "sounds" && all[i].startLevel <= 0)) continue;
+        if (!all[i].clip || !all[i].started() || (q == "sounds" && all[i].startLevel <= 0))
+            continue;
         out += (out.empty() ? "" : " ") + all[i].clip->name();
     }
     return out;

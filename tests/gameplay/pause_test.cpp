@@ -137,7 +137,7 @@ TEST(Pause, NotesStillDueAndAHeldLongTileAreLetGoAndNothingSoundsWhilePaused) {
     auto& audio = static_cast<platform::RecordingBackend&>(*g.services.audio);
     auto sounded = [&](std::string_view clip) {
         for (const auto& p : audio.playbacks())
-            if (p.clip && p.clip->name().ends_with(clip)) return true;
+            if (p.clip && p.started() && p.clip->name().ends_with(clip)) return true;
         return false;
     };
     Load(g);

@@ -29,6 +29,8 @@ public:
         // When it stopped or will end by itself; infinity while it has no end.
         double endTime = std::numeric_limits<double>::infinity();
         bool stopped = false;  // ended by Stop/StopSource/RemoveSource, not by itself
+        // False for a note scheduled ahead and stopped before its start: it never sounded.
+        bool started() const { return !(stopped && endTime <= startTime); }
     };
     struct GainChange {
         SourceId source = 0;
