@@ -15,14 +15,14 @@ namespace {
 void ChartGeneration(benchmark::State& state) {
     const std::string text = testing::ChartText(100, bench::LongChart());
     platform::Random random(1);
-    std::vector<InfoDataTiles> tiles;
+    TileRun tiles;
     for (auto _ : state) {
         auto song = ParseChart(text);
         std::int32_t xPosOld = 0;
         TileLayout layout;
         layout.S = 320;
         GenerateTiles(song.value(), layout, xPosOld, random, tiles);
-        benchmark::DoNotOptimize(tiles.data());
+        benchmark::DoNotOptimize(tiles.front());
     }
     state.counters["tiles"] = static_cast<double>(tiles.size());
 }

@@ -1,37 +1,69 @@
 // One generated tile of a run and the record of a whole chart.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace keyrain {
 
-using NoteList = std::vector<std::int32_t>;
-
-// The tile object that shows a record refers to its two lists (never copies
-// them); the record list is reserved before generation so they never move.
+// The tile object that shows a record refers to its two lists (never copies them): they are
+// spans into the note array of the record's TileRun.
 class InfoDataTiles {
 public:
-    InfoDataTiles(std::int32_t xPos_, std::int32_t yPos_, std::int32_t duration_, NoteList lstKey_,
-                  NoteList lstAppear_, bool isDouble_, std::int32_t xPosDouble_, bool isLongNotes_)
+    InfoDataTiles(std::int32_t xPos_, std::int32_t yPos_, std::int32_t duration_,
+                  std::span<const std::int32_t> lstKey_, std::span<const std::int32_t> lstAppear_,
+                  bool isDouble_, std::int32_t xPosDouble_, bool isLongNotes_)
         : xPos(xPos_),
           yPos(yPos_),
           duration(duration_),
-          lstKey(std::move(lstKey_)),
-          lstAppear(std::move(lstAppear_)),
+          lstKey(lstKey_),
+          lstAppear(lstAppear_),
           isDouble(isDouble_),
           xPosDouble(xPosDouble_),
           isLongNotes(isLongNotes_) {}
 
-    std::int32_t xPos;      // lane: -270, -90, 90 or 270
-    std::int32_t yPos;      // bottom edge inside the column, canvas units
-    std::int32_t duration;  // height, canvas units
-    NoteList lstKey;        // note numbers, chart order
-    NoteList lstAppear;     // delay per note in canvas units; 0 = at the tap
+    std::int32_t xPos;                        // lane: -270, -90, 90 or 270
+    std::int32_t yPos;                        // bottom edge inside the column, canvas units
+    std::int32_t duration;                    // height, canvas units
+    std::span<const std::int32_t> lstKey;     // note numbers, chart order
+    std::span<const std::int32_t> lstAppear;  // delay per note in canvas units; 0 = at the tap
     bool isDouble;
     std::int32_t xPosDouble;  // partner lane; 0 when not a double
     bool isLongNotes;
+};
+
+// A chart laid out: its records and one array holding every record's keys, then its delays, so a
+// run of any length costs two allocations. The records point into the array, so a run moves but
+// is never copied; it is filled by GenerateTiles, which reserves both first.
+class TileRun {
+public:
+    TileRun() = default;
+    TileRun(TileRun&&) = default;
+    TileRun& operator=(TileRun&&) = default;
+    TileRun(const TileRun&) = delete;
+    TileRun& operator=(const TileRun&) = delete;
+
+    std::size_t size() const { return records_.size(); }
+    bool empty() const { return records_.empty(); }
+    const InfoDataTiles& operator[](std::size_t i) const { return records_[i]; }
+    const InfoDataTiles& at(std::size_t i) const { return records_.at(i); }
+    const InfoDataTiles& front() const { return records_.front(); }
+    const InfoDataTiles& back() const { return records_.back(); }
+    auto begin() const { return records_.begin(); }
+    auto end() const { return records_.end(); }
+    // Empties the run, keeping its room for the next layout.
+    void clear() {
+        records_.clear();
+        notes_.clear();
+    }
+
+private:
+    friend struct TileRunWriter;
+    std::vector<InfoDataTiles> records_;
+    std::vector<std::int32_t> notes_;
 };
 
 // A chart's tile entry as written in the file, in ticks.
