@@ -1,8 +1,12 @@
 // One generated tile of a run and the record of a whole chart.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -72,10 +76,93 @@ struct ChartNote {
     std::int32_t appear = 0;
     friend bool operator==(const ChartNote&, const ChartNote&) = default;
 };
+
+// A tile's notes: up to kInline are held in place (a tile seldom has more), so reading a chart
+// allocates nothing per tile; more move to the heap.
+class ChartNotes {
+public:
+    static constexpr std::size_t kInline = 4;
+    using value_type = ChartNote;
+    using iterator = ChartNote*;
+    using const_iterator = const ChartNote*;
+
+    ChartNotes() = default;
+    ChartNotes(std::initializer_list<ChartNote> notes) { assign(notes.begin(), notes.end()); }
+    ChartNotes(const ChartNotes& other) { assign(other.begin(), other.end()); }
+    ChartNotes(ChartNotes&& other) noexcept { Take(other); }
+    ChartNotes& operator=(const ChartNotes& other) {
+        if (this != &other) assign(other.begin(), other.end());
+        return *this;
+    }
+    ChartNotes& operator=(ChartNotes&& other) noexcept {
+        if (this != &other) {
+            heap_.reset();
+            Take(other);
+        }
+        return *this;
+    }
+    ~ChartNotes() = default;
+
+    void assign(const ChartNote* first, const ChartNote* last) {
+        const auto n = static_cast<std::size_t>(last - first);
+        size_ = 0;
+        reserve(n);
+        std::copy(first, last, data());
+        size_ = n;
+    }
+    void reserve(std::size_t n) {
+        if (n <= capacity_) return;
+        auto bigger = std::make_unique<ChartNote[]>(n);
+        std::copy(begin(), end(), bigger.get());
+        heap_ = std::move(bigger);
+        capacity_ = n;
+    }
+    void push_back(const ChartNote& note) {
+        if (size_ == capacity_) reserve(2 * capacity_);
+        data()[size_++] = note;
+    }
+    void clear() { size_ = 0; }
+
+    ChartNote* data() { return heap_ ? heap_.get() : inline_.data(); }
+    const ChartNote* data() const { return heap_ ? heap_.get() : inline_.data(); }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    ChartNote& operator[](std::size_t i) { return data()[i]; }
+    const ChartNote& operator[](std::size_t i) const { return data()[i]; }
+    ChartNote* begin() { return data(); }
+    ChartNote* end() { return data() + size_; }
+    const ChartNote* begin() const { return data(); }
+    const ChartNote* end() const { return data() + size_; }
+
+    friend bool operator==(const ChartNotes& a, const ChartNotes& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+
+private:
+    // Takes `other`'s notes, leaving it empty; this one holds no heap block.
+    void Take(ChartNotes& other) {
+        if (other.heap_) {
+            heap_ = std::move(other.heap_);
+            capacity_ = other.capacity_;
+        } else {
+            std::copy(other.begin(), other.end(), inline_.data());
+            capacity_ = kInline;
+        }
+        size_ = other.size_;
+        other.size_ = 0;
+        other.capacity_ = kInline;
+    }
+
+    std::array<ChartNote, kInline> inline_{};
+    std::unique_ptr<ChartNote[]> heap_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = kInline;
+};
+
 struct ChartEntry {
     std::int32_t start = 0;
     std::int32_t duration = 0;
-    std::vector<ChartNote> notes;
+    ChartNotes notes;
     friend bool operator==(const ChartEntry&, const ChartEntry&) = default;
 };
 

@@ -9,7 +9,7 @@
 namespace keyrain {
 namespace {
 
-ChartEntry Entry(std::int32_t start, std::int32_t duration, std::vector<ChartNote> notes) {
+ChartEntry Entry(std::int32_t start, std::int32_t duration, ChartNotes notes) {
     return {start, duration, std::move(notes)};
 }
 
