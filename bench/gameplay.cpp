@@ -4,39 +4,25 @@
 #include "gameplay/auto_play.h"
 #include "gameplay/chart_reader.h"
 #include "gameplay/tile_layout.h"
+#include "long_chart.h"
 #include "shell/loader.h"
 #include "support/game_fixture.h"
 
 namespace keyrain {
 namespace {
 
-// 2,000 tiles: singles with accompaniment, doubles and long tiles.
-std::vector<testing::TestTile> LongChart() {
-    std::vector<testing::TestTile> tiles;
-    int t = 0;
-    for (int i = 0; i < 2000; ++i) {
-        const int duration = i % 9 == 4 ? 300 : 100;
-        if (i % 6 == 2)
-            tiles.push_back({t, duration, {{60, 0}, {64, t + 25}}});
-        else
-            tiles.push_back({t, duration, {{60 + i % 24, 0}, {48, t + 50}, {55, t + 50}}});
-        t += duration;
-    }
-    return tiles;
-}
-
 // Decode (Base64, UTF-8, JSON), parse and lay out: what loading a song costs.
 void ChartGeneration(benchmark::State& state) {
-    const std::string text = testing::ChartText(100, LongChart());
+    const std::string text = testing::ChartText(100, bench::LongChart());
     platform::Random random(1);
-    std::vector<InfoDataTiles> tiles;
+    TileRun tiles;
     for (auto _ : state) {
         auto song = ParseChart(text);
         std::int32_t xPosOld = 0;
         TileLayout layout;
         layout.S = 320;
         GenerateTiles(song.value(), layout, xPosOld, random, tiles);
-        benchmark::DoNotOptimize(tiles.data());
+        benchmark::DoNotOptimize(tiles.front());
     }
     state.counters["tiles"] = static_cast<double>(tiles.size());
 }
@@ -45,7 +31,7 @@ BENCHMARK(ChartGeneration)->Unit(benchmark::kMicrosecond);
 // One frame of a song under autoplay: input, physics, managers, routines,
 // tweens, particles (no drawing).
 void PlayFrame(benchmark::State& state) {
-    testing::GameFixture g({testing::ChartText(100, LongChart())});
+    testing::GameFixture g({testing::ChartText(100, bench::LongChart())});
     g.scene.loader->LoadToPlay(0);
     g.world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
     g.RunUntil([] { return SpawnNode::Get().isRunNotes; }, 3);

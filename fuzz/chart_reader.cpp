@@ -66,7 +66,7 @@ void Check(bool holds) {
 // here in 64 bits: long exactly when its height passes S + 5, S high when not long, and a long
 // last tile as high as its duration.
 void LayOut(const keyrain::InfoDataSong& chart) {
-    static std::vector<keyrain::InfoDataTiles> tiles;
+    static keyrain::TileRun tiles;
     for (const std::int32_t S : {320, keyrain::kMaxTileHeight}) {
         keyrain::TileLayout layout;
         layout.S = S;

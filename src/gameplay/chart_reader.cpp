@@ -128,8 +128,8 @@ private:
                Has(seen, kNotes, "notes");
     }
 
-    // Read into a scratch list first, so each tile's own list is allocated once, at its size.
-    bool Notes(std::vector<ChartNote>& notes) {
+    // Read into a scratch list first, so a tile's own list is allocated at most once, at its size.
+    bool Notes(ChartNotes& notes) {
         notes_.clear();
         if (!r_.BeginArray()) return false;
         while (r_.NextElement()) {
@@ -137,7 +137,7 @@ private:
             if (!Note(notes_.emplace_back())) return false;
         }
         at_.note = Place::kNone;
-        notes.assign(notes_.begin(), notes_.end());
+        notes.assign(notes_.data(), notes_.data() + notes_.size());
         return r_.EndArray();
     }
 

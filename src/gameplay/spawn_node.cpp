@@ -26,7 +26,7 @@ void SpawnNode::SpawnLevel(std::int32_t id) {
     countTap = 0;
     totalNotes = 0;
     iStar = 0;
-    lstTiles = {};
+    lstTiles.clear();
     platform::Vec3 p = transform().localPosition();
     p.z = 0;
     transform().SetLocalPosition(p);

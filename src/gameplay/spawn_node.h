@@ -27,7 +27,7 @@ class SpawnNode : public platform::Behaviour, public platform::Singleton<SpawnNo
 public:
     platform::ObjectTemplate NodeTemplate;  // builds one tile with its partner
     std::vector<InfoNode*> lstNotesPool;
-    std::vector<InfoDataTiles> lstTiles;
+    TileRun lstTiles;
     bool isRunNotes = false;
     // Paused: the column stands, though tiles that already left are still judged.
     bool isPaused = false;

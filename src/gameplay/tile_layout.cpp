@@ -30,6 +30,12 @@ std::int32_t PartnerLaneOfDouble(std::int32_t xPosOld) {
     }
 }
 
+// The one writer of a run's arrays.
+struct TileRunWriter {
+    static std::vector<InfoDataTiles>& records(TileRun& run) { return run.records_; }
+    static std::vector<std::int32_t>& notes(TileRun& run) { return run.notes_; }
+};
+
 namespace {
 // Ticks to canvas units in single precision, truncated toward zero.
 std::int32_t ToUnits(float f, std::int32_t ticks) {
@@ -38,7 +44,7 @@ std::int32_t ToUnits(float f, std::int32_t ticks) {
 }  // namespace
 
 void GenerateTiles(const InfoDataSong& chart, const TileLayout& layout, std::int32_t& xPosOld,
-                   platform::Random& random, std::vector<InfoDataTiles>& out) {
+                   platform::Random& random, TileRun& run) {
     const std::int32_t S = layout.S;
     const std::int32_t T = chart.tickPerTile;
     assert(S > 0 && S <= kMaxTileHeight && T > 0 &&
@@ -46,8 +52,17 @@ void GenerateTiles(const InfoDataSong& chart, const TileLayout& layout, std::int
     const auto& entries = chart.lstTiles;
     const int N = static_cast<int>(entries.size());
 
+    std::vector<InfoDataTiles>& out = TileRunWriter::records(run);
+    std::vector<std::int32_t>& notes = TileRunWriter::notes(run);
+    std::size_t withNotes = 0, noteCount = 0;
+    for (const ChartEntry& entry : entries) {
+        withNotes += entry.notes.empty() ? 0 : 1;
+        noteCount += entry.notes.size();
+    }
     out.clear();
-    out.reserve(entries.size());
+    notes.clear();
+    out.reserve(withNotes);
+    notes.reserve(2 * noteCount);
     const float f = static_cast<float>(S) / static_cast<float>(T);
     bool afterDouble = false;
 
@@ -58,13 +73,17 @@ void GenerateTiles(const InfoDataSong& chart, const TileLayout& layout, std::int
         const std::int64_t durU = std::int64_t{entry.duration} * S / T;
         if (entry.notes.empty()) continue;
 
-        NoteList lstKey, lstAppear;
-        lstKey.reserve(entry.notes.size());
-        lstAppear.reserve(entry.notes.size());
+        // This record's keys, then its delays, at the end of the note array.
+        const std::size_t n = entry.notes.size();
+        const std::size_t first = notes.size();
+        notes.resize(first + 2 * n);
+        const std::span<std::int32_t> lstKey(notes.data() + first, n);
+        const std::span<std::int32_t> lstAppear(notes.data() + first + n, n);
         int counted = 0;
         std::int32_t last = 0;
         bool candidate = false;
-        for (const ChartNote& note : entry.notes) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const ChartNote& note = entry.notes[i];
             const std::int32_t appearU = ToUnits(f, note.appear);
             const std::int32_t offset = appearU > startU ? appearU - startU : appearU;
             const std::int32_t delay = offset > 4 ? offset : 0;
@@ -73,8 +92,8 @@ void GenerateTiles(const InfoDataSong& chart, const TileLayout& layout, std::int
                 if (delay <= S / 2) candidate = candidate || durU <= S + 5;
                 last = delay;
             }
-            lstKey.push_back(note.id);
-            lstAppear.push_back(delay);
+            lstKey[i] = note.id;
+            lstAppear[i] = delay;
         }
         const bool isDouble = candidate && counted == 1;
 
@@ -106,8 +125,8 @@ void GenerateTiles(const InfoDataSong& chart, const TileLayout& layout, std::int
         }
         xPosOld = lane;
 
-        out.emplace_back(lane, startU, static_cast<std::int32_t>(length), std::move(lstKey),
-                         std::move(lstAppear), isDouble, partner, isLong);
+        out.emplace_back(lane, startU, static_cast<std::int32_t>(length), lstKey, lstAppear,
+                         isDouble, partner, isLong);
         if (layout.onTile) layout.onTile(out.back());
         if (layout.onProgress) layout.onProgress(k, N);
     }

@@ -31,11 +31,11 @@ struct TileLayout {
     platform::InplaceFunction<void(int, int)> onProgress;
 };
 
-// Appends one record per entry with notes to `out` (cleared first and
-// reserved, so its records never move). `xPosOld` is the lane of the last
-// tile placed, carried from song to song. Needs tickPerTile > 0, 0 < S <= kMaxTileHeight and a
+// Lays the chart out into `out`, one record per entry with notes (emptied first, then reserved
+// from the chart's counts, so neither its records nor its notes move). `xPosOld` is the lane of the
+// last tile placed, carried from song to song. Needs tickPerTile > 0, 0 < S <= kMaxTileHeight and a
 // chart inside the reader's bounds (kMaxChartSpan).
 void GenerateTiles(const InfoDataSong& chart, const TileLayout& layout, std::int32_t& xPosOld,
-                   platform::Random& random, std::vector<InfoDataTiles>& out);
+                   platform::Random& random, TileRun& out);
 
 }  // namespace keyrain

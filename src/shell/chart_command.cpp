@@ -107,7 +107,7 @@ int RunChartCommand(std::span<const std::string_view> args, const platform::Reso
     std::int32_t xPosOld = 0;  // as after the app starts
     TileLayout layout;
     layout.S = tileHeight;
-    std::vector<InfoDataTiles> tiles;
+    TileRun tiles;
     GenerateTiles(song.value(), layout, xPosOld, random, tiles);
     if (tiles.empty()) {
         err << "keyrain chart: the chart has no tile with notes\n";

@@ -37,10 +37,15 @@ void SetActive(platform::GameObject* obj, bool active) {
     if (obj) obj->SetActive(active);
 }
 
+// The whole per cent of a fill (0..1), truncated in single precision.
+int WholePercent(float fill) {
+    return static_cast<int>(fill * 100.f);
+}
+
 }  // namespace
 
 std::string LoadingPercent(std::string_view prefix, float fill) {
-    return std::string(prefix) + std::to_string(static_cast<int>(fill * 100.f)) + "%";
+    return std::string(prefix) + std::to_string(WholePercent(fill)) + "%";
 }
 
 platform::Tweens& Loader::tweens() const {
@@ -131,6 +136,10 @@ void Loader::LoadToPlay_EG(std::int32_t idLevel) {
 
 void Loader::SetLoader(float percent) {
     const float q = percent * 0.8f;
+    // Generation reports every tile; the panel is redrawn only when the per cent it shows changes.
+    const int shown = WholePercent(q);
+    if (shown == shownPercent_) return;
+    shownPercent_ = shown;
     if (BarLoading) {
         tweens().Kill(BarLoading->gameObject());
         BarLoading->SetFillAmount(q);
@@ -140,6 +149,7 @@ void Loader::SetLoader(float percent) {
 }
 
 void Loader::LoadPlayDone() {
+    shownPercent_ = -1;  // the bar's finish and ShowPercent draw the panel from here
     if (DotLoad)
         tweens()
             .LocalMoveX(DotLoad->gameObject(), xPosCarLoad, kBarFinish)

@@ -43,7 +43,7 @@ public:
     void LoadToPlay(std::int32_t idLevel);
     // Results screen to a run of another song.
     void LoadToPlay_EG(std::int32_t idLevel);
-    // Chart generation's progress, 0..1; the bar shows it up to 80 %.
+    // Chart generation's progress, 0..1; the bar shows it up to 80 %, in whole per cents.
     void SetLoader(float percent);
     void LoadPlayDone();
     // Results screen to the same song again: covers, closes the results, then restarts the run.
@@ -78,6 +78,9 @@ private:
     // Back to the menu under the curtain: menu shown, play screen hidden, music on.
     void ShowMenu();
     platform::Routine ShowPercent();
+
+    // The whole per cent the bar and label show from SetLoader; -1 once anything else drew them.
+    int shownPercent_ = -1;
 };
 
 }  // namespace keyrain

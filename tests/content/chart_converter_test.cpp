@@ -383,7 +383,7 @@ TEST(Converter, ChordOnTheBeatSoundsAtTheTap) {
         Convert({{"melody", {{0, 480, 72}, {0, 480, 76}, {0, 480, 79}, {480, 480, 77}}},
                  {"left hand", {{0, 960, 48, 1}}}});
     ASSERT_EQ(chart.lstTiles.size(), 2u);
-    const std::vector<ChartNote> expected = {{79, 0}, {76, 0}, {72, 0}, {48, 0}};
+    const ChartNotes expected = {{79, 0}, {76, 0}, {72, 0}, {48, 0}};
     EXPECT_EQ(chart.lstTiles[0].notes, expected);
 }
 
@@ -393,9 +393,9 @@ TEST(Converter, NoteBetweenBeatsIsDelayedWithItsAbsoluteTick) {
         {{"melody", Quarters(480, 3)}, {"accomp", {{1200, 240, 55, 1}, {1440, 480, 52, 1}}}});
     ASSERT_EQ(chart.lstTiles.size(), 3u);
     EXPECT_EQ(chart.lstTiles[0].start, 0);
-    const std::vector<ChartNote> second = {{73, 0}, {55, 720}};
+    const ChartNotes second = {{73, 0}, {55, 720}};
     EXPECT_EQ(chart.lstTiles[1].notes, second);
-    const std::vector<ChartNote> third = {{74, 0}, {52, 0}};
+    const ChartNotes third = {{74, 0}, {52, 0}};
     EXPECT_EQ(chart.lstTiles[2].notes, third);
 }
 
@@ -469,7 +469,7 @@ TEST(Converter, TwoNoteChordOnABeatBecomesADoubleSparingly) {
         const std::vector<bool> expected = {false, doubles, false, false, false, false, doubles};
         EXPECT_EQ(isDouble, expected);
         if (doubles) {
-            const std::vector<ChartNote> split = {{79, 0}, {76, 480 + T / 4}};
+            const ChartNotes split = {{79, 0}, {76, 480 + T / 4}};
             EXPECT_EQ(chart.lstTiles[1].notes, split);
         }
     }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "gameplay/chart_reader.h"
 #include "gameplay/tile_layout.h"
@@ -106,13 +107,15 @@ TEST(ChartBounds, ExtremeChartsAreRefusedOrLaidOutExactly) {
         layout.S = S;
         std::int32_t xPosOld = 0;
         platform::Random random(1);
-        std::vector<InfoDataTiles> tiles;
+        TileRun tiles;
         GenerateTiles(song.value(), layout, xPosOld, random, tiles);
         ASSERT_FALSE(tiles.empty()) << c.what;
         EXPECT_EQ(tiles[0].yPos, c.first->yPos) << c.what;
         EXPECT_EQ(tiles[0].duration, c.first->duration) << c.what;
         EXPECT_EQ(tiles[0].isLongNotes, c.first->isLong) << c.what;
-        EXPECT_EQ(tiles[0].lstAppear, NoteList{c.first->appear}) << c.what;
+        EXPECT_EQ(std::vector<std::int32_t>(tiles[0].lstAppear.begin(), tiles[0].lstAppear.end()),
+                  std::vector<std::int32_t>{c.first->appear})
+            << c.what;
     }
 }
 

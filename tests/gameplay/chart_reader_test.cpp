@@ -46,6 +46,45 @@ TEST(ChartReader, ReadsMembersInAnyOrderAndSkipsTheUnknown) {
     EXPECT_TRUE(s.lstTiles[1].notes.empty());
 }
 
+// A tile's notes are held in place up to a few and on the heap past them: lists on both sides
+// of that edge read in full and in order, and stay so when the chart is copied, moved and
+// assigned over.
+TEST(ChartReader, TilesOfManyNotesKeepThemAllThroughCopiesAndMoves) {
+    InfoDataSong want(0, 100, "", {});
+    std::string tiles = "[";
+    for (const int count : {1, 4, 5, 9, 0, 17}) {
+        ChartEntry entry{static_cast<std::int32_t>(want.lstTiles.size()) * 100, 100, {}};
+        std::string notes;
+        for (int n = 0; n < count; ++n) {
+            entry.notes.push_back({40 + n, n * 10});
+            notes += (n ? "," : "") + R"({"id":)"s + std::to_string(40 + n) + R"(,"appear":)" +
+                     std::to_string(n * 10) + "}";
+        }
+        tiles += (want.lstTiles.empty() ? "" : ",") + R"({"start":)"s +
+                 std::to_string(entry.start) + R"(,"duration":100,"notes":[)" + notes + "]}";
+        want.lstTiles.push_back(entry);
+    }
+    auto song = ParseChart(Chart(R"({"tickPerTile":100,"tiles":)" + tiles + "]}"));
+    ASSERT_TRUE(song) << song.error();
+    ASSERT_EQ(song.value(), want);
+    EXPECT_EQ(song.value().lstTiles[5].notes[16], (ChartNote{56, 160}));
+
+    InfoDataSong copy = song.value();
+    EXPECT_EQ(copy, want);
+    InfoDataSong moved = std::move(copy);
+    EXPECT_EQ(moved, want);
+    ChartNotes held = std::move(moved.lstTiles[3].notes);
+    EXPECT_TRUE(moved.lstTiles[3].notes.empty());
+    EXPECT_EQ(held, want.lstTiles[3].notes);
+    held = want.lstTiles[1].notes;  // four notes over nine
+    EXPECT_EQ(held, want.lstTiles[1].notes);
+    ChartNotes few = want.lstTiles[1].notes;
+    few = want.lstTiles[5].notes;  // seventeen over four, in place
+    EXPECT_EQ(few, want.lstTiles[5].notes);
+    held = ChartNotes{{1, 2}};
+    EXPECT_EQ(held, (ChartNotes{{1, 2}}));
+}
+
 // "bpm" and "author" are used by nothing: a chart without them reads, as wrapped Base64 does.
 TEST(ChartReader, ReadsAChartWithoutItsUnusedMembersInWrappedBase64) {
     std::string text = platform::EncodeBase64(

@@ -3,24 +3,30 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <span>
 #include <vector>
 
 namespace keyrain {
 namespace {
 
-ChartEntry Entry(std::int32_t start, std::int32_t duration, std::vector<ChartNote> notes) {
+ChartEntry Entry(std::int32_t start, std::int32_t duration, ChartNotes notes) {
     return {start, duration, std::move(notes)};
 }
 
-std::vector<InfoDataTiles> Layout(std::vector<ChartEntry> entries, std::int32_t S, std::int32_t T,
-                                  std::int32_t& xPosOld,
-                                  std::vector<std::pair<int, int>>* progress = nullptr) {
+using NoteList = std::vector<std::int32_t>;
+
+NoteList Notes(std::span<const std::int32_t> list) {
+    return {list.begin(), list.end()};
+}
+
+TileRun Layout(std::vector<ChartEntry> entries, std::int32_t S, std::int32_t T,
+               std::int32_t& xPosOld, std::vector<std::pair<int, int>>* progress = nullptr) {
     InfoDataSong song(120, T, "test", std::move(entries));
     platform::Random random(7);
     TileLayout layout;
     layout.S = S;
     if (progress) layout.onProgress = [progress](int k, int n) { progress->emplace_back(k, n); };
-    std::vector<InfoDataTiles> out;
+    TileRun out;
     GenerateTiles(song, layout, xPosOld, random, out);
     return out;
 }
@@ -40,8 +46,8 @@ TEST(TileLayout, WorkedExample) {
     EXPECT_EQ(d.duration, 480);
     EXPECT_FALSE(d.isLongNotes);
     EXPECT_TRUE(d.isDouble);
-    EXPECT_EQ(d.lstAppear, (NoteList{0, 240}));
-    EXPECT_EQ(d.lstKey, (NoteList{60, 64}));
+    EXPECT_EQ(Notes(d.lstAppear), (NoteList{0, 240}));
+    EXPECT_EQ(Notes(d.lstKey), (NoteList{60, 64}));
     EXPECT_EQ(d.xPos, 270);
     EXPECT_EQ(d.xPosDouble, -90);
     EXPECT_EQ(tiles[1].xPos, 90) << "the single after a double takes a lane the double left";
@@ -114,7 +120,7 @@ TEST(TileLayout, LengthNoteDelayAndDoubleBoundaries) {
         EXPECT_EQ(tiles[0].duration, c.duration) << c.what;
         EXPECT_EQ(tiles[0].isLongNotes, c.isLong) << c.what;
         EXPECT_EQ(tiles[0].isDouble, c.isDouble) << c.what;
-        EXPECT_EQ(tiles[0].lstAppear, c.appear) << c.what;
+        EXPECT_EQ(Notes(tiles[0].lstAppear), c.appear) << c.what;
     }
 }
 

@@ -59,6 +59,18 @@ TEST(Loader, GenerationProgressFillsTheBarToEightyPercent) {
     }
 }
 
+// Generation reports every tile but the panel is redrawn per whole per cent: once the finish
+// has drawn it, the next load's first report shows again, even at the per cent shown last.
+TEST(Loader, GenerationProgressIsShownAgainAfterTheFinish) {
+    GameFixture g({testing::ChartText(100, testing::SingleTiles(1))});
+    ASSERT_TRUE(g.LoadSong(0));
+    Loader& loader = *g.scene.loader;
+    ASSERT_EQ(loader.txtLoading->text(), "Complete!");
+    loader.SetLoader(0);  // the one report of a one-tile song, loaded again
+    EXPECT_FLOAT_EQ(loader.BarLoading->fillAmount(), 0);
+    EXPECT_EQ(loader.txtLoading->text(), "Loading: 0%");
+}
+
 TEST(Loader, ADoubleTapLoadsOnceAndTheFieldIsUncoveredAfterTheChain) {
     GameFixture g({testing::ChartText(100, testing::SingleTiles(6)),
                    testing::ChartText(100, testing::SingleTiles(6))});

@@ -11,6 +11,7 @@
 namespace keyrain::chart {
 
 using keyrain::ChartNote;
+using keyrain::ChartNotes;
 using Tile = keyrain::ChartEntry;
 using Chart = keyrain::InfoDataSong;
 

@@ -211,7 +211,7 @@ std::vector<std::size_t> ChooseTiles(const std::vector<Onset>& candidates, const
 template <class When>
 void Retime(Tile& tile, When when) {
     std::unordered_set<std::uint64_t> seen;
-    std::vector<ChartNote> kept;
+    ChartNotes kept;
     for (ChartNote n : tile.notes) {
         n.appear = when(n);
         const std::uint64_t key = (std::uint64_t{static_cast<std::uint32_t>(n.id)} << 32) |

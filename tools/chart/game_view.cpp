@@ -5,12 +5,12 @@
 
 namespace keyrain::chart {
 
-std::vector<InfoDataTiles> ViewAsGame(const Chart& chart, int tileHeight) {
+TileRun ViewAsGame(const Chart& chart, int tileHeight) {
     TileLayout layout;
     layout.S = tileHeight;
     std::int32_t xPosOld = 0;
     platform::Random random;
-    std::vector<InfoDataTiles> tiles;
+    TileRun tiles;
     GenerateTiles(chart, layout, xPosOld, random, tiles);
     return tiles;
 }

@@ -12,6 +12,6 @@ namespace keyrain::chart {
 
 inline constexpr int kGameTileHeight = 320;
 
-std::vector<InfoDataTiles> ViewAsGame(const Chart& chart, int tileHeight = kGameTileHeight);
+TileRun ViewAsGame(const Chart& chart, int tileHeight = kGameTileHeight);
 
 }  // namespace keyrain::chart

@@ -1,5 +1,6 @@
 #include "platform/text/codec.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -111,13 +112,16 @@ Result<std::string> DecodeBase64Compact(std::string_view text) {
 
 Result<std::string> DecodeBase64(std::string_view text) {
     // Line breaks and spaces are not data: the base64 tool wraps its lines and ends with a
-    // newline. Faults are then placed in the text without them.
-    constexpr std::string_view kSpace = " \t\r\n";
-    if (text.find_first_of(kSpace) == std::string_view::npos) return DecodeBase64Compact(text);
+    // newline. Faults are then placed in the text without them. They are outside the alphabet,
+    // so text that decodes as it is holds none: only text that fails is read again without them.
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    if (auto decoded = DecodeBase64Compact(text);
+        decoded || std::none_of(text.begin(), text.end(), space))
+        return decoded;
     std::string compact;
     compact.reserve(text.size());
     for (char c : text)
-        if (kSpace.find(c) == std::string_view::npos) compact += c;
+        if (!space(c)) compact += c;
     return DecodeBase64Compact(compact);
 }
 
