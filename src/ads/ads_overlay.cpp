@@ -143,11 +143,11 @@ void AdsOverlay::ShowDebug() {
     }
     put("first launch %s, armed %s, start-up %s\n", ads->isFirts ? "on" : "off",
         ads->isActiveOpenAds ? "yes" : "no", ads->isLoadDone ? "done" : "waiting");
-    put("last events:\n");
+    put("%s", "last events:\n");
     for (std::size_t i = 0; i < ads->eventCount(); ++i) {
         const AdsManager::EventNote& e = ads->lastEvents()[i];
         if (e.kind == platform::AdEventKind::Initialised) {
-            put(" network initialised\n");
+            put("%s", " network initialised\n");
             continue;
         }
         const std::string_view f = platform::AdFormatName(e.format);
