@@ -116,18 +116,18 @@ double SteadyNow() {
 // not mono (it goes to SDL_mixer) or cannot be read (`error` says why).
 std::optional<std::vector<std::int16_t>> LoadMono(const std::filesystem::path& file,
                                                   std::string& error) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &bytes)) {
+    if (!SDL_LoadWAV(file.c_str(), &wav, &buffer, &bytes)) {
         error = SDL_GetError();
         return std::nullopt;
     }
     std::optional<std::vector<std::int16_t>> out;
-    if (spec.channels == 1) {
+    if (wav.channels == 1) {
         SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, spec.format, 1, spec.freq, AUDIO_S16SYS, 1,
-                              VoiceMixer::kRate) >= 0) {
+        if (SDL_BuildAudioCVT(&cvt, wav.format, 1, wav.freq, AUDIO_S16SYS, 1, VoiceMixer::kRate) >=
+            0) {
             std::vector<std::uint8_t> work(static_cast<std::size_t>(bytes) *
                                            static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
             std::copy_n(buffer, bytes, work.begin());
