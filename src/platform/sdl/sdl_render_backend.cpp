@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -89,11 +90,15 @@ void SdlRenderBackend::Opacity::Measure(const PixelsView& pixels) {
     columns = (pixels.width + kCell - 1) / kCell;
     rows = (pixels.height + kCell - 1) / kCell;
     opaque.assign(static_cast<std::size_t>(columns) * rows, true);
+    clear.assign(opaque.size(), true);
     for (int y = 0; y < pixels.height; ++y) {
         const std::uint8_t* row = pixels.data + static_cast<std::ptrdiff_t>(y) * pixels.pitch;
-        for (int x = 0; x < pixels.width; ++x)
-            if (row[x * 4 + 3] != 255)
-                opaque[static_cast<std::size_t>(y / kCell) * columns + x / kCell] = false;
+        for (int x = 0; x < pixels.width; ++x) {
+            const std::size_t cell = static_cast<std::size_t>(y / kCell) * columns + x / kCell;
+            const std::uint8_t a = row[x * 4 + 3];
+            if (a != 255) opaque[cell] = false;
+            if (a != 0) clear[cell] = false;
+        }
     }
 }
 
@@ -269,7 +274,81 @@ void SdlRenderBackend::CopyQuad(TextureId id, const Slot* slot, BlendMode blend,
                             stretched && magnified ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
-    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    if (stretched && magnified)
+        CopyVisibleCells(*slot, src, dst);
+    else
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+}
+
+// A blown-up copy is stretched and blended over its whole box, clear parts
+// too: the stage ring spans the screen while only its band shows. Copy it in
+// bands of cell rows, each cut to its runs of cells that are not clear (rows
+// with the same runs share a band). Edges fall on whole pixels shared by
+// neighbours, so no seam opens and no line is blended twice.
+void SdlRenderBackend::CopyVisibleCells(const Slot& slot, const SDL_Rect& src,
+                                        const SDL_FRect& dst) {
+    constexpr int kCell = Opacity::kCell;
+    constexpr int kMaxRuns = 4;  // more in a row: the last one reaches over the rest
+    struct Runs {
+        std::array<int, kMaxRuns> first{}, last{};  // cell columns
+        int count = 0;
+        bool operator==(const Runs& o) const {
+            if (count != o.count) return false;
+            for (int i = 0; i < count; ++i)
+                if (first[i] != o.first[i] || last[i] != o.last[i]) return false;
+            return true;
+        }
+    };
+    const Opacity& o = slot.opacity;
+    const int right = src.x + src.w, bottom = src.y + src.h;
+    const int c0 = src.x / kCell, c1 = (right - 1) / kCell;
+    const int r0 = src.y / kCell, r1 = (bottom - 1) / kCell;
+    auto runsOf = [&](int r) {
+        Runs runs;
+        for (int c = c0; c <= c1; ++c) {
+            if (o.Clear(c, r)) continue;
+            const int first = c;
+            while (c + 1 <= c1 && !o.Clear(c + 1, r))
+                ++c;
+            if (runs.count == kMaxRuns) {
+                runs.last[kMaxRuns - 1] = c;
+            } else {
+                runs.first[runs.count] = first;
+                runs.last[runs.count++] = c;
+            }
+        }
+        return runs;
+    };
+    const float sx = dst.w / static_cast<float>(src.w), sy = dst.h / static_cast<float>(src.h);
+    auto edge = [](int at, int from, int to, float start, float size, float scale) {
+        if (at <= from) return start;
+        if (at >= to) return start + size;
+        return std::round(start + static_cast<float>(at - from) * scale);
+    };
+    auto draw = [&](const Runs& runs, int v0, int v1) {
+        const float y0 = edge(v0, src.y, bottom, dst.y, dst.h, sy);
+        const float y1 = edge(v1, src.y, bottom, dst.y, dst.h, sy);
+        for (int i = 0; i < runs.count && y1 > y0; ++i) {
+            const int u0 = std::max(src.x, runs.first[i] * kCell);
+            const int u1 = std::min(right, (runs.last[i] + 1) * kCell);
+            const float x0 = edge(u0, src.x, right, dst.x, dst.w, sx);
+            const float x1 = edge(u1, src.x, right, dst.x, dst.w, sx);
+            if (x1 <= x0) continue;
+            const SDL_Rect from{u0, v0, u1 - u0, v1 - v0};
+            const SDL_FRect to{x0, y0, x1 - x0, y1 - y0};
+            SDL_RenderCopyF(renderer_, slot.texture, &from, &to);
+        }
+    };
+    Runs band = runsOf(r0);
+    int bandTop = src.y;
+    for (int r = r0 + 1; r <= r1; ++r) {
+        const Runs row = runsOf(r);
+        if (row == band) continue;
+        draw(band, bandTop, r * kCell);
+        band = row;
+        bandTop = r * kCell;
+    }
+    draw(band, bandTop, bottom);
 }
 
 void SdlRenderBackend::DrawTriangles(TextureId texture, BlendMode blend,

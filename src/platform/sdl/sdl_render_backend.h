@@ -8,6 +8,7 @@
 
 #include "platform/render/render_backend.h"
 
+struct SDL_FRect;
 struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -52,14 +53,18 @@ public:
     SDL_Renderer* native() const { return renderer_; }
 
 private:
-    // Which 16 x 16 cells of a texture are fully opaque: the software path
-    // copies opaque parts without blending, several times faster.
+    // Which 16 x 16 cells of a texture are fully opaque, and which fully
+    // clear: the software path copies opaque parts without blending, several
+    // times faster, and skips clear ones of a blown-up copy.
     struct Opacity {
         static constexpr int kCell = 16;
         int columns = 0, rows = 0;
-        std::vector<bool> opaque;
+        std::vector<bool> opaque, clear;
         void Measure(const PixelsView& pixels);
         bool Covers(const SDL_Rect& r) const;
+        bool Clear(int column, int row) const {
+            return clear[static_cast<std::size_t>(row) * columns + column];
+        }
     };
     struct Slot {
         SDL_Texture* texture = nullptr;
@@ -71,6 +76,7 @@ private:
     Slot* Find(TextureId id);
     bool Upload(Slot& slot, const PixelsView& pixels);
     void CopyQuad(TextureId id, const Slot* slot, BlendMode blend, const Vertex* quad);
+    void CopyVisibleCells(const Slot& slot, const SDL_Rect& src, const SDL_FRect& dst);
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;     // owned; offscreen only
