@@ -81,6 +81,8 @@ void GamePlayManager::SpawnTheme() {
     }
     if (id != idTheming) {
         if (Theming) world().Destroy(Theming->gameObject());
+        // Before the new theme decodes, so its pictures take the memory the old ones had.
+        ReleaseOtherThemes(id);
         platform::GameObject& theme =
             world().Instantiate(lstTheme[static_cast<std::size_t>(id)], UITheme->gameObject());
         theme.transform().SetLocalPosition({0, 0, 0});
@@ -88,7 +90,6 @@ void GamePlayManager::SpawnTheme() {
         theme.transform().SetSize(UITheme->size());
         Theming = theme.GetComponent<ThemeManager>();
         idTheming = id;
-        ReleaseOtherThemes(id);
         distanceHand = Theming->distanceHand;
     }
     Theming->LoadData();
