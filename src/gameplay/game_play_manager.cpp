@@ -10,7 +10,9 @@
 #include "gameplay/play_manager.h"
 #include "gameplay/spawn_node.h"
 #include "menu/theme_manager.h"
+#include "platform/core/services.h"
 #include "platform/device/log.h"
+#include "platform/render/texture.h"
 #include "play_ui/effect_on_game.h"
 #include "play_ui/font_number.h"
 #include "play_ui/gold_win_down.h"
@@ -79,6 +81,8 @@ void GamePlayManager::SpawnTheme() {
     }
     if (id != idTheming) {
         if (Theming) world().Destroy(Theming->gameObject());
+        // Before the new theme decodes, so its pictures take the memory the old ones had.
+        ReleaseOtherThemes(id);
         platform::GameObject& theme =
             world().Instantiate(lstTheme[static_cast<std::size_t>(id)], UITheme->gameObject());
         theme.transform().SetLocalPosition({0, 0, 0});
@@ -89,6 +93,14 @@ void GamePlayManager::SpawnTheme() {
         distanceHand = Theming->distanceHand;
     }
     Theming->LoadData();
+}
+
+// Only the theme in use keeps its pictures; the shop's previews stay.
+void GamePlayManager::ReleaseOtherThemes(std::int32_t id) {
+    platform::TextureCache* textures = world().services().textures;
+    if (!textures) return;
+    for (std::int32_t t = 0; t < static_cast<std::int32_t>(lstTheme.size()); ++t)
+        if (t != id) textures->Release("Art/Theme" + std::to_string(t) + "/", "Preview");
 }
 
 void GamePlayManager::START_GAMEPLAY() {

@@ -59,6 +59,7 @@ public:
     platform::Routine LoadPlay();
     void START_GAMEPLAY();
     void SpawnTheme();
+    void ReleaseOtherThemes(std::int32_t id);
     void RestartGame();
     platform::Routine LoadRestart();
     void UpNotes();

@@ -6,6 +6,7 @@
 #include "audio/sfx_manager.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/spawn_node.h"
+#include "menu/theme_manager.h"
 #include "platform/render/graphic_channels.h"
 #include "platform/render/image.h"
 #include "platform/render/label.h"
@@ -23,6 +24,10 @@ void SceneContinues::Start() {
 }
 
 void SceneContinues::Show() {
+    // The offer's key wears the theme in use (the others' pictures are released).
+    if (const ThemeManager* theme = GamePlayManager::Get().Theming)
+        if (auto* face = rectColorButton->gameObject().GetComponent<platform::Image>())
+            face->SetSprite(theme->lstNote[0]);
     rectNothank->gameObject().SetActive(false);
     gameObject().SetActive(true);
     if (AdsManager* ads = AdsManager::TryGet()) ads->Show_Banner();  // none with adverts off

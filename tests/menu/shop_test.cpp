@@ -11,6 +11,8 @@
 #include "menu/shop_manager.h"
 #include "menu/theme_manager.h"
 #include "platform/render/image.h"
+#include "platform/render/sprite.h"
+#include "platform/render/texture.h"
 #include "shell/loader.h"
 
 namespace keyrain {
@@ -151,6 +153,42 @@ TEST_F(ShopTest, TheItemInUseIsTheNextRunsTheme) {
     ASSERT_TRUE(g.LoadSong(0));
     EXPECT_EQ(GamePlayManager::Get().idTheming, 3);
     EXPECT_EQ(GamePlayManager::Get().Theming->gameObject().name(), "Theme3");
+}
+
+// Each theme's folder holds the shop's preview and the run's pictures (four
+// backgrounds, four stages of tiles): only the theme a run uses keeps the latter.
+TEST_F(ShopTest, OnlyTheThemeInUseKeepsItsPicturesDecoded) {
+    platform::TextureCache& textures = g.assets.textures;
+    auto loaded = [&](int theme) {
+        return textures.LoadedCount("Art/Theme" + std::to_string(theme) + "/");
+    };
+    ASSERT_EQ(data.GetItem_Selected(), 0);
+    for (int t = 1; t < 5; ++t)
+        EXPECT_LE(loaded(t), 1u) << "theme " << t << ": its preview at most";
+
+    ASSERT_TRUE(g.LoadSong(0));  // theme 0, in use from the first launch
+    EXPECT_GE(loaded(0), 17u);
+    const platform::Texture* bg0 = GamePlayManager::Get().Theming->lstBG[0]->texture;
+
+    data.SetItem(3);
+    Press(ItemPath(3));
+    Press("Menu/ShopPage/Card/ButtonUse");
+    ASSERT_EQ(data.GetItem_Selected(), 3);
+    ASSERT_TRUE(g.LoadSong(0));
+    ASSERT_EQ(GamePlayManager::Get().idTheming, 3);
+    EXPECT_GE(loaded(3), 17u);
+    for (int t : {0, 1, 2, 4})
+        EXPECT_EQ(loaded(t), textures.Find("Art/Theme" + std::to_string(t) + "/Preview") ? 1u : 0u)
+            << "theme " << t;
+    EXPECT_TRUE(bg0->released());
+
+    // Back to theme 0: its pictures are decoded again into the same textures.
+    data.SetItem_Selected(0);
+    ASSERT_TRUE(g.LoadSong(0));
+    EXPECT_EQ(GamePlayManager::Get().Theming->lstBG[0]->texture, bg0);
+    EXPECT_FALSE(bg0->released());
+    EXPECT_GE(loaded(0), 17u);
+    EXPECT_LE(loaded(3), 1u);
 }
 
 TEST_F(ShopTest, TheComingSoonBadgePopsUpAndLeavesTheChoiceAlone) {

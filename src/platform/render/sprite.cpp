@@ -95,7 +95,11 @@ SpriteCache::Entry& SpriteCache::Fill(std::string_view name, Texture* texture,
 }
 
 SpriteCache::Entry& SpriteCache::Load(std::string_view path) {
-    if (auto it = entries_.find(path); it != entries_.end()) return *it->second;
+    if (auto it = entries_.find(path); it != entries_.end()) {
+        // A released picture is decoded again into the same texture.
+        if (const Texture* t = it->second->sprite.texture; t && t->released()) textures_.Load(path);
+        return *it->second;
+    }
     Texture* texture = textures_.Load(path);
     if (!texture)  // absent: reported once by the texture cache, drawn as nothing
         return *entries_.emplace(std::string(path), std::make_unique<Entry>()).first->second;

@@ -27,6 +27,16 @@ void Texture::Replace(PixelImage pixels) {
     pixels_.reset();
     if (pixels.valid()) pixels_ = std::move(pixels);
     dirty_ = true;
+    released_ = false;
+}
+
+void Texture::Release() {
+    if (device_ && id_) device_->DestroyTexture(id_);
+    id_ = 0;
+    pixels_.reset();
+    opaque_ = false;
+    dirty_ = true;
+    released_ = true;
 }
 
 TextureId Texture::Bind(RenderBackend& device) {
@@ -94,9 +104,24 @@ Texture* TextureCache::Decode(std::string_view name, std::span<const std::uint8_
     return Store(name, std::move(decoded).value());
 }
 
+void TextureCache::Release(std::string_view prefix, std::string_view keep) {
+    for (auto& [name, texture] : textures_) {
+        if (!texture || !name.starts_with(prefix)) continue;
+        const std::string_view last = std::string_view(name).substr(name.rfind('/') + 1);
+        if (keep.empty() || last != keep) texture->Release();
+    }
+}
+
+std::size_t TextureCache::LoadedCount(std::string_view prefix) const {
+    std::size_t n = 0;
+    for (const auto& [name, texture] : textures_)
+        if (texture && !texture->released() && name.starts_with(prefix)) ++n;
+    return n;
+}
+
 Texture* TextureCache::Load(std::string_view path) {
     auto it = textures_.find(path);
-    if (it != textures_.end()) return it->second.get();
+    if (it != textures_.end() && !(it->second && it->second->released())) return it->second.get();
     Texture* t = nullptr;
     if (!resources_) {
         Log::Error("picture \"" + std::string(path) + "\": no resource folder");

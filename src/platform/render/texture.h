@@ -44,6 +44,10 @@ public:
     void MarkDirty() { dirty_ = true; }
     // New content; pointers to this texture stay valid.
     void Replace(PixelImage pixels);
+    // Frees the pixels and the device's copy; the texture then draws nothing
+    // until its cache loads it again (pointers to it stay valid).
+    void Release();
+    bool released() const { return released_; }
 
 private:
     std::string name_;
@@ -52,6 +56,7 @@ private:
     bool keepPixels_;
     bool dirty_ = true;
     bool opaque_ = false;
+    bool released_ = false;
     RenderBackend* device_ = nullptr;
     TextureId id_ = 0;
 };
@@ -75,9 +80,15 @@ public:
     void SetResources(const Resources* resources) { resources_ = resources; }
     void SetCodec(ImageCodec* codec) { codec_ = codec; }
 
-    // The picture at a resource path ("Art/UI/Panel"), decoded on first use;
-    // null when it is absent or not a picture (reported once).
+    // The picture at a resource path ("Art/UI/Panel"), decoded on first use
+    // (and again after Release); null when it is absent or not a picture
+    // (reported once).
     Texture* Load(std::string_view path);
+    // Releases the pictures whose path starts with `prefix`, except those
+    // whose last part is `keep`: what a screen no longer shows.
+    void Release(std::string_view prefix, std::string_view keep = {});
+    // Pictures under `prefix` that hold pixels or a device copy.
+    std::size_t LoadedCount(std::string_view prefix) const;
     // A picture made in code, under a name of its own (copied). A second
     // picture under the same name replaces the first in place. Null (reported)
     // for an empty picture.

@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_scaled_cache.h"
 
+#include <algorithm>
+
 namespace keyrain::platform {
 
 SdlScaledCache::~SdlScaledCache() {
@@ -46,7 +48,10 @@ SDL_Texture* SdlScaledCache::Find(TextureId id, SDL_Texture* source, const SDL_R
 SDL_Texture* SdlScaledCache::Make(const Key& key, SDL_Texture* source, const SDL_Rect& from,
                                   SDL_Texture* target) {
     const long size = static_cast<long>(key.w) * key.h;
-    if (size > kMaxPixels) return nullptr;
+    long maxPixels = kMaxPixels;
+    if (int w = 0, h = 0; SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0)
+        maxPixels = std::min(maxPixels, kMaxScreens * w * h);
+    if (size > maxPixels) return nullptr;
     // Make room from the least recently used, never from what this frame drew.
     for (;;) {
         Entry* victim = nullptr;
@@ -58,7 +63,7 @@ SDL_Texture* SdlScaledCache::Make(const Key& key, SDL_Texture* source, const SDL
             }
             if (e.used < frame_ && (!victim || e.used < victim->used)) victim = &e;
         }
-        if (!full && pixels_ + size <= kMaxPixels) break;
+        if (!full && pixels_ + size <= maxPixels) break;
         if (!victim) return nullptr;
         Drop(*victim);
     }

@@ -19,7 +19,10 @@ class SdlScaledCache {
 public:
     static constexpr int kEntries = 48;
     static constexpr long kMaxPixels = 4L << 20;  // 16 MB of copies at most
-    static constexpr int kMinPixels = 1024;       // smaller stretches are cheap already
+    // ... and no more than this many screens' worth: a cross-fade draws two
+    // full-screen pictures, the rest are panels and tile parts.
+    static constexpr long kMaxScreens = 3;
+    static constexpr int kMinPixels = 1024;  // smaller stretches are cheap already
 
     explicit SdlScaledCache(SDL_Renderer* renderer) : renderer_(renderer) {}
     ~SdlScaledCache();
