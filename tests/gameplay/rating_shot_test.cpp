@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "menu/theme_manager.h"
-#include "platform/app/backend.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
 #include "play_ui/effect_on_game.h"
 #include "shell/loader.h"
 #include "support/game_fixture.h"
+#include "support/offscreen_canvas.h"
 
 namespace keyrain {
 namespace {
@@ -30,13 +30,10 @@ int LitIn(const platform::PixelImage& image, platform::Vec2 centre, platform::Ve
 }
 
 TEST(RatingShot, EachWordIsReadableOverItsLane) {
-    std::string error;
-    auto device = platform::backend::CreateOffscreenDevice(720, 1280, error);
-    ASSERT_NE(device, nullptr) << error;
+    testing::OffscreenCanvas canvas;
+    ASSERT_NE(canvas.device, nullptr);
     testing::GameFixture g({});
-    auto& renderer = g.world().system<platform::Renderer>();
-    renderer.SetDevice(device.get());
-    renderer.scaler().referenceResolution = {720, 1280};
+    canvas.DrawGame(g);
 
     ASSERT_TRUE(g.LoadSong(0));
     GamePlayManager::Get().Theming->ButtonStart_Click();
@@ -56,7 +53,7 @@ TEST(RatingShot, EachWordIsReadableOverItsLane) {
         g.tw.Run(0.15);
         g.world().Render();
         platform::PixelImage image;
-        ASSERT_TRUE(device->ReadPixels(image));
+        ASSERT_TRUE(canvas.device->ReadPixels(image));
         if (const char* dir = std::getenv("KEYRAIN_SHOT_DIR")) {
             ASSERT_TRUE(platform::SavePng(
                 image, std::filesystem::path(dir) / ("rating_" + c.name + ".png"), *g.codec));

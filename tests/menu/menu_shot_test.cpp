@@ -8,10 +8,10 @@
 
 #include "data/data_manager.h"
 #include "menu/list_level_v2.h"
-#include "platform/app/backend.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
 #include "support/game_fixture.h"
+#include "support/offscreen_canvas.h"
 
 namespace keyrain {
 namespace {
@@ -22,14 +22,10 @@ platform::Rgba8 PixelAt(const platform::PixelImage& image, platform::Vec2 canvas
 }
 
 TEST(MenuShot, RowsShowPlayForFreeSongsAndCoinsForLockedOnes) {
-    // The device first, so it goes last: textures go back to the device that made them.
-    std::string error;
-    auto device = platform::backend::CreateOffscreenDevice(720, 1280, error);
-    ASSERT_NE(device, nullptr) << error;
+    testing::OffscreenCanvas canvas;
+    ASSERT_NE(canvas.device, nullptr);
     testing::GameFixture g({});
-    auto& renderer = g.world().system<platform::Renderer>();
-    renderer.SetDevice(device.get());
-    renderer.scaler().referenceResolution = {720, 1280};
+    canvas.DrawGame(g);
 
     DataManager& data = DataManager::Get();
     data.SetGold(320);
@@ -42,7 +38,7 @@ TEST(MenuShot, RowsShowPlayForFreeSongsAndCoinsForLockedOnes) {
     g.tw.Frame();
     g.world().Render();
     platform::PixelImage image;
-    ASSERT_TRUE(device->ReadPixels(image));
+    ASSERT_TRUE(canvas.device->ReadPixels(image));
     if (const char* dir = std::getenv("KEYRAIN_SHOT_DIR")) {
         ASSERT_TRUE(platform::SavePng(image, std::filesystem::path(dir) / "menu.png", *g.codec));
     }
@@ -59,7 +55,7 @@ TEST(MenuShot, RowsShowPlayForFreeSongsAndCoinsForLockedOnes) {
     data.ListLevelMenu->view()->SetScrollOffset(230);
     g.tw.Frame();
     g.world().Render();
-    ASSERT_TRUE(device->ReadPixels(image));
+    ASSERT_TRUE(canvas.device->ReadPixels(image));
     if (const char* dir = std::getenv("KEYRAIN_SHOT_DIR")) {
         ASSERT_TRUE(
             platform::SavePng(image, std::filesystem::path(dir) / "menu_scrolled.png", *g.codec));

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/app/backend.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
 #include "play_ui/gold_reward.h"
 #include "play_ui/scene_end_game.h"
 #include "support/game_fixture.h"
+#include "support/offscreen_canvas.h"
 
 namespace keyrain {
 namespace {
@@ -25,26 +25,20 @@ int Brightness(const platform::PixelImage& image, platform::Vec2 canvas) {
 
 struct ShotFixture {
     ShotFixture() {
-        std::string error;
-        device = platform::backend::CreateOffscreenDevice(720, 1280, error);
-        EXPECT_NE(device, nullptr) << error;
-        auto& renderer = g.world().system<platform::Renderer>();
-        renderer.SetDevice(device.get());
-        renderer.scaler().referenceResolution = {720, 1280};
+        canvas.DrawGame(g);
         g.scene.gameplay->SetActive(true);
     }
     platform::PixelImage Draw(const std::string& name) {
         g.world().Render();
         platform::PixelImage image;
-        EXPECT_TRUE(device->ReadPixels(image));
+        EXPECT_TRUE(canvas.device->ReadPixels(image));
         if (const char* dir = std::getenv("KEYRAIN_SHOT_DIR")) {
             EXPECT_TRUE(platform::SavePng(image, std::filesystem::path(dir) / name, *g.codec));
         }
         return image;
     }
 
-    // The device first, so it goes last: textures go back to the device that made them.
-    std::unique_ptr<platform::RenderBackend> device;
+    testing::OffscreenCanvas canvas;  // first, so it goes last
     testing::GameFixture g{{}};
     SceneEndGame& results = *g.scene.results;
 };
