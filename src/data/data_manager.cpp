@@ -40,6 +40,14 @@ std::int32_t DataManager::Get(const std::string& key) const {
 std::int32_t DataManager::Get(const std::string& key, std::int32_t id) const {
     return store_.GetInt(key + std::to_string(id));
 }
+double DataManager::TapShift() const {
+    const std::int64_t tap = Get(KEY_TAP_OFFSET);
+    if (tap == 0) return 0;
+    // Wide, so values from a damaged store cannot overflow before the clamp.
+    const std::int64_t ms = tap - std::int64_t{Get(KEY_AV_OFFSET)};
+    return static_cast<double>(std::clamp<std::int64_t>(ms, -kMaxOffsetMs, kMaxOffsetMs)) / 1000;
+}
+
 void DataManager::Set(const std::string& key, std::int32_t value) {
     Write(std::array{platform::SettingsWrite{key, value}});
 }

@@ -60,6 +60,11 @@ public:
     const std::string KEY_RATE_COUNT = "KEY_RATE_COUNT";
     // 1 once the player has started a first run (the how-to-play line is shown until then).
     const std::string KEY_HOWTO_SEEN = "KEY_HOWTO_SEEN";
+    // The timing page's two offsets, in ms: how long after the clicks heard the player's taps
+    // come (0: not measured), and how long after the picture the sound comes.
+    const std::string KEY_TAP_OFFSET = "KEY_TAP_OFFSET";
+    const std::string KEY_AV_OFFSET = "KEY_AV_OFFSET";
+    static constexpr std::int32_t kMaxOffsetMs = 250;  // either offset, and the shift, at most
 
     const std::int32_t Version;
     const std::int32_t VersionRate;
@@ -100,6 +105,10 @@ public:
     std::int32_t Get_Rate_Show() const;
     void Set_HowTo_Seen();
     bool Get_HowTo_Seen() const;
+    // Seconds a tap in a run is taken to have come earlier than its event. The tap test
+    // measures against sound and a run is judged by sight, so the sound's lag behind the
+    // picture comes off; without a tap test there is nothing to shift (0).
+    double TapShift() const;
     std::int32_t GetGold() const;
     std::int32_t GetStar() const;
     // Add `plus` to the stored value, saturated to the 32-bit range.

@@ -37,6 +37,7 @@ void GamePlayManager::LOAD_GAMEPLAY(std::int32_t id) {
         isLoadSingleDone = true;
         MeasureField();
     }
+    if (const DataManager* data = DataManager::TryGet()) PlayManager::tapShift = data->TapShift();
     iCountConvert = 0;
     idLevel = id;
     iNotes = iCombo = iScore = iStar = 0;

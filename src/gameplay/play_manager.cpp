@@ -17,7 +17,10 @@ namespace keyrain {
 
 namespace {
 // Back to the launch value with every new world: touches count only once a run starts.
-const platform::StaticReset kResetTouch{[] { PlayManager::isActiveTouch = false; }};
+const platform::StaticReset kResetTouch{[] {
+    PlayManager::isActiveTouch = false;
+    PlayManager::tapShift = 0;
+}};
 
 // The lanes' centres in canvas units, and the finger ids the lane keys hold
 // tiles with (far from the small ids the system gives real fingers).
@@ -52,7 +55,8 @@ void PlayManager::KeyLane(int lane, bool down, double time) {
 float PlayManager::LeadAt(double eventTime) const {
     const SpawnNode* spawner = SpawnNode::TryGet();
     if (!spawner || !spawner->isRunNotes) return 0;
-    return spawner->Speed * world().system<platform::Input>().SincePreviousFrame(eventTime);
+    const double since = world().system<platform::Input>().SincePreviousFrame(eventTime);
+    return spawner->Speed * static_cast<float>(since - tapShift);
 }
 
 void PlayManager::ReleaseAll() {

@@ -33,6 +33,9 @@ public:
     std::vector<infoTouchOther> lstTouchOther;
     InfoNode* NodeTouch = nullptr;
     static inline bool isActiveTouch = false;
+    // Seconds every tap is taken to have come earlier than its event, from the
+    // timing page (the player's own lag); set as each song loads.
+    static inline double tapShift = 0;
 
     static constexpr int kLanes = 4;
     // Lane keys (0..3, left to right) going down and up, taken at the next

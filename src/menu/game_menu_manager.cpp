@@ -7,6 +7,7 @@
 #include "audio/sfx_manager.h"
 #include "data/data_manager.h"
 #include "menu/list_level_v2.h"
+#include "menu/timing_manager.h"
 #include "platform/core/tween.h"
 #include "platform/render/label.h"
 #include "shell/loader.h"
@@ -86,6 +87,8 @@ void GameMenuManager::ButtonMenuBottom(std::int32_t idMenu) {
     if (idMenu == idMenuBoted) return;
     if (idMenu < 0 || static_cast<std::size_t>(idMenu) >= lstSceneBot.size()) return;
     SfxManager::Get().SFX_Click_Status();
+    // The timing page stops its sounds and gives the settings page back.
+    if (TimingManager* timing = TimingManager::TryGet()) timing->Close();
     SetActive(At(lstFrameOn_Bot, idMenu), true);
     SetActive(At(lstFrameOn_Bot, idMenuBoted), false);
     SetText(At(lstTextOn_Bot, idMenu), "<sprite=1>");

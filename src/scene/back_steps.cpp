@@ -3,6 +3,7 @@
 #include "menu/game_menu_manager.h"
 #include "menu/popup_ads_gold.h"
 #include "menu/show_popup.h"
+#include "menu/timing_manager.h"
 #include "play_ui/scene_continues.h"
 #include "play_ui/scene_end_game.h"
 #include "play_ui/scene_pause.h"
@@ -76,6 +77,12 @@ void AddBackSteps(GameScene& s) {
 
     GameMenuManager* menu = s.menuManager;
     platform::GameObject* menuRoot = s.menu;
+    TimingManager* timing = s.timing;
+    router.Add("timing", [timing] {
+        if (!timing || !timing->isOpen()) return false;
+        timing->Close();
+        return true;
+    });
     router.Add("page", [menu, menuRoot] {
         if (!menuRoot->activeInHierarchy() || menu->idMenuBoted == 0) return false;
         menu->ButtonMenuBottom(0);

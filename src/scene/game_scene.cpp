@@ -112,6 +112,7 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     const MenuScreen menu = BuildMenuScene(kit, root);
     scene.menu = menu.root;
     scene.menuManager = menu.menu;
+    scene.timing = menu.timing;
 
     const PlayField play = BuildPlayField(kit, root, settings.speed);
     scene.gameplay = play.field;

@@ -31,6 +31,7 @@ class ShowPopup;
 class PopupAdsGold;
 class BackRouter;
 class AdsSystem;
+class TimingManager;
 }  // namespace keyrain
 
 namespace keyrain::scene {
@@ -52,6 +53,7 @@ struct GameScene {
     platform::GameObject* root = nullptr;
     platform::GameObject* menu = nullptr;  // the menu screen's root
     GameMenuManager* menuManager = nullptr;
+    TimingManager* timing = nullptr;           // the timing page, reached from the settings
     platform::GameObject* gameplay = nullptr;  // the play screen's root
     DataManager* data = nullptr;
     SfxManager* sfx = nullptr;

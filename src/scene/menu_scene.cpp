@@ -8,6 +8,7 @@
 #include "menu/game_menu_manager.h"
 #include "menu/info_level.h"
 #include "menu/list_level_v2.h"
+#include "menu/timing_manager.h"
 #include "platform/input/list_view.h"
 #include "platform/render/sprite.h"
 #include "scene/scene_kit.h"
@@ -285,6 +286,7 @@ MenuScreen BuildMenuScene(Kit& kit, GameObject& root) {
     screen.shopPage = pages[1];
     screen.settingsPage = pages[2];
     screen.settings = &BuildSettingsPage(kit, *screen.settingsPage);
+    screen.timing = &TimingManager::Get();
     screen.shop = &BuildShopPage(kit, *screen.shopPage);
 
     // The list first: the tab band is drawn over rows scrolled past its top.

@@ -10,6 +10,7 @@ class SettingManager;
 class ListLevelV2;
 class DataTop;
 class ShopManager;
+class TimingManager;
 }  // namespace keyrain
 
 namespace keyrain::scene {
@@ -26,6 +27,7 @@ struct MenuScreen {
     ShopManager* shop = nullptr;  // the shop page's manager
     platform::GameObject* settingsPage = nullptr;
     SettingManager* settings = nullptr;  // the settings page's manager
+    TimingManager* timing = nullptr;     // the timing page, inside the settings page
 };
 
 // Built hidden under the canvas `root`, beneath the play field's curtain.

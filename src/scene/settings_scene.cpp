@@ -3,7 +3,9 @@
 #include <string_view>
 
 #include "menu/setting_manager.h"
+#include "menu/timing_manager.h"
 #include "scene/scene_kit.h"
+#include "scene/timing_scene.h"
 
 namespace keyrain::scene {
 
@@ -13,13 +15,13 @@ using platform::Vec2;
 namespace {
 
 // Where the page's parts sit (canvas units, from the card's centre): a title,
-// three switch rows, then the two links as pill buttons.
+// three switch rows, then the three links as pill buttons.
 struct SettingsLayout {
-    Vec2 cardSize{640, 840}, cardPos{0, 0};
-    Vec2 titleSize{560, 80}, titlePos{0, 350};
+    Vec2 cardSize{640, 960}, cardPos{0, 10};
+    Vec2 titleSize{560, 80}, titlePos{0, 405};
     float titleFont = 52;
     Vec2 rowSize{580, 128};
-    float musicY = 205, soundY = 65, vibraY = -75;
+    float musicY = 265, soundY = 125, vibraY = -15;
     Vec2 iconSize{64, 64}, iconPos{-230, 0};
     Vec2 nameSize{330, 50}, namePos{-180, 18};
     float nameFont = 36;
@@ -27,7 +29,7 @@ struct SettingsLayout {
     float hintFont = 24;
     Vec2 switchSize{104, 60}, switchPos{220, 0};
     Vec2 linkSize{480, 100};
-    float rateY = -215, privacyY = -335;
+    float timingY = -155, rateY = -275, privacyY = -395;
     Vec2 linkIconSize{52, 52};
     float linkIconX = -190;
     float linkFont = 36;
@@ -96,6 +98,11 @@ SettingManager& BuildSettingsPage(Kit& kit, GameObject& page) {
     rate.Find("Label")->GetComponent<platform::Label>()->SetColor(kOnGold);
     Link(kit, card, "Privacy", kLayout.privacyY, "Art/UI/Button", "Art/UI/IconPrivacy",
          "Privacy policy", [&settings] { settings.Button_Privacy(); });
+
+    TimingManager& timing = BuildTimingPage(kit, page);
+    timing.settingsCard = &card;
+    Link(kit, card, "Timing", kLayout.timingY, "Art/UI/Button", "Art/UI/IconMusic", "Timing",
+         [&timing] { timing.Open(); });
     return settings;
 }
 

@@ -18,6 +18,7 @@
 #include "gameplay/play_manager.h"
 #include "keyrain/config.h"
 #include "menu/game_menu_manager.h"
+#include "menu/timing_manager.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/app/app.h"
 #include "platform/app/backend.h"
@@ -283,6 +284,8 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
         if (AdsManager::Get().isAdvertOnScreen() && key.key != platform::KeyEvent::Key::Escape &&
             key.key != platform::KeyEvent::Key::Back)
             return true;
+        // The timing page takes every key but back: each is a tap, the arrows step its offset.
+        if (s->timing && s->timing->OnKey(key)) return true;
         if (const int lane = LaneOfKey(key.key); lane >= 0) {
             if (!key.repeat && s->touch) s->touch->KeyLane(lane, key.down, key.time);
             return true;

@@ -6,6 +6,7 @@
 #include "menu/game_menu_manager.h"
 #include "menu/popup_ads_gold.h"
 #include "menu/show_popup.h"
+#include "menu/timing_manager.h"
 #include "platform/core/world.h"
 #include "play_ui/scene_continues.h"
 #include "play_ui/scene_end_game.h"
@@ -36,6 +37,7 @@ std::string_view ShownScreen(const scene::GameScene& s) {
     if (Shown(s.continues)) return "continue";
     if (Shown(s.results)) return "results";
     if (s.gameplay && s.gameplay->activeInHierarchy()) return "play";
+    if (s.timing && s.timing->isOpen()) return "timing";
     if (s.menu && s.menu->activeInHierarchy() && s.menuManager) {
         static constexpr std::array<std::string_view, 3> kPages{"menu", "shop", "settings"};
         const auto page = static_cast<std::size_t>(s.menuManager->idMenuBoted);

@@ -17,7 +17,7 @@ struct GameScene;
 
 // The screen on top: "boot", "startup", "message", "loading" (under the
 // curtain), "rate" and "free-coins" (popups), "continue", "results", "play",
-// "menu" (the songs page), "shop", "settings", or "none".
+// "menu" (the songs page), "shop", "settings", "timing", or "none".
 std::string_view ShownScreen(const scene::GameScene& scene);
 
 // Every stored value that is not 0, as "KEY=value" words in a fixed order:

@@ -24,11 +24,11 @@ using testing::Wav;
 
 constexpr int kLowestNote = 21;
 constexpr int kHighestNote = 107;
-constexpr std::array<const char*, 23> kEffects = {
+constexpr std::array<const char*, 24> kEffects = {
     "Click",    "ClickMenu",      "ClickPage", "ClickPlay", "ClickItem", "Unlock",
     "GoldUp",   "GoldNot",        "GoldShow",  "WinClap",   "CoinNote",  "Fail",
     "Receive",  "StarEnd",        "ScoreUp",   "StarLine",  "EndGame",   "CountStart",
-    "CountEnd", "clipCountScore", "StarEG0",   "StarEG1",   "StarEG2"};
+    "CountEnd", "clipCountScore", "StarEG0",   "StarEG1",   "StarEG2",   "Metronome"};
 
 // -60 dBFS: an edge this quiet cannot click.
 constexpr int kSilence = 33;
@@ -147,6 +147,20 @@ TEST(SoundAssets, NoteBankFitsTheMixerBudget) {
 TEST(SoundAssets, CountScoreTickIsShorterThanItsRepeat) {
     // It repeats every 0.08 s during a count-up; under 60 ms each tick stands on its own.
     EXPECT_LT(Load("Sfx/clipCountScore.wav").Seconds(), 0.06);
+}
+
+TEST(SoundAssets, TheTimingClickIsMonoAndPeaksAtOnce) {
+    // Mono sounds are the ones the mixer places on their sample; the player taps to the
+    // onset, so the peak must come within the first 5 ms and the click be over in 60.
+    const Wav click = Load("Sfx/Metronome.wav");
+    ASSERT_EQ(click.channels, 1);
+    const auto peakAt = std::max_element(click.samples.begin(), click.samples.end(),
+                                         [](std::int16_t a, std::int16_t b) {
+                                             return std::abs(int{a}) < std::abs(int{b});
+                                         }) -
+                        click.samples.begin();
+    EXPECT_LT(peakAt, 240);
+    EXPECT_LE(click.Seconds(), 0.06);
 }
 
 TEST(SoundAssets, MenuMusicLoopsWithoutAJump) {

@@ -79,6 +79,25 @@ TEST_F(DataTest, SameVersionKeepsProgressAndANewRateVersionResetsOnlyTheRateCoun
     EXPECT_EQ(store.GetInt("KEY_RATE"), 2);
 }
 
+// The run's shift is the tap test's offset less the sound's lag behind the picture, and
+// nothing without a tap test; values from a damaged store are clamped, never overflowed.
+TEST_F(DataTest, TheTapShiftComesFromBothTimingOffsets) {
+    DataManager& d = Create();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        std::int32_t tap, av;
+        double shift;
+    };
+    for (const Case c :
+         {Case{0, 40, 0}, Case{60, 0, 0.06}, Case{60, 40, 0.02}, Case{-30, 20, -0.05},
+          Case{200, -200, 0.25}, Case{kMax, -kMax, 0.25}, Case{-kMax, kMax, -0.25}}) {
+        SCOPED_TRACE(std::to_string(c.tap) + " " + std::to_string(c.av));
+        ASSERT_TRUE(store.SetInt(d.KEY_TAP_OFFSET, c.tap));
+        ASSERT_TRUE(store.SetInt(d.KEY_AV_OFFSET, c.av));
+        EXPECT_NEAR(d.TapShift(), c.shift, 1e-9);
+    }
+}
+
 TEST_F(DataTest, FlagsCountOnlyWhenExactlyOne) {
     DataManager& d = Create();
     ASSERT_TRUE(store.SetInt("KEY_LEVEL_FAV4", 2));

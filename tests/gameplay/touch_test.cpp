@@ -135,6 +135,37 @@ TEST_F(TouchTest, ATapIsRatedWhereTheTileWasWhenTheFingerCameDown) {
     }
 }
 
+// The timing page's shift takes every tap as that much earlier: a player whose taps come
+// 0.1 s late has the tile judged where it stood 0.1 s before the press.
+TEST_F(TouchTest, TheStoredTapShiftJudgesATapThatMuchEarlier) {
+    struct Case {
+        int tile;
+        double shift;
+        int points;
+    };
+    for (const Case c : {Case{0, 0.1, 5}, Case{1, 0, 2}}) {
+        SCOPED_TRACE(c.shift);
+        PlayManager::tapShift = c.shift;
+        InfoNode& a = Seated(c.tile);
+        GamePlayManager::Get().iScore = 0;
+        GamePlayManager::Get().iCombo = 0;
+        SpawnNode& spawner = SpawnNode::Get();
+        spawner.isRunNotes = true;
+        // The tile has fallen 200 past the Perfect point; 0.1 s of scrolling is 150 of it.
+        const float perfect = static_cast<float>(EffectOnGame::Get().PosPerfect);
+        spawner.transform().Translate({0, perfect - 200 - a.transform().position().y, 0});
+        const float lead = -spawner.Speed * static_cast<float>(c.shift);
+        const platform::Vec3 p = a.transform().position();
+        g.input().InjectTouchDown(7, g.input().camera().WorldToScreen({p.x, p.y - lead + 20}));
+        g.tw.Frame();
+        EXPECT_TRUE(a.isTouchDown);
+        EXPECT_EQ(GamePlayManager::Get().iScore, c.points);
+        g.input().InjectTouchUp(7, {});
+        g.tw.Frame();
+    }
+    PlayManager::tapShift = 0;
+}
+
 struct MouseTest : TouchTest {
     MouseTest() : TouchTest(platform::DeviceKind::Other) {}
 };

@@ -226,5 +226,19 @@ TEST(RecordingBackendHistory, ALimitedLogReusesEndedSlotsOnly) {
     EXPECT_EQ(all.playbacks().size(), 100u) << "without a limit every playback is kept";
 }
 
+// Without a device the clock is the world's, and a voice scheduled ahead has its time at once.
+TEST(RecordingBackendClock, VoicesSoundAtTheirStartOnTheWorldsClock) {
+    RecordingBackend rec;
+    const SourceId source = rec.AddSource("sfx");
+    rec.Advance(3.25, 10);
+    EXPECT_EQ(rec.clockNow(), 3.25);
+    const AudioClipPtr tick = rec.MakeClip("Sfx/Tick", 0.05f);
+    const VoiceId first = rec.Play(source, tick, 1, false);
+    const VoiceId later = rec.PlayAfter(source, tick, 1, first, 1.2);
+    EXPECT_EQ(rec.SoundsAt(first), 3.25);
+    EXPECT_DOUBLE_EQ(rec.SoundsAt(later), 4.45);
+    EXPECT_EQ(rec.SoundsAt({}), -1);
+}
+
 }  // namespace
 }  // namespace keyrain::platform

@@ -1,5 +1,6 @@
 #include "platform/sdl/audio_mixer.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio/audio_recording.h"
+#include "platform/core/clock.h"
 #include "support/audio_files.h"
 #include "support/wav_bytes.h"
 
@@ -94,6 +96,35 @@ TEST(MixerBackend, LongStereoSoundsStreamAndMonoOnesPlayOnTheVoiceMixer) {
     mixer->Stop(playing);
     EXPECT_FALSE(mixer->IsPlaying(playing));
     EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+// The timing page schedules its clicks ahead and compares them with input events: a mono
+// voice's time is on the steady clock, later ones to the sample from it.
+TEST(MixerBackend, ScheduledMonoVoicesSoundAtTimesOnTheSteadyClock) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    TempDir dir;
+    testing::WriteBytes(dir.path() / "note.wav",
+                        testing::WavBytes(1, std::vector<std::int16_t>(480, 3000)));
+    WriteWav(dir.path() / "stereo.wav", 0.5);
+    auto opened = MixerBackend::Open();
+    ASSERT_TRUE(opened) << opened.error();
+    std::unique_ptr<MixerBackend> mixer = std::move(opened).value();
+    AudioClipPtr note = mixer->LoadFile(dir.path() / "note.wav", "note");
+    AudioClipPtr stereo = mixer->LoadFile(dir.path() / "stereo.wav", "stereo");
+    ASSERT_TRUE(note && stereo);
+    const SourceId source = mixer->AddSource("Clicks");
+    SDL_Delay(30);  // a few callbacks, so the stream's clock is placed
+    const double before = SteadySeconds();
+    const VoiceId first = mixer->Play(source, note, 1, false);
+    const VoiceId tenth = mixer->PlayAfter(source, note, 1, first, 9 * 0.6);
+    const double at = mixer->SoundsAt(first);
+    EXPECT_GE(at, before - 0.02) << "not before it was asked for (a callback's late)";
+    EXPECT_LT(at, before + 0.1) << "within a few buffers";
+    EXPECT_NEAR(mixer->SoundsAt(tenth) - at, 5.4, 0.5 / VoiceMixer::kRate);
+    EXPECT_EQ(mixer->SoundsAt(mixer->Play(source, stereo, 1, false)), -1)
+        << "SDL_mixer's channels keep no sample clock";
+    EXPECT_EQ(mixer->SoundsAt({}), -1);
+    EXPECT_NEAR(mixer->clockNow(), SteadySeconds(), 0.05);
 }
 
 TEST(AudioBackendChoice, TheMixerWhenADeviceOpensOtherwiseARecordingWithALogLine) {

@@ -5,6 +5,7 @@
 
 #include "platform/audio/audio_detail.h"
 #include "platform/audio/audio_recording.h"
+#include "platform/core/clock.h"
 #include "platform/device/log.h"
 #include "platform/device/resources.h"
 
@@ -22,6 +23,10 @@ AudioClipPtr LoadFailed(std::string_view name, std::string_view reason) {
 }  // namespace audio_detail
 
 using audio_detail::UnitVolume;
+
+double AudioBackend::clockNow() const {
+    return SteadySeconds();
+}
 
 // --- AudioSource -------------------------------------------------------------
 

@@ -107,6 +107,14 @@ public:
 
     // Called once a frame with the world's clock.
     virtual void Advance(double /*time*/, std::uint64_t /*frame*/) {}
+
+    // The clock voices are placed on, in seconds: on a device the steady
+    // clock (SteadySeconds, as input events are stamped), in a backend with
+    // no device the world's clock it is given.
+    virtual double clockNow() const;
+    // When the voice's first sample is heard, on clockNow's clock (a voice
+    // scheduled ahead has its time already); -1 for a voice it does not know.
+    virtual double SoundsAt(VoiceId /*voice*/) const { return -1; }
 };
 
 // A sound emitter on an object.

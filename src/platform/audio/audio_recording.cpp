@@ -137,6 +137,11 @@ bool RecordingBackend::IsPlaying(VoiceId voice) const {
     return p && now_ < p->endTime;
 }
 
+double RecordingBackend::SoundsAt(VoiceId voice) const {
+    const Playback* p = Find(voice);
+    return p ? p->startTime : -1;
+}
+
 void RecordingBackend::Advance(double time, std::uint64_t frame) {
     now_ = time;
     frame_ = frame;

@@ -64,6 +64,9 @@ public:
     void StopSource(SourceId source) override;
     bool IsPlaying(VoiceId voice) const override;
     void Advance(double time, std::uint64_t frame) override;
+    // The world's clock at the last Advance; a voice sounds at its start time.
+    double clockNow() const override { return now_; }
+    double SoundsAt(VoiceId voice) const override;
 
     // --- Queries -------------------------------------------------------------
     double now() const { return now_; }

@@ -161,6 +161,12 @@ void MixerBackend::MixVoices(void* self, std::uint8_t* stream, int len) {
     const std::lock_guard lock(backend.voicesLock_);
     auto* out = reinterpret_cast<std::int16_t*>(stream);
     const int frames = len / static_cast<int>(2 * sizeof(std::int16_t));
+    const double zero =
+        askedAt - static_cast<double>(backend.voices_->nextSample()) / VoiceMixer::kRate;
+    constexpr double kCreep = 1e-6;  // seconds a callback; far above any device's drift
+    backend.sampleZeroAt_ =
+        backend.clockKnown_ ? std::min(zero, backend.sampleZeroAt_ + kCreep) : zero;
+    backend.clockKnown_ = true;
     for (int done = 0; done < frames; done += VoiceMixer::kMaxFrames)
         backend.voices_->Mix(out + static_cast<std::ptrdiff_t>(2) * done,
                              std::min(VoiceMixer::kMaxFrames, frames - done));
@@ -420,6 +426,16 @@ void MixerBackend::Advance(double /*time*/, std::uint64_t /*frame*/) {
     if (music_.clip && Mix_PlayingMusic() == 0) music_ = {};
     const std::lock_guard lock(voicesLock_);
     voices_->ReleaseEnded();
+}
+
+double MixerBackend::SoundsAt(VoiceId voice) const {
+    if ((voice.slot & kOwnVoice) == 0) return -1;  // SDL_mixer's channels keep no sample clock
+    const std::lock_guard lock(voicesLock_);
+    const std::int64_t start = voices_->StartOf({voice.slot & ~kOwnVoice, voice.serial});
+    if (start < 0) return -1;
+    // Before the first callback the stream has not begun: it starts about now.
+    const double zero = clockKnown_ ? sampleZeroAt_ : SteadyNow();
+    return zero + static_cast<double>(start + kBufferFrames) / VoiceMixer::kRate;
 }
 
 void MixerBackend::SetOutputObserver(OutputObserver observer, void* user) {

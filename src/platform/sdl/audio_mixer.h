@@ -54,6 +54,10 @@ public:
     void StopSource(SourceId source) override;
     bool IsPlaying(VoiceId voice) const override;
     void Advance(double time, std::uint64_t frame) override;
+    // From the device's callbacks: when the buffer holding the voice's first
+    // sample was asked for, plus that sample's place in it and one buffer to
+    // play out what the device holds before it.
+    double SoundsAt(VoiceId voice) const override;
 
     // How many channels are sounding now.
     int playingCount() const;
@@ -100,6 +104,11 @@ private:
     // calls into them wait out a buffer being made.
     std::unique_ptr<VoiceMixer> voices_;
     mutable std::mutex voicesLock_;
+    // The steady-clock time of stream sample 0, as the callbacks place it:
+    // each is asked for no earlier than its buffer is due, so the earliest
+    // estimate is kept, creeping later slowly to follow the device's drift.
+    double sampleZeroAt_ = 0;
+    bool clockKnown_ = false;
     OutputObserver observer_ = nullptr;
     void* observerUser_ = nullptr;
 };
