@@ -18,10 +18,12 @@ namespace keyrain {
 
 namespace {
 
-constexpr platform::Color kPadIdle = platform::Color::Hex(0x2A2260);
-constexpr platform::Color kPadLit = platform::Color::Hex(0x5BE7F0);
-constexpr platform::Color kFlashIdle = platform::Color::Hex(0x3A3170);
-constexpr platform::Color kFlashLit = platform::Color::Hex(0xFFD56A);
+// The pad and the flash are tinted pictures: lit is the pad's cyan and the flash's own
+// bright face, idle the pad as drawn and the flash dimmed.
+constexpr platform::Color kPadIdle = platform::Color::White();
+constexpr platform::Color kPadLit = platform::Color::Hex(0x7FF4FF);
+constexpr platform::Color kFlashIdle = platform::Color::Hex(0x4A4290);
+constexpr platform::Color kFlashLit = platform::Color::White();
 constexpr double kPadLight = 0.12;  // seconds the pad stays lit after a tap
 
 // "+23 ms", "−5 ms", "0 ms".
@@ -67,7 +69,8 @@ void TimingManager::Open() {
     SfxManager::Get().SFX_Click();
     if (settingsCard) settingsCard->SetActive(false);
     if (card) card->SetActive(true);
-    Show(tapStatus, "Tap here, or press space, to start");
+    if (flash) flash->SetColor(kFlashIdle);
+    Show(tapStatus, "Tap here or press space");
     Show(tapReadout, "");
     ShowStored();
 }
@@ -82,7 +85,7 @@ void TimingManager::Close() {
 void TimingManager::Start_Click() {
     if (tapRunning_) {
         StopTapTest();
-        Show(tapStatus, "Stopped: tap here to start again");
+        Show(tapStatus, "Stopped: tap to start again");
         return;
     }
     StopAv();  // one test at a time: the notes would cover the click
@@ -168,11 +171,12 @@ void TimingManager::ShowStored() {
 }
 
 void TimingManager::Tap(double eventTime) {
+    const double now = Now();
     if (!tapRunning_) {
-        Start_Click();
+        // Taps that run on past the end would start another test over the result.
+        if (now - endedAt_ >= kRestartPause) Start_Click();
         return;
     }
-    const double now = Now();
     // The event's age moved onto the sound's clock (the same clock on a device).
     const double at =
         eventTime > 0 ? now - std::max(0.0, platform::SteadySeconds() - eventTime) : now;
@@ -233,10 +237,10 @@ void TimingManager::ShowTapStatus() {
 void TimingManager::FinishTapTest() {
     const LatencyReading r = meter_.Reading();
     StopTapTest();
+    endedAt_ = Now();
     if (!r.enough) {
         char text[64];
-        std::snprintf(text, sizeof text, "Only %d steady taps of %d needed: try again", r.taps,
-                      LatencyMeter::kMinTaps);
+        std::snprintf(text, sizeof text, "Only %d steady taps: try again", r.taps);
         Show(tapStatus, text);
         return;
     }

@@ -42,6 +42,8 @@ public:
     static constexpr double kNotePeriod = 0.75;
     static constexpr double kFlashSeconds = 0.1;
     static constexpr std::int32_t kStepMs = 5;
+    // After a test ends, taps start the next one only after this pause (seconds).
+    static constexpr double kRestartPause = 1.5;
 
     // Set by the builder.
     platform::GameObject* settingsCard = nullptr;  // the settings page's card, hidden meanwhile
@@ -67,7 +69,8 @@ public:
     void AvShift_Click(std::int32_t ms);
 
     // A tap at an input event's time (SteadySeconds; 0 when not known: now).
-    // A tap with no test running starts one (the count-in covers it).
+    // A tap with no test running starts one (the count-in covers it), unless a test
+    // ended just now.
     void Tap(double eventTime);
     // True when the page took the key (it is open and the key is not back).
     bool OnKey(const platform::KeyEvent& key);
@@ -95,7 +98,8 @@ private:
     LatencyMeter meter_;
     std::array<platform::VoiceId, LatencyMeter::kClicks> clicks_{};
     bool tapRunning_ = false;
-    double lastTap_ = -1;  // on the backend's clock, for the pad's light
+    double endedAt_ = -1e9;  // when the last test ended, on the backend's clock
+    double lastTap_ = -1;    // on the backend's clock, for the pad's light
     int shownClick_ = -2;
     int shownTaps_ = -1;
 

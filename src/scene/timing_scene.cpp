@@ -24,7 +24,7 @@ struct TimingLayout {
     float hintFont = 23;
     float tapHeadY = 330, tapHintY = 291;
     Vec2 padSize{580, 170}, padPos{0, 170};
-    float padFont = 30;
+    float padFont = 28;
     Vec2 readoutSize{560, 40}, readoutPos{0, 58};
     float readoutFont = 28;
     Vec2 storedSize{560, 34}, storedPos{0, 18};

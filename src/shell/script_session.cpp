@@ -21,6 +21,7 @@
 #include "platform/render/label.h"
 #include "platform/render/sprite.h"
 #include "scene/game_scene.h"
+#include "shell/back_router.h"
 #include "shell/loader.h"
 #include "shell/session_state.h"
 
@@ -107,6 +108,7 @@ std::string CheckStep(const std::vector<std::string>& w) {
         return n == 2 || (n == 3 && w[2] == "twice") ? "" : "tap PATH, or tap PATH twice";
     if (cmd == "shot") return n == 2 ? "" : "shot takes one word";
     if (cmd == "mark") return n == 1 ? "" : "mark takes nothing";
+    if (cmd == "back") return n == 1 ? "" : "back takes nothing";
     if (cmd == "dump") return n <= 2 ? "" : "dump takes at most a path";
     if (cmd == "autoplay")
         return n == 2 && (w[1] == "on" || w[1] == "off") ? "" : "autoplay on|off";
@@ -321,6 +323,8 @@ ScriptSession::Outcome ScriptSession::Run(const ScriptStep& step) {
     if (cmd == "shot") return Shot(step);
     if (cmd == "mark") {
         Mark();
+    } else if (cmd == "back") {
+        if (scene_.back) scene_.back->Back();
     } else if (cmd == "autoplay") {
         Autoplay(step.words[1] == "on");
     } else if (cmd == "focus") {

@@ -9,6 +9,7 @@
 //   keep NAME QUERY              remember the value; later VALUEs may say $NAME,
 //                                or sums such as $NAME-100 or $a+$b
 //   mark                         sounds, haptics and elapsed count from here
+//   back                         Escape, or a phone's back key, through the back router
 //   autoplay on|off              the game plays the tiles itself, or stops
 //   focus out|in                 the app leaves the foreground, or comes back
 //   shot NAME                    writes NAME.png into the shot folder
