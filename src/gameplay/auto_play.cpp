@@ -19,6 +19,7 @@ platform::Input& AutoPlay::input() const {
 }
 
 void AutoPlay::Awake() {
+    ++playing;
     ownKind_ = input().deviceKind();
 }
 

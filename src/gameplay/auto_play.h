@@ -16,6 +16,10 @@ class InfoNode;
 
 class AutoPlay : public platform::Behaviour {
 public:
+    // How many are playing: their presses land on time, so the player's own
+    // timing shift is not applied to them.
+    static inline int playing = 0;
+
     // Fingers still down (one per pressed tile or partner), released when done.
     struct Finger {
         platform::FingerId id = 0;
@@ -27,6 +31,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override { --playing; }
     void Update(float dt) override;
 
 private:

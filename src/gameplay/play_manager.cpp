@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gameplay/auto_play.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/info_node.h"
 #include "gameplay/spawn_node.h"
@@ -20,6 +21,7 @@ namespace {
 const platform::StaticReset kResetTouch{[] {
     PlayManager::isActiveTouch = false;
     PlayManager::tapShift = 0;
+    AutoPlay::playing = 0;
 }};
 
 // The lanes' centres in canvas units, and the finger ids the lane keys hold
@@ -56,7 +58,8 @@ float PlayManager::LeadAt(double eventTime) const {
     const SpawnNode* spawner = SpawnNode::TryGet();
     if (!spawner || !spawner->isRunNotes) return 0;
     const double since = world().system<platform::Input>().SincePreviousFrame(eventTime);
-    return spawner->Speed * static_cast<float>(since - tapShift);
+    const double shift = AutoPlay::playing > 0 ? 0 : tapShift;
+    return spawner->Speed * static_cast<float>(since - shift);
 }
 
 void PlayManager::ReleaseAll() {

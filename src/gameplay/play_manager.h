@@ -34,7 +34,8 @@ public:
     InfoNode* NodeTouch = nullptr;
     static inline bool isActiveTouch = false;
     // Seconds every tap is taken to have come earlier than its event, from the
-    // timing page (the player's own lag); set as each song loads.
+    // timing page (the player's own lag); set as each song loads. Not to the
+    // autoplay's presses, which land on time.
     static inline double tapShift = 0;
 
     static constexpr int kLanes = 4;

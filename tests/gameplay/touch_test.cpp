@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "gameplay/auto_play.h"
 #include "gameplay/info_node.h"
 #include "gameplay/play_manager.h"
 #include "menu/theme_manager.h"
@@ -136,16 +137,19 @@ TEST_F(TouchTest, ATapIsRatedWhereTheTileWasWhenTheFingerCameDown) {
 }
 
 // The timing page's shift takes every tap as that much earlier: a player whose taps come
-// 0.1 s late has the tile judged where it stood 0.1 s before the press.
+// 0.1 s late has the tile judged where it stood 0.1 s before the press. The autoplay's
+// presses land on time and are not shifted.
 TEST_F(TouchTest, TheStoredTapShiftJudgesATapThatMuchEarlier) {
     struct Case {
         int tile;
         double shift;
+        bool autoplay;
         int points;
     };
-    for (const Case c : {Case{0, 0.1, 5}, Case{1, 0, 2}}) {
-        SCOPED_TRACE(c.shift);
+    for (const Case c : {Case{0, 0.1, false, 5}, Case{1, 0, false, 2}, Case{2, 0.1, true, 2}}) {
+        SCOPED_TRACE(::testing::Message() << c.shift << (c.autoplay ? " autoplay" : ""));
         PlayManager::tapShift = c.shift;
+        AutoPlay::playing = c.autoplay ? 1 : 0;
         InfoNode& a = Seated(c.tile);
         GamePlayManager::Get().iScore = 0;
         GamePlayManager::Get().iCombo = 0;
@@ -154,7 +158,7 @@ TEST_F(TouchTest, TheStoredTapShiftJudgesATapThatMuchEarlier) {
         // The tile has fallen 200 past the Perfect point; 0.1 s of scrolling is 150 of it.
         const float perfect = static_cast<float>(EffectOnGame::Get().PosPerfect);
         spawner.transform().Translate({0, perfect - 200 - a.transform().position().y, 0});
-        const float lead = -spawner.Speed * static_cast<float>(c.shift);
+        const float lead = c.autoplay ? 0 : -spawner.Speed * static_cast<float>(c.shift);
         const platform::Vec3 p = a.transform().position();
         g.input().InjectTouchDown(7, g.input().camera().WorldToScreen({p.x, p.y - lead + 20}));
         g.tw.Frame();
@@ -164,6 +168,7 @@ TEST_F(TouchTest, TheStoredTapShiftJudgesATapThatMuchEarlier) {
         g.tw.Frame();
     }
     PlayManager::tapShift = 0;
+    AutoPlay::playing = 0;
 }
 
 struct MouseTest : TouchTest {
