@@ -38,6 +38,26 @@ struct TouchTest : ::testing::Test {
         g.tw.Frame();
     }
     InfoNode& Seated(int i) { return *SpawnNode::Get().lstNotesPool[static_cast<std::size_t>(i)]; }
+    // No score yet, and the column running with the tile `above` the Perfect point.
+    void StandAbovePerfect(InfoNode& n, float above) {
+        GamePlayManager::Get().iScore = 0;
+        GamePlayManager::Get().iCombo = 0;
+        SpawnNode& spawner = SpawnNode::Get();
+        spawner.isRunNotes = true;
+        const float perfect = static_cast<float>(EffectOnGame::Get().PosPerfect);
+        spawner.transform().Translate({0, perfect + above - n.transform().position().y, 0});
+    }
+    // A finger down over the tile at `fingerY` (world) and up again: the points it scored.
+    int TapScore(InfoNode& n, float fingerY, double eventTime = 0) {
+        const platform::Vec3 p = n.transform().position();
+        g.input().InjectTouchDown(7, g.input().camera().WorldToScreen({p.x, fingerY}), eventTime);
+        g.tw.Frame();
+        EXPECT_TRUE(n.isTouchDown);
+        const int points = GamePlayManager::Get().iScore;
+        g.input().InjectTouchUp(7, {});
+        g.tw.Frame();
+        return points;
+    }
     platform::Vec2 Px(const InfoNode& n) {
         const platform::Vec3 p = n.transform().position();
         return g.input().camera().WorldToScreen({p.x, p.y + 20});
@@ -113,26 +133,16 @@ TEST_F(TouchTest, ATapIsRatedWhereTheTileWasWhenTheFingerCameDown) {
     for (const Case c : {Case{0, 10.1, 5}, Case{1, 0, 2}}) {
         SCOPED_TRACE(c.eventTime);
         InfoNode& a = Seated(c.tile);
-        GamePlayManager::Get().iScore = 0;
-        GamePlayManager::Get().iCombo = 0;
-        SpawnNode& spawner = SpawnNode::Get();
-        spawner.isRunNotes = true;
         // The tile stands 200 above the Perfect point now; a press 0.1 s into
         // the frame finds it 0.1 s of scrolling lower.
-        const float perfect = static_cast<float>(EffectOnGame::Get().PosPerfect);
-        spawner.transform().Translate({0, perfect + 200 - a.transform().position().y, 0});
-        const float lead = spawner.Speed * 0.1f;
+        StandAbovePerfect(a, 200);
+        const float lead = SpawnNode::Get().Speed * 0.1f;
         g.input().SetFrameTimes(10.0, 10.0 + 1.0 / 60.0 + 0.1);
-        const platform::Vec3 p = a.transform().position();
-        const float fingerY = c.eventTime > 0 ? p.y - lead + 20 : p.y + 20;
-        g.input().InjectTouchDown(7, g.input().camera().WorldToScreen({p.x, fingerY}), c.eventTime);
-        g.tw.Frame();
-        EXPECT_TRUE(a.isTouchDown);
+        const float y = a.transform().position().y;
+        const float fingerY = c.eventTime > 0 ? y - lead + 20 : y + 20;
         const float ratedAt = 200 - (c.eventTime > 0 ? lead : 0);
-        EXPECT_EQ(GamePlayManager::Get().iScore, c.points)
+        EXPECT_EQ(TapScore(a, fingerY, c.eventTime), c.points)
             << "rated " << ratedAt << " from Perfect";
-        g.input().InjectTouchUp(7, {});
-        g.tw.Frame();
     }
 }
 
@@ -151,21 +161,10 @@ TEST_F(TouchTest, TheStoredTapShiftJudgesATapThatMuchEarlier) {
         PlayManager::tapShift = c.shift;
         AutoPlay::playing = c.autoplay ? 1 : 0;
         InfoNode& a = Seated(c.tile);
-        GamePlayManager::Get().iScore = 0;
-        GamePlayManager::Get().iCombo = 0;
-        SpawnNode& spawner = SpawnNode::Get();
-        spawner.isRunNotes = true;
         // The tile has fallen 200 past the Perfect point; 0.1 s of scrolling is 150 of it.
-        const float perfect = static_cast<float>(EffectOnGame::Get().PosPerfect);
-        spawner.transform().Translate({0, perfect - 200 - a.transform().position().y, 0});
-        const float lead = c.autoplay ? 0 : -spawner.Speed * static_cast<float>(c.shift);
-        const platform::Vec3 p = a.transform().position();
-        g.input().InjectTouchDown(7, g.input().camera().WorldToScreen({p.x, p.y - lead + 20}));
-        g.tw.Frame();
-        EXPECT_TRUE(a.isTouchDown);
-        EXPECT_EQ(GamePlayManager::Get().iScore, c.points);
-        g.input().InjectTouchUp(7, {});
-        g.tw.Frame();
+        StandAbovePerfect(a, -200);
+        const float lead = c.autoplay ? 0 : -SpawnNode::Get().Speed * static_cast<float>(c.shift);
+        EXPECT_EQ(TapScore(a, a.transform().position().y - lead + 20), c.points);
     }
     PlayManager::tapShift = 0;
     AutoPlay::playing = 0;
