@@ -119,9 +119,9 @@ void TimingManager::StopTapTest() {
 void TimingManager::Reset_Click() {
     SfxManager::Get().SFX_Click();
     StopTapTest();
-    Store(DataManager::Get().KEY_TAP_OFFSET, 0);
-    Store(DataManager::Get().KEY_AV_OFFSET, 0);
-    Show(tapStatus, "Both back to 0 ms");
+    const bool stored =
+        Store(DataManager::Get().KEY_TAP_OFFSET, 0) && Store(DataManager::Get().KEY_AV_OFFSET, 0);
+    Show(tapStatus, stored ? "Both back to 0 ms" : "Could not store the reset");
     Show(tapReadout, "");
     ShowStored();
 }
@@ -153,10 +153,12 @@ void TimingManager::AvShift_Click(std::int32_t ms) {
     ShowStored();
 }
 
-void TimingManager::Store(const std::string& key, std::int32_t ms) {
+bool TimingManager::Store(const std::string& key, std::int32_t ms) {
     const std::int32_t clamped =
         std::clamp(ms, -DataManager::kMaxOffsetMs, DataManager::kMaxOffsetMs);
-    DataManager::Get().Write(std::array{platform::SettingsWrite{key, clamped}});
+    // A failed write is told to the player by the data manager; the page says so too.
+    return static_cast<bool>(
+        DataManager::Get().Write(std::array{platform::SettingsWrite{key, clamped}}));
 }
 
 void TimingManager::ShowStored() {
@@ -246,7 +248,11 @@ void TimingManager::FinishTapTest() {
     }
     std::int32_t ms = static_cast<std::int32_t>(std::lround(r.offset * 1000));
     if (ms == 0) ms = r.offset < 0 ? -1 : 1;  // 0 is kept for "not measured"
-    Store(DataManager::Get().KEY_TAP_OFFSET, ms);
+    if (!Store(DataManager::Get().KEY_TAP_OFFSET, ms)) {
+        Show(tapStatus, "Measured " + Ms(ms) + ", not stored");
+        ShowStored();
+        return;
+    }
     Show(tapStatus, "Measured and stored: " + Ms(ms));
     ShowStored();
 }

@@ -91,7 +91,8 @@ private:
     void ShowTapStatus();
     void ShowStored();
     void ScheduleNotes();
-    void Store(const std::string& key, std::int32_t ms);
+    // Clamped to the offsets' range; false when the write failed.
+    bool Store(const std::string& key, std::int32_t ms);
 
     platform::AudioSource* source_ = nullptr;
     platform::AudioClipPtr tick_, note_;

@@ -103,6 +103,19 @@ TEST_F(TimingTest, TooFewTapsStoreNothing) {
     EXPECT_NE(Status().find("try again"), std::string::npos) << Status();
 }
 
+// A store that refuses the write keeps the earlier value, and the page does not claim it stored.
+TEST_F(TimingTest, AResultThatCannotBeStoredIsNotReportedAsStored) {
+    auto* memory = dynamic_cast<platform::MemorySettingsStore*>(&store);
+    ASSERT_NE(memory, nullptr);
+    ASSERT_TRUE(store.SetInt(DataManager::Get().KEY_TAP_OFFSET, 42));
+    Press(std::string(kCard) + "/Start");
+    memory->failWrites = "disk I/O error";
+    TapAlong(0.05);
+    memory->failWrites.clear();
+    EXPECT_EQ(Stored(DataManager::Get().KEY_TAP_OFFSET), 42);
+    EXPECT_NE(Status().find("not stored"), std::string::npos) << Status();
+}
+
 TEST_F(TimingTest, TheFlashFollowsTheNotesShiftedByTheOffset) {
     Press(std::string(kCard) + "/Later");
     Press(std::string(kCard) + "/Later");
