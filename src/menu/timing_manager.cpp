@@ -165,7 +165,9 @@ void TimingManager::ShowStored() {
     const DataManager& data = DataManager::Get();
     const std::int32_t tap = data.store().GetInt(data.KEY_TAP_OFFSET);
     Show(tapStored, tap == 0 ? std::string("Stored: not measured") : "Stored: " + Ms(tap));
-    avMs_ = data.store().GetInt(data.KEY_AV_OFFSET);
+    // Clamped as read, so a damaged store can neither overflow a step nor throw the flash off.
+    avMs_ = std::clamp(data.store().GetInt(data.KEY_AV_OFFSET), -DataManager::kMaxOffsetMs,
+                       DataManager::kMaxOffsetMs);
     std::string text = Ms(avMs_);
     if (avMs_ > 0) text += ", sound after picture";
     if (avMs_ < 0) text += ", sound before picture";

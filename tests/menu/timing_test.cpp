@@ -88,6 +88,11 @@ TEST_F(TimingTest, TappingAlongStoresTheOffsetAndResetClearsBoth) {
     timing.OnKey({Key::Right, true, false, 0});
     timing.OnKey({Key::Left, true, false, 0});
     EXPECT_EQ(Stored(DataManager::Get().KEY_AV_OFFSET), TimingManager::kStepMs);
+    // A value from a damaged store steps from the end of the range, never past it.
+    ASSERT_TRUE(store.SetInt(DataManager::Get().KEY_AV_OFFSET, 2147483647));
+    timing.Open();
+    timing.OnKey({Key::Right, true, false, 0});
+    EXPECT_EQ(Stored(DataManager::Get().KEY_AV_OFFSET), DataManager::kMaxOffsetMs);
     EXPECT_FALSE(timing.OnKey({Key::Escape, true, false, 0})) << "back is the router's";
     Press(std::string(kCard) + "/Reset");
     EXPECT_EQ(Stored(DataManager::Get().KEY_TAP_OFFSET), 0);
