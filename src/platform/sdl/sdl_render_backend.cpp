@@ -127,11 +127,21 @@ bool SdlRenderBackend::Upload(Slot& slot, const PixelsView& pixels) {
 
 TextureId SdlRenderBackend::CreateTexture(const PixelsView& pixels) {
     Slot slot;
-    slot.texture = SDL_CreateTexture(renderer_, kNativeFormat, SDL_TEXTUREACCESS_STATIC,
-                                     pixels.width, pixels.height);
+    slot.texture =
+        SDL_CreateTexture(renderer_, kNativeFormat,
+                          software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                          pixels.width, pixels.height);
     if (!slot.texture) return 0;
     slot.width = pixels.width;
     slot.height = pixels.height;
+    if (void* at = nullptr; software_) {
+        int pitch = 0;
+        if (SDL_LockTexture(slot.texture, nullptr, &at, &pitch) == 0) {
+            SDL_UnlockTexture(slot.texture);
+            slot.pixels = static_cast<const std::uint32_t*>(at);
+            slot.pitch = pitch / 4;
+        }
+    }
     if (!Upload(slot, pixels)) {
         SDL_DestroyTexture(slot.texture);
         return 0;
@@ -179,13 +189,14 @@ void SdlRenderBackend::Clear(Color color) {
 }
 
 void SdlRenderBackend::SetClip(const Rect* pixels) {
+    clipped_ = pixels != nullptr;
     if (!pixels) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    const SDL_Rect r{
-        static_cast<int>(std::lround(pixels->x)), static_cast<int>(std::lround(pixels->y)),
-        static_cast<int>(std::lround(pixels->w)), static_cast<int>(std::lround(pixels->h))};
+    clip_ = {static_cast<int>(std::lround(pixels->x)), static_cast<int>(std::lround(pixels->y)),
+             static_cast<int>(std::lround(pixels->w)), static_cast<int>(std::lround(pixels->h))};
+    const SDL_Rect r{clip_.x, clip_.y, clip_.w, clip_.h};
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
@@ -226,6 +237,12 @@ bool ClipStretched(Vec2 output, SDL_Rect& src, SDL_FRect& dst) {
     return src.w > 0 && src.h > 0;
 }
 
+// Blown up past twice its size: sampled smoothly (a smaller stretch looks
+// the same sampled nearest, and SDL does that without temporary surfaces).
+bool Magnified(const SDL_Rect& from, const SDL_FRect& to) {
+    return to.w > 2.f * static_cast<float>(from.w) || to.h > 2.f * static_cast<float>(from.h);
+}
+
 }  // namespace
 
 void SdlRenderBackend::CopyQuad(TextureId id, const Slot* slot, BlendMode blend, const Vertex* q) {
@@ -245,14 +262,16 @@ void SdlRenderBackend::CopyQuad(TextureId id, const Slot* slot, BlendMode blend,
                         static_cast<int>(std::lround(q[1].v * th)) - y0};
     if (from.w <= 0 || from.h <= 0) return;
     const bool opaque = solid && slot->opacity.Covers(from);
+    if (BlitQuad(id, *slot, blend, opaque, c, from, to)) return;
     SDL_Texture* texture = slot->texture;
     const SDL_Rect* part = &from;
     // Quads land on whole pixels, so a stretched one has a whole size to keep a copy at.
     const int w = static_cast<int>(to.w), h = static_cast<int>(to.h);
     if ((w != from.w || h != from.h) && to.w == static_cast<float>(w) &&
         to.h == static_cast<float>(h)) {
-        if (SDL_Texture* copy = scaled_->Find(id, texture, from, w, h, capture_)) {
-            texture = copy;
+        if (const SdlScaledCache::Copy* copy = scaled_->Find(
+                id, {slot->pixels, slot->pitch, slot->width, slot->height}, from, w, h)) {
+            texture = copy->texture;
             part = nullptr;
         }
     }
@@ -267,8 +286,7 @@ void SdlRenderBackend::CopyQuad(TextureId id, const Slot* slot, BlendMode blend,
     // hundreds of allocations a frame). Nearest looks the same unless the
     // picture is blown up, so only a blow-up (the stage ring) stays linear.
     const bool stretched = part && (from.w != dst.w || from.h != dst.h);
-    const bool magnified =
-        to.w > 2.f * static_cast<float>(from.w) || to.h > 2.f * static_cast<float>(from.h);
+    const bool magnified = Magnified(from, to);
     SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : ToSdl(blend));
     SDL_SetTextureScaleMode(texture,
                             stretched && magnified ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -278,6 +296,64 @@ void SdlRenderBackend::CopyQuad(TextureId id, const Slot* slot, BlendMode blend,
         CopyVisibleCells(*slot, src, dst);
     else
         SDL_RenderCopyF(renderer_, texture, &src, &dst);
+}
+
+bool SdlRenderBackend::Target(BlitPixels& out) {
+    if (capture_) return false;  // SDL's own texture: not ours to write
+    // What SDL has queued lands first, so the output is in order.
+    SDL_RenderFlush(renderer_);
+    SDL_Surface* s = surface_;
+    if (!s) {
+        SDL_Window* window = SDL_RenderGetWindow(renderer_);
+        s = window ? SDL_GetWindowSurface(window) : nullptr;
+    }
+    if (!s || SDL_MUSTLOCK(s) || !s->pixels ||
+        (s->format->format != SDL_PIXELFORMAT_ARGB8888 &&
+         s->format->format != SDL_PIXELFORMAT_RGB888))
+        return false;
+    out = {static_cast<std::uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h};
+    return true;
+}
+
+bool SdlRenderBackend::BlitQuad(TextureId id, const Slot& slot, BlendMode blend, bool opaque,
+                                Rgba8 tint, const SDL_Rect& from, const SDL_FRect& to) {
+    BlitPixels out;
+    if (!slot.pixels || !Target(out)) return false;
+    // Whole pixels, as SDL's software renderer places a copy.
+    const BlitRect box{static_cast<int>(to.x), static_cast<int>(to.y),
+                       std::max(static_cast<int>(to.w), 1), std::max(static_cast<int>(to.h), 1)};
+    BlitRect clip{0, 0, out.width, out.height};
+    if (clipped_) {
+        const int x0 = std::max(clip_.x, 0), y0 = std::max(clip_.y, 0);
+        clip = {x0, y0, std::min(clip_.x + clip_.w, out.width) - x0,
+                std::min(clip_.y + clip_.h, out.height) - y0};
+        if (clip.w <= 0 || clip.h <= 0) return true;
+    }
+    const BlitPaint paint{opaque                         ? BlitMode::Copy
+                          : blend == BlendMode::Additive ? BlitMode::Add
+                                                         : BlitMode::Blend,
+                          tint.r, tint.g, tint.b, tint.a};
+    const BlitRect part{from.x, from.y, from.w, from.h};
+    const BlitSource source{slot.pixels, slot.pitch, slot.width, slot.height};
+    if (box.w == from.w && box.h == from.h) {
+        blitter_.Nearest(source, part, out, box, clip, paint);
+        return true;
+    }
+    // A size drawn frame after frame is stretched once, smoothly, and kept.
+    if (to.w == static_cast<float>(box.w) && to.h == static_cast<float>(box.h))
+        if (const SdlScaledCache::Copy* copy = scaled_->Find(
+                id, {slot.pixels, slot.pitch, slot.width, slot.height}, from, box.w, box.h)) {
+            blitter_.Nearest({copy->pixels, copy->pitch, box.w, box.h}, {0, 0, box.w, box.h}, out,
+                             box, clip, paint);
+            return true;
+        }
+    if (Magnified(from, to)) {
+        const BlitClearCells cells{slot.opacity.columns, slot.opacity.rows, slot.opacity.clear};
+        blitter_.Linear(source, part, out, box, clip, paint, &cells);
+    } else {
+        blitter_.Nearest(source, part, out, box, clip, paint);
+    }
+    return true;
 }
 
 // A blown-up copy is stretched and blended over its whole box, clear parts

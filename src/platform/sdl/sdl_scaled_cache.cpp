@@ -10,8 +10,8 @@ SdlScaledCache::~SdlScaledCache() {
 }
 
 void SdlScaledCache::Drop(Entry& e) {
-    if (!e.texture) return;
-    SDL_DestroyTexture(e.texture);
+    if (!e.copy.texture) return;
+    SDL_DestroyTexture(e.copy.texture);
     pixels_ -= static_cast<long>(e.key.w) * e.key.h;
     e = {};
 }
@@ -23,20 +23,20 @@ void SdlScaledCache::Forget(TextureId id) {
         if (r.key.id == id) r = {};
 }
 
-SDL_Texture* SdlScaledCache::Find(TextureId id, SDL_Texture* source, const SDL_Rect& from, int w,
-                                  int h, SDL_Texture* target) {
+const SdlScaledCache::Copy* SdlScaledCache::Find(TextureId id, const Source& source,
+                                                 const SDL_Rect& from, int w, int h) {
     if (static_cast<long>(w) * h < kMinPixels) return nullptr;
     const Key key{id, from.x, from.y, from.w, from.h, w, h};
     for (Entry& e : entries_)
-        if (e.texture && e.key == key) {
+        if (e.copy.texture && e.key == key) {
             e.used = frame_;
-            return e.texture;
+            return &e.copy;
         }
     for (Request& r : requests_)
         if (r.key == key) {
             if (r.frame + 1 == frame_) {  // asked for last frame too: worth keeping
                 r = {};
-                return Make(key, source, from, target);
+                return Make(key, source, from);
             }
             r.frame = frame_;
             return nullptr;
@@ -45,8 +45,9 @@ SDL_Texture* SdlScaledCache::Find(TextureId id, SDL_Texture* source, const SDL_R
     return nullptr;
 }
 
-SDL_Texture* SdlScaledCache::Make(const Key& key, SDL_Texture* source, const SDL_Rect& from,
-                                  SDL_Texture* target) {
+const SdlScaledCache::Copy* SdlScaledCache::Make(const Key& key, const Source& source,
+                                                 const SDL_Rect& from) {
+    if (!source.pixels) return nullptr;
     const long size = static_cast<long>(key.w) * key.h;
     long maxPixels = kMaxPixels;
     if (int w = 0, h = 0; SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0)
@@ -57,7 +58,7 @@ SDL_Texture* SdlScaledCache::Make(const Key& key, SDL_Texture* source, const SDL
         Entry* victim = nullptr;
         bool full = true;
         for (Entry& e : entries_) {
-            if (!e.texture) {
+            if (!e.copy.texture) {
                 full = false;
                 continue;
             }
@@ -69,37 +70,30 @@ SDL_Texture* SdlScaledCache::Make(const Key& key, SDL_Texture* source, const SDL
     }
     Entry* slot = nullptr;
     for (Entry& e : entries_)
-        if (!e.texture) slot = &e;
+        if (!e.copy.texture) slot = &e;
     if (!slot) return nullptr;  // the loop above always leaves one free
-    // Switching targets drops the clip of a texture target (an offscreen capture): put it back.
-    SDL_Rect clip{};
-    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
-    SDL_RenderGetClipRect(renderer_, &clip);
-    auto backToTarget = [&] {
-        SDL_SetRenderTarget(renderer_, target);
-        if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
-    };
+    // A streaming texture of the software renderer keeps its pixels where a
+    // lock points, so our blitter reads them. A straight copy, alpha included,
+    // stretched smoothly.
     SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                          SDL_TEXTUREACCESS_TARGET, key.w, key.h);
-    if (!copy || SDL_SetRenderTarget(renderer_, copy) != 0) {
+                                          SDL_TEXTUREACCESS_STREAMING, key.w, key.h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!copy || SDL_LockTexture(copy, nullptr, &pixels, &pitch) != 0) {
         if (copy) SDL_DestroyTexture(copy);
-        backToTarget();
         return nullptr;
     }
-    // A straight copy of the pixels, alpha included, stretched smoothly.
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(source, 255, 255, 255);
-    SDL_SetTextureAlphaMod(source, 255);
-    SDL_SetTextureScaleMode(source, SDL_ScaleModeLinear);
-    SDL_RenderCopy(renderer_, source, &from, nullptr);
-    backToTarget();
+    SDL_UnlockTexture(copy);
+    const BlitPixels out{static_cast<std::uint32_t*>(pixels), pitch / 4, key.w, key.h};
+    blitter_.Linear({source.pixels, source.pitch, source.width, source.height},
+                    {from.x, from.y, from.w, from.h}, out, {0, 0, key.w, key.h},
+                    {0, 0, key.w, key.h}, {BlitMode::Copy}, nullptr);
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-    *slot = {key, copy, frame_};
+    slot->key = key;
+    slot->copy = {copy, static_cast<const std::uint32_t*>(pixels), pitch / 4};
+    slot->used = frame_;
     pixels_ += size;
-    return copy;
+    return &slot->copy;
 }
 
 }  // namespace keyrain::platform

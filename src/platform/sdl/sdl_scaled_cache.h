@@ -12,17 +12,30 @@
 #include <cstdint>
 
 #include "platform/render/render_backend.h"
+#include "platform/sdl/soft_blit.h"
 
 namespace keyrain::platform {
 
 class SdlScaledCache {
 public:
-    static constexpr int kEntries = 48;
+    static constexpr int kEntries = 128;
     static constexpr long kMaxPixels = 4L << 20;  // 16 MB of copies at most
     // ... and no more than this many screens' worth: a cross-fade draws two
     // full-screen pictures, the rest are panels and tile parts.
     static constexpr long kMaxScreens = 3;
     static constexpr int kMinPixels = 1024;  // smaller stretches are cheap already
+
+    // A kept copy: its texture, and its pixels for our own blitter.
+    struct Copy {
+        SDL_Texture* texture = nullptr;
+        const std::uint32_t* pixels = nullptr;
+        int pitch = 0;  // in pixels
+    };
+    // A texture's pixels, 32-bit ARGB.
+    struct Source {
+        const std::uint32_t* pixels = nullptr;
+        int pitch = 0, width = 0, height = 0;  // pitch in pixels
+    };
 
     explicit SdlScaledCache(SDL_Renderer* renderer) : renderer_(renderer) {}
     ~SdlScaledCache();
@@ -31,10 +44,8 @@ public:
 
     void NextFrame() { ++frame_; }
     // The copy of `from` of `source` stretched to w x h, or null when there is
-    // none (yet): then draw the source stretched. Making one draws into it, so
-    // `target` is the render target to restore afterwards.
-    SDL_Texture* Find(TextureId id, SDL_Texture* source, const SDL_Rect& from, int w, int h,
-                      SDL_Texture* target);
+    // none (yet): then draw the source stretched.
+    const Copy* Find(TextureId id, const Source& source, const SDL_Rect& from, int w, int h);
     // Drops the copies of a texture whose pixels changed or that is gone.
     void Forget(TextureId id);
 
@@ -46,18 +57,18 @@ private:
     };
     struct Entry {
         Key key;
-        SDL_Texture* texture = nullptr;
+        Copy copy;
         std::uint64_t used = 0;
     };
     struct Request {
         Key key;
         std::uint64_t frame = 0;
     };
-    SDL_Texture* Make(const Key& key, SDL_Texture* source, const SDL_Rect& from,
-                      SDL_Texture* target);
+    const Copy* Make(const Key& key, const Source& source, const SDL_Rect& from);
     void Drop(Entry& e);
 
     SDL_Renderer* renderer_;
+    SoftBlitter blitter_;
     std::array<Entry, kEntries> entries_{};
     std::array<Request, 64> requests_{};  // recent misses
     std::size_t nextRequest_ = 0;
