@@ -74,7 +74,11 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface)
     slots_.reserve(64);
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    if (software_) scaled_ = std::make_unique<SdlScaledCache>(renderer);
+    if (software_) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        scaled_ = std::make_unique<SdlScaledCache>(w, h);
+    }
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
@@ -183,7 +187,28 @@ Vec2 SdlRenderBackend::outputSize() const {
 
 void SdlRenderBackend::Clear(Color color) {
     if (scaled_) scaled_->NextFrame();  // a frame begins
-    const Rgba8 c = Rgba8::From(color);
+    clearColour_ = Rgba8::From(color);
+    pendingClear_ = true;
+    // Our blitter's output is cleared when the first thing is drawn, and not
+    // at all when that is an opaque picture over all of it (the backdrop).
+    if (!software_ || capture_) Settle();
+}
+
+void SdlRenderBackend::Settle() {
+    if (!pendingClear_) return;
+    pendingClear_ = false;
+    const Rgba8 c = clearColour_;
+    if (BlitPixels out; Target(out)) {
+        // Plain stores: SDL's fill bypasses the cache, and the frame is read back at once.
+        const std::uint32_t v = static_cast<std::uint32_t>(c.a) << 24 |
+                                static_cast<std::uint32_t>(c.r) << 16 |
+                                static_cast<std::uint32_t>(c.g) << 8 | c.b;
+        for (int y = 0; y < out.height; ++y) {
+            std::uint32_t* row = out.data + static_cast<std::ptrdiff_t>(y) * out.pitch;
+            std::fill(row, row + out.width, v);
+        }
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
 }
@@ -250,6 +275,7 @@ void SdlRenderBackend::CopyQuad(TextureId id, const Slot* slot, BlendMode blend,
     const Rgba8 c = q[0].color;
     const bool solid = blend == BlendMode::Alpha && c.a == 255;
     if (!slot) {
+        Settle();
         SDL_SetRenderDrawBlendMode(renderer_, solid ? SDL_BLENDMODE_NONE : ToSdl(blend));
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(renderer_, &to);
@@ -263,29 +289,19 @@ void SdlRenderBackend::CopyQuad(TextureId id, const Slot* slot, BlendMode blend,
     if (from.w <= 0 || from.h <= 0) return;
     const bool opaque = solid && slot->opacity.Covers(from);
     if (BlitQuad(id, *slot, blend, opaque, c, from, to)) return;
+    Settle();
+    // SDL draws what our blitter cannot reach (a capture). It stretches a
+    // copy that reaches past the output through a temporary surface of the
+    // whole copy, allocated each time: cut it to the output here.
     SDL_Texture* texture = slot->texture;
-    const SDL_Rect* part = &from;
-    // Quads land on whole pixels, so a stretched one has a whole size to keep a copy at.
-    const int w = static_cast<int>(to.w), h = static_cast<int>(to.h);
-    if ((w != from.w || h != from.h) && to.w == static_cast<float>(w) &&
-        to.h == static_cast<float>(h)) {
-        if (const SdlScaledCache::Copy* copy = scaled_->Find(
-                id, {slot->pixels, slot->pitch, slot->width, slot->height}, from, w, h)) {
-            texture = copy->texture;
-            part = nullptr;
-        }
-    }
-    // SDL stretches a copy that reaches past the output through a temporary
-    // surface of the whole copy, allocated each time: cut it to the output here.
     SDL_FRect dst = to;
-    SDL_Rect src = part ? *part : SDL_Rect{0, 0, w, h};
+    SDL_Rect src = from;
     if (!ClipStretched(outputSize(), src, dst)) return;
-    // What is still stretched is drawn with nearest sampling: SDL stretches a
-    // blended or tinted copy linearly only through a temporary surface of the
-    // whole copy, allocated and freed each time (a dozen particles made
-    // hundreds of allocations a frame). Nearest looks the same unless the
-    // picture is blown up, so only a blow-up (the stage ring) stays linear.
-    const bool stretched = part && (from.w != dst.w || from.h != dst.h);
+    // What is stretched is drawn with nearest sampling: SDL stretches a
+    // blended or tinted copy linearly only through a temporary surface.
+    // Nearest looks the same unless the picture is blown up, so only a
+    // blow-up (the stage ring) stays linear.
+    const bool stretched = from.w != dst.w || from.h != dst.h;
     const bool magnified = Magnified(from, to);
     SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : ToSdl(blend));
     SDL_SetTextureScaleMode(texture,
@@ -333,26 +349,28 @@ bool SdlRenderBackend::BlitQuad(TextureId id, const Slot& slot, BlendMode blend,
                           : blend == BlendMode::Additive ? BlitMode::Add
                                                          : BlitMode::Blend,
                           tint.r, tint.g, tint.b, tint.a};
+    const bool covers = box.x <= 0 && box.y <= 0 && box.x + box.w >= out.width &&
+                        box.y + box.h >= out.height && clip.w == out.width && clip.h == out.height;
+    if (paint.mode == BlitMode::Copy && covers)
+        pendingClear_ = false;  // every pixel is overwritten
+    else
+        Settle();
     const BlitRect part{from.x, from.y, from.w, from.h};
     const BlitSource source{slot.pixels, slot.pitch, slot.width, slot.height};
     if (box.w == from.w && box.h == from.h) {
         blitter_.Nearest(source, part, out, box, clip, paint);
         return true;
     }
-    // A size drawn frame after frame is stretched once, smoothly, and kept.
+    // A size drawn frame after frame is stretched once, smoothly, and kept;
+    // the rest is stretched smoothly as it is drawn, the same look.
     if (to.w == static_cast<float>(box.w) && to.h == static_cast<float>(box.h))
-        if (const SdlScaledCache::Copy* copy = scaled_->Find(
-                id, {slot.pixels, slot.pitch, slot.width, slot.height}, from, box.w, box.h)) {
+        if (const SdlScaledCache::Copy* copy = scaled_->Find(id, source, part, box.w, box.h)) {
             blitter_.Nearest({copy->pixels, copy->pitch, box.w, box.h}, {0, 0, box.w, box.h}, out,
                              box, clip, paint);
             return true;
         }
-    if (Magnified(from, to)) {
-        const BlitClearCells cells{slot.opacity.columns, slot.opacity.rows, slot.opacity.clear};
-        blitter_.Linear(source, part, out, box, clip, paint, &cells);
-    } else {
-        blitter_.Nearest(source, part, out, box, clip, paint);
-    }
+    const BlitClearCells cells{slot.opacity.columns, slot.opacity.rows, slot.opacity.clear};
+    blitter_.Linear(source, part, out, box, clip, paint, &cells);
     return true;
 }
 
@@ -435,6 +453,7 @@ void SdlRenderBackend::DrawTriangles(TextureId texture, BlendMode blend,
     if (texture != 0 && !slot) return;  // a texture that failed to load draws as nothing
     SDL_Texture* t = slot ? slot->texture : nullptr;
     auto geometry = [&](std::size_t first, std::size_t count) {
+        Settle();
         if (t)
             SDL_SetTextureBlendMode(t, ToSdl(blend));
         else
@@ -469,11 +488,13 @@ void SdlRenderBackend::DrawTriangles(TextureId texture, BlendMode blend,
 }
 
 void SdlRenderBackend::Present() {
+    Settle();
     SDL_RenderPresent(renderer_);
 }
 
 bool SdlRenderBackend::BeginCapture(int width, int height) {
     if (capture_ || width <= 0 || height <= 0) return false;
+    Settle();
     capture_ = SDL_CreateTexture(renderer_, kNativeFormat, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!capture_) return false;
     if (SDL_SetRenderTarget(renderer_, capture_) != 0) {
@@ -487,6 +508,7 @@ bool SdlRenderBackend::BeginCapture(int width, int height) {
 }
 
 bool SdlRenderBackend::ReadPixels(PixelImage& out) {
+    Settle();
     const Vec2 size = outputSize();
     out.width = static_cast<int>(size.x);
     out.height = static_cast<int>(size.y);

@@ -88,6 +88,8 @@ private:
     bool BlitQuad(TextureId id, const Slot& slot, BlendMode blend, bool opaque, Rgba8 tint,
                   const SDL_Rect& from, const SDL_FRect& to);
     bool Target(BlitPixels& out);
+    // Carries out a clear still waiting.
+    void Settle();
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;     // owned; offscreen only
@@ -99,6 +101,8 @@ private:
     SoftBlitter blitter_;
     BlitRect clip_;  // the clip set, in output pixels
     bool clipped_ = false;
+    Rgba8 clearColour_;
+    bool pendingClear_ = false;
     SDL_Texture* capture_ = nullptr;
     int captureWidth_ = 0, captureHeight_ = 0;
 };
