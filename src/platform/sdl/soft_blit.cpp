@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace keyrain::platform {
 
 namespace {
@@ -54,11 +58,55 @@ inline std::uint32_t Land(std::uint32_t s, std::uint32_t d, std::uint32_t mr, st
     }
 }
 
+#if defined(__SSE2__)
+// The same arithmetic on two pixels at once, a channel in each 16-bit lane.
+inline __m128i Div255x8(__m128i x) {
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
+template <BlitMode kMode>
+inline __m128i LandPair(__m128i s, __m128i d, __m128i tint, __m128i alphaLanes) {
+    s = Div255x8(_mm_mullo_epi16(s, tint));
+    if constexpr (kMode == BlitMode::Copy) {
+        return s;
+    } else {
+        const __m128i c255 = _mm_set1_epi16(255);
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+        // Colour times alpha; alpha kept.
+        const __m128i k =
+            _mm_or_si128(_mm_andnot_si128(alphaLanes, a), _mm_and_si128(alphaLanes, c255));
+        const __m128i p = Div255x8(_mm_mullo_epi16(s, k));
+        if constexpr (kMode == BlitMode::Blend)
+            return _mm_add_epi16(p, Div255x8(_mm_mullo_epi16(d, _mm_sub_epi16(c255, a))));
+        else
+            return _mm_add_epi16(_mm_andnot_si128(alphaLanes, p), d);  // packing saturates
+    }
+}
+#endif
+
 template <BlitMode kMode, bool kTinted>
 void LandRow(const std::uint32_t* __restrict src, std::uint32_t* __restrict dst, int count,
              BlitPaint p) {
     const std::uint32_t mr = p.r, mg = p.g, mb = p.b, ma = p.a;
-    for (int i = 0; i < count; ++i)
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tint =
+        _mm_set_epi16(static_cast<short>(ma), static_cast<short>(mr), static_cast<short>(mg),
+                      static_cast<short>(mb), static_cast<short>(ma), static_cast<short>(mr),
+                      static_cast<short>(mg), static_cast<short>(mb));
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i lo = LandPair<kMode>(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero),
+                                           tint, alphaLanes);
+        const __m128i hi = LandPair<kMode>(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero),
+                                           tint, alphaLanes);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < count; ++i)
         dst[i] = Land<kMode, kTinted>(src[i], dst[i], mr, mg, mb, ma);
 }
 
@@ -141,6 +189,44 @@ void SoftBlitter::Nearest(const BlitSource& src, BlitRect from, const BlitPixels
     }
 }
 
+// Output pixels [first, end) of a row, blended across from its columns.
+void SoftBlitter::Across(int first, int end) {
+    const std::uint32_t* column = column_.data();
+    const int* x0 = x0_.data();
+    const std::uint16_t* wx = wx_.data();
+    std::uint32_t* row = row_.data();
+    int k = first;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c256 = _mm_set1_epi16(256);
+    auto pair = [&](int at, __m128i& left, __m128i& right, __m128i& w) {
+        left = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(column[x0[at + 1]]),
+                                               static_cast<int>(column[x0[at]])),
+                                 zero);
+        right = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(column[x0[at + 1] + 1]),
+                                                static_cast<int>(column[x0[at] + 1])),
+                                  zero);
+        const short w0 = static_cast<short>(wx[at]), w1 = static_cast<short>(wx[at + 1]);
+        w = _mm_set_epi16(w1, w1, w1, w1, w0, w0, w0, w0);
+    };
+    for (; k + 4 <= end; k += 4) {
+        __m128i l0, r0, w0, l1, r1, w1;
+        pair(k, l0, r0, w0);
+        pair(k + 2, l1, r1, w1);
+        // Each product fits 16 bits: a channel times at most 256, and so does the sum.
+        const __m128i lo = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(l0, _mm_sub_epi16(c256, w0)), _mm_mullo_epi16(r0, w0)),
+            8);
+        const __m128i hi = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(l1, _mm_sub_epi16(c256, w1)), _mm_mullo_epi16(r1, w1)),
+            8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + k), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; k < end; ++k)
+        row[k] = Lerp(column[x0[k]], column[x0[k] + 1], wx[k]);
+}
+
 void SoftBlitter::Linear(const BlitSource& src, BlitRect from, const BlitPixels& dst, BlitRect to,
                          BlitRect clip, BlitPaint paint, const BlitClearCells* clear) {
     if (from.w <= 0 || from.h <= 0 || to.w <= 0 || to.h <= 0) return;
@@ -214,11 +300,7 @@ void SoftBlitter::Linear(const BlitSource& src, BlitRect from, const BlitPixels&
             int end = i + 1;
             while (end < on.w && !(clear && skipped(end)))
                 ++end;
-            for (int k = i; k < end; ++k) {
-                const std::size_t at = static_cast<std::size_t>(x0_[static_cast<std::size_t>(k)]);
-                row_[static_cast<std::size_t>(k)] =
-                    Lerp(column_[at], column_[at + 1], wx_[static_cast<std::size_t>(k)]);
-            }
+            Across(i, end);
             Row(row_.data() + i, out + i, end - i, paint);
             i = end;
         }

@@ -59,6 +59,7 @@ public:
 
 private:
     void Row(const std::uint32_t* src, std::uint32_t* dst, int count, BlitPaint paint);
+    void Across(int first, int end);
     std::vector<std::uint32_t> row_;  // one row of samples
     std::vector<int> x0_;             // per output column: left sample, its weight
     std::vector<std::uint16_t> wx_;
