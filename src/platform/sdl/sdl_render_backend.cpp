@@ -358,15 +358,15 @@ bool SdlRenderBackend::BlitQuad(TextureId id, const Slot& slot, BlendMode blend,
     const BlitRect part{from.x, from.y, from.w, from.h};
     const BlitSource source{slot.pixels, slot.pitch, slot.width, slot.height};
     if (box.w == from.w && box.h == from.h) {
-        blitter_.Nearest(source, part, out, box, clip, paint);
+        blitter_.Unscaled(source, from.x, from.y, out, box, clip, paint);
         return true;
     }
     // A size drawn frame after frame is stretched once, smoothly, and kept;
     // the rest is stretched smoothly as it is drawn, the same look.
     if (to.w == static_cast<float>(box.w) && to.h == static_cast<float>(box.h))
         if (const SdlScaledCache::Copy* copy = scaled_->Find(id, source, part, box.w, box.h)) {
-            blitter_.Nearest({copy->pixels, copy->pitch, box.w, box.h}, {0, 0, box.w, box.h}, out,
-                             box, clip, paint);
+            blitter_.Unscaled({copy->pixels, copy->pitch, box.w, box.h}, 0, 0, out, box, clip,
+                              paint);
             return true;
         }
     const BlitClearCells cells{slot.opacity.columns, slot.opacity.rows, slot.opacity.clear};

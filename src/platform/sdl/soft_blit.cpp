@@ -162,30 +162,14 @@ void SoftBlitter::Row(const std::uint32_t* src, std::uint32_t* dst, int count, B
     }
 }
 
-void SoftBlitter::Nearest(const BlitSource& src, BlitRect from, const BlitPixels& dst, BlitRect to,
-                          BlitRect clip, BlitPaint paint) {
-    if (from.w <= 0 || from.h <= 0 || to.w <= 0 || to.h <= 0) return;
+void SoftBlitter::Unscaled(const BlitSource& src, int x, int y, const BlitPixels& dst, BlitRect to,
+                           BlitRect clip, BlitPaint paint) {
     const BlitRect on = Meet(to, clip);
     if (on.w <= 0 || on.h <= 0) return;
-    const bool unscaled = from.w == to.w && from.h == to.h;
-    if (!unscaled) {
-        row_.resize(static_cast<std::size_t>(on.w));
-        x0_.resize(static_cast<std::size_t>(on.w));
-        for (int i = 0; i < on.w; ++i)
-            x0_[static_cast<std::size_t>(i)] =
-                from.x + static_cast<int>(Centre(on.x - to.x + i, to.w, from.w) >> 16);
-    }
-    for (int y = on.y; y < on.y + on.h; ++y) {
-        const int sy = from.y + static_cast<int>(Centre(y - to.y, to.h, from.h) >> 16);
-        const std::uint32_t* line = src.data + static_cast<std::ptrdiff_t>(sy) * src.pitch;
-        std::uint32_t* out = dst.data + static_cast<std::ptrdiff_t>(y) * dst.pitch + on.x;
-        if (unscaled) {
-            Row(line + from.x + (on.x - to.x), out, on.w, paint);
-            continue;
-        }
-        for (int i = 0; i < on.w; ++i)
-            row_[static_cast<std::size_t>(i)] = line[x0_[static_cast<std::size_t>(i)]];
-        Row(row_.data(), out, on.w, paint);
+    for (int row = on.y; row < on.y + on.h; ++row) {
+        const std::uint32_t* line =
+            src.data + static_cast<std::ptrdiff_t>(y + row - to.y) * src.pitch + x + (on.x - to.x);
+        Row(line, dst.data + static_cast<std::ptrdiff_t>(row) * dst.pitch + on.x, on.w, paint);
     }
 }
 

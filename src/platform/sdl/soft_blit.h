@@ -48,12 +48,13 @@ class SoftBlitter {
 public:
     SoftBlitter();
 
-    // `from` of `src` onto `to` of `dst`, within `clip` (already inside dst).
-    // Nearest sampling when the sizes differ.
-    void Nearest(const BlitSource& src, BlitRect from, const BlitPixels& dst, BlitRect to,
-                 BlitRect clip, BlitPaint paint);
-    // The same, sampled bilinearly (pixel centres line up, edges clamp);
-    // `clear` may name cells whose samples are skipped (Blend and Add only).
+    // The part of `src` at (x, y) the size of `to` onto `to` of `dst`, within
+    // `clip` (already inside dst).
+    void Unscaled(const BlitSource& src, int x, int y, const BlitPixels& dst, BlitRect to,
+                  BlitRect clip, BlitPaint paint);
+    // `from` of `src` stretched onto `to`, sampled bilinearly (pixel centres
+    // line up, edges clamp); `clear` may name cells whose samples are
+    // skipped (Blend and Add only).
     void Linear(const BlitSource& src, BlitRect from, const BlitPixels& dst, BlitRect to,
                 BlitRect clip, BlitPaint paint, const BlitClearCells* clear);
 
