@@ -290,9 +290,10 @@ void SdlRenderBackend::CopyQuad(TextureId id, const Slot* slot, BlendMode blend,
     const bool opaque = solid && slot->opacity.Covers(from);
     if (BlitQuad(id, *slot, blend, opaque, c, from, to)) return;
     Settle();
-    // SDL draws what our blitter cannot reach (a capture). It stretches a
-    // copy that reaches past the output through a temporary surface of the
-    // whole copy, allocated each time: cut it to the output here.
+    // SDL draws what our blitter does not (a capture, a part past the
+    // picture). It stretches a copy that reaches past the output through a
+    // temporary surface of the whole copy, allocated each time: cut it to
+    // the output here.
     SDL_Texture* texture = slot->texture;
     SDL_FRect dst = to;
     SDL_Rect src = from;
@@ -333,8 +334,12 @@ bool SdlRenderBackend::Target(BlitPixels& out) {
 
 bool SdlRenderBackend::BlitQuad(TextureId id, const Slot& slot, BlendMode blend, bool opaque,
                                 Rgba8 tint, const SDL_Rect& from, const SDL_FRect& to) {
+    // A part reaching past the picture (texture coordinates past 0..1) is
+    // left to SDL, which cuts it to the picture.
+    const bool inside = from.x >= 0 && from.y >= 0 && from.x + from.w <= slot.width &&
+                        from.y + from.h <= slot.height;
     BlitPixels out;
-    if (!slot.pixels || !Target(out)) return false;
+    if (!slot.pixels || !inside || !Target(out)) return false;
     // Whole pixels, as SDL's software renderer places a copy.
     const BlitRect box{static_cast<int>(to.x), static_cast<int>(to.y),
                        std::max(static_cast<int>(to.w), 1), std::max(static_cast<int>(to.h), 1)};
