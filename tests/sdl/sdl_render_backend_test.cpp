@@ -161,5 +161,41 @@ TEST(SdlRenderBackend, OurBlitterDrawsWhatSdlDrew) {
     }
 }
 
+// Stretched pictures look the same on the frame they are first drawn (stretched as drawn),
+// once their stretched copy is kept, and after other copies pushed theirs out of
+// the way or moved them: four full-screen copies take turns in room for three.
+TEST(SdlRenderBackend, AStretchedPictureLooksTheSameKeptOrNotAndAfterOthersCameAndWent) {
+    std::string error;
+    auto device = SdlRenderBackend::Offscreen(200, 150, error);
+    ASSERT_TRUE(device) << error;
+    std::vector<TextureId> pictures;
+    for (int i = 0; i < 4; ++i) {
+        PixelImage p = Ramp(50 + 10 * i, 40, i % 2 == 0);
+        for (std::size_t at = 2; at < p.rgba.size(); at += 4)
+            p.rgba[at] = static_cast<std::uint8_t>(60 * i);
+        pictures.push_back(device->CreateTexture({p.width, p.height, p.width * 4, p.rgba.data()}));
+        ASSERT_NE(pictures.back(), 0u);
+    }
+    const std::vector<int> indices{0, 1, 2, 0, 2, 3};
+    auto frame = [&](TextureId t) {
+        device->Clear(Color::Hex(0x203040));
+        const Rgba8 tint{};
+        const std::vector<Vertex> v{
+            {0, 150, tint, 0, 1}, {200, 150, tint, 1, 1}, {200, 0, tint, 1, 0}, {0, 0, tint, 0, 0}};
+        device->DrawTriangles(t, BlendMode::Alpha, v, indices);
+        PixelImage out;
+        EXPECT_TRUE(device->ReadPixels(out));
+        return out.rgba;
+    };
+    std::vector<std::vector<std::uint8_t>> first(pictures.size());
+    for (const std::size_t i : {0, 1, 2, 3, 1, 2, 0, 3}) {
+        const std::vector<std::uint8_t> shown = frame(pictures[i]);
+        if (first[i].empty()) first[i] = shown;
+        EXPECT_EQ(shown, first[i]) << "picture " << i;
+        for (int n = 0; n < 3; ++n)  // kept from the second frame on
+            EXPECT_EQ(frame(pictures[i]), first[i]) << "picture " << i << ", frame " << n;
+    }
+}
+
 }  // namespace
 }  // namespace keyrain::platform
