@@ -74,7 +74,11 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface)
     slots_.reserve(64);
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    if (software_) scaled_ = std::make_unique<SdlScaledCache>(renderer);
+    if (software_) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        scaled_ = std::make_unique<SdlScaledCache>(w, h);
+    }
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
@@ -127,11 +131,21 @@ bool SdlRenderBackend::Upload(Slot& slot, const PixelsView& pixels) {
 
 TextureId SdlRenderBackend::CreateTexture(const PixelsView& pixels) {
     Slot slot;
-    slot.texture = SDL_CreateTexture(renderer_, kNativeFormat, SDL_TEXTUREACCESS_STATIC,
-                                     pixels.width, pixels.height);
+    slot.texture =
+        SDL_CreateTexture(renderer_, kNativeFormat,
+                          software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                          pixels.width, pixels.height);
     if (!slot.texture) return 0;
     slot.width = pixels.width;
     slot.height = pixels.height;
+    if (void* at = nullptr; software_) {
+        int pitch = 0;
+        if (SDL_LockTexture(slot.texture, nullptr, &at, &pitch) == 0) {
+            SDL_UnlockTexture(slot.texture);
+            slot.pixels = static_cast<const std::uint32_t*>(at);
+            slot.pitch = pitch / 4;
+        }
+    }
     if (!Upload(slot, pixels)) {
         SDL_DestroyTexture(slot.texture);
         return 0;
@@ -173,19 +187,41 @@ Vec2 SdlRenderBackend::outputSize() const {
 
 void SdlRenderBackend::Clear(Color color) {
     if (scaled_) scaled_->NextFrame();  // a frame begins
-    const Rgba8 c = Rgba8::From(color);
+    clearColour_ = Rgba8::From(color);
+    pendingClear_ = true;
+    // Our blitter's output is cleared when the first thing is drawn, and not
+    // at all when that is an opaque picture over all of it (the backdrop).
+    if (!software_ || capture_) Settle();
+}
+
+void SdlRenderBackend::Settle() {
+    if (!pendingClear_) return;
+    pendingClear_ = false;
+    const Rgba8 c = clearColour_;
+    if (BlitPixels out; Target(out)) {
+        // Plain stores: SDL's fill bypasses the cache, and the frame is read back at once.
+        const std::uint32_t v = static_cast<std::uint32_t>(c.a) << 24 |
+                                static_cast<std::uint32_t>(c.r) << 16 |
+                                static_cast<std::uint32_t>(c.g) << 8 | c.b;
+        for (int y = 0; y < out.height; ++y) {
+            std::uint32_t* row = out.data + static_cast<std::ptrdiff_t>(y) * out.pitch;
+            std::fill(row, row + out.width, v);
+        }
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
 }
 
 void SdlRenderBackend::SetClip(const Rect* pixels) {
+    clipped_ = pixels != nullptr;
     if (!pixels) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    const SDL_Rect r{
-        static_cast<int>(std::lround(pixels->x)), static_cast<int>(std::lround(pixels->y)),
-        static_cast<int>(std::lround(pixels->w)), static_cast<int>(std::lround(pixels->h))};
+    clip_ = {static_cast<int>(std::lround(pixels->x)), static_cast<int>(std::lround(pixels->y)),
+             static_cast<int>(std::lround(pixels->w)), static_cast<int>(std::lround(pixels->h))};
+    const SDL_Rect r{clip_.x, clip_.y, clip_.w, clip_.h};
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
@@ -226,6 +262,12 @@ bool ClipStretched(Vec2 output, SDL_Rect& src, SDL_FRect& dst) {
     return src.w > 0 && src.h > 0;
 }
 
+// Blown up past twice its size: sampled smoothly (a smaller stretch looks
+// the same sampled nearest, and SDL does that without temporary surfaces).
+bool Magnified(const SDL_Rect& from, const SDL_FRect& to) {
+    return to.w > 2.f * static_cast<float>(from.w) || to.h > 2.f * static_cast<float>(from.h);
+}
+
 }  // namespace
 
 void SdlRenderBackend::CopyQuad(TextureId id, const Slot* slot, BlendMode blend, const Vertex* q) {
@@ -233,6 +275,7 @@ void SdlRenderBackend::CopyQuad(TextureId id, const Slot* slot, BlendMode blend,
     const Rgba8 c = q[0].color;
     const bool solid = blend == BlendMode::Alpha && c.a == 255;
     if (!slot) {
+        Settle();
         SDL_SetRenderDrawBlendMode(renderer_, solid ? SDL_BLENDMODE_NONE : ToSdl(blend));
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(renderer_, &to);
@@ -245,30 +288,22 @@ void SdlRenderBackend::CopyQuad(TextureId id, const Slot* slot, BlendMode blend,
                         static_cast<int>(std::lround(q[1].v * th)) - y0};
     if (from.w <= 0 || from.h <= 0) return;
     const bool opaque = solid && slot->opacity.Covers(from);
+    if (BlitQuad(id, *slot, blend, opaque, c, from, to)) return;
+    Settle();
+    // SDL draws what our blitter does not (a capture, a part past the
+    // picture). It stretches a copy that reaches past the output through a
+    // temporary surface of the whole copy, allocated each time: cut it to
+    // the output here.
     SDL_Texture* texture = slot->texture;
-    const SDL_Rect* part = &from;
-    // Quads land on whole pixels, so a stretched one has a whole size to keep a copy at.
-    const int w = static_cast<int>(to.w), h = static_cast<int>(to.h);
-    if ((w != from.w || h != from.h) && to.w == static_cast<float>(w) &&
-        to.h == static_cast<float>(h)) {
-        if (SDL_Texture* copy = scaled_->Find(id, texture, from, w, h, capture_)) {
-            texture = copy;
-            part = nullptr;
-        }
-    }
-    // SDL stretches a copy that reaches past the output through a temporary
-    // surface of the whole copy, allocated each time: cut it to the output here.
     SDL_FRect dst = to;
-    SDL_Rect src = part ? *part : SDL_Rect{0, 0, w, h};
+    SDL_Rect src = from;
     if (!ClipStretched(outputSize(), src, dst)) return;
-    // What is still stretched is drawn with nearest sampling: SDL stretches a
-    // blended or tinted copy linearly only through a temporary surface of the
-    // whole copy, allocated and freed each time (a dozen particles made
-    // hundreds of allocations a frame). Nearest looks the same unless the
-    // picture is blown up, so only a blow-up (the stage ring) stays linear.
-    const bool stretched = part && (from.w != dst.w || from.h != dst.h);
-    const bool magnified =
-        to.w > 2.f * static_cast<float>(from.w) || to.h > 2.f * static_cast<float>(from.h);
+    // What is stretched is drawn with nearest sampling: SDL stretches a
+    // blended or tinted copy linearly only through a temporary surface.
+    // Nearest looks the same unless the picture is blown up, so only a
+    // blow-up (the stage ring) stays linear.
+    const bool stretched = from.w != dst.w || from.h != dst.h;
+    const bool magnified = Magnified(from, to);
     SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : ToSdl(blend));
     SDL_SetTextureScaleMode(texture,
                             stretched && magnified ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -278,6 +313,70 @@ void SdlRenderBackend::CopyQuad(TextureId id, const Slot* slot, BlendMode blend,
         CopyVisibleCells(*slot, src, dst);
     else
         SDL_RenderCopyF(renderer_, texture, &src, &dst);
+}
+
+bool SdlRenderBackend::Target(BlitPixels& out) {
+    if (capture_) return false;  // SDL's own texture: not ours to write
+    // What SDL has queued lands first, so the output is in order.
+    SDL_RenderFlush(renderer_);
+    SDL_Surface* s = surface_;
+    if (!s) {
+        SDL_Window* window = SDL_RenderGetWindow(renderer_);
+        s = window ? SDL_GetWindowSurface(window) : nullptr;
+    }
+    if (!s || SDL_MUSTLOCK(s) || !s->pixels ||
+        (s->format->format != SDL_PIXELFORMAT_ARGB8888 &&
+         s->format->format != SDL_PIXELFORMAT_RGB888))
+        return false;
+    out = {static_cast<std::uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h};
+    return true;
+}
+
+bool SdlRenderBackend::BlitQuad(TextureId id, const Slot& slot, BlendMode blend, bool opaque,
+                                Rgba8 tint, const SDL_Rect& from, const SDL_FRect& to) {
+    // A part reaching past the picture (texture coordinates past 0..1) is
+    // left to SDL, which cuts it to the picture.
+    const bool inside = from.x >= 0 && from.y >= 0 && from.x + from.w <= slot.width &&
+                        from.y + from.h <= slot.height;
+    BlitPixels out;
+    if (!slot.pixels || !inside || !Target(out)) return false;
+    // Whole pixels, as SDL's software renderer places a copy.
+    const BlitRect box{static_cast<int>(to.x), static_cast<int>(to.y),
+                       std::max(static_cast<int>(to.w), 1), std::max(static_cast<int>(to.h), 1)};
+    BlitRect clip{0, 0, out.width, out.height};
+    if (clipped_) {
+        const int x0 = std::max(clip_.x, 0), y0 = std::max(clip_.y, 0);
+        clip = {x0, y0, std::min(clip_.x + clip_.w, out.width) - x0,
+                std::min(clip_.y + clip_.h, out.height) - y0};
+        if (clip.w <= 0 || clip.h <= 0) return true;
+    }
+    const BlitPaint paint{opaque                         ? BlitMode::Copy
+                          : blend == BlendMode::Additive ? BlitMode::Add
+                                                         : BlitMode::Blend,
+                          tint.r, tint.g, tint.b, tint.a};
+    const bool covers = box.x <= 0 && box.y <= 0 && box.x + box.w >= out.width &&
+                        box.y + box.h >= out.height && clip.w == out.width && clip.h == out.height;
+    if (paint.mode == BlitMode::Copy && covers)
+        pendingClear_ = false;  // every pixel is overwritten
+    else
+        Settle();
+    const BlitRect part{from.x, from.y, from.w, from.h};
+    const BlitSource source{slot.pixels, slot.pitch, slot.width, slot.height};
+    if (box.w == from.w && box.h == from.h) {
+        blitter_.Unscaled(source, from.x, from.y, out, box, clip, paint);
+        return true;
+    }
+    // A size drawn frame after frame is stretched once, smoothly, and kept;
+    // the rest is stretched smoothly as it is drawn, the same look.
+    if (to.w == static_cast<float>(box.w) && to.h == static_cast<float>(box.h))
+        if (const SdlScaledCache::Copy* copy = scaled_->Find(id, source, part, box.w, box.h)) {
+            blitter_.Unscaled({copy->pixels, copy->pitch, box.w, box.h}, 0, 0, out, box, clip,
+                              paint);
+            return true;
+        }
+    const BlitClearCells cells{slot.opacity.columns, slot.opacity.rows, slot.opacity.clear};
+    blitter_.Linear(source, part, out, box, clip, paint, &cells);
+    return true;
 }
 
 // A blown-up copy is stretched and blended over its whole box, clear parts
@@ -359,6 +458,7 @@ void SdlRenderBackend::DrawTriangles(TextureId texture, BlendMode blend,
     if (texture != 0 && !slot) return;  // a texture that failed to load draws as nothing
     SDL_Texture* t = slot ? slot->texture : nullptr;
     auto geometry = [&](std::size_t first, std::size_t count) {
+        Settle();
         if (t)
             SDL_SetTextureBlendMode(t, ToSdl(blend));
         else
@@ -393,11 +493,13 @@ void SdlRenderBackend::DrawTriangles(TextureId texture, BlendMode blend,
 }
 
 void SdlRenderBackend::Present() {
+    Settle();
     SDL_RenderPresent(renderer_);
 }
 
 bool SdlRenderBackend::BeginCapture(int width, int height) {
     if (capture_ || width <= 0 || height <= 0) return false;
+    Settle();
     capture_ = SDL_CreateTexture(renderer_, kNativeFormat, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!capture_) return false;
     if (SDL_SetRenderTarget(renderer_, capture_) != 0) {
@@ -411,6 +513,7 @@ bool SdlRenderBackend::BeginCapture(int width, int height) {
 }
 
 bool SdlRenderBackend::ReadPixels(PixelImage& out) {
+    Settle();
     const Vec2 size = outputSize();
     out.width = static_cast<int>(size.x);
     out.height = static_cast<int>(size.y);

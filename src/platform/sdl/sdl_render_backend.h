@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/render/render_backend.h"
+#include "platform/sdl/soft_blit.h"
 
 struct SDL_FRect;
 struct SDL_Rect;
@@ -59,7 +60,8 @@ private:
     struct Opacity {
         static constexpr int kCell = 16;
         int columns = 0, rows = 0;
-        std::vector<bool> opaque, clear;
+        std::vector<bool> opaque;
+        std::vector<std::uint8_t> clear;
         void Measure(const PixelsView& pixels);
         bool Covers(const SDL_Rect& r) const;
         bool Clear(int column, int row) const {
@@ -70,6 +72,10 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         Opacity opacity;
+        // Software only: the texture's own pixels (a streaming texture of the
+        // software renderer keeps them where its lock points).
+        const std::uint32_t* pixels = nullptr;
+        int pitch = 0;  // in pixels
     };
 
     SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface);
@@ -77,6 +83,13 @@ private:
     bool Upload(Slot& slot, const PixelsView& pixels);
     void CopyQuad(TextureId id, const Slot* slot, BlendMode blend, const Vertex* quad);
     void CopyVisibleCells(const Slot& slot, const SDL_Rect& src, const SDL_FRect& dst);
+    // Draws a copy with our own blitter straight into the output; false when
+    // the output is out of its reach (a capture, an odd pixel layout).
+    bool BlitQuad(TextureId id, const Slot& slot, BlendMode blend, bool opaque, Rgba8 tint,
+                  const SDL_Rect& from, const SDL_FRect& to);
+    bool Target(BlitPixels& out);
+    // Carries out a clear still waiting.
+    void Settle();
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;     // owned; offscreen only
@@ -85,6 +98,11 @@ private:
     std::vector<std::uint8_t> convert_;  // pixels on their way to the device's layout
     bool software_ = false;
     std::unique_ptr<SdlScaledCache> scaled_;  // software only
+    SoftBlitter blitter_;
+    BlitRect clip_;  // the clip set, in output pixels
+    bool clipped_ = false;
+    Rgba8 clearColour_;
+    bool pendingClear_ = false;
     SDL_Texture* capture_ = nullptr;
     int captureWidth_ = 0, captureHeight_ = 0;
 };

@@ -1,42 +1,38 @@
 #include "platform/sdl/sdl_scaled_cache.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace keyrain::platform {
 
-SdlScaledCache::~SdlScaledCache() {
-    for (Entry& e : entries_)
-        Drop(e);
-}
-
-void SdlScaledCache::Drop(Entry& e) {
-    if (!e.texture) return;
-    SDL_DestroyTexture(e.texture);
-    pixels_ -= static_cast<long>(e.key.w) * e.key.h;
-    e = {};
+SdlScaledCache::SdlScaledCache(int width, int height) {
+    capacity_ = kMaxPixels;
+    if (width > 0 && height > 0) capacity_ = std::min(capacity_, kMaxScreens * width * height);
+    // Left uninitialised: pages are only touched as copies fill them.
+    block_.reset(new std::uint32_t[static_cast<std::size_t>(capacity_)]);
 }
 
 void SdlScaledCache::Forget(TextureId id) {
     for (Entry& e : entries_)
-        if (e.key.id == id) Drop(e);
+        if (e.key.id == id) e = {};
     for (Request& r : requests_)
         if (r.key.id == id) r = {};
 }
 
-SDL_Texture* SdlScaledCache::Find(TextureId id, SDL_Texture* source, const SDL_Rect& from, int w,
-                                  int h, SDL_Texture* target) {
+const SdlScaledCache::Copy* SdlScaledCache::Find(TextureId id, const BlitSource& source,
+                                                 const BlitRect& from, int w, int h) {
     if (static_cast<long>(w) * h < kMinPixels) return nullptr;
     const Key key{id, from.x, from.y, from.w, from.h, w, h};
     for (Entry& e : entries_)
-        if (e.texture && e.key == key) {
+        if (e.copy.pixels && e.key == key) {
             e.used = frame_;
-            return e.texture;
+            return &e.copy;
         }
     for (Request& r : requests_)
         if (r.key == key) {
             if (r.frame + 1 == frame_) {  // asked for last frame too: worth keeping
                 r = {};
-                return Make(key, source, from, target);
+                return Make(key, source, from);
             }
             r.frame = frame_;
             return nullptr;
@@ -45,61 +41,58 @@ SDL_Texture* SdlScaledCache::Find(TextureId id, SDL_Texture* source, const SDL_R
     return nullptr;
 }
 
-SDL_Texture* SdlScaledCache::Make(const Key& key, SDL_Texture* source, const SDL_Rect& from,
-                                  SDL_Texture* target) {
-    const long size = static_cast<long>(key.w) * key.h;
-    long maxPixels = kMaxPixels;
-    if (int w = 0, h = 0; SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0)
-        maxPixels = std::min(maxPixels, kMaxScreens * w * h);
-    if (size > maxPixels) return nullptr;
-    // Make room from the least recently used, never from what this frame drew.
-    for (;;) {
-        Entry* victim = nullptr;
-        bool full = true;
-        for (Entry& e : entries_) {
-            if (!e.texture) {
-                full = false;
-                continue;
-            }
-            if (e.used < frame_ && (!victim || e.used < victim->used)) victim = &e;
-        }
-        if (!full && pixels_ + size <= maxPixels) break;
-        if (!victim) return nullptr;
-        Drop(*victim);
+void SdlScaledCache::Compact() {
+    std::array<Entry*, kEntries> kept{};
+    std::size_t n = 0;
+    for (Entry& e : entries_)
+        if (e.copy.pixels) kept[n++] = &e;
+    std::sort(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(n),
+              [](const Entry* a, const Entry* b) { return a->offset < b->offset; });
+    top_ = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        Entry& e = *kept[i];
+        const long size = static_cast<long>(e.key.w) * e.key.h;
+        if (e.offset != top_)
+            std::memmove(block_.get() + top_, block_.get() + e.offset,
+                         static_cast<std::size_t>(size) * sizeof(std::uint32_t));
+        e.offset = top_;
+        e.copy.pixels = block_.get() + top_;
+        top_ += size;
     }
+}
+
+const SdlScaledCache::Copy* SdlScaledCache::Make(const Key& key, const BlitSource& source,
+                                                 const BlitRect& from) {
+    const long size = static_cast<long>(key.w) * key.h;
+    if (!source.data || size > capacity_) return nullptr;
     Entry* slot = nullptr;
     for (Entry& e : entries_)
-        if (!e.texture) slot = &e;
-    if (!slot) return nullptr;  // the loop above always leaves one free
-    // Switching targets drops the clip of a texture target (an offscreen capture): put it back.
-    SDL_Rect clip{};
-    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
-    SDL_RenderGetClipRect(renderer_, &clip);
-    auto backToTarget = [&] {
-        SDL_SetRenderTarget(renderer_, target);
-        if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
-    };
-    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                          SDL_TEXTUREACCESS_TARGET, key.w, key.h);
-    if (!copy || SDL_SetRenderTarget(renderer_, copy) != 0) {
-        if (copy) SDL_DestroyTexture(copy);
-        backToTarget();
-        return nullptr;
+        if (!e.copy.pixels) slot = &e;
+    if (!slot || capacity_ - top_ < size) {
+        // Make room from the least recently used, never from what this frame
+        // or the last drew: taking those would only have them made again.
+        long kept = 0;
+        for (const Entry& e : entries_)
+            if (e.copy.pixels) kept += static_cast<long>(e.key.w) * e.key.h;
+        while (!slot || capacity_ - kept < size) {
+            Entry* victim = nullptr;
+            for (Entry& e : entries_)
+                if (e.copy.pixels && e.used + 1 < frame_ && (!victim || e.used < victim->used))
+                    victim = &e;
+            if (!victim) return nullptr;  // drawn stretched, the same look
+            kept -= static_cast<long>(victim->key.w) * victim->key.h;
+            *victim = {};
+            slot = victim;
+        }
+        Compact();
     }
-    // A straight copy of the pixels, alpha included, stretched smoothly.
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(source, 255, 255, 255);
-    SDL_SetTextureAlphaMod(source, 255);
-    SDL_SetTextureScaleMode(source, SDL_ScaleModeLinear);
-    SDL_RenderCopy(renderer_, source, &from, nullptr);
-    backToTarget();
-    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-    *slot = {key, copy, frame_};
-    pixels_ += size;
-    return copy;
+    std::uint32_t* pixels = block_.get() + top_;
+    // A straight copy, alpha included, stretched smoothly.
+    blitter_.Linear(source, from, {pixels, key.w, key.w, key.h}, {0, 0, key.w, key.h},
+                    {0, 0, key.w, key.h}, {BlitMode::Copy}, nullptr);
+    *slot = {key, {pixels, key.w}, top_, frame_};
+    top_ += size;
+    return &slot->copy;
 }
 
 }  // namespace keyrain::platform

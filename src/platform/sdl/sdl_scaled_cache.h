@@ -1,17 +1,22 @@
 // Software rendering only: stretched copies of texture regions kept at the
 // size they are drawn. A picture drawn at one size frame after frame (the
 // backdrop, the parts of sliced tiles and panels) is then stretched once and
-// copied unscaled, which SDL's blitters do several times faster. A size must
-// be asked for in two frames running before it is kept, so a bar that grows
-// every frame never churns the cache; entries and pixels are capped.
+// copied unscaled, several times faster. A size must be asked for in two
+// frames running before it is kept, so a bar that grows every frame never
+// churns the cache; entries and pixels are capped. The copies live in one
+// block of memory taken once, so keeping a new one allocates nothing. A copy
+// is made by the same blitter that draws an uncached stretch, so a picture
+// looks the same whether or not its copy is kept.
 #pragma once
 
 #include <SDL.h>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "platform/render/render_backend.h"
+#include "platform/sdl/soft_blit.h"
 
 namespace keyrain::platform {
 
@@ -24,17 +29,21 @@ public:
     static constexpr long kMaxScreens = 3;
     static constexpr int kMinPixels = 1024;  // smaller stretches are cheap already
 
-    explicit SdlScaledCache(SDL_Renderer* renderer) : renderer_(renderer) {}
-    ~SdlScaledCache();
+    // A kept copy's pixels, 32-bit ARGB.
+    struct Copy {
+        const std::uint32_t* pixels = nullptr;
+        int pitch = 0;  // in pixels
+    };
+
+    // Copies for an output of `width` x `height` pixels.
+    SdlScaledCache(int width, int height);
     SdlScaledCache(const SdlScaledCache&) = delete;
     SdlScaledCache& operator=(const SdlScaledCache&) = delete;
 
     void NextFrame() { ++frame_; }
     // The copy of `from` of `source` stretched to w x h, or null when there is
-    // none (yet): then draw the source stretched. Making one draws into it, so
-    // `target` is the render target to restore afterwards.
-    SDL_Texture* Find(TextureId id, SDL_Texture* source, const SDL_Rect& from, int w, int h,
-                      SDL_Texture* target);
+    // none (yet): then draw the source stretched.
+    const Copy* Find(TextureId id, const BlitSource& source, const BlitRect& from, int w, int h);
     // Drops the copies of a texture whose pixels changed or that is gone.
     void Forget(TextureId id);
 
@@ -46,22 +55,24 @@ private:
     };
     struct Entry {
         Key key;
-        SDL_Texture* texture = nullptr;
+        Copy copy;  // null pixels: a free entry
+        long offset = 0;
         std::uint64_t used = 0;
     };
     struct Request {
         Key key;
         std::uint64_t frame = 0;
     };
-    SDL_Texture* Make(const Key& key, SDL_Texture* source, const SDL_Rect& from,
-                      SDL_Texture* target);
-    void Drop(Entry& e);
+    const Copy* Make(const Key& key, const BlitSource& source, const BlitRect& from);
+    // Moves the kept copies down to the start of the block, so the free room is one piece.
+    void Compact();
 
-    SDL_Renderer* renderer_;
+    std::unique_ptr<std::uint32_t[]> block_;
+    long capacity_ = 0, top_ = 0;  // pixels in the block; used up to top_
+    SoftBlitter blitter_;
     std::array<Entry, kEntries> entries_{};
     std::array<Request, 64> requests_{};  // recent misses
     std::size_t nextRequest_ = 0;
-    long pixels_ = 0;
     std::uint64_t frame_ = 1;
 };
 

@@ -1,0 +1,294 @@
+#include "platform/sdl/soft_blit.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace keyrain::platform {
+
+namespace {
+
+// x / 255, truncated, for x up to 255 * 255: no division in the loops.
+inline std::uint32_t Div255(std::uint32_t x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+// Two channels at once, a byte in each half of a 32-bit word, each times up to 255.
+inline std::uint32_t Div255Pair(std::uint32_t x) {
+    return ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// a + (b - a) * w / 256 per byte, w in 0..256.
+inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+    const std::uint32_t k = 256 - w;
+    const std::uint32_t rb = (((a & 0x00FF00FFu) * k + (b & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+    const std::uint32_t ag =
+        (((a >> 8) & 0x00FF00FFu) * k + ((b >> 8) & 0x00FF00FFu) * w) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// One source pixel tinted, then landed on one destination pixel.
+template <BlitMode kMode, bool kTinted>
+inline std::uint32_t Land(std::uint32_t s, std::uint32_t d, std::uint32_t mr, std::uint32_t mg,
+                          std::uint32_t mb, std::uint32_t ma) {
+    const std::uint32_t sa = Div255((s >> 24) * ma);
+    std::uint32_t rb = s & 0x00FF00FFu, g = (s >> 8) & 255;
+    if constexpr (kTinted) {
+        rb = Div255((rb >> 16) * mr) << 16 | Div255((rb & 255) * mb);
+        g = Div255(g * mg);
+    }
+    if constexpr (kMode == BlitMode::Copy) {
+        return sa << 24 | rb | g << 8;
+    } else {
+        rb = Div255Pair(rb * sa);
+        g = Div255(g * sa);
+        const std::uint32_t drb = d & 0x00FF00FFu, dg = (d >> 8) & 255, da = d >> 24;
+        if constexpr (kMode == BlitMode::Blend) {
+            const std::uint32_t k = 255 - sa;
+            return (sa + Div255(k * da)) << 24 | (rb + Div255Pair(k * drb)) |
+                   (g + Div255(k * dg)) << 8;
+        } else {
+            const std::uint32_t r = std::min((rb >> 16) + (drb >> 16), 255u);
+            const std::uint32_t b = std::min((rb & 255) + (drb & 255), 255u);
+            return da << 24 | r << 16 | std::min(g + dg, 255u) << 8 | b;
+        }
+    }
+}
+
+#if defined(__SSE2__)
+// The same arithmetic on two pixels at once, a channel in each 16-bit lane.
+inline __m128i Div255x8(__m128i x) {
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
+template <BlitMode kMode>
+inline __m128i LandPair(__m128i s, __m128i d, __m128i tint, __m128i alphaLanes) {
+    s = Div255x8(_mm_mullo_epi16(s, tint));
+    if constexpr (kMode == BlitMode::Copy) {
+        return s;
+    } else {
+        const __m128i c255 = _mm_set1_epi16(255);
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+        // Colour times alpha; alpha kept.
+        const __m128i k =
+            _mm_or_si128(_mm_andnot_si128(alphaLanes, a), _mm_and_si128(alphaLanes, c255));
+        const __m128i p = Div255x8(_mm_mullo_epi16(s, k));
+        if constexpr (kMode == BlitMode::Blend)
+            return _mm_add_epi16(p, Div255x8(_mm_mullo_epi16(d, _mm_sub_epi16(c255, a))));
+        else
+            return _mm_add_epi16(_mm_andnot_si128(alphaLanes, p), d);  // packing saturates
+    }
+}
+#endif
+
+template <BlitMode kMode, bool kTinted>
+void LandRow(const std::uint32_t* __restrict src, std::uint32_t* __restrict dst, int count,
+             BlitPaint p) {
+    const std::uint32_t mr = p.r, mg = p.g, mb = p.b, ma = p.a;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tint =
+        _mm_set_epi16(static_cast<short>(ma), static_cast<short>(mr), static_cast<short>(mg),
+                      static_cast<short>(mb), static_cast<short>(ma), static_cast<short>(mr),
+                      static_cast<short>(mg), static_cast<short>(mb));
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i lo = LandPair<kMode>(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero),
+                                           tint, alphaLanes);
+        const __m128i hi = LandPair<kMode>(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero),
+                                           tint, alphaLanes);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < count; ++i)
+        dst[i] = Land<kMode, kTinted>(src[i], dst[i], mr, mg, mb, ma);
+}
+
+template <BlitMode kMode>
+void LandRow(const std::uint32_t* src, std::uint32_t* dst, int count, BlitPaint p) {
+    if (p.r == 255 && p.g == 255 && p.b == 255)
+        LandRow<kMode, false>(src, dst, count, p);
+    else
+        LandRow<kMode, true>(src, dst, count, p);
+}
+
+// The part of `to` inside `clip`; empty when they do not meet.
+BlitRect Meet(BlitRect to, BlitRect clip) {
+    const int x0 = std::max(to.x, clip.x), y0 = std::max(to.y, clip.y);
+    const int x1 = std::min(to.x + to.w, clip.x + clip.w);
+    const int y1 = std::min(to.y + to.h, clip.y + clip.h);
+    return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+}
+
+// Output pixel i of n over source pixels [first, first + size): where its
+// centre falls, in 16.16 fixed point of source pixels, centres at .5.
+inline std::int64_t Centre(int i, int n, int size) {
+    return ((2 * static_cast<std::int64_t>(i) + 1) * size << 16) /
+           (2 * static_cast<std::int64_t>(n));
+}
+
+}  // namespace
+
+SoftBlitter::SoftBlitter() {
+    // Wide enough for any copy cut to a phone-sized output: no growing mid-song.
+    row_.reserve(4096);
+    x0_.reserve(4096);
+    wx_.reserve(4096);
+    column_.reserve(4096);
+    skip_.reserve(4096);
+}
+
+void SoftBlitter::Row(const std::uint32_t* src, std::uint32_t* dst, int count, BlitPaint paint) {
+    const bool plain = paint.r == 255 && paint.g == 255 && paint.b == 255 && paint.a == 255;
+    switch (paint.mode) {
+        case BlitMode::Copy:
+            if (plain)
+                std::copy(src, src + count, dst);
+            else
+                LandRow<BlitMode::Copy>(src, dst, count, paint);
+            break;
+        case BlitMode::Blend:
+            LandRow<BlitMode::Blend>(src, dst, count, paint);
+            break;
+        case BlitMode::Add:
+            LandRow<BlitMode::Add>(src, dst, count, paint);
+            break;
+    }
+}
+
+void SoftBlitter::Unscaled(const BlitSource& src, int x, int y, const BlitPixels& dst, BlitRect to,
+                           BlitRect clip, BlitPaint paint) {
+    const BlitRect on = Meet(to, clip);
+    if (on.w <= 0 || on.h <= 0) return;
+    for (int row = on.y; row < on.y + on.h; ++row) {
+        const std::uint32_t* line =
+            src.data + static_cast<std::ptrdiff_t>(y + row - to.y) * src.pitch + x + (on.x - to.x);
+        Row(line, dst.data + static_cast<std::ptrdiff_t>(row) * dst.pitch + on.x, on.w, paint);
+    }
+}
+
+// Output pixels [first, end) of a row, blended across from its columns.
+void SoftBlitter::Across(int first, int end) {
+    const std::uint32_t* column = column_.data();
+    const int* x0 = x0_.data();
+    const std::uint16_t* wx = wx_.data();
+    std::uint32_t* row = row_.data();
+    int k = first;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c256 = _mm_set1_epi16(256);
+    auto pair = [&](int at, __m128i& left, __m128i& right, __m128i& w) {
+        left = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(column[x0[at + 1]]),
+                                               static_cast<int>(column[x0[at]])),
+                                 zero);
+        right = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(column[x0[at + 1] + 1]),
+                                                static_cast<int>(column[x0[at] + 1])),
+                                  zero);
+        const short w0 = static_cast<short>(wx[at]), w1 = static_cast<short>(wx[at + 1]);
+        w = _mm_set_epi16(w1, w1, w1, w1, w0, w0, w0, w0);
+    };
+    for (; k + 4 <= end; k += 4) {
+        __m128i l0, r0, w0, l1, r1, w1;
+        pair(k, l0, r0, w0);
+        pair(k + 2, l1, r1, w1);
+        // Each product fits 16 bits: a channel times at most 256, and so does the sum.
+        const __m128i lo = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(l0, _mm_sub_epi16(c256, w0)), _mm_mullo_epi16(r0, w0)),
+            8);
+        const __m128i hi = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(l1, _mm_sub_epi16(c256, w1)), _mm_mullo_epi16(r1, w1)),
+            8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + k), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; k < end; ++k)
+        row[k] = Lerp(column[x0[k]], column[x0[k] + 1], wx[k]);
+}
+
+void SoftBlitter::Linear(const BlitSource& src, BlitRect from, const BlitPixels& dst, BlitRect to,
+                         BlitRect clip, BlitPaint paint, const BlitClearCells* clear) {
+    if (from.w <= 0 || from.h <= 0 || to.w <= 0 || to.h <= 0) return;
+    const BlitRect on = Meet(to, clip);
+    if (on.w <= 0 || on.h <= 0) return;
+    if (paint.mode == BlitMode::Copy) clear = nullptr;  // a clear sample still overwrites
+    constexpr int kCell = BlitClearCells::kCell;
+    const int last = from.x + from.w - 1;
+    // Per output column: its left sample (as an index into the row's source
+    // span) and the right one's weight.
+    x0_.resize(static_cast<std::size_t>(on.w));
+    wx_.resize(static_cast<std::size_t>(on.w));
+    int lo = last, hi = from.x;
+    for (int i = 0; i < on.w; ++i) {
+        const std::int64_t u = Centre(on.x - to.x + i, to.w, from.w) - (1 << 15);
+        const int left = from.x + static_cast<int>(u >> 16);  // -1 past the left edge
+        const bool before = left < from.x, after = left >= last;
+        x0_[static_cast<std::size_t>(i)] = std::clamp(left, from.x, last);
+        wx_[static_cast<std::size_t>(i)] =
+            before || after ? (before ? 256 : 0) : static_cast<std::uint16_t>((u & 0xFFFF) >> 8);
+        if (before) x0_[static_cast<std::size_t>(i)] = from.x - 1;  // its right sample is the edge
+        lo = std::min(lo, std::max(left, from.x));
+        hi = std::max(hi, std::min(left + 1, last));
+    }
+    // The row blended vertically once per source column, then across per
+    // output pixel: a blow-up reads each column for many pixels.
+    const int span = hi - lo + 1;
+    const int base = lo - 1;  // column[-1] stands for the one left of the edge
+    column_.resize(static_cast<std::size_t>(span) + 2);
+    skip_.resize(static_cast<std::size_t>(span) + 2);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(on.w); ++i)
+        x0_[i] -= base;
+    row_.resize(static_cast<std::size_t>(on.w));
+    for (int y = on.y; y < on.y + on.h; ++y) {
+        const std::int64_t v = Centre(y - to.y, to.h, from.h) - (1 << 15);
+        const int top = from.y + static_cast<int>(v >> 16);
+        const int y0 = std::clamp(top, from.y, from.y + from.h - 1);
+        const int y1 = std::clamp(top + 1, from.y, from.y + from.h - 1);
+        const std::uint32_t wy = top < from.y ? 256 : static_cast<std::uint32_t>((v & 0xFFFF) >> 8);
+        const std::uint32_t* l0 = src.data + static_cast<std::ptrdiff_t>(y0) * src.pitch;
+        const std::uint32_t* l1 = src.data + static_cast<std::ptrdiff_t>(y1) * src.pitch;
+        for (int k = lo; k <= hi; ++k)
+            column_[static_cast<std::size_t>(k - base)] = Lerp(l0[k], l1[k], wy);
+        column_[0] = column_[1];
+        column_[static_cast<std::size_t>(span) + 1] = column_[static_cast<std::size_t>(span)];
+        bool any = !clear;
+        if (clear) {
+            const std::uint8_t* c0 =
+                clear->clear.data() + static_cast<std::ptrdiff_t>(y0 / kCell) * clear->columns;
+            const std::uint8_t* c1 =
+                clear->clear.data() + static_cast<std::ptrdiff_t>(y1 / kCell) * clear->columns;
+            for (int k = lo; k <= hi; ++k) {
+                const bool gone = c0[k / kCell] && c1[k / kCell];
+                skip_[static_cast<std::size_t>(k - base)] = gone;
+                any |= !gone;
+            }
+            skip_[0] = skip_[1];
+            skip_[static_cast<std::size_t>(span) + 1] = skip_[static_cast<std::size_t>(span)];
+        }
+        if (!any) continue;
+        std::uint32_t* out = dst.data + static_cast<std::ptrdiff_t>(y) * dst.pitch + on.x;
+        auto skipped = [&](int i) {
+            const std::size_t k = static_cast<std::size_t>(x0_[static_cast<std::size_t>(i)]);
+            return skip_[k] && skip_[k + 1];
+        };
+        for (int i = 0; i < on.w;) {
+            if (clear && skipped(i)) {
+                ++i;
+                continue;
+            }
+            int end = i + 1;
+            while (end < on.w && !(clear && skipped(end)))
+                ++end;
+            Across(i, end);
+            Row(row_.data() + i, out + i, end - i, paint);
+            i = end;
+        }
+    }
+}
+
+}  // namespace keyrain::platform
