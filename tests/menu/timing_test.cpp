@@ -4,6 +4,7 @@
 #include "menu/menu_fixture.h"
 #include "menu/timing_manager.h"
 #include "platform/app/window.h"
+#include "platform/core/clock.h"
 #include "platform/render/label.h"
 #include "shell/back_router.h"
 
@@ -35,14 +36,23 @@ struct TimingTest : ::testing::Test, MenuFixture {
             if (p.clip && p.clip->name() == "Sfx/Metronome") out.push_back(&p);
         return out;
     }
-    // Runs the test through, tapping `late` seconds after the clicks from `firstTap` on.
-    void TapAlong(double late, int firstTap = 0) {
+    // Runs the test through, tapping `late` seconds after the clicks from `firstTap` on: a
+    // key, or with `fingerAge` a finger on the pad whose event came that long before.
+    void TapAlong(double late, int firstTap = 0, double fingerAge = -1) {
         const auto clicks = Clicks();
         ASSERT_EQ(clicks.size(), static_cast<std::size_t>(LatencyMeter::kClicks));
         for (std::size_t i = static_cast<std::size_t>(firstTap); i < clicks.size(); ++i) {
             while (audio.clockNow() < clicks[i]->startTime + late)
                 g.tw.Frame();
-            timing.OnKey({Key::Other, true, false, 0});
+            if (fingerAge < 0) {
+                timing.OnKey({Key::Other, true, false, 0});
+                continue;
+            }
+            const platform::Vec2 pad = g.input().camera().WorldToScreen(
+                g.scene.root->Find(std::string(kCard) + "/Pad")->transform().position().xy());
+            g.input().InjectTouchDown(3, pad, platform::SteadySeconds() - fingerAge);
+            g.tw.Frame();
+            g.input().InjectTouchUp(3, pad);
         }
         g.tw.Run(1);
     }
@@ -97,6 +107,15 @@ TEST_F(TimingTest, TappingAlongStoresTheOffsetAndResetClearsBoth) {
     Press(std::string(kCard) + "/Reset");
     EXPECT_EQ(Stored(DataManager::Get().KEY_TAP_OFFSET), 0);
     EXPECT_EQ(Stored(DataManager::Get().KEY_AV_OFFSET), 0);
+}
+
+// A finger on the pad is a tap at its event's time, not at the frame that saw it.
+TEST_F(TimingTest, AFingerOnThePadTapsAtItsEventsTime) {
+    Press(std::string(kCard) + "/Pad");
+    ASSERT_TRUE(timing.isTapTestRunning()) << "the pad starts the test";
+    TapAlong(0.08, 0, 0.03);
+    EXPECT_GE(Stored(DataManager::Get().KEY_TAP_OFFSET), 50);
+    EXPECT_LE(Stored(DataManager::Get().KEY_TAP_OFFSET), 68);
 }
 
 TEST_F(TimingTest, TooFewTapsStoreNothing) {
