@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "gameplay/chart_quick.h"
 #include "platform/device/resources.h"
 #include "platform/text/codec.h"
 #include "platform/text/json_reader.h"
@@ -205,11 +206,20 @@ platform::Status CheckChartBounds(const InfoDataSong& song) {
     return {};
 }
 
+platform::Result<InfoDataSong> ReadCheckedChart(std::string_view json) {
+    return ChartParser(json).Song();
+}
+
 platform::Result<InfoDataSong> ParseChart(std::string_view base64Text) {
     using R = platform::Result<InfoDataSong>;
     auto bytes = platform::DecodeBase64(base64Text);
     if (!bytes) return R::Fail("not Base64: " + bytes.error());
-    auto song = ChartParser(bytes.value()).Song();
+    // Nearly every chart is plainly written and sound: the quick pass reads it. Anything else is
+    // read again by the checked reader, which names what is wrong.
+    InfoDataSong plain;
+    if (ReadPlainChart(bytes.value(), plain) && plain.tickPerTile > 0 && CheckChartBounds(plain))
+        return plain;
+    auto song = ReadCheckedChart(bytes.value());
     // The reader checks the UTF-8 of every string and takes no other byte past ASCII, so a read
     // chart is well-formed UTF-8. A broken one is checked as a whole, so that bad UTF-8 anywhere
     // is what it reports, as it always has, before any fault of the JSON.

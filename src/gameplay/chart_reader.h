@@ -35,7 +35,11 @@ platform::Status CheckChartBounds(const InfoDataSong& song);
 // The chart's resource path for a catalogue song.
 std::string ChartPath(const InfoDataLevel& level);
 
-// Decodes chart text (Base64 of UTF-8 JSON) into its header and entries.
+// Reads chart JSON with the checked reader alone, which names every fault it finds.
+platform::Result<InfoDataSong> ReadCheckedChart(std::string_view json);
+
+// Decodes chart text (Base64 of UTF-8 JSON) into its header and entries. A plainly written chart
+// is read by a quicker pass (chart_quick.h) to the same chart; any other by the checked reader.
 platform::Result<InfoDataSong> ParseChart(std::string_view base64Text);
 
 // Loads and parses the chart of the song at position `idLevel` of a catalogue.
