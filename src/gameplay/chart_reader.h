@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -46,5 +47,18 @@ platform::Result<InfoDataSong> ParseChart(std::string_view base64Text);
 platform::Result<InfoDataSong> LoadChart(const platform::Resources* resources,
                                          const std::vector<InfoDataLevel>& levels,
                                          std::int32_t idLevel);
+
+// What loading charts keeps from one song to the next, so that a load reuses the room of the
+// loads before it: the file's text, the JSON decoded from it and the chart read from that.
+struct ChartBuffers {
+    std::string text;
+    std::string json;
+    InfoDataSong song;
+};
+
+// LoadChart into `buffers.song`; on failure it holds nothing of use.
+platform::Status LoadChart(const platform::Resources* resources,
+                           const std::vector<InfoDataLevel>& levels, std::int32_t idLevel,
+                           ChartBuffers& buffers);
 
 }  // namespace keyrain
