@@ -1,12 +1,12 @@
 #include "gameplay/chart_quick.h"
 
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "gameplay/chart_reader.h"
 #include "platform/text/codec.h"
+#include "platform/text/json_reader.h"
 
 namespace keyrain {
 
@@ -17,16 +17,8 @@ namespace {
 // stays in a register.
 using Place = const char*;
 
-constexpr std::array<bool, 256> MakeSpaceTable() {
-    std::array<bool, 256> t{};
-    for (unsigned char c : {' ', '\t', '\n', '\r'})
-        t[c] = true;
-    return t;
-}
-constexpr auto kSpace = MakeSpaceTable();
-
 Place Space(Place p, Place end) {
-    while (p != end && kSpace[static_cast<unsigned char>(*p)])
+    while (p != end && platform::IsJsonSpace(*p))
         ++p;
     return p;
 }
@@ -87,20 +79,43 @@ Place String(Place p, Place end, std::string& out) {
     return p + 1;
 }
 
-// An object whose members `member` reads: it is given the place of a member's opening quote and
-// the bit of the member it read through `bit`, and gives the place after the value. Every member
-// at most once, and all of `needed`.
-template <class Member>
-Place Object(Place p, Place end, unsigned needed, Member&& member) {
+// The member of an object being read: its name is tried against the object's own in turn, and
+// the one it is marks its bit and reads its value.
+struct Member {
+    Place at;  // the name's opening quote
+    Place end;
+    unsigned bit = 0;
+    Place after = nullptr;  // the place after the value, or nullptr
+
+    // Whether the name is `quoted`; if so, `read` reads the value from the place after the colon.
+    template <std::size_t N, class Read>
+    bool Is(const char (&quoted)[N], unsigned mark, Read&& read) {
+        const Place value = Name(at, end, quoted);
+        if (!value) return false;
+        bit = mark;
+        after = read(value);
+        return true;
+    }
+    template <std::size_t N>
+    bool Int(const char (&quoted)[N], unsigned mark, std::int32_t& out) {
+        return Is(quoted, mark, [&](Place value) { return Int32(value, end, out); });
+    }
+};
+
+// An object whose members `member` reads, given each as a Member: every member at most once,
+// and all of `needed`.
+template <class Read>
+Place Object(Place p, Place end, unsigned needed, Read&& member) {
     p = Token(p, end, '{');
     unsigned seen = 0;
     while (p) {
         p = Space(p, end);
         if (p == end || *p != '"') return nullptr;
-        unsigned bit = 0;
-        p = member(p, bit);
-        if (!p || (seen & bit) != 0) return nullptr;
-        seen |= bit;
+        Member m{p, end};
+        member(m);
+        p = m.after;
+        if (!p || (seen & m.bit) != 0) return nullptr;
+        seen |= m.bit;
         p = Space(p, end);
         if (p != end && *p == '}') return (seen & needed) == needed ? p + 1 : nullptr;
         p = p != end && *p == ',' ? p + 1 : nullptr;
@@ -127,41 +142,25 @@ Place Array(Place p, Place end, Element&& element) {
 
 Place Note(Place p, Place end, ChartNote& note) {
     enum : unsigned { kId = 1, kAppear = 2 };
-    return Object(p, end, kId | kAppear, [&](Place at, unsigned& bit) -> Place {
-        if (const Place v = Name(at, end, "\"id\"")) {
-            bit = kId;
-            return Int32(v, end, note.id);
-        }
-        if (const Place v = Name(at, end, "\"appear\"")) {
-            bit = kAppear;
-            return Int32(v, end, note.appear);
-        }
-        return nullptr;
+    return Object(p, end, kId | kAppear, [&](Member& m) {
+        return m.Int("\"id\"", kId, note.id) || m.Int("\"appear\"", kAppear, note.appear);
     });
 }
 
 Place Tile(Place p, Place end, ChartEntry& tile) {
     enum : unsigned { kStart = 1, kDuration = 2, kNotes = 4 };
-    return Object(p, end, kStart | kDuration | kNotes, [&](Place at, unsigned& bit) -> Place {
-        if (const Place v = Name(at, end, "\"start\"")) {
-            bit = kStart;
-            return Int32(v, end, tile.start);
-        }
-        if (const Place v = Name(at, end, "\"duration\"")) {
-            bit = kDuration;
-            return Int32(v, end, tile.duration);
-        }
-        if (const Place v = Name(at, end, "\"notes\"")) {
-            bit = kNotes;
-            tile.notes.clear();
-            return Array(v, end, [&](Place q) {
-                ChartNote note;
-                q = Note(q, end, note);
-                if (q) tile.notes.push_back(note);
-                return q;
-            });
-        }
-        return nullptr;
+    const auto notes = [&](Place value) {
+        tile.notes.clear();
+        return Array(value, end, [&](Place q) {
+            ChartNote note;
+            q = Note(q, end, note);
+            if (q) tile.notes.push_back(note);
+            return q;
+        });
+    };
+    return Object(p, end, kStart | kDuration | kNotes, [&](Member& m) {
+        return m.Int("\"start\"", kStart, tile.start) ||
+               m.Int("\"duration\"", kDuration, tile.duration) || m.Is("\"notes\"", kNotes, notes);
     });
 }
 
@@ -181,24 +180,12 @@ bool ReadPlainChart(std::string_view json, InfoDataSong& song) {
     song.bmp = 0;
     song.author.clear();
     const Place end = json.data() + json.size();
-    const Place p = Object(json.data(), end, kTick | kTiles, [&](Place at, unsigned& bit) -> Place {
-        if (const Place v = Name(at, end, "\"bpm\"")) {
-            bit = kBpm;
-            return Int32(v, end, song.bmp);
-        }
-        if (const Place v = Name(at, end, "\"tickPerTile\"")) {
-            bit = kTick;
-            return Int32(v, end, song.tickPerTile);
-        }
-        if (const Place v = Name(at, end, "\"author\"")) {
-            bit = kAuthor;
-            return String(v, end, song.author);
-        }
-        if (const Place v = Name(at, end, "\"tiles\"")) {
-            bit = kTiles;
-            return Tiles(v, end, song.lstTiles);
-        }
-        return nullptr;
+    const auto author = [&](Place value) { return String(value, end, song.author); };
+    const auto tiles = [&](Place value) { return Tiles(value, end, song.lstTiles); };
+    const Place p = Object(json.data(), end, kTick | kTiles, [&](Member& m) {
+        return m.Int("\"bpm\"", kBpm, song.bmp) ||
+               m.Int("\"tickPerTile\"", kTick, song.tickPerTile) ||
+               m.Is("\"author\"", kAuthor, author) || m.Is("\"tiles\"", kTiles, tiles);
     });
     return p && Space(p, end) == end;
 }
