@@ -1,7 +1,8 @@
 // Fuzzes chart reading. Any bytes, as a chart file or as the JSON inside one, give a chart or a
 // message, never a crash, and a chart read is laid out as the game does it. On the raw bytes
 // the JSON reader must agree with nlohmann's parser on what is JSON, and its typed readers with
-// its own Skip.
+// its own Skip; the quick pass over plain charts must read what it takes as the checked reader
+// does.
 #include "gameplay/chart_reader.h"
 
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gameplay/chart_quick.h"
 #include "gameplay/tile_layout.h"
 #include "platform/text/codec.h"
 #include "platform/text/json_reader.h"
@@ -99,6 +101,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto file = keyrain::ParseChart(bytes)) LayOut(file.value());
     const auto chart = keyrain::ParseChart(keyrain::platform::EncodeBase64(bytes));
     if (chart) LayOut(chart.value());
+
+    // What the quick pass takes is JSON and a chart: the checked reader reads it to the same
+    // chart, or refuses it for the values only (a tick per tile or a bound).
+    keyrain::InfoDataSong plain;
+    if (keyrain::ReadPlainChart(bytes, plain)) {
+        const auto checked = keyrain::ReadCheckedChart(bytes);
+        const bool sound = plain.tickPerTile > 0 && keyrain::CheckChartBounds(plain);
+        Check(checked.ok() == sound);
+        if (sound) Check(checked.value() == plain);
+        Check(nlohmann::json::accept(bytes));
+    }
 
     JsonReader skipped(bytes);
     const bool json = skipped.Skip();

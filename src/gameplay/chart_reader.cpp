@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "gameplay/chart_quick.h"
 #include "platform/device/resources.h"
 #include "platform/text/codec.h"
 #include "platform/text/json_reader.h"
@@ -205,34 +206,66 @@ platform::Status CheckChartBounds(const InfoDataSong& song) {
     return {};
 }
 
-platform::Result<InfoDataSong> ParseChart(std::string_view base64Text) {
-    using R = platform::Result<InfoDataSong>;
-    auto bytes = platform::DecodeBase64(base64Text);
-    if (!bytes) return R::Fail("not Base64: " + bytes.error());
-    auto song = ChartParser(bytes.value()).Song();
+platform::Result<InfoDataSong> ReadCheckedChart(std::string_view json) {
+    return ChartParser(json).Song();
+}
+
+namespace {
+
+// ParseChart into `song`, decoding into `json`.
+platform::Status ParseChartInto(std::string_view base64Text, std::string& json,
+                                InfoDataSong& song) {
+    using R = platform::Status;
+    if (auto decoded = platform::DecodeBase64(base64Text, json); !decoded)
+        return R::Fail("not Base64: " + decoded.error());
+    // Nearly every chart is plainly written and sound: the quick pass reads it. Anything else is
+    // read again by the checked reader, which names what is wrong.
+    if (ReadPlainChart(json, song) && song.tickPerTile > 0 && CheckChartBounds(song)) return {};
+    auto checked = ReadCheckedChart(json);
+    if (checked) {
+        song = std::move(checked.value());
+        return {};
+    }
     // The reader checks the UTF-8 of every string and takes no other byte past ASCII, so a read
     // chart is well-formed UTF-8. A broken one is checked as a whole, so that bad UTF-8 anywhere
     // is what it reports, as it always has, before any fault of the JSON.
-    if (!song)
-        if (auto utf8 = platform::ValidateUtf8(bytes.value()); !utf8)
-            return R::Fail("not UTF-8: " + utf8.error());
+    if (auto utf8 = platform::ValidateUtf8(json); !utf8)
+        return R::Fail("not UTF-8: " + utf8.error());
+    return R::Fail(checked.error());
+}
+
+}  // namespace
+
+platform::Result<InfoDataSong> ParseChart(std::string_view base64Text) {
+    std::string json;
+    InfoDataSong song;
+    if (auto read = ParseChartInto(base64Text, json, song); !read)
+        return platform::Result<InfoDataSong>::Fail(read.error());
     return song;
 }
 
-platform::Result<InfoDataSong> LoadChart(const platform::Resources* resources,
-                                         const std::vector<InfoDataLevel>& levels,
-                                         std::int32_t idLevel) {
-    using R = platform::Result<InfoDataSong>;
+platform::Status LoadChart(const platform::Resources* resources,
+                           const std::vector<InfoDataLevel>& levels, std::int32_t idLevel,
+                           ChartBuffers& buffers) {
+    using R = platform::Status;
     if (idLevel < 0 || idLevel >= static_cast<std::int32_t>(levels.size()))
         return R::Fail("no song " + std::to_string(idLevel) + " in the catalogue (" +
                        std::to_string(levels.size()) + " songs)");
     const std::string path = ChartPath(levels[static_cast<std::size_t>(idLevel)]);
     if (!resources) return R::Fail("no resources to load \"" + path + "\" from");
-    auto text = resources->LoadText(path);
-    if (!text) return R::Fail(text.error());
-    auto chart = ParseChart(text.value());
-    if (!chart) return R::Fail("chart \"" + path + "\" " + chart.error());
-    return chart;
+    if (auto text = resources->LoadText(path, buffers.text); !text) return text;
+    if (auto chart = ParseChartInto(buffers.text, buffers.json, buffers.song); !chart)
+        return R::Fail("chart \"" + path + "\" " + chart.error());
+    return {};
+}
+
+platform::Result<InfoDataSong> LoadChart(const platform::Resources* resources,
+                                         const std::vector<InfoDataLevel>& levels,
+                                         std::int32_t idLevel) {
+    ChartBuffers buffers;
+    if (auto loaded = LoadChart(resources, levels, idLevel, buffers); !loaded)
+        return platform::Result<InfoDataSong>::Fail(loaded.error());
+    return std::move(buffers.song);
 }
 
 }  // namespace keyrain

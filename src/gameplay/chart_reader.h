@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,12 +36,29 @@ platform::Status CheckChartBounds(const InfoDataSong& song);
 // The chart's resource path for a catalogue song.
 std::string ChartPath(const InfoDataLevel& level);
 
-// Decodes chart text (Base64 of UTF-8 JSON) into its header and entries.
+// Reads chart JSON with the checked reader alone, which names every fault it finds.
+platform::Result<InfoDataSong> ReadCheckedChart(std::string_view json);
+
+// Decodes chart text (Base64 of UTF-8 JSON) into its header and entries. A plainly written chart
+// is read by a quicker pass (chart_quick.h) to the same chart; any other by the checked reader.
 platform::Result<InfoDataSong> ParseChart(std::string_view base64Text);
 
 // Loads and parses the chart of the song at position `idLevel` of a catalogue.
 platform::Result<InfoDataSong> LoadChart(const platform::Resources* resources,
                                          const std::vector<InfoDataLevel>& levels,
                                          std::int32_t idLevel);
+
+// What loading charts keeps from one song to the next, so that a load reuses the room of the
+// loads before it: the file's text, the JSON decoded from it and the chart read from that.
+struct ChartBuffers {
+    std::string text;
+    std::string json;
+    InfoDataSong song;
+};
+
+// LoadChart into `buffers.song`; on failure it holds nothing of use.
+platform::Status LoadChart(const platform::Resources* resources,
+                           const std::vector<InfoDataLevel>& levels, std::int32_t idLevel,
+                           ChartBuffers& buffers);
 
 }  // namespace keyrain

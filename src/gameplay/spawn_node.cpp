@@ -63,8 +63,9 @@ void SpawnNode::PlaceColumnAtStart() {
 
 void SpawnNode::GenData() {
     loadError_.clear();
-    auto chart = LoadChart(world().services().resources, DataManager::listLevels, idLevel);
-    if (!chart) {
+    if (auto chart =
+            LoadChart(world().services().resources, DataManager::listLevels, idLevel, chart_);
+        !chart) {
         // The loading routine sees the error and leaves; progress is untouched.
         loadError_ = chart.error();
         return;
@@ -84,7 +85,7 @@ void SpawnNode::GenData() {
     layout.onProgress = [](int k, int n) {
         Loader::Get().SetLoader(static_cast<float>(k) / static_cast<float>(n));
     };
-    GenerateTiles(chart.value(), layout, xPosOld, *world().services().random, lstTiles);
+    GenerateTiles(chart_.song, layout, xPosOld, *world().services().random, lstTiles);
     // Pool tiles left without a record (a song of fewer than five tiles) would
     // still show the last song's tiles, and count as misses when they pass.
     for (std::int32_t i = p; i < numPool; ++i) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/chart_reader.h"
 #include "gameplay/info_data_tiles.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/world.h"
@@ -71,6 +72,7 @@ private:
     void PlaceColumnAtStart();
 
     std::string loadError_;
+    ChartBuffers chart_;  // kept between songs, so a load reuses the room of the one before
 };
 
 }  // namespace keyrain

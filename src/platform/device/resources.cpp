@@ -11,9 +11,9 @@ namespace {
 constexpr const char* kExtensions[] = {"", ".wav", ".ogg", ".png", ".json", ".txt"};
 
 template <class Bytes>
-Result<Bytes> ReadFile(const Resources& resources, std::string_view path) {
+Status ReadFile(const Resources& resources, std::string_view path, Bytes& bytes) {
     auto fail = [path](std::string_view why) {
-        return Result<Bytes>::Fail("resource \"" + Printable(path) + "\"" + std::string(why));
+        return Status::Fail("resource \"" + Printable(path) + "\"" + std::string(why));
     };
     if (std::string why = Resources::CheckPath(path); !why.empty()) return fail(": " + why);
     auto file = resources.Resolve(path);
@@ -24,10 +24,18 @@ Result<Bytes> ReadFile(const Resources& resources, std::string_view path) {
     if (size > Resources::kMaxBytes)
         return fail(" is too large (" + std::to_string(size) + " bytes)");
     std::ifstream in(*file, std::ios::binary);
-    Bytes bytes(static_cast<std::size_t>(size), {});
+    bytes.resize(static_cast<std::size_t>(size));
     // A file that shrank since it was measured fails the read too.
     if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
         return fail(" could not be read");
+    return {};
+}
+
+template <class Bytes>
+Result<Bytes> ReadFile(const Resources& resources, std::string_view path) {
+    Bytes bytes;
+    if (Status read = ReadFile(resources, path, bytes); !read)
+        return Result<Bytes>::Fail(read.error());
     return bytes;
 }
 }  // namespace
@@ -68,6 +76,10 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view path) c
 
 Result<std::string> Resources::LoadText(std::string_view path) const {
     return ReadFile<std::string>(*this, path);
+}
+
+Status Resources::LoadText(std::string_view path, std::string& out) const {
+    return ReadFile(*this, path, out);
 }
 
 Result<std::vector<std::uint8_t>> Resources::LoadBytes(std::string_view path) const {

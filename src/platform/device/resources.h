@@ -35,6 +35,9 @@ public:
     std::optional<std::filesystem::path> Resolve(std::string_view path) const;
     bool Exists(std::string_view path) const { return Resolve(path).has_value(); }
     Result<std::string> LoadText(std::string_view path) const;
+    // The same into `out`, reusing its room (a buffer kept between loads); on failure `out`
+    // holds nothing of use.
+    Status LoadText(std::string_view path, std::string& out) const;
     Result<std::vector<std::uint8_t>> LoadBytes(std::string_view path) const;
 
     // Upper bound on a resource read into memory: a damaged file cannot exhaust memory.

@@ -75,14 +75,15 @@ std::string ReadGroup(std::string_view text, std::size_t i, std::uint32_t& bits,
 
 namespace {
 // Base64 without whitespace.
-Result<std::string> DecodeBase64Compact(std::string_view text) {
-    using R = Result<std::string>;
+Status DecodeBase64Compact(std::string_view text, std::string& out) {
+    using R = Status;
     if (text.size() % 4 != 0)
         return R::Fail("length " + std::to_string(text.size()) +
                        " is not a multiple of 4 (the last group" + At(text.size() / 4 * 4) +
                        " is cut short)");
-    if (text.empty()) return std::string();
-    std::string out(text.size() / 4 * 3, '\0');
+    // Sized without emptying first: only room it never had is filled before it is written.
+    out.resize(text.size() / 4 * 3);
+    if (text.empty()) return {};
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     char* o = out.data();
     const auto put = [&o](std::uint32_t bits) {
@@ -106,23 +107,30 @@ Result<std::string> DecodeBase64Compact(std::string_view text) {
         return R::Fail(std::move(why));
     put(bits);
     out.resize(out.size() - static_cast<std::size_t>(pad));
-    return out;
+    return {};
 }
 }  // namespace
 
-Result<std::string> DecodeBase64(std::string_view text) {
+Status DecodeBase64(std::string_view text, std::string& out) {
     // Line breaks and spaces are not data: the base64 tool wraps its lines and ends with a
     // newline. Faults are then placed in the text without them. They are outside the alphabet,
     // so text that decodes as it is holds none: only text that fails is read again without them.
     const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    if (auto decoded = DecodeBase64Compact(text);
+    if (auto decoded = DecodeBase64Compact(text, out);
         decoded || std::none_of(text.begin(), text.end(), space))
         return decoded;
     std::string compact;
     compact.reserve(text.size());
     for (char c : text)
         if (!space(c)) compact += c;
-    return DecodeBase64Compact(compact);
+    return DecodeBase64Compact(compact, out);
+}
+
+Result<std::string> DecodeBase64(std::string_view text) {
+    std::string out;
+    if (auto decoded = DecodeBase64(text, out); !decoded)
+        return Result<std::string>::Fail(decoded.error());
+    return out;
 }
 
 std::string EncodeBase64(std::string_view bytes) {

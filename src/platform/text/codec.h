@@ -17,6 +17,8 @@ namespace keyrain::platform {
 // (no URL-safe letters, no stray bits in the last character). Errors name the
 // offset of the offending character in the text without its whitespace.
 Result<std::string> DecodeBase64(std::string_view text);
+// The same into `out`, reusing its room; on failure `out` holds nothing of use.
+Status DecodeBase64(std::string_view text, std::string& out);
 std::string EncodeBase64(std::string_view bytes);
 
 // Well-formed UTF-8: no overlong forms, surrogates, code points past U+10FFFF

@@ -25,8 +25,8 @@ constexpr auto kPlain = MakePlainTable();
 
 constexpr std::array<bool, 256> MakeSpaceTable() {
     std::array<bool, 256> t{};
-    for (unsigned char c : {' ', '\t', '\n', '\r'})
-        t[c] = true;
+    for (std::size_t c = 0; c < t.size(); ++c)
+        t[c] = IsJsonSpace(static_cast<char>(c));
     return t;
 }
 constexpr auto kSpace = MakeSpaceTable();

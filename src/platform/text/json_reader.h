@@ -34,6 +34,11 @@
 
 namespace keyrain::platform {
 
+// The whitespace JSON allows between tokens: space, tab, line feed and carriage return.
+constexpr bool IsJsonSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
 enum class JsonType { Object, Array, String, Number, Bool, Null, None };
 
 // "object", "array", "string", "number", "boolean", "null"; "nothing" for None.
