@@ -74,11 +74,7 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface)
     slots_.reserve(64);
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    if (software_) {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
-        scaled_ = std::make_unique<SdlScaledCache>(w, h);
-    }
+    if (software_) scaled_ = std::make_unique<SdlScaledCache>();
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
@@ -186,7 +182,10 @@ Vec2 SdlRenderBackend::outputSize() const {
 }
 
 void SdlRenderBackend::Clear(Color color) {
-    if (scaled_) scaled_->NextFrame();  // a frame begins
+    if (scaled_ && !capture_) {  // a frame begins
+        const Vec2 size = outputSize();
+        scaled_->NextFrame(static_cast<int>(size.x), static_cast<int>(size.y));
+    }
     clearColour_ = Rgba8::From(color);
     pendingClear_ = true;
     // Our blitter's output is cleared when the first thing is drawn, and not

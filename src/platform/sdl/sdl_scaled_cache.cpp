@@ -5,9 +5,15 @@
 
 namespace keyrain::platform {
 
-SdlScaledCache::SdlScaledCache(int width, int height) {
-    capacity_ = kMaxPixels;
-    if (width > 0 && height > 0) capacity_ = std::min(capacity_, kMaxScreens * width * height);
+void SdlScaledCache::NextFrame(int width, int height) {
+    ++frame_;
+    long capacity = kMaxPixels;
+    if (width > 0 && height > 0) capacity = std::min(capacity, kMaxScreens * width * height);
+    if (capacity == capacity_) return;
+    capacity_ = capacity;
+    top_ = 0;
+    for (Entry& e : entries_)
+        e = {};
     // Left uninitialised: pages are only touched as copies fill them.
     block_.reset(new std::uint32_t[static_cast<std::size_t>(capacity_)]);
 }

@@ -35,12 +35,14 @@ public:
         int pitch = 0;  // in pixels
     };
 
-    // Copies for an output of `width` x `height` pixels.
-    SdlScaledCache(int width, int height);
+    SdlScaledCache() = default;
     SdlScaledCache(const SdlScaledCache&) = delete;
     SdlScaledCache& operator=(const SdlScaledCache&) = delete;
 
-    void NextFrame() { ++frame_; }
+    // A frame begins on an output of `width` x `height` pixels: the room
+    // follows its size (a window's first frames may come before its last
+    // resize), dropping every copy when that changes.
+    void NextFrame(int width, int height);
     // The copy of `from` of `source` stretched to w x h, or null when there is
     // none (yet): then draw the source stretched.
     const Copy* Find(TextureId id, const BlitSource& source, const BlitRect& from, int w, int h);
