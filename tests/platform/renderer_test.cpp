@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <functional>
+#include <set>
+#include <vector>
 
+#include "platform/render/font.h"
 #include "platform/render/image.h"
 #include "platform/render/label.h"
 #include "support/render_world.h"
@@ -204,6 +208,51 @@ TEST(Label, AlignsItsTextInItsRect) {
         EXPECT_LE(edge, c.hi);
         EXPECT_NEAR((minY + maxY) / 2, 100, 6) << "the line sits in the middle of the rect";
     }
+}
+
+// Glyph pages start a few lines tall (most faces only ever hold one line of
+// glyphs) and more pages follow as glyphs come; a placed glyph never moves or
+// changes, as text already laid out points into its page.
+TEST(Font, GlyphPagesStartSmallAndGrowWithoutMovingAGlyph) {
+    RenderWorld rw;
+    FontFace* face = rw.assets.fonts.Get("Fonts/DejaVuSans.ttf", 20);
+    ASSERT_NE(face, nullptr);
+    const Glyph first = face->glyph(U'A');
+    ASSERT_NE(first.page, nullptr);
+    EXPECT_LE(first.page->height(), 128) << "sized for a few lines, not a whole atlas";
+    auto ink = [](const Glyph& g) {
+        std::vector<std::uint8_t> alpha;
+        const PixelImage& page = *g.page->pixels();
+        for (int y = 0; y < static_cast<int>(g.source.h); ++y)
+            for (int x = 0; x < static_cast<int>(g.source.w); ++x)
+                alpha.push_back(
+                    page.At(static_cast<int>(g.source.x) + x, static_cast<int>(g.source.y) + y).a);
+        return alpha;
+    };
+    const std::vector<std::uint8_t> firstInk = ink(first);
+    std::vector<Glyph> glyphs;
+    for (char32_t c = 0x21; c < 0x250; ++c)  // Latin: several pages' worth
+        if (const Glyph& g = face->glyph(c); g.page) glyphs.push_back(g);
+    std::set<const Texture*> pages;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const Glyph& g = glyphs[i];
+        pages.insert(g.page);
+        const int h = g.page->height();
+        EXPECT_TRUE(std::has_single_bit(static_cast<unsigned>(h))) << h;
+        EXPECT_LE(g.source.yMax(), static_cast<float>(h));
+        EXPECT_LE(g.source.xMax(), static_cast<float>(g.page->width()));
+        for (std::size_t j = 0; j < i; ++j) {
+            const Rect& a = g.source;
+            const Rect& b = glyphs[j].source;
+            const bool apart = g.page != glyphs[j].page || a.xMax() <= b.x || b.xMax() <= a.x ||
+                               a.yMax() <= b.y || b.yMax() <= a.y;
+            ASSERT_TRUE(apart) << "glyphs " << i << " and " << j << " overlap";
+        }
+    }
+    EXPECT_GE(pages.size(), 2u);
+    EXPECT_EQ(face->glyph(U'A').page, first.page);
+    EXPECT_EQ(face->glyph(U'A').source, first.source);
+    EXPECT_EQ(ink(first), firstInk) << "later glyphs left the first one's pixels alone";
 }
 
 TEST(Renderer, MissingPicturesDrawNothing) {

@@ -1,6 +1,7 @@
 #include "platform/render/font.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/device/log.h"
@@ -44,10 +45,19 @@ bool FontFace::Place(int w, int h, int& x, int& y) {
         shelfX_ = 0;
         shelfHeight_ = 0;
     }
-    if (pages_.empty() || shelfY_ + h > pageSide_) {  // next page
+    if (pages_.empty() || shelfY_ + h > pages_.back()->height()) {  // next page
+        // Most faces only ever hold a line's worth of glyphs, and every page is
+        // kept twice (pixels to grow, the device's copy): pages start a few
+        // lines tall and each new one doubles, as a glyph never moves once its
+        // text is laid out. Sides stay powers of two, so texture coordinates
+        // of whole pixels are exact.
+        const int grown =
+            pages_.empty() ? 4 * (pixelSize_ + 2 * kGlyphPadding) : 2 * pages_.back()->height();
+        const int height = std::min(
+            static_cast<int>(std::bit_ceil(static_cast<unsigned>(std::max(grown, h)))), pageSide_);
         pages_.push_back(std::make_unique<Texture>(
             "font page " + std::to_string(pixelSize_) + "px #" + std::to_string(pages_.size()),
-            PixelImage::Filled(pageSide_, pageSide_), /*keepPixels=*/true));
+            PixelImage::Filled(pageSide_, height), /*keepPixels=*/true));
         shelfX_ = shelfY_ = shelfHeight_ = 0;
     }
     x = shelfX_;

@@ -117,12 +117,21 @@ SdlRenderBackend::Slot* SdlRenderBackend::Find(TextureId id) {
 }
 
 bool SdlRenderBackend::Upload(Slot& slot, const PixelsView& pixels) {
-    const int pitch = pixels.width * 4;
-    convert_.resize(static_cast<std::size_t>(pitch) * pixels.height);
     if (software_) slot.opacity.Measure(pixels);
-    return SDL_ConvertPixels(pixels.width, pixels.height, SDL_PIXELFORMAT_RGBA32, pixels.data,
-                             pixels.pitch, kNativeFormat, convert_.data(), pitch) == 0 &&
-           SDL_UpdateTexture(slot.texture, nullptr, convert_.data(), pitch) == 0;
+    // Converted a band of rows at a time, so the buffer stays small however
+    // large the picture.
+    const int pitch = pixels.width * 4;
+    const int band = std::max(1, kConvertBytes / std::max(pitch, 1));
+    convert_.resize(static_cast<std::size_t>(pitch) * std::min(band, pixels.height));
+    for (int y = 0; y < pixels.height; y += band) {
+        const SDL_Rect rows{0, y, pixels.width, std::min(band, pixels.height - y)};
+        if (SDL_ConvertPixels(rows.w, rows.h, SDL_PIXELFORMAT_RGBA32,
+                              pixels.data + static_cast<std::ptrdiff_t>(y) * pixels.pitch,
+                              pixels.pitch, kNativeFormat, convert_.data(), pitch) != 0 ||
+            SDL_UpdateTexture(slot.texture, &rows, convert_.data(), pitch) != 0)
+            return false;
+    }
+    return true;
 }
 
 TextureId SdlRenderBackend::CreateTexture(const PixelsView& pixels) {
