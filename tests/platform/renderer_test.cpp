@@ -210,16 +210,18 @@ TEST(Label, AlignsItsTextInItsRect) {
     }
 }
 
-// Glyph pages start a few lines tall (most faces only ever hold one line of
-// glyphs) and more pages follow as glyphs come; a placed glyph never moves or
-// changes, as text already laid out points into its page.
-TEST(Font, GlyphPagesStartSmallAndGrowWithoutMovingAGlyph) {
+// The faces of a cache share their glyph pages (most faces only ever hold a
+// line of glyphs); more pages follow as glyphs come, and a placed glyph never
+// moves or changes, as text already laid out points into its page.
+TEST(Font, FacesShareGlyphPagesThatGrowWithoutMovingAGlyph) {
     RenderWorld rw;
-    FontFace* face = rw.assets.fonts.Get("Fonts/DejaVuSans.ttf", 20);
-    ASSERT_NE(face, nullptr);
-    const Glyph first = face->glyph(U'A');
+    FontFace* small = rw.assets.fonts.Get("Fonts/DejaVuSans.ttf", 20);
+    FontFace* large = rw.assets.fonts.Get("Fonts/DejaVuSans.ttf", 60);
+    ASSERT_TRUE(small && large);
+    const Glyph first = small->glyph(U'A');
     ASSERT_NE(first.page, nullptr);
-    EXPECT_LE(first.page->height(), 128) << "sized for a few lines, not a whole atlas";
+    EXPECT_EQ(large->glyph(U'A').page, first.page) << "one page for both sizes";
+    EXPECT_LE(first.page->height(), 256) << "sized for a few lines, not a whole atlas";
     auto ink = [](const Glyph& g) {
         std::vector<std::uint8_t> alpha;
         const PixelImage& page = *g.page->pixels();
@@ -231,8 +233,9 @@ TEST(Font, GlyphPagesStartSmallAndGrowWithoutMovingAGlyph) {
     };
     const std::vector<std::uint8_t> firstInk = ink(first);
     std::vector<Glyph> glyphs;
-    for (char32_t c = 0x21; c < 0x250; ++c)  // Latin: several pages' worth
-        if (const Glyph& g = face->glyph(c); g.page) glyphs.push_back(g);
+    for (FontFace* face : {small, large})
+        for (char32_t c = 0x21; c < 0x180; ++c)  // Latin: several pages' worth
+            if (const Glyph& g = face->glyph(c); g.page) glyphs.push_back(g);
     std::set<const Texture*> pages;
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const Glyph& g = glyphs[i];
@@ -250,8 +253,8 @@ TEST(Font, GlyphPagesStartSmallAndGrowWithoutMovingAGlyph) {
         }
     }
     EXPECT_GE(pages.size(), 2u);
-    EXPECT_EQ(face->glyph(U'A').page, first.page);
-    EXPECT_EQ(face->glyph(U'A').source, first.source);
+    EXPECT_EQ(small->glyph(U'A').page, first.page);
+    EXPECT_EQ(small->glyph(U'A').source, first.source);
     EXPECT_EQ(ink(first), firstInk) << "later glyphs left the first one's pixels alone";
 }
 

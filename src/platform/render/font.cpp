@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "platform/device/log.h"
@@ -14,13 +15,40 @@ namespace {
 constexpr int kGlyphPadding = 1;  // keeps linear filtering from bleeding into neighbours
 }
 
-FontFace::FontFace(std::unique_ptr<RasterFont> font, int pixelSize)
+GlyphAtlas::Spot GlyphAtlas::Place(int w, int h, int shelfHeight) {
+    if (w <= 0 || h <= 0 || w > kPageWidth || h > kMaxPageHeight) return {};
+    // The lowest shelf it fits on, so short glyphs leave the tall shelves to tall ones.
+    Shelf* best = nullptr;
+    for (Shelf& s : shelves_)
+        if (s.height >= h && s.x + w <= kPageWidth && (!best || s.height < best->height)) best = &s;
+    if (!best) {
+        const int height = std::min(std::max(h, shelfHeight), kMaxPageHeight);
+        if (pages_.empty() || pageTop_ + height > pages_.back()->height()) {
+            const int grown = pages_.empty() ? kFirstPageHeight : 2 * pages_.back()->height();
+            const int pageHeight = std::min(
+                static_cast<int>(std::bit_ceil(static_cast<unsigned>(std::max(grown, height)))),
+                kMaxPageHeight);
+            pages_.push_back(std::make_unique<Texture>(
+                "glyph page #" + std::to_string(pages_.size()),
+                PixelImage::Filled(kPageWidth, pageHeight), /*keepPixels=*/true));
+            pageTop_ = 0;
+        }
+        shelves_.push_back({pages_.back().get(), pageTop_, height, 0});
+        pageTop_ += height;
+        best = &shelves_.back();
+    }
+    const Spot spot{best->page, best->x, best->y};
+    best->x += w;
+    return spot;
+}
+
+FontFace::FontFace(std::unique_ptr<RasterFont> font, int pixelSize, GlyphAtlas& atlas)
     : font_(std::move(font)),
       pixelSize_(pixelSize),
       ascent_(static_cast<float>(font_->ascent())),
       descent_(static_cast<float>(font_->descent())),
       lineSkip_(static_cast<float>(font_->lineSkip())),
-      pageSide_(pixelSize <= 48 ? 512 : 1024) {}
+      atlas_(&atlas) {}
 
 const Glyph& FontFace::glyph(char32_t c) {
     if (c < 128) {
@@ -36,35 +64,6 @@ const Glyph& FontFace::glyph(char32_t c) {
 
 float FontFace::Kerning(char32_t previous, char32_t c) const {
     return static_cast<float>(font_->Kerning(previous, c));
-}
-
-bool FontFace::Place(int w, int h, int& x, int& y) {
-    if (w > pageSide_ || h > pageSide_) return false;
-    if (pages_.empty() || shelfX_ + w > pageSide_) {  // next shelf
-        shelfY_ += shelfHeight_;
-        shelfX_ = 0;
-        shelfHeight_ = 0;
-    }
-    if (pages_.empty() || shelfY_ + h > pages_.back()->height()) {  // next page
-        // Most faces only ever hold a line's worth of glyphs, and every page is
-        // kept twice (pixels to grow, the device's copy): pages start a few
-        // lines tall and each new one doubles, as a glyph never moves once its
-        // text is laid out. Sides stay powers of two, so texture coordinates
-        // of whole pixels are exact.
-        const int grown =
-            pages_.empty() ? 4 * (pixelSize_ + 2 * kGlyphPadding) : 2 * pages_.back()->height();
-        const int height = std::min(
-            static_cast<int>(std::bit_ceil(static_cast<unsigned>(std::max(grown, h)))), pageSide_);
-        pages_.push_back(std::make_unique<Texture>(
-            "font page " + std::to_string(pixelSize_) + "px #" + std::to_string(pages_.size()),
-            PixelImage::Filled(pageSide_, height), /*keepPixels=*/true));
-        shelfX_ = shelfY_ = shelfHeight_ = 0;
-    }
-    x = shelfX_;
-    y = shelfY_;
-    shelfX_ += w;
-    shelfHeight_ = std::max(shelfHeight_, h);
-    return true;
 }
 
 Glyph FontFace::Rasterise(char32_t c) {
@@ -92,13 +91,16 @@ Glyph FontFace::Rasterise(char32_t c) {
                 y0 = std::min(y0, y);
                 y1 = std::max(y1, y);
             }
-    int px = 0, py = 0;
     const int w = x1 - x0 + 1, h = y1 - y0 + 1;
-    if (x1 >= 0 && Place(w + 2 * kGlyphPadding, h + 2 * kGlyphPadding, px, py)) {
-        Texture& page = *pages_.back();
+    const int line = static_cast<int>(std::ceil(std::max(lineSkip_, ascent_ + descent_)));
+    const GlyphAtlas::Spot spot =
+        x1 < 0
+            ? GlyphAtlas::Spot{}
+            : atlas_->Place(w + 2 * kGlyphPadding, h + 2 * kGlyphPadding, line + 2 * kGlyphPadding);
+    if (spot.page) {
+        Texture& page = *spot.page;
         PixelImage& dst = *page.pixels();
-        px += kGlyphPadding;
-        py += kGlyphPadding;
+        const int px = spot.x + kGlyphPadding, py = spot.y + kGlyphPadding;
         for (int y = 0; y < h; ++y) {
             std::uint8_t* row = dst.rgba.data() +
                                 static_cast<std::ptrdiff_t>(py + y) * dst.pitch() +
@@ -148,7 +150,7 @@ FontFace* FontCache::Get(std::string_view path, int pixelSize) {
         file.failed = true;
         return nullptr;
     }
-    file.faces.push_back(std::make_unique<FontFace>(std::move(font), pixelSize));
+    file.faces.push_back(std::make_unique<FontFace>(std::move(font), pixelSize, atlas_));
     return file.faces.back().get();
 }
 
