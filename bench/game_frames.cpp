@@ -3,7 +3,8 @@
 // song played by autoplay, with every background change it brings. Reports
 // the p50, p99 and maximum frame time (logic and drawing) of the running
 // song, the heap allocations per frame counted through malloc (so SDL's too)
-// and the process's peak memory.
+// and the process's peak memory: at the first frame, when the song starts
+// (its chart, theme and notes loaded) and over the whole song.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -25,6 +26,7 @@ struct SongFrames {
     platform::FrameStats times;
     long mallocs = 0;
     long allocatingFrames = 0;
+    double firstFrameMB = 0, songStartMB = 0;
 };
 
 void BM_GameSong(benchmark::State& state) {
@@ -54,7 +56,9 @@ void BM_GameSong(benchmark::State& state) {
                     void operator()() {
                         const auto now = std::chrono::steady_clock::now();
                         const long m = bench::MallocCount();
+                        if (out->firstFrameMB == 0) out->firstFrameMB = platform::PeakMemoryMB();
                         if (const SpawnNode* s = SpawnNode::TryGet(); s && s->isRunNotes) {
+                            if (out->songStartMB == 0) out->songStartMB = platform::PeakMemoryMB();
                             out->times.Add(std::chrono::duration<double>(now - last).count());
                             out->mallocs += m - mallocs;
                             out->allocatingFrames += m != mallocs;
@@ -75,6 +79,8 @@ void BM_GameSong(benchmark::State& state) {
     state.counters["max_ms"] = frames.times.max() * 1e3;
     state.counters["mallocs/frame"] = n > 0 ? static_cast<double>(frames.mallocs) / n : 0;
     state.counters["allocating_frames"] = static_cast<double>(frames.allocatingFrames);
+    state.counters["peak_first_frame_MB"] = frames.firstFrameMB;
+    state.counters["peak_song_start_MB"] = frames.songStartMB;
     state.counters["peak_MB"] = platform::PeakMemoryMB();
 }
 // Song 18 (Canon in D) is one of the longest, so it reaches every background stage.

@@ -9,11 +9,18 @@ namespace keyrain {
 namespace {
 // Back to the launch value with every new world: the effects switch is on at every launch.
 const platform::StaticReset kResetSwitch{[] { SfxManager::isOn = true; }};
+
+constexpr int kFirstNote = 21, kLastNote = 107;  // the note bank's range
+
+std::string NotePath(int key) {
+    return "SoundNotes/" + std::to_string(key);
+}
 }  // namespace
 
 void SfxManager::Awake() {
     RegisterInstance();
     isOn = true;  // on at every launch; never stored
+    lstSoundNotes.resize(kLastNote - kFirstNote + 1);
 }
 
 void SfxManager::LoadClips() {
@@ -41,13 +48,19 @@ void SfxManager::LoadClips() {
         lstClipStarEG.push_back(audio.Load("Sfx/StarEG" + std::to_string(i)));
 }
 
-// The note bank loads once, before the first frame, so a tap never loads.
-void SfxManager::Start() {
+// Over a second of sound each, the whole bank is 16 MB while a song plays a
+// few dozen of its notes.
+void SfxManager::UseNotes(const std::bitset<128>& keys) {
     auto& audio = world().system<platform::AudioSystem>();
-    lstSoundNotes.clear();
-    lstSoundNotes.reserve(87);
-    for (int n = 21; n <= 107; ++n)
-        lstSoundNotes.push_back(audio.Load("SoundNotes/" + std::to_string(n)));
+    // Let go first, so the notes loaded next reuse that memory.
+    for (int key = kFirstNote; key <= kLastNote; ++key)
+        if (auto& clip = lstSoundNotes[static_cast<std::size_t>(key - kFirstNote)];
+            clip && !keys.test(static_cast<std::size_t>(key))) {
+            clip.reset();
+            audio.Release(NotePath(key));
+        }
+    for (int key = kFirstNote; key <= kLastNote; ++key)
+        if (keys.test(static_cast<std::size_t>(key))) Note(key);
 }
 
 void SfxManager::Play(const platform::AudioClipPtr& clip) {
@@ -59,10 +72,11 @@ void SfxManager::SFX_StarEG(int id) {
         Play(lstClipStarEG[static_cast<std::size_t>(id)]);
 }
 
-const platform::AudioClipPtr* SfxManager::Note(int id) const {
-    if (id <= 20 || id >= 108) return nullptr;
-    const std::size_t k = static_cast<std::size_t>(id - 21);
-    return k < lstSoundNotes.size() && lstSoundNotes[k] ? &lstSoundNotes[k] : nullptr;
+const platform::AudioClipPtr* SfxManager::Note(int id) {
+    if (id < kFirstNote || id > kLastNote) return nullptr;
+    platform::AudioClipPtr& clip = lstSoundNotes[static_cast<std::size_t>(id - kFirstNote)];
+    if (!clip) clip = world().system<platform::AudioSystem>().Load(NotePath(id));
+    return clip ? &clip : nullptr;
 }
 
 platform::VoiceId SfxManager::PlaySoundNotes(int id) {

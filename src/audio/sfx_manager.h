@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -17,7 +18,7 @@ public:
         GoldNot, GoldShow, WinClap, CoinNote, Fail, Receive, StarEnd, ScoreUp, StarLine, EndGame,
         CountStart, CountEnd, clipCountScore;
     std::vector<platform::AudioClipPtr> lstClipStarEG;  // one per results star, 0..2
-    std::vector<platform::AudioClipPtr> lstSoundNotes;  // index k holds note k + 21
+    std::vector<platform::AudioClipPtr> lstSoundNotes;  // index k holds note k + 21 (or null)
     static inline bool isOn = true;
 
     // Loads the effect clips from their resources "Sfx/<Name>" (the scene's
@@ -53,6 +54,10 @@ public:
     // Plays note `id` `delay` seconds after the voice `after` starts, to the
     // sample on a device that schedules voices (a tile's delayed notes).
     platform::VoiceId PlaySoundNotes(int id, platform::VoiceId after, float delay);
+    // Keeps the notes in `keys` (by note number) loaded and lets the others go:
+    // a run holds only its chart's notes, loaded before it starts so a tap
+    // never loads. A note outside them still plays, loaded at its first play.
+    void UseNotes(const std::bitset<128>& keys);
     // Silences a note of PlaySoundNotes that has not sounded yet.
     void CancelNote(platform::VoiceId note);
     void SFXSettingClick();
@@ -60,11 +65,10 @@ public:
 
 protected:
     void Awake() override;
-    void Start() override;
 
 private:
     void Play(const platform::AudioClipPtr& clip);
-    const platform::AudioClipPtr* Note(int id) const;
+    const platform::AudioClipPtr* Note(int id);
     platform::Routine CountScore(int ticks);
 };
 

@@ -1,5 +1,7 @@
 #include "gameplay/spawn_node.h"
 
+#include <bitset>
+
 #include "audio/sfx_manager.h"
 #include "data/data_manager.h"
 #include "gameplay/chart_reader.h"
@@ -98,6 +100,12 @@ void SpawnNode::GenData() {
         loadError_ = "the chart has no tile with notes";
         return;
     }
+    std::bitset<128> keys;
+    for (const InfoDataTiles& tile : lstTiles)
+        for (const std::int32_t key : tile.lstKey)
+            if (key >= 0 && key < static_cast<std::int32_t>(keys.size()))
+                keys.set(static_cast<std::size_t>(key));
+    if (SfxManager* sfx = SfxManager::TryGet()) sfx->UseNotes(keys);
     totalNotes = static_cast<std::int32_t>(lstTiles.size());
     GamePlayManager::Get().numNoteConvertBG = totalNotes / 6;
     idNodeShowed = numPool;

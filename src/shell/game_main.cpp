@@ -395,10 +395,13 @@ int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&
         Fail(game.script + ": the session ended before the script did");
         exitCode = 1;
     }
-    if (game.song < 0 && !game.report.empty() &&
-        !WriteReport(game.report, SessionReport(scene, app->world()))) {
-        Fail("cannot write the report to " + game.report);
-        exitCode = 1;
+    if (game.song < 0 && !game.report.empty()) {
+        nlohmann::json report = SessionReport(scene, app->world());
+        AddFrameReport(*app, report);  // a session's peak memory, as a run's
+        if (!WriteReport(game.report, report)) {
+            Fail("cannot write the report to " + game.report);
+            exitCode = 1;
+        }
     }
     return exitCode != 0 ? exitCode : appCode;
 }

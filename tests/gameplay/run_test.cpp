@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
+#include <set>
 
+#include "audio/sfx_manager.h"
 #include "gameplay/auto_play.h"
 #include "gameplay/info_node.h"
 #include "menu/theme_manager.h"
@@ -283,6 +286,37 @@ TEST(Run, AShortSongAfterALongOneShowsOnlyItsOwnTiles) {
     ASSERT_TRUE(g.RunUntil([&] { return out.shown; }, 20));
     EXPECT_EQ(GamePlayManager::Get().stats.misses, 0);
     EXPECT_EQ(out.stars, 3);
+}
+
+// The note bank is loaded by the chart: a run holds its own notes (loaded before its
+// first tap), the next song's run lets the others go, and a note of no chart still plays.
+TEST(Run, HoldsOnlyTheNotesItsChartPlays) {
+    testing::GameFixture g(
+        {testing::ChartText(100, {{0, 100, {{60, 0}, {64, 50}}}, {100, 100, {{67, 0}}}}),
+         testing::ChartText(100, {{0, 100, {{48, 0}}}, {100, 100, {{60, 0}}}})});
+    auto loaded = [] {
+        std::set<int> keys;
+        const auto& notes = SfxManager::Get().lstSoundNotes;
+        for (std::size_t k = 0; k < notes.size(); ++k)
+            if (notes[k]) keys.insert(static_cast<int>(k) + 21);
+        return keys;
+    };
+    EXPECT_TRUE(loaded().empty()) << "no note is loaded before a run";
+    g.scene.loader->LoadToPlay(0);
+    ASSERT_TRUE(g.RunUntil([] { return Loaded(); }, 2));
+    EXPECT_EQ(loaded(), (std::set<int>{60, 64, 67}));
+    const platform::AudioClip* kept = SfxManager::Get().lstSoundNotes[60 - 21].get();
+    const std::weak_ptr<const platform::AudioClip> dropped =
+        SfxManager::Get().lstSoundNotes[64 - 21];
+    g.scene.loader->LoadToPlay(1);
+    ASSERT_TRUE(g.RunUntil([] { return Loaded(); }, 2));
+    EXPECT_EQ(loaded(), (std::set<int>{48, 60}));
+    EXPECT_EQ(SfxManager::Get().lstSoundNotes[60 - 21].get(), kept) << "kept, not read again";
+    EXPECT_TRUE(dropped.expired()) << "nothing holds the last song's other notes";
+    SfxManager::Get().PlaySoundNotes(72);
+    const auto& audio = static_cast<platform::RecordingBackend&>(*g.services.audio);
+    ASSERT_FALSE(audio.playbacks().empty());
+    EXPECT_EQ(audio.playbacks().back().clip->name(), "SoundNotes/72");
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <functional>
+#include <set>
+#include <vector>
 
+#include "platform/render/font.h"
 #include "platform/render/image.h"
 #include "platform/render/label.h"
 #include "support/render_world.h"
@@ -204,6 +208,70 @@ TEST(Label, AlignsItsTextInItsRect) {
         EXPECT_LE(edge, c.hi);
         EXPECT_NEAR((minY + maxY) / 2, 100, 6) << "the line sits in the middle of the rect";
     }
+}
+
+// The faces of a cache share their glyph pages (most faces only ever hold a
+// line of glyphs); more pages follow as glyphs come, and a placed glyph never
+// moves or changes, as text already laid out points into its page.
+TEST(Font, FacesShareGlyphPagesThatGrowWithoutMovingAGlyph) {
+    RenderWorld rw;
+    FontFace* small = rw.assets.fonts.Get("Fonts/DejaVuSans.ttf", 20);
+    FontFace* large = rw.assets.fonts.Get("Fonts/DejaVuSans.ttf", 60);
+    ASSERT_TRUE(small && large);
+    const Glyph first = small->glyph(U'A');
+    ASSERT_NE(first.page, nullptr);
+    EXPECT_EQ(large->glyph(U'A').page, first.page) << "one page for both sizes";
+    EXPECT_LE(first.page->height(), 256) << "sized for a few lines, not a whole atlas";
+    auto ink = [](const Glyph& g) {
+        std::vector<std::uint8_t> alpha;
+        const PixelImage& page = *g.page->pixels();
+        for (int y = 0; y < static_cast<int>(g.source.h); ++y)
+            for (int x = 0; x < static_cast<int>(g.source.w); ++x)
+                alpha.push_back(
+                    page.At(static_cast<int>(g.source.x) + x, static_cast<int>(g.source.y) + y).a);
+        return alpha;
+    };
+    const std::vector<std::uint8_t> firstInk = ink(first);
+    std::vector<Glyph> glyphs;
+    for (FontFace* face : {small, large})
+        for (char32_t c = 0x21; c < 0x180; ++c)  // Latin: several pages' worth
+            if (const Glyph& g = face->glyph(c); g.page) glyphs.push_back(g);
+    std::set<const Texture*> pages;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const Glyph& g = glyphs[i];
+        pages.insert(g.page);
+        const int h = g.page->height();
+        EXPECT_TRUE(std::has_single_bit(static_cast<unsigned>(h))) << h;
+        EXPECT_LE(g.source.yMax(), static_cast<float>(h));
+        EXPECT_LE(g.source.xMax(), static_cast<float>(g.page->width()));
+        for (std::size_t j = 0; j < i; ++j) {
+            const Rect& a = g.source;
+            const Rect& b = glyphs[j].source;
+            const bool apart = g.page != glyphs[j].page || a.xMax() <= b.x || b.xMax() <= a.x ||
+                               a.yMax() <= b.y || b.yMax() <= a.y;
+            ASSERT_TRUE(apart) << "glyphs " << i << " and " << j << " overlap";
+        }
+    }
+    EXPECT_GE(pages.size(), 2u);
+    EXPECT_EQ(small->glyph(U'A').page, first.page);
+    EXPECT_EQ(small->glyph(U'A').source, first.source);
+    EXPECT_EQ(ink(first), firstInk) << "later glyphs left the first one's pixels alone";
+}
+
+// Once the cache knows the device, a picture goes there as it is stored: its
+// decoded pixels are not kept beside the device's copy until its first draw.
+TEST(Renderer, PicturesStoredOnceTheDeviceIsKnownGoThereAtOnce) {
+    RenderWorld rw;
+    Texture* before = rw.assets.textures.Register("before", PixelImage::Filled(8, 8, kRed));
+    rw.assets.textures.SetDevice(rw.device.get());
+    Texture* loaded = rw.assets.textures.Load("Art/UI/Panel");
+    Texture* made = rw.assets.textures.Register("made", PixelImage::Filled(8, 8, kBlue));
+    ASSERT_TRUE(before && loaded && made);
+    EXPECT_NE(before->pixels(), nullptr) << "stored earlier: kept until it is drawn";
+    EXPECT_EQ(loaded->pixels(), nullptr);
+    EXPECT_EQ(made->pixels(), nullptr);
+    Box(rw.world(), {100, 100}).AddComponent<RawImage>(made);
+    EXPECT_TRUE(Is(rw.Draw().At(100, 100), kBlue)) << "and it draws";
 }
 
 TEST(Renderer, MissingPicturesDrawNothing) {

@@ -43,5 +43,22 @@ TEST(HeadlessReport, EndsWhenTheResultsAreReady) {
     EXPECT_NEAR(seconds - opened, ready, 2.0 / 60) << out;
 }
 
+// A session's report (no --song) carries the machine's side too: a menu
+// session's peak memory is measured the same way as a run's.
+TEST(HeadlessReport, ASessionTellsItsScreenAndItsFramesAndPeakMemory) {
+    char tmpl[] = "/tmp/keyrain-report-XXXXXX";
+    const std::filesystem::path dir = mkdtemp(tmpl);
+    const std::string out =
+        Output(std::string(KEYRAIN_BINARY) + " --headless --seconds 4 --report - --data-dir " +
+               dir.string() + " 2>/dev/null");
+    std::filesystem::remove_all(dir);
+    const auto report = nlohmann::json::parse(out, nullptr, false);
+    ASSERT_TRUE(report.is_object()) << out;
+    EXPECT_EQ(report.value("screen", ""), "menu") << out;
+    EXPECT_GT(report.value("peakMB", 0.0), 0) << out;
+    EXPECT_GT(report.value("startupMs", 0.0), 0) << out;
+    EXPECT_TRUE(report.contains("frameMsP99")) << out;
+}
+
 }  // namespace
 }  // namespace keyrain

@@ -176,8 +176,10 @@ int App::Run() {
     Window* window = window_.get();
     WakeCheck pressed = [window] { return window->PressPending(); };
     double previousStart = 0;
-    // Every picture the scene has loaded goes to the device now, not on its first draw.
+    // Every picture the scene has loaded goes to the device now, not on its
+    // first draw, and so does every one loaded later.
     assets_->textures.UploadAll(window_->device());
+    assets_->textures.SetDevice(&window_->device());
     while (!quit_) {
         // Sleep first, then take the events and step at once: a tap waits for
         // no sleep, and one that comes during the sleep ends it.

@@ -119,4 +119,8 @@ AudioClipPtr AudioSystem::Load(std::string_view resourcePath) {
     return clip;
 }
 
+void AudioSystem::Release(std::string_view resourcePath) {
+    if (auto it = clips_.find(resourcePath); it != clips_.end()) clips_.erase(it);
+}
+
 }  // namespace keyrain::platform

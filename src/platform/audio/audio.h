@@ -185,6 +185,9 @@ public:
     // world.services().resources, loaded on first use and shared after. Null
     // when it is absent or unreadable; that is logged once.
     AudioClipPtr Load(std::string_view resourcePath);
+    // Forgets the clip at a resource path: its samples are freed once nothing
+    // plays or holds it, and the next Load reads it again.
+    void Release(std::string_view resourcePath);
 
 private:
     struct StringHash {

@@ -1,6 +1,8 @@
 #include "platform/render/font.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "platform/device/log.h"
@@ -13,13 +15,40 @@ namespace {
 constexpr int kGlyphPadding = 1;  // keeps linear filtering from bleeding into neighbours
 }
 
-FontFace::FontFace(std::unique_ptr<RasterFont> font, int pixelSize)
+GlyphAtlas::Spot GlyphAtlas::Place(int w, int h, int shelfHeight) {
+    if (w <= 0 || h <= 0 || w > kPageWidth || h > kMaxPageHeight) return {};
+    // The lowest shelf it fits on, so short glyphs leave the tall shelves to tall ones.
+    Shelf* best = nullptr;
+    for (Shelf& s : shelves_)
+        if (s.height >= h && s.x + w <= kPageWidth && (!best || s.height < best->height)) best = &s;
+    if (!best) {
+        const int height = std::min(std::max(h, shelfHeight), kMaxPageHeight);
+        if (pages_.empty() || pageTop_ + height > pages_.back()->height()) {
+            const int grown = pages_.empty() ? kFirstPageHeight : 2 * pages_.back()->height();
+            const int pageHeight = std::min(
+                static_cast<int>(std::bit_ceil(static_cast<unsigned>(std::max(grown, height)))),
+                kMaxPageHeight);
+            pages_.push_back(std::make_unique<Texture>(
+                "glyph page #" + std::to_string(pages_.size()),
+                PixelImage::Filled(kPageWidth, pageHeight), /*keepPixels=*/true));
+            pageTop_ = 0;
+        }
+        shelves_.push_back({pages_.back().get(), pageTop_, height, 0});
+        pageTop_ += height;
+        best = &shelves_.back();
+    }
+    const Spot spot{best->page, best->x, best->y};
+    best->x += w;
+    return spot;
+}
+
+FontFace::FontFace(std::unique_ptr<RasterFont> font, int pixelSize, GlyphAtlas& atlas)
     : font_(std::move(font)),
       pixelSize_(pixelSize),
       ascent_(static_cast<float>(font_->ascent())),
       descent_(static_cast<float>(font_->descent())),
       lineSkip_(static_cast<float>(font_->lineSkip())),
-      pageSide_(pixelSize <= 48 ? 512 : 1024) {}
+      atlas_(&atlas) {}
 
 const Glyph& FontFace::glyph(char32_t c) {
     if (c < 128) {
@@ -35,26 +64,6 @@ const Glyph& FontFace::glyph(char32_t c) {
 
 float FontFace::Kerning(char32_t previous, char32_t c) const {
     return static_cast<float>(font_->Kerning(previous, c));
-}
-
-bool FontFace::Place(int w, int h, int& x, int& y) {
-    if (w > pageSide_ || h > pageSide_) return false;
-    if (pages_.empty() || shelfX_ + w > pageSide_) {  // next shelf
-        shelfY_ += shelfHeight_;
-        shelfX_ = 0;
-        shelfHeight_ = 0;
-    }
-    if (pages_.empty() || shelfY_ + h > pageSide_) {  // next page
-        pages_.push_back(std::make_unique<Texture>(
-            "font page " + std::to_string(pixelSize_) + "px #" + std::to_string(pages_.size()),
-            PixelImage::Filled(pageSide_, pageSide_), /*keepPixels=*/true));
-        shelfX_ = shelfY_ = shelfHeight_ = 0;
-    }
-    x = shelfX_;
-    y = shelfY_;
-    shelfX_ += w;
-    shelfHeight_ = std::max(shelfHeight_, h);
-    return true;
 }
 
 Glyph FontFace::Rasterise(char32_t c) {
@@ -82,13 +91,16 @@ Glyph FontFace::Rasterise(char32_t c) {
                 y0 = std::min(y0, y);
                 y1 = std::max(y1, y);
             }
-    int px = 0, py = 0;
     const int w = x1 - x0 + 1, h = y1 - y0 + 1;
-    if (x1 >= 0 && Place(w + 2 * kGlyphPadding, h + 2 * kGlyphPadding, px, py)) {
-        Texture& page = *pages_.back();
+    const int line = static_cast<int>(std::ceil(std::max(lineSkip_, ascent_ + descent_)));
+    const GlyphAtlas::Spot spot =
+        x1 < 0
+            ? GlyphAtlas::Spot{}
+            : atlas_->Place(w + 2 * kGlyphPadding, h + 2 * kGlyphPadding, line + 2 * kGlyphPadding);
+    if (spot.page) {
+        Texture& page = *spot.page;
         PixelImage& dst = *page.pixels();
-        px += kGlyphPadding;
-        py += kGlyphPadding;
+        const int px = spot.x + kGlyphPadding, py = spot.y + kGlyphPadding;
         for (int y = 0; y < h; ++y) {
             std::uint8_t* row = dst.rgba.data() +
                                 static_cast<std::ptrdiff_t>(py + y) * dst.pitch() +
@@ -138,7 +150,7 @@ FontFace* FontCache::Get(std::string_view path, int pixelSize) {
         file.failed = true;
         return nullptr;
     }
-    file.faces.push_back(std::make_unique<FontFace>(std::move(font), pixelSize));
+    file.faces.push_back(std::make_unique<FontFace>(std::move(font), pixelSize, atlas_));
     return file.faces.back().get();
 }
 

@@ -1,6 +1,6 @@
 // Fonts for labels: one TrueType file per resource path, opened at each pixel
 // size labels ask for, with its glyphs rasterised once into atlas pages (white
-// with alpha, tinted when drawn).
+// with alpha, tinted when drawn) that every face of the cache shares.
 #pragma once
 
 #include <array>
@@ -23,10 +23,40 @@ struct Glyph {
     float advance = 0;        // pixels
 };
 
+// Glyph pages shared by many faces: most faces only ever hold a line's worth
+// of glyphs, and every page is kept twice (its pixels, to add glyphs to, and
+// the device's copy). Glyphs go on shelves as tall as a line of their face;
+// the first page is a few lines tall and each new one doubles. A glyph never
+// moves once placed, as text laid out on it points into its page.
+class GlyphAtlas {
+public:
+    static constexpr int kPageWidth = 1024;
+    static constexpr int kFirstPageHeight = 256;
+    static constexpr int kMaxPageHeight = 1024;
+
+    struct Spot {
+        Texture* page = nullptr;  // null: no room (the glyph is too large)
+        int x = 0, y = 0;
+    };
+    // Room for a w x h glyph, on a shelf at least `shelfHeight` tall if one
+    // must be opened.
+    Spot Place(int w, int h, int shelfHeight);
+
+private:
+    struct Shelf {
+        Texture* page;
+        int y, height, x;
+    };
+    std::vector<std::unique_ptr<Texture>> pages_;
+    std::vector<Shelf> shelves_;
+    int pageTop_ = 0;  // the last page's first row without a shelf
+};
+
 // One font at one pixel size.
 class FontFace {
 public:
-    FontFace(std::unique_ptr<RasterFont> font, int pixelSize);
+    // The atlas must outlive the face.
+    FontFace(std::unique_ptr<RasterFont> font, int pixelSize, GlyphAtlas& atlas);
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
@@ -43,7 +73,6 @@ public:
 
 private:
     Glyph Rasterise(char32_t c);
-    bool Place(int w, int h, int& x, int& y);
 
     std::unique_ptr<RasterFont> font_;
     int pixelSize_;
@@ -51,9 +80,7 @@ private:
     std::array<Glyph, 128> ascii_{};
     std::array<bool, 128> asciiReady_{};
     std::unordered_map<char32_t, Glyph> others_;
-    std::vector<std::unique_ptr<Texture>> pages_;
-    int pageSide_;
-    int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+    GlyphAtlas* atlas_;
 };
 
 class FontCache {
@@ -84,6 +111,7 @@ private:
 
     const Resources* resources_;
     FontRasteriser* rasteriser_;
+    GlyphAtlas atlas_;  // before the faces: they draw into it until they go
     StringMap<std::unique_ptr<File>> files_;
 };
 

@@ -73,16 +73,19 @@ Texture* TextureCache::Find(std::string_view name) const {
 
 Texture* TextureCache::Store(std::string_view name, PixelImage pixels) {
     auto it = textures_.find(name);
+    Texture* t = nullptr;
     if (it != textures_.end() && it->second) {
-        it->second->Replace(std::move(pixels));
-        return it->second.get();
+        t = it->second.get();
+        t->Replace(std::move(pixels));
+    } else {
+        auto owned = std::make_unique<Texture>(std::string(name), std::move(pixels));
+        t = owned.get();
+        if (it != textures_.end())
+            it->second = std::move(owned);
+        else
+            textures_.emplace(std::string(name), std::move(owned));
     }
-    auto owned = std::make_unique<Texture>(std::string(name), std::move(pixels));
-    Texture* t = owned.get();
-    if (it != textures_.end())
-        it->second = std::move(owned);
-    else
-        textures_.emplace(std::string(name), std::move(owned));
+    if (device_) t->Bind(*device_);
     return t;
 }
 

@@ -74,6 +74,10 @@ public:
     // Puts every picture loaded so far on the device, so no frame of a run
     // waits for an upload (called while a screen is loading).
     void UploadAll(RenderBackend& device);
+    // Every picture stored from now on goes to `device` at once, so its
+    // decoded pixels are not kept beside the device's copy until its first
+    // draw (null: on first draw). The device must outlive the cache.
+    void SetDevice(RenderBackend* device) { device_ = device; }
     // Without a codec, Load and Decode fail (reported).
     explicit TextureCache(const Resources* resources = nullptr, ImageCodec* codec = nullptr)
         : resources_(resources), codec_(codec) {}
@@ -102,6 +106,7 @@ private:
 
     const Resources* resources_;
     ImageCodec* codec_;
+    RenderBackend* device_ = nullptr;
     StringMap<std::unique_ptr<Texture>> textures_;  // null entry: failed, already reported
 };
 

@@ -54,8 +54,18 @@ HttpOutcome OutcomeOf(CURLcode code, const Transfer& t) {
 }  // namespace
 
 CurlHttpClient::CurlHttpClient(std::filesystem::path trustedCertificates)
-    : trusted_(std::move(trustedCertificates)),
-      started_(curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) {}
+    : trusted_(std::move(trustedCertificates)) {
+#ifdef CURL_VERSION_THREADSAFE
+    if ((curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_THREADSAFE) == 0) Start();
+#else
+    Start();
+#endif
+}
+
+bool CurlHttpClient::Start() {
+    std::call_once(once_, [this] { started_ = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
+    return started_;
+}
 
 CurlHttpClient::~CurlHttpClient() {
     if (started_) curl_global_cleanup();
@@ -69,8 +79,8 @@ HttpResponse CurlHttpClient::Get(const std::string& url, const HttpLimits& limit
         response.error = "only https addresses are fetched";
         return response;
     }
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(
-        started_ ? curl_easy_init() : nullptr, &curl_easy_cleanup);
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(Start() ? curl_easy_init() : nullptr,
+                                                               &curl_easy_cleanup);
     if (!handle) {
         response.error = "the network library cannot start";
         return response;

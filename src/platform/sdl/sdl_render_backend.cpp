@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/sdl_scaled_cache.h"
 
 namespace keyrain::platform {
@@ -22,6 +23,28 @@ namespace {
 // this layout, and the other renderers take it as it is.
 constexpr Uint32 kNativeFormat = SDL_PIXELFORMAT_ARGB8888;
 
+// Only Linux tells by its device nodes; elsewhere the GL driver's name decides.
+bool GpuMayBeThere() {
+#ifdef __linux__
+    return HasGpuDevice("/dev");
+#else
+    return true;
+#endif
+}
+
+// An OpenGL renderer whose driver rasterises on the CPU.
+bool DrawsOnTheCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+        SDL_strncmp(info.name, "opengl", 6) != 0 || !SDL_GL_GetCurrentContext())
+        return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name && IsSoftwareRasteriser(reinterpret_cast<const char*>(name));
+}
+
 SDL_BlendMode ToSdl(BlendMode b) {
     return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
@@ -31,15 +54,24 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window
                                                               std::string& error) {
     Uint32 flags = SDL_RENDERER_TARGETTEXTURE;
     if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
-    // The software renderer draws into the window's surface; left alone, SDL
-    // would put that surface on a GL context of its own (tens of MB and a
-    // pile of driver threads, for nothing the blitters need).
-    auto noFramebufferAcceleration = [] { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); };
+    // A renderer named in SDL_RENDER_DRIVER is used as asked; otherwise the
+    // accelerated one only where it draws on a GPU (see renderer_choice.h).
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (asked && SDL_strcasecmp(asked, "software") == 0) noFramebufferAcceleration();
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | flags);
+    const bool named = asked && *asked;
+    bool software = named ? SDL_strcasecmp(asked, "software") == 0 : !GpuMayBeThere();
+    SDL_Renderer* r = nullptr;
+    if (!software) {
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | flags);
+        if (r && !named && DrawsOnTheCpu(r)) {
+            SDL_DestroyRenderer(r);
+            r = nullptr;
+        }
+    }
     if (!r) {
-        noFramebufferAcceleration();
+        // The software renderer draws into the window's surface; left alone,
+        // SDL would put that surface on a GL context of its own (tens of MB
+        // and a pile of driver threads, for nothing the blitters need).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | flags);
     }
     if (!r) {
@@ -117,12 +149,21 @@ SdlRenderBackend::Slot* SdlRenderBackend::Find(TextureId id) {
 }
 
 bool SdlRenderBackend::Upload(Slot& slot, const PixelsView& pixels) {
-    const int pitch = pixels.width * 4;
-    convert_.resize(static_cast<std::size_t>(pitch) * pixels.height);
     if (software_) slot.opacity.Measure(pixels);
-    return SDL_ConvertPixels(pixels.width, pixels.height, SDL_PIXELFORMAT_RGBA32, pixels.data,
-                             pixels.pitch, kNativeFormat, convert_.data(), pitch) == 0 &&
-           SDL_UpdateTexture(slot.texture, nullptr, convert_.data(), pitch) == 0;
+    // Converted a band of rows at a time, so the buffer stays small however
+    // large the picture.
+    const int pitch = pixels.width * 4;
+    const int band = std::max(1, kConvertBytes / std::max(pitch, 1));
+    convert_.resize(static_cast<std::size_t>(pitch) * std::min(band, pixels.height));
+    for (int y = 0; y < pixels.height; y += band) {
+        const SDL_Rect rows{0, y, pixels.width, std::min(band, pixels.height - y)};
+        if (SDL_ConvertPixels(rows.w, rows.h, SDL_PIXELFORMAT_RGBA32,
+                              pixels.data + static_cast<std::ptrdiff_t>(y) * pixels.pitch,
+                              pixels.pitch, kNativeFormat, convert_.data(), pitch) != 0 ||
+            SDL_UpdateTexture(slot.texture, &rows, convert_.data(), pitch) != 0)
+            return false;
+    }
+    return true;
 }
 
 TextureId SdlRenderBackend::CreateTexture(const PixelsView& pixels) {

@@ -95,6 +95,7 @@ private:
     SDL_Surface* surface_;     // owned; offscreen only
     std::vector<Slot> slots_;  // id - 1 -> texture; null texture where freed
     std::vector<TextureId> freeIds_;
+    static constexpr int kConvertBytes = 256 * 1024;
     std::vector<std::uint8_t> convert_;  // pixels on their way to the device's layout
     bool software_ = false;
     std::unique_ptr<SdlScaledCache> scaled_;  // software only
