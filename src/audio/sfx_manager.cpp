@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/app/startup_timeline.h"
 #include "platform/core/static_state.h"
 
 namespace keyrain {
@@ -39,15 +40,43 @@ void SfxManager::LoadClips() {
     lstClipStarEG.clear();
     for (int i = 0; i < 3; ++i)
         lstClipStarEG.push_back(audio.Load("Sfx/StarEG" + std::to_string(i)));
+    LoadNotes();
 }
 
-// The note bank loads once, before the first frame, so a tap never loads.
+// The note bank decodes on the audio system's loader thread while the game
+// starts up; a run starts only once it is in (NotesReady), so a tap never loads.
+void SfxManager::LoadNotes() {
+    std::vector<std::string> paths;
+    paths.reserve(kLastNote - kFirstNote + 1);
+    for (int n = kFirstNote; n <= kLastNote; ++n)
+        paths.push_back("SoundNotes/" + std::to_string(n));
+    lstSoundNotes.clear();
+    notePaths_ = std::move(paths);
+    world().system<platform::AudioSystem>().LoadInBackground(notePaths_);
+}
+
+// A manager built without LoadClips still gets its notes.
 void SfxManager::Start() {
+    if (lstSoundNotes.empty() && notePaths_.empty()) LoadNotes();
+}
+
+bool SfxManager::NotesReady() {
+    if (notePaths_.empty()) return true;
+    auto& audio = world().system<platform::AudioSystem>();
+    if (audio.loading()) return false;
+    TakeNotes();
+    return true;
+}
+
+void SfxManager::TakeNotes() {
+    if (notePaths_.empty()) return;
     auto& audio = world().system<platform::AudioSystem>();
     lstSoundNotes.clear();
-    lstSoundNotes.reserve(87);
-    for (int n = 21; n <= 107; ++n)
-        lstSoundNotes.push_back(audio.Load("SoundNotes/" + std::to_string(n)));
+    lstSoundNotes.reserve(notePaths_.size());
+    for (const std::string& path : notePaths_)
+        lstSoundNotes.push_back(audio.Load(path));  // waits for one still on its way
+    notePaths_.clear();
+    platform::StartupTimeline::Mark("note bank");
 }
 
 void SfxManager::Play(const platform::AudioClipPtr& clip) {
@@ -59,9 +88,10 @@ void SfxManager::SFX_StarEG(int id) {
         Play(lstClipStarEG[static_cast<std::size_t>(id)]);
 }
 
-const platform::AudioClipPtr* SfxManager::Note(int id) const {
-    if (id <= 20 || id >= 108) return nullptr;
-    const std::size_t k = static_cast<std::size_t>(id - 21);
+const platform::AudioClipPtr* SfxManager::Note(int id) {
+    if (id < kFirstNote || id > kLastNote) return nullptr;
+    TakeNotes();  // only if a run started before NotesReady said so
+    const std::size_t k = static_cast<std::size_t>(id - kFirstNote);
     return k < lstSoundNotes.size() && lstSoundNotes[k] ? &lstSoundNotes[k] : nullptr;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -17,12 +18,16 @@ public:
         GoldNot, GoldShow, WinClap, CoinNote, Fail, Receive, StarEnd, ScoreUp, StarLine, EndGame,
         CountStart, CountEnd, clipCountScore;
     std::vector<platform::AudioClipPtr> lstClipStarEG;  // one per results star, 0..2
-    std::vector<platform::AudioClipPtr> lstSoundNotes;  // index k holds note k + 21
+    static constexpr int kFirstNote = 21, kLastNote = 107;
+    std::vector<platform::AudioClipPtr> lstSoundNotes;  // index k holds note k + kFirstNote
     static inline bool isOn = true;
 
     // Loads the effect clips from their resources "Sfx/<Name>" (the scene's
-    // assignment of clips); absent clips stay empty and play nothing.
+    // assignment of clips; absent clips stay empty and play nothing) and starts
+    // loading the note bank.
     void LoadClips();
+    // Whether the note bank is in (a run waits for it).
+    bool NotesReady();
 
     void SFX_Click() { Play(Click); }
     void SFX_ClickPage() { Play(ClickPage); }
@@ -63,9 +68,14 @@ protected:
     void Start() override;
 
 private:
+    void LoadNotes();
+    // The note bank into lstSoundNotes, waiting for what is still on its way.
+    void TakeNotes();
     void Play(const platform::AudioClipPtr& clip);
-    const platform::AudioClipPtr* Note(int id) const;
+    const platform::AudioClipPtr* Note(int id);
     platform::Routine CountScore(int ticks);
+
+    std::vector<std::string> notePaths_;  // the note bank on its way; empty once in
 };
 
 }  // namespace keyrain

@@ -1,7 +1,11 @@
 #include "platform/render/texture.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "platform/device/log.h"
 #include "platform/device/resources.h"
+#include "platform/render/png_header.h"
 
 namespace keyrain::platform {
 
@@ -12,6 +16,13 @@ Texture::Texture(std::string name, PixelImage pixels, bool keepPixels)
       keepPixels_(keepPixels) {
     if (pixels.valid()) pixels_ = std::move(pixels);
 }
+
+Texture::Texture(std::string name, int width, int height, std::shared_ptr<PendingPicture> pending)
+    : name_(std::move(name)),
+      pending_(std::move(pending)),
+      width_(width),
+      height_(height),
+      keepPixels_(false) {}
 
 Texture::~Texture() {
     if (device_ && id_) device_->DestroyTexture(id_);
@@ -25,21 +36,54 @@ void Texture::Replace(PixelImage pixels) {
     width_ = pixels.width;
     height_ = pixels.height;
     pixels_.reset();
+    pending_.reset();
     if (pixels.valid()) pixels_ = std::move(pixels);
     dirty_ = true;
     released_ = false;
+}
+
+void Texture::Replace(int width, int height, std::shared_ptr<PendingPicture> pending) {
+    Replace(PixelImage{});
+    if ((width != width_ || height != height_) && device_ && id_) {
+        device_->DestroyTexture(id_);
+        id_ = 0;
+    }
+    width_ = width;
+    height_ = height;
+    pending_ = std::move(pending);
+}
+
+void Texture::Settle() {
+    if (!pending_) return;
+    DecodedPicture decoded = pending_->Take();
+    pending_.reset();
+    if (!decoded.error.empty() || !decoded.pixels.valid()) {
+        Log::Error("picture \"" + name_ + "\" cannot be decoded: " + decoded.error);
+        return;
+    }
+    width_ = decoded.pixels.width;
+    height_ = decoded.pixels.height;
+    pixels_ = std::move(decoded.pixels);
+    dirty_ = true;
+}
+
+PixelImage* Texture::pixels() {
+    Settle();
+    return pixels_ ? &*pixels_ : nullptr;
 }
 
 void Texture::Release() {
     if (device_ && id_) device_->DestroyTexture(id_);
     id_ = 0;
     pixels_.reset();
+    pending_.reset();  // its loader thread finishes for nobody
     opaque_ = false;
     dirty_ = true;
     released_ = true;
 }
 
 TextureId Texture::Bind(RenderBackend& device) {
+    Settle();
     if (device_ != &device) {
         // First upload (a texture is only ever drawn on one device).
         if (device_ && id_) device_->DestroyTexture(id_);
@@ -61,9 +105,54 @@ TextureId Texture::Bind(RenderBackend& device) {
     return id_;
 }
 
+TextureCache::TextureCache(const Resources* resources, ImageCodec* codec)
+    : resources_(resources), codec_(codec) {}
+
+TextureCache::~TextureCache() = default;
+
+void TextureCache::SetCodec(ImageCodec* codec) {
+    codec_ = codec;
+    SetDecodeThreads(decodeThreads_);
+}
+
+void TextureCache::SetDecodeThreads(unsigned threads) {
+    decoder_.reset();  // its jobs end first: they use the codec they were given
+    decodeThreads_ = threads;
+    if (threads > 0 && codec_ && codec_->DecodesOnAnyThread())
+        decoder_ = std::make_unique<WorkQueue>(WorkQueue::LoaderThreads(threads));
+}
+
 void TextureCache::UploadAll(RenderBackend& device) {
     for (auto& [name, texture] : textures_)
         if (texture) texture->Bind(device);
+}
+
+bool TextureCache::UploadReady(RenderBackend& device, double seconds) {
+    if (!toUpload_) return false;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>(std::max(seconds, 0.0)));
+    bool left = false;
+    for (auto& [name, texture] : textures_) {
+        if (!texture || !texture->needsUpload(device)) continue;
+        if (texture->decoded() && Clock::now() < end)
+            texture->Bind(device);
+        else
+            left = true;
+    }
+    toUpload_ = left;
+    return left;
+}
+
+bool TextureCache::decoding() const {
+    return std::ranges::any_of(
+        textures_, [](const auto& entry) { return entry.second && !entry.second->decoded(); });
+}
+
+void TextureCache::WaitForDecoding() {
+    for (auto& [name, texture] : textures_)
+        if (texture) texture->Settle();
 }
 
 Texture* TextureCache::Find(std::string_view name) const {
@@ -72,12 +161,41 @@ Texture* TextureCache::Find(std::string_view name) const {
 }
 
 Texture* TextureCache::Store(std::string_view name, PixelImage pixels) {
+    toUpload_ = true;
     auto it = textures_.find(name);
     if (it != textures_.end() && it->second) {
         it->second->Replace(std::move(pixels));
         return it->second.get();
     }
     auto owned = std::make_unique<Texture>(std::string(name), std::move(pixels));
+    Texture* t = owned.get();
+    if (it != textures_.end())
+        it->second = std::move(owned);
+    else
+        textures_.emplace(std::string(name), std::move(owned));
+    return t;
+}
+
+Texture* TextureCache::StartDecoding(std::string_view name, std::vector<std::uint8_t>& encoded) {
+    const std::optional<PngSize> size = decoder_ ? ReadPngSize(encoded) : std::nullopt;
+    constexpr std::uint32_t kMaxSide = 1u << 15;
+    if (!size || size->width == 0 || size->height == 0 || size->width > kMaxSide ||
+        size->height > kMaxSide)
+        return nullptr;
+    toUpload_ = true;
+    auto pending = std::make_shared<PendingPicture>();
+    decoder_->Submit([codec = codec_, pending, bytes = std::move(encoded)] {
+        auto decoded = codec->Decode(bytes);
+        pending->Set(decoded ? DecodedPicture{std::move(decoded).value(), {}}
+                             : DecodedPicture{{}, decoded.error()});
+    });
+    const int w = static_cast<int>(size->width), h = static_cast<int>(size->height);
+    auto it = textures_.find(name);
+    if (it != textures_.end() && it->second) {
+        it->second->Replace(w, h, std::move(pending));
+        return it->second.get();
+    }
+    auto owned = std::make_unique<Texture>(std::string(name), w, h, std::move(pending));
     Texture* t = owned.get();
     if (it != textures_.end())
         it->second = std::move(owned);
@@ -127,7 +245,7 @@ Texture* TextureCache::Load(std::string_view path) {
         Log::Error("picture \"" + std::string(path) + "\": no resource folder");
     } else if (auto bytes = resources_->LoadBytes(path); !bytes) {
         Log::Error("picture: " + bytes.error());
-    } else {
+    } else if (t = StartDecoding(path, bytes.value()); !t) {
         t = Decode(path, bytes.value());
     }
     if (!t) textures_.emplace(std::string(path), nullptr);  // report absence once

@@ -3,6 +3,13 @@
 // device exists; glyph pages keep theirs to grow. The cache decodes resource
 // pictures through the backend's image codec once per path; a missing or
 // broken picture is reported once and draws as nothing.
+//
+// With loader threads (SetDecodeThreads) and a codec that decodes on any
+// thread, a resource PNG's size comes from its header at once and its pixels
+// on those threads: the main thread waits for a picture only when it first
+// needs the pixels (an upload), so building a screen never waits for its
+// pictures one by one. Without them (the default: tests and headless runs stay
+// in step with their fixed clock) pictures decode at Load.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +19,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
+#include "platform/core/work_queue.h"
 #include "platform/render/image_codec.h"
 #include "platform/render/render_backend.h"
 
@@ -20,9 +29,18 @@ namespace keyrain::platform {
 
 class Resources;
 
+// A picture's pixels as a loader thread decoded them, or why it could not.
+struct DecodedPicture {
+    PixelImage pixels;
+    std::string error;
+};
+using PendingPicture = Pending<DecodedPicture>;
+
 class Texture {
 public:
     Texture(std::string name, PixelImage pixels, bool keepPixels = false);
+    // A picture of the given size whose pixels are still being decoded.
+    Texture(std::string name, int width, int height, std::shared_ptr<PendingPicture> pending);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -37,21 +55,33 @@ public:
 
     // Kept pixels (null once uploaded unless keepPixels); MarkDirty after
     // writing to them so the next Bind refreshes the device's copy.
-    PixelImage* pixels() { return pixels_ ? &*pixels_ : nullptr; }
+    PixelImage* pixels();
     // Every pixel fully opaque, as last uploaded (false until then): what is
     // drawn under a picture of it that fills the screen cannot show.
     bool opaque() const { return opaque_; }
     void MarkDirty() { dirty_ = true; }
     // New content; pointers to this texture stay valid.
     void Replace(PixelImage pixels);
+    // New content of the given size, still being decoded.
+    void Replace(int width, int height, std::shared_ptr<PendingPicture> pending);
+    // Waits for pixels still being decoded and takes them in (a picture that
+    // turned out broken is reported here and draws nothing).
+    void Settle();
     // Frees the pixels and the device's copy; the texture then draws nothing
     // until its cache loads it again (pointers to it stay valid).
     void Release();
     bool released() const { return released_; }
+    // Pixels the device has no copy of yet (on `device`).
+    bool needsUpload(const RenderBackend& device) const {
+        return pending_ || (pixels_ && (dirty_ || device_ != &device));
+    }
+    // No pixels still being decoded.
+    bool decoded() const { return !pending_ || pending_->done(); }
 
 private:
     std::string name_;
     std::optional<PixelImage> pixels_;
+    std::shared_ptr<PendingPicture> pending_;  // pixels on their way from a loader thread
     int width_, height_;
     bool keepPixels_;
     bool dirty_ = true;
@@ -71,14 +101,28 @@ using StringMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>
 
 class TextureCache {
 public:
+    // Loader threads a window's game uses at most, beside the main thread.
+    static constexpr unsigned kDecodeThreads = 3;
+
     // Puts every picture loaded so far on the device, so no frame of a run
     // waits for an upload (called while a screen is loading).
     void UploadAll(RenderBackend& device);
+    // Puts the pictures decoded by now on the device for up to about `seconds`,
+    // waiting for none: the start-up's frames upload what the first one did not
+    // draw. Whether any picture is still to go up.
+    bool UploadReady(RenderBackend& device, double seconds);
+    // Whether a picture is still being decoded on a loader thread.
+    bool decoding() const;
+    // Waits until every picture being decoded is in.
+    void WaitForDecoding();
     // Without a codec, Load and Decode fail (reported).
-    explicit TextureCache(const Resources* resources = nullptr, ImageCodec* codec = nullptr)
-        : resources_(resources), codec_(codec) {}
+    explicit TextureCache(const Resources* resources = nullptr, ImageCodec* codec = nullptr);
+    ~TextureCache();
     void SetResources(const Resources* resources) { resources_ = resources; }
-    void SetCodec(ImageCodec* codec) { codec_ = codec; }
+    void SetCodec(ImageCodec* codec);
+    // Up to `threads` loader threads (fewer on a machine with fewer cores) decode resource
+    // pictures from now on; 0 (the default) decodes them at Load.
+    void SetDecodeThreads(unsigned threads);
 
     // The picture at a resource path ("Art/UI/Panel"), decoded on first use
     // (and again after Release); null when it is absent or not a picture
@@ -99,10 +143,18 @@ public:
 
 private:
     Texture* Store(std::string_view name, PixelImage pixels);
+    // Hands the decoding (and the bytes) to the loader threads; null, the bytes
+    // left as they were, when there are none or the bytes are no PNG whose
+    // header gives a size (they are then decoded here).
+    Texture* StartDecoding(std::string_view name, std::vector<std::uint8_t>& encoded);
 
     const Resources* resources_;
     ImageCodec* codec_;
     StringMap<std::unique_ptr<Texture>> textures_;  // null entry: failed, already reported
+    bool toUpload_ = false;                         // a picture came since UploadReady last ran
+    // Declared last, so it is gone (its threads joined) before the pictures it decodes for.
+    std::unique_ptr<WorkQueue> decoder_;
+    unsigned decodeThreads_ = 0;
 };
 
 }  // namespace keyrain::platform
