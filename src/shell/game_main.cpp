@@ -337,6 +337,11 @@ std::optional<int> OpenFirstSong(platform::App& app, scene::GameScene& scene,
              std::to_string(DataManager::listLevels.size()));
         return 1;
     } else {
+        // Nobody chose the song from the menu, so its curtain covers no menu: the first frame
+        // needs none of the menu's pictures (they go up while the song loads), and the way back
+        // shows the menu again.
+        scene.menu->SetActive(false);
+        if (scene.loader->DataTop) scene.loader->DataTop->SetActive(false);
         scene.loader->LoadToPlay(static_cast<std::int32_t>(firstSong));
     }
     return std::nullopt;

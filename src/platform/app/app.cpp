@@ -185,6 +185,9 @@ int App::Run() {
     Window* window = window_.get();
     WakeCheck pressed = [window] { return window->PressPending(); };
     double previousStart = 0;
+    // Nothing is on screen yet: the first frame is due at once, not a period after the clock
+    // was made.
+    if (realClock) realClock->DueNow();
     while (!quit_) {
         // Sleep first, then take the events and step at once: a tap waits for
         // no sleep, and one that comes during the sleep ends it.
