@@ -13,7 +13,7 @@ class CurlHttpClient final : public HttpClient {
 public:
     // `trustedCertificates`: a PEM bundle to check peers against instead of
     // the system's (a test server's own certificate); empty for the system's.
-    // Made on the main thread: libcurl's global start is not thread-safe.
+    // libcurl is opened, and started once, at the first request.
     explicit CurlHttpClient(std::filesystem::path trustedCertificates = {});
     ~CurlHttpClient() override;
     CurlHttpClient(const CurlHttpClient&) = delete;
@@ -26,7 +26,6 @@ public:
 
 private:
     std::filesystem::path trusted_;
-    bool started_ = false;
 };
 
 }  // namespace keyrain::platform
