@@ -64,10 +64,11 @@ std::string FakePng(std::uint32_t width, std::uint32_t height, const std::string
     return bytes + fill;
 }
 
-// Decodes FakePng on any thread, counting the threads it ran on.
+// Decodes FakePng on any thread, counting its decodes and those off the main thread.
 class ThreadedCodec final : public ImageCodec {
 public:
     Result<PixelImage> Decode(std::span<const std::uint8_t> encoded) override {
+        decodes_.fetch_add(1);
         if (std::this_thread::get_id() != main_) offMain_.fetch_add(1);
         const auto size = ReadPngSize(encoded);
         if (!size) return Result<PixelImage>::Fail("not a picture");
@@ -81,10 +82,11 @@ public:
     }
     bool DecodesOnAnyThread() const override { return true; }
     int offMain() const { return offMain_.load(); }
+    int decodes() const { return decodes_.load(); }
 
 private:
     std::thread::id main_ = std::this_thread::get_id();
-    std::atomic<int> offMain_{0};
+    std::atomic<int> offMain_{0}, decodes_{0};
 };
 
 TEST(LoaderThreads, PicturesKeepTheirSizeAtOnceAndTheirPixelsWhenNeeded) {
@@ -120,6 +122,10 @@ TEST(LoaderThreads, PicturesKeepTheirSizeAtOnceAndTheirPixelsWhenNeeded) {
             EXPECT_EQ(t->width(), c.width);
             EXPECT_EQ(t->height(), c.height);
         }
+        // Left alone, the loader threads decode them all.
+        while (cache.decoding())
+            std::this_thread::yield();
+        EXPECT_EQ(codec.offMain(), 3) << "the three PNG headers went to the loader threads";
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             Texture* t = cache.Find(std::string("Art/") + c.name);
@@ -130,18 +136,23 @@ TEST(LoaderThreads, PicturesKeepTheirSizeAtOnceAndTheirPixelsWhenNeeded) {
                 EXPECT_EQ(pixels->At(c.width - 1, c.height - 1).r, c.fill);
             }
         }
-        // A picture released while it decodes loads again, with the same texture.
+        // A released picture loads again into the same texture, its pixels there at once
+        // (decoded here if no loader thread has begun them), and decoded once.
         Texture* wide = cache.Find("Art/Wide");
         cache.Release("Art/Wide");
-        EXPECT_EQ(cache.Load("Art/Wide"), wide);
-        cache.Release("Art/Wide");  // and the cache may go with a decode still running
+        ASSERT_EQ(cache.Load("Art/Wide"), wide);
+        ASSERT_NE(wide->pixels(), nullptr);
+        EXPECT_EQ(wide->pixels()->At(0, 0).r, 0x50);
+        EXPECT_EQ(codec.decodes(), 5) << "every picture decoded once (Text on the main thread)";
+        cache.Release("Art/Wide");
+        cache.Release("Art/Tall");
+        cache.Load("Art/Tall");  // the cache may go with a decode still to run
     }
     const std::string lines = log.Take();
     for (const Case& c : cases)
         if (*c.logged) {
             EXPECT_NE(lines.find(c.logged), std::string::npos) << lines;
         }
-    EXPECT_GE(codec.offMain(), 3);  // the three real PNG headers went to the loader threads
 }
 
 TEST(LoaderThreads, SoundsLoadInTheBackgroundAndLoadWaitsForThem) {

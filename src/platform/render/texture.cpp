@@ -17,6 +17,14 @@ Texture::Texture(std::string name, PixelImage pixels, bool keepPixels)
     if (pixels.valid()) pixels_ = std::move(pixels);
 }
 
+void PendingPicture::Run() {
+    if (claimed_.exchange(true, std::memory_order_acq_rel)) return;
+    auto decoded = codec_->Decode(encoded_);
+    encoded_ = {};
+    result_.Set(decoded ? DecodedPicture{std::move(decoded).value(), {}}
+                        : DecodedPicture{{}, decoded.error()});
+}
+
 Texture::Texture(std::string name, int width, int height, std::shared_ptr<PendingPicture> pending)
     : name_(std::move(name)),
       pending_(std::move(pending)),
@@ -183,12 +191,8 @@ Texture* TextureCache::StartDecoding(std::string_view name, std::vector<std::uin
         size->height > kMaxSide)
         return nullptr;
     toUpload_ = true;
-    auto pending = std::make_shared<PendingPicture>();
-    decoder_->Submit([codec = codec_, pending, bytes = std::move(encoded)] {
-        auto decoded = codec->Decode(bytes);
-        pending->Set(decoded ? DecodedPicture{std::move(decoded).value(), {}}
-                             : DecodedPicture{{}, decoded.error()});
-    });
+    auto pending = std::make_shared<PendingPicture>(*codec_, std::move(encoded));
+    decoder_->Submit([pending] { pending->Run(); });
     const int w = static_cast<int>(size->width), h = static_cast<int>(size->height);
     auto it = textures_.find(name);
     if (it != textures_.end() && it->second) {

@@ -12,6 +12,7 @@
 // in step with their fixed clock) pictures decode at Load.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -34,7 +35,28 @@ struct DecodedPicture {
     PixelImage pixels;
     std::string error;
 };
-using PendingPicture = Pending<DecodedPicture>;
+// A picture's decoding, run by whichever thread comes to it first: a loader
+// thread, or the main thread when it needs the pixels before any loader
+// thread has begun them (so it never waits behind the queue).
+class PendingPicture {
+public:
+    PendingPicture(ImageCodec& codec, std::vector<std::uint8_t> encoded)
+        : codec_(&codec), encoded_(std::move(encoded)) {}
+    // Decodes, unless another thread has begun to.
+    void Run();
+    bool done() const { return result_.done(); }
+    // Runs it here if no thread has begun, else waits for the thread that has.
+    DecodedPicture Take() {
+        Run();
+        return result_.Take();
+    }
+
+private:
+    std::atomic<bool> claimed_{false};
+    ImageCodec* codec_;
+    std::vector<std::uint8_t> encoded_;  // only the thread that claimed the job reads it
+    Pending<DecodedPicture> result_;
+};
 
 class Texture {
 public:
