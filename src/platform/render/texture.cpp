@@ -168,14 +168,15 @@ Texture* TextureCache::Find(std::string_view name) const {
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
-Texture* TextureCache::Store(std::string_view name, PixelImage pixels) {
+template <class... Content>
+Texture* TextureCache::Put(std::string_view name, Content&&... content) {
     toUpload_ = true;
     auto it = textures_.find(name);
     if (it != textures_.end() && it->second) {
-        it->second->Replace(std::move(pixels));
+        it->second->Replace(std::forward<Content>(content)...);
         return it->second.get();
     }
-    auto owned = std::make_unique<Texture>(std::string(name), std::move(pixels));
+    auto owned = std::make_unique<Texture>(std::string(name), std::forward<Content>(content)...);
     Texture* t = owned.get();
     if (it != textures_.end())
         it->second = std::move(owned);
@@ -184,28 +185,20 @@ Texture* TextureCache::Store(std::string_view name, PixelImage pixels) {
     return t;
 }
 
+Texture* TextureCache::Store(std::string_view name, PixelImage pixels) {
+    return Put(name, std::move(pixels));
+}
+
 Texture* TextureCache::StartDecoding(std::string_view name, std::vector<std::uint8_t>& encoded) {
     const std::optional<PngSize> size = decoder_ ? ReadPngSize(encoded) : std::nullopt;
     constexpr std::uint32_t kMaxSide = 1u << 15;
     if (!size || size->width == 0 || size->height == 0 || size->width > kMaxSide ||
         size->height > kMaxSide)
         return nullptr;
-    toUpload_ = true;
     auto pending = std::make_shared<PendingPicture>(*codec_, std::move(encoded));
     decoder_->Submit([pending] { pending->Run(); });
-    const int w = static_cast<int>(size->width), h = static_cast<int>(size->height);
-    auto it = textures_.find(name);
-    if (it != textures_.end() && it->second) {
-        it->second->Replace(w, h, std::move(pending));
-        return it->second.get();
-    }
-    auto owned = std::make_unique<Texture>(std::string(name), w, h, std::move(pending));
-    Texture* t = owned.get();
-    if (it != textures_.end())
-        it->second = std::move(owned);
-    else
-        textures_.emplace(std::string(name), std::move(owned));
-    return t;
+    return Put(name, static_cast<int>(size->width), static_cast<int>(size->height),
+               std::move(pending));
 }
 
 Texture* TextureCache::Register(std::string_view name, const PixelImage& pixels) {

@@ -165,6 +165,10 @@ public:
 
 private:
     Texture* Store(std::string_view name, PixelImage pixels);
+    // The texture under `name` made of `content` (a Texture's constructor's), or replaced by it
+    // in place.
+    template <class... Content>
+    Texture* Put(std::string_view name, Content&&... content);
     // Hands the decoding (and the bytes) to the loader threads; null, the bytes
     // left as they were, when there are none or the bytes are no PNG whose
     // header gives a size (they are then decoded here).
