@@ -16,9 +16,11 @@ target_link_libraries(keyrain_engine_deps INTERFACE nlohmann_json::nlohmann_json
 # ...and the desktop backend (src/platform/sdl/) brings in the rest.
 add_library(keyrain_backend_deps INTERFACE)
 add_library(keyrain::backend_deps ALIAS keyrain_backend_deps)
+# libcurl only by its header: the backend opens it at the first request (curl_library.h).
 target_link_libraries(keyrain_backend_deps INTERFACE
   SDL2::SDL2 SDL2_mixer::SDL2_mixer SDL2_ttf::SDL2_ttf SDL2_image::SDL2_image
-  SQLite::SQLite3 CURL::libcurl)
+  SQLite::SQLite3 ${CMAKE_DL_LIBS})
+target_include_directories(keyrain_backend_deps INTERFACE ${CURL_INCLUDE_DIRS})
 
 if(KEYRAIN_TESTS)
   find_package(GTest REQUIRED)

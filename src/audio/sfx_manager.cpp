@@ -10,8 +10,6 @@ namespace {
 // Back to the launch value with every new world: the effects switch is on at every launch.
 const platform::StaticReset kResetSwitch{[] { SfxManager::isOn = true; }};
 
-constexpr int kFirstNote = 21, kLastNote = 107;  // the note bank's range
-
 std::string NotePath(int key) {
     return "SoundNotes/" + std::to_string(key);
 }
@@ -49,9 +47,11 @@ void SfxManager::LoadClips() {
 }
 
 // Over a second of sound each, the whole bank is 16 MB while a song plays a
-// few dozen of its notes.
+// few dozen of its notes. The missing ones decode on the audio system's loader
+// threads under the curtain; the run starts once they are in (NotesReady).
 void SfxManager::UseNotes(const std::bitset<128>& keys) {
     auto& audio = world().system<platform::AudioSystem>();
+    TakeNotes();  // a previous run's still on their way
     // Let go first, so the notes loaded next reuse that memory.
     for (int key = kFirstNote; key <= kLastNote; ++key)
         if (auto& clip = lstSoundNotes[static_cast<std::size_t>(key - kFirstNote)];
@@ -60,7 +60,29 @@ void SfxManager::UseNotes(const std::bitset<128>& keys) {
             audio.Release(NotePath(key));
         }
     for (int key = kFirstNote; key <= kLastNote; ++key)
-        if (keys.test(static_cast<std::size_t>(key))) Note(key);
+        if (keys.test(static_cast<std::size_t>(key)) &&
+            !lstSoundNotes[static_cast<std::size_t>(key - kFirstNote)]) {
+            pendingKeys_.push_back(key);
+            pendingPaths_.push_back(NotePath(key));
+        }
+    if (!pendingPaths_.empty()) audio.LoadInBackground(pendingPaths_);
+}
+
+bool SfxManager::NotesReady() {
+    if (pendingKeys_.empty()) return true;
+    if (world().system<platform::AudioSystem>().loading()) return false;
+    TakeNotes();
+    return true;
+}
+
+void SfxManager::TakeNotes() {
+    if (pendingKeys_.empty()) return;
+    auto& audio = world().system<platform::AudioSystem>();
+    for (std::size_t i = 0; i < pendingKeys_.size(); ++i)  // waits for one still on its way
+        lstSoundNotes[static_cast<std::size_t>(pendingKeys_[i] - kFirstNote)] =
+            audio.Load(pendingPaths_[i]);
+    pendingKeys_.clear();
+    pendingPaths_.clear();
 }
 
 void SfxManager::Play(const platform::AudioClipPtr& clip) {
@@ -74,6 +96,7 @@ void SfxManager::SFX_StarEG(int id) {
 
 const platform::AudioClipPtr* SfxManager::Note(int id) {
     if (id < kFirstNote || id > kLastNote) return nullptr;
+    TakeNotes();  // only if a run started before NotesReady said so
     platform::AudioClipPtr& clip = lstSoundNotes[static_cast<std::size_t>(id - kFirstNote)];
     if (!clip) clip = world().system<platform::AudioSystem>().Load(NotePath(id));
     return clip ? &clip : nullptr;

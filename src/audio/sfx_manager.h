@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bitset>
+#include <string>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -17,8 +18,10 @@ public:
     platform::AudioClipPtr Click, ClickMenu, ClickPage, ClickPlay, ClickItem, Unlock, GoldUp,
         GoldNot, GoldShow, WinClap, CoinNote, Fail, Receive, StarEnd, ScoreUp, StarLine, EndGame,
         CountStart, CountEnd, clipCountScore;
-    std::vector<platform::AudioClipPtr> lstClipStarEG;  // one per results star, 0..2
-    std::vector<platform::AudioClipPtr> lstSoundNotes;  // index k holds note k + 21 (or null)
+    std::vector<platform::AudioClipPtr> lstClipStarEG;      // one per results star, 0..2
+    static constexpr int kFirstNote = 21, kLastNote = 107;  // the note bank's range
+    std::vector<platform::AudioClipPtr>
+        lstSoundNotes;  // index k holds note k + kFirstNote (or null)
     static inline bool isOn = true;
 
     // Loads the effect clips from their resources "Sfx/<Name>" (the scene's
@@ -58,6 +61,8 @@ public:
     // a run holds only its chart's notes, loaded before it starts so a tap
     // never loads. A note outside them still plays, loaded at its first play.
     void UseNotes(const std::bitset<128>& keys);
+    // Whether the notes UseNotes asked for are in (they decode on loader threads).
+    bool NotesReady();
     // Silences a note of PlaySoundNotes that has not sounded yet.
     void CancelNote(platform::VoiceId note);
     void SFXSettingClick();
@@ -67,9 +72,14 @@ protected:
     void Awake() override;
 
 private:
+    // The notes still on their way into lstSoundNotes, waiting for them.
+    void TakeNotes();
     void Play(const platform::AudioClipPtr& clip);
     const platform::AudioClipPtr* Note(int id);
     platform::Routine CountScore(int ticks);
+
+    std::vector<int> pendingKeys_;           // asked for by UseNotes, still loading
+    std::vector<std::string> pendingPaths_;  // their resource paths, in the same order
 };
 
 }  // namespace keyrain

@@ -68,6 +68,10 @@ platform::Routine GamePlayManager::LoadPlay() {
     GoldWinDown::Get().LoadData();
     while (!GoldWinDown::isLoadDone)
         co_await platform::NextFrame{};
+    // The run's taps play the note bank, still loading if the run came straight after launch.
+    if (SfxManager* sfx = SfxManager::TryGet())
+        while (!sfx->NotesReady())
+            co_await platform::NextFrame{};
     SpawnTheme();
     if (PlayHint* hint = PlayHint::TryGet()) hint->ShowReady();
     Loader::Get().LoadPlayDone();

@@ -12,6 +12,7 @@
 #include "gameplay/play_manager.h"
 #include "menu/game_menu_manager.h"
 #include "menu/popup_ads_gold.h"
+#include "platform/app/startup_timeline.h"
 #include "platform/audio/audio.h"
 #include "platform/device/log.h"
 #include "platform/device/resources.h"
@@ -63,6 +64,7 @@ void BuildManagers(platform::World& world, const SceneSettings& settings, GameSc
     scene.data = &managers.AddComponent<DataManager>(*world.services().store, settings.dataVersion,
                                                      settings.dataVersionRate);
     LoadCatalogue(world, *scene.data);
+    platform::StartupTimeline::Mark("catalogue");
 
     GameObject& sfxObj = world.CreateObject("Sfx", &managers);
     scene.sfx = &sfxObj.AddComponent<SfxManager>();
@@ -73,6 +75,7 @@ void BuildManagers(platform::World& world, const SceneSettings& settings, GameSc
     scene.music->aSource = &musicObj.AddComponent<platform::AudioSource>();
     scene.music->aSource->SetClip(world.system<platform::AudioSystem>().Load("Music/MainMusic"));
     scene.music->aSource->SetLoop(true);
+    platform::StartupTimeline::Mark("effects, music");
     scene.ads = &world.CreateObject("Ads", &managers);
     scene.ads->AddComponent<AdsManager>();
     scene.touch = &managers.AddComponent<PlayManager>();
@@ -113,6 +116,7 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     scene.menu = menu.root;
     scene.menuManager = menu.menu;
     scene.timing = menu.timing;
+    platform::StartupTimeline::Mark("menu screen");
 
     const PlayField play = BuildPlayField(kit, root, settings.speed);
     scene.gameplay = play.field;
@@ -120,6 +124,7 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     scene.spawner = play.spawner;
     scene.goldRain = play.goldRain;
     scene.effects = play.effects;
+    platform::StartupTimeline::Mark("play field");
 
     // The panels over the field; the run opens them.
     const RunOverlays overlays = BuildPauseScene(kit, *play.field);
@@ -145,7 +150,9 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     scene.quitPrompt = popups.quit;
     scene.data->puAdsGold = AdsManager::Get().AdsCoinTop = popups.adsGold;
     popups.adsGold->GoldRewardz = &flyIn;
+    platform::StartupTimeline::Mark("panels, popups");
     scene.houseAd = &BuildHouseAdScene(kit, root, *menu.root);
+    platform::StartupTimeline::Mark("house advert");
     scene.houseAd->urlAds = settings.houseAdUrl;
     scene.loader = &BuildLoaderScene(kit, root, *menu.root, *play.field);
     scene.loader->DataTop = &menu.top->gameObject();

@@ -22,6 +22,7 @@
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/app/app.h"
 #include "platform/app/backend.h"
+#include "platform/app/startup_timeline.h"
 #include "platform/core/tween.h"
 #include "platform/device/log.h"
 #include "platform/input/input.h"
@@ -88,6 +89,15 @@ void AddFrameReport(const platform::App& app, nlohmann::json& report) {
     report["frameMsMax"] = frames.max() * 1000.0;
     report["peakMB"] = platform::PeakMemoryMB();
     report["startupMs"] = app.startupSeconds() * 1000.0;  // exec to the first frame
+    // Where that time went: each step's end, in ms since exec.
+    nlohmann::json steps = nlohmann::json::array();
+    for (const platform::StartupStep& step : platform::StartupTimeline::Steps())
+        steps.push_back({{"step", step.name}, {"ms", step.seconds * 1000.0}});
+    report["startupSteps"] = std::move(steps);
+    // The first frame on the steady clock (seconds), for a parent process that timed the spawn.
+    if (app.startupSeconds() >= 0)
+        report["firstFrameClock"] =
+            platform::StartupTimeline::ExecOnSteadyClock() + app.startupSeconds();
 }
 
 int RunChart(int argc, char** argv) {
@@ -215,13 +225,20 @@ int LaneOfKey(platform::KeyEvent::Key key) {
     }
 }
 
+// How the run ends: its exit code, and whether its results' report was written.
+struct RunOutcome {
+    int exitCode = 0;
+    bool reported = false;
+};
+
 // What the run does when a song cannot load, when the results show (the
 // report, and the end of a headless run) and when a key goes down.
-void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& game, int& exitCode) {
+void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& game,
+             RunOutcome& outcome) {
     // Pointers, not references: these outlive this function.
     platform::App* a = &app;
     const GameOptions* options = &game;
-    int* code = &exitCode;
+    int* code = &outcome.exitCode;
     scene::GameScene* s = &scene;
     // A headless run of one song fails with the song; otherwise the scene's
     // own handling shows the message and goes back to the menu.
@@ -250,7 +267,8 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
         opened->score = iScore;
         opened->stars = iStar;
     };
-    scene.results->onReady = [a, options, code, s, opened] {
+    RunOutcome* result = &outcome;
+    scene.results->onReady = [a, options, result, s, opened] {
         platform::World& world = a->world();
         // A run of one song ends at its results; a session from the menu goes on. A window
         // reports too when asked (its frame times are the paced ones), and then ends.
@@ -263,14 +281,15 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
                                   {"frames", world.frameCount()}, {"resultsAt", opened->at},
                                   {"seconds", world.time()}};
             AddFrameReport(*a, report);
+            result->reported = true;
             if (!WriteReport(options->report, report)) {
                 Fail("cannot write the report to " + options->report);
-                *code = 1;
+                result->exitCode = 1;
             }
         }
         // A run ends here, unless a picture of the results is still to be taken.
         if ((options->autoplay || !options->report.empty()) && a->options().shotPath.empty())
-            a->RequestQuit(*code);
+            a->RequestQuit(result->exitCode);
     };
 
     // The lane keys play; any other key but back continues after a miss, as
@@ -321,6 +340,11 @@ std::optional<int> OpenFirstSong(platform::App& app, scene::GameScene& scene,
              std::to_string(DataManager::listLevels.size()));
         return 1;
     } else {
+        // Nobody chose the song from the menu, so its curtain covers no menu: the first frame
+        // needs none of the menu's pictures (they go up while the song loads), and the way back
+        // shows the menu again.
+        scene.menu->SetActive(false);
+        if (scene.loader->DataTop) scene.loader->DataTop->SetActive(false);
         scene.loader->LoadToPlay(static_cast<std::int32_t>(firstSong));
     }
     return std::nullopt;
@@ -350,6 +374,8 @@ int RunGame(int argc, char** argv) {
 
 int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&)> onOpen) {
     if (argc >= 2 && std::string_view(argv[1]) == "chart") return RunChart(argc, argv);
+    platform::StartupTimeline::Clear();
+    platform::StartupTimeline::Mark("main");
     platform::AppOptions appOptions;
     GameOptions game;
     if (auto done = ParseOptions(argc, argv, appOptions, game)) return *done;
@@ -362,8 +388,10 @@ int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&
     if (!app) return 1;
     if (!game.content.empty()) app->resources().AddRootFirst(game.content);
     scene::GameScene scene = BuildScene(app->world(), game);
-    int exitCode = 0;
-    WireRun(*app, scene, game, exitCode);
+    platform::StartupTimeline::Mark("scene");
+    RunOutcome outcome;
+    int& exitCode = outcome.exitCode;
+    WireRun(*app, scene, game, outcome);
     // A newer game's progress: say so and stop, before anything could write over it.
     if (!scene.data->dataError.empty()) {
         if (app->options().headless) {
@@ -376,11 +404,13 @@ int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&
         return 1;
     }
     InstallAdverts(app->world(), game.ads, /*startUp=*/game.song < 0);
+    platform::StartupTimeline::Mark("adverts");
     auto focus = [](bool gained) { AdsManager::Get().OnApplicationFocus(gained); };
     app->SetFocusHandler(focus);
     if (game.autoplay) app->world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
     if (game.song >= 0)
         if (auto failed = OpenFirstSong(*app, scene, game)) return *failed;
+    platform::StartupTimeline::Mark("first song opened");
     std::unique_ptr<ScriptSession> session;
     if (script) {
         session = std::make_unique<ScriptSession>(*app, scene, std::move(*script),
@@ -395,9 +425,11 @@ int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&
         Fail(game.script + ": the session ended before the script did");
         exitCode = 1;
     }
-    if (game.song < 0 && !game.report.empty()) {
+    // A session's report says where it ended; so does a run's that ended before its results
+    // (--frames, --seconds), with the frame times and start-up so far.
+    if (!game.report.empty() && (game.song < 0 || !outcome.reported)) {
         nlohmann::json report = SessionReport(scene, app->world());
-        AddFrameReport(*app, report);  // a session's peak memory, as a run's
+        AddFrameReport(*app, report);
         if (!WriteReport(game.report, report)) {
             Fail("cannot write the report to " + game.report);
             exitCode = 1;

@@ -5,12 +5,14 @@
 
 #include "ads/ads_manager.h"
 #include "audio/music_manager.h"
+#include "audio/sfx_manager.h"
 #include "data/data_manager.h"
 #include "menu/game_menu_manager.h"
 #include "platform/render/graphic.h"
 #include "platform/render/graphic_channels.h"
 #include "platform/render/image.h"
 #include "platform/render/label.h"
+#include "platform/render/texture.h"
 #include "shell/loader.h"
 #include "shell/message_box.h"
 
@@ -95,6 +97,14 @@ platform::Routine LOADOPEN::Loading() {
             co_await platform::NextFrame{};
     }
     co_await platform::WaitSeconds{kBeforeFill};
+    // The bar reaches its end only once the note bank and the pictures are in (they load on
+    // threads of their own).
+    const platform::TextureCache* textures = world().services().textures;
+    SfxManager* sfx = SfxManager::TryGet();
+    for (int frame = 0;
+         ((sfx && !sfx->NotesReady()) || (textures && textures->decoding())) && frame < kWaitFrames;
+         ++frame)
+        co_await platform::NextFrame{};
 
     AnimateBar(1.f, static_cast<float>(xSizeLineCar / 2), kFillSeconds);
     for (int frame = 0; barTween_.IsActive() && frame < kWaitFrames; ++frame) {

@@ -29,5 +29,18 @@ TEST(RealClock, APressEndsTheSleepAndOtherwiseItSleepsOut) {
     EXPECT_GT(seconds(t0), 0.9) << "the frame ended without a press";
 }
 
+TEST(RealClock, AFrameDueNowComesAtOnceAndTheScheduleGoesOnFromIt) {
+    using Clock = std::chrono::steady_clock;
+    RealClock clock(1);
+    const Clock::time_point t0 = Clock::now();
+    clock.DueNow();
+    clock.NextFrame();
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - t0).count(), 0.5)
+        << "the frame due now waited for its period";
+    clock.NextFrame();
+    EXPECT_GT(std::chrono::duration<double>(Clock::now() - t0).count(), 0.9)
+        << "the next frame did not keep the period";
+}
+
 }  // namespace
 }  // namespace keyrain::platform

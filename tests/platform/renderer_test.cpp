@@ -258,22 +258,6 @@ TEST(Font, FacesShareGlyphPagesThatGrowWithoutMovingAGlyph) {
     EXPECT_EQ(ink(first), firstInk) << "later glyphs left the first one's pixels alone";
 }
 
-// Once the cache knows the device, a picture goes there as it is stored: its
-// decoded pixels are not kept beside the device's copy until its first draw.
-TEST(Renderer, PicturesStoredOnceTheDeviceIsKnownGoThereAtOnce) {
-    RenderWorld rw;
-    Texture* before = rw.assets.textures.Register("before", PixelImage::Filled(8, 8, kRed));
-    rw.assets.textures.SetDevice(rw.device.get());
-    Texture* loaded = rw.assets.textures.Load("Art/UI/Panel");
-    Texture* made = rw.assets.textures.Register("made", PixelImage::Filled(8, 8, kBlue));
-    ASSERT_TRUE(before && loaded && made);
-    EXPECT_NE(before->pixels(), nullptr) << "stored earlier: kept until it is drawn";
-    EXPECT_EQ(loaded->pixels(), nullptr);
-    EXPECT_EQ(made->pixels(), nullptr);
-    Box(rw.world(), {100, 100}).AddComponent<RawImage>(made);
-    EXPECT_TRUE(Is(rw.Draw().At(100, 100), kBlue)) << "and it draws";
-}
-
 TEST(Renderer, MissingPicturesDrawNothing) {
     RenderWorld rw;
     const Sprite* missing = rw.assets.sprites.Get("Art/No/Such/Picture");

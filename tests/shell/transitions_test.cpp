@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <future>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/music_manager.h"
+#include "audio/sfx_manager.h"
 #include "gameplay/auto_play.h"
 #include "menu/theme_manager.h"
+#include "platform/audio/audio.h"
 #include "platform/render/image.h"
 #include "platform/render/label.h"
 #include "platform/store/settings_store.h"
@@ -220,6 +226,70 @@ TEST(Loader, ABrokenChartShowsTheMessageAndGoesBackToTheMenu) {
     g.scene.message->Close_Click();
     g.scene.loader->LoadToPlay(0);
     ASSERT_TRUE(g.RunUntil([] { return Loaded(); }, 3));
+}
+
+}  // namespace
+}  // namespace keyrain
+
+namespace keyrain {
+namespace {
+
+// A silent sound device whose loader-thread loads wait until the test lets them go.
+class HeldBackend final : public platform::AudioBackend {
+public:
+    std::string_view name() const override { return "held"; }
+    platform::AudioClipPtr LoadFile(const std::filesystem::path&, std::string_view name) override {
+        return std::make_shared<platform::AudioClip>(std::string(name), 1.f, this);
+    }
+    std::optional<platform::AudioClipPtr> LoadFileOnAnyThread(const std::filesystem::path& file,
+                                                              std::string_view name) override {
+        released_.wait();
+        return LoadFile(file, name);
+    }
+    void Release() { release_.set_value(); }
+    platform::SourceId AddSource(std::string_view) override { return ++sources_; }
+    void RemoveSource(platform::SourceId) override {}
+    void SetSourceGain(platform::SourceId, platform::SourceGain) override {}
+    platform::VoiceId Play(platform::SourceId, const platform::AudioClipPtr&, float,
+                           bool) override {
+        return {1, ++serial_};
+    }
+    platform::VoiceId PlayAfter(platform::SourceId source, const platform::AudioClipPtr& clip,
+                                float scale, platform::VoiceId, double) override {
+        return Play(source, clip, scale, false);
+    }
+    void Stop(platform::VoiceId) override {}
+    void StopIfPending(platform::VoiceId) override {}
+    void StopSource(platform::SourceId) override {}
+    bool IsPlaying(platform::VoiceId) const override { return false; }
+
+private:
+    std::promise<void> release_;
+    std::shared_future<void> released_ = release_.get_future().share();
+    platform::SourceId sources_ = 0;
+    std::uint32_t serial_ = 0;
+};
+
+// A run waits for its chart's notes still loading on their thread: its field is not offered
+// before every note can sound.
+TEST(Loader, ARunIsReadyOnlyOnceItsNotesAreIn) {
+    HeldBackend held;  // outlives the fixture, whose loader thread waits on it
+    GameFixture g({testing::ChartText(100, testing::SingleTiles(6))});
+    g.world().services().audio = &held;
+    g.world().system<platform::AudioSystem>().SetLoadThreads(1);
+    g.scene.loader->LoadToPlay(0);
+    const bool early = g.RunUntil([] { return GameFixture::PlayReady(); }, 3);
+    const bool notesEarly = SfxManager::Get().NotesReady();
+    held.Release();
+    EXPECT_FALSE(early) << "the field was offered before the notes were in";
+    EXPECT_FALSE(notesEarly);
+    // The loader thread takes real time, which the fixed steps do not wait for.
+    while (!SfxManager::Get().NotesReady())
+        std::this_thread::yield();
+    EXPECT_TRUE(g.RunUntil([] { return GameFixture::PlayReady(); }, 3));
+    EXPECT_TRUE(std::ranges::any_of(SfxManager::Get().lstSoundNotes, [](const auto& clip) {
+        return clip != nullptr;
+    })) << "the chart's notes are held";
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/app/startup_timeline.h"
 #include "platform/app/systems.h"
 #include "platform/app/window_size_file.h"
+#include "platform/audio/audio.h"
 #include "platform/device/log.h"
 #include "platform/input/input.h"
 #include "platform/render/image.h"
@@ -47,6 +49,12 @@ App::App(const AppOptions& options, std::unique_ptr<Window> window, ServiceSet s
     assets_->Install(world_->services());
     services_.Install(world_->services());
     CreateSystems(*world_);
+    // A window's start-up decodes pictures and sounds on loader threads, off the path to its
+    // first frame; a headless run keeps to its fixed steps.
+    if (!options_.headless) {
+        assets_->textures.SetDecodeThreads(TextureCache::kDecodeThreads);
+        world_->system<AudioSystem>().SetLoadThreads(AudioSystem::kLoadThreads);
+    }
     renderer_ = &world_->system<Renderer>();
     renderer_->SetDevice(&window_->device());
     // A window opens at the size it had last time, unless --size says otherwise.
@@ -63,6 +71,7 @@ App::App(const AppOptions& options, std::unique_ptr<Window> window, ServiceSet s
                                : options_.headless ? 1
                                                    : window_->ClockSeed();
     services_.random->Seed(seed);
+    StartupTimeline::Mark("app");
 }
 
 App::~App() {
@@ -176,10 +185,9 @@ int App::Run() {
     Window* window = window_.get();
     WakeCheck pressed = [window] { return window->PressPending(); };
     double previousStart = 0;
-    // Every picture the scene has loaded goes to the device now, not on its
-    // first draw, and so does every one loaded later.
-    assets_->textures.UploadAll(window_->device());
-    assets_->textures.SetDevice(&window_->device());
+    // Nothing is on screen yet: the first frame is due at once, not a period after the clock
+    // was made.
+    if (realClock) realClock->DueNow();
     while (!quit_) {
         // Sleep first, then take the events and step at once: a tap waits for
         // no sleep, and one that comes during the sleep ends it.
@@ -194,6 +202,7 @@ int App::Run() {
         if (quit_) break;
         UpdateOverlay(startSeconds);
         world_->Step(dt);
+        if (startupSeconds_ < 0) StartupTimeline::Mark("first step");
         ++frames_;
         // A press this step took in: how long it waited for the step.
         if (Input* input = world_->findSystem<Input>();
@@ -206,11 +215,18 @@ int App::Run() {
         }
         if (draw) {
             world_->Render();
+            if (startupSeconds_ < 0) StartupTimeline::Mark("first draw");
             window_->device().Present();
         }
+        if (startupSeconds_ < 0) {
+            StartupTimeline::Mark("first frame");
+            startupSeconds_ = StartupTimeline::Steps().back().seconds;
+        }
+        // The first frame drew (and so uploaded) what it shows; the pictures it did not show go
+        // up a few at a time while the start-up's screens run, not on their own first draw.
+        if (draw) assets_->textures.UploadReady(window_->device(), kUploadSeconds);
         // The work only: the sleep before it is left out.
         frameStats_.Add(std::chrono::duration<double>(Clock::now() - start).count());
-        if (startupSeconds_ < 0) startupSeconds_ = SecondsSinceExec();
         if (frameHook_) frameHook_();
         if (LimitReached()) break;
     }

@@ -97,6 +97,9 @@ public:
     int Run();
 
 private:
+    // The most a frame spends putting loaded pictures on the device.
+    static constexpr double kUploadSeconds = 0.003;
+
     void OnQuit() override;
     void OnKey(const KeyEvent& key) override;
     void OnFocus(bool gained) override {

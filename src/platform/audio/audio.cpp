@@ -1,5 +1,6 @@
 #include "platform/audio/audio.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -85,7 +86,9 @@ void AudioSource::StopIfPending(VoiceId voice) {
 
 AudioSystem::AudioSystem(World& world) : world_(&world) {}
 
-AudioSystem::~AudioSystem() = default;
+AudioSystem::~AudioSystem() {
+    loader_.reset();  // before the clips its jobs make
+}
 
 AudioBackend& AudioSystem::backend() {
     if (AudioBackend* b = world_->services().audio) return *b;
@@ -97,13 +100,75 @@ void AudioSystem::OnFrame(World& world, float /*dt*/) {
     backend().Advance(world.time(), world.frameCount());
 }
 
+void AudioSystem::UseBackend(const AudioBackend& from) {
+    if (clipsFrom_ == &from) return;
+    // Clips play only on the backend that loaded them; the old one's loads are waited for, as
+    // they use it.
+    for (InFlight& load : inFlight_)
+        load.clip->Take();
+    inFlight_.clear();
+    clips_.clear();
+    clipsFrom_ = &from;
+}
+
+AudioClipPtr AudioSystem::Take(InFlight& load) {
+    std::optional<AudioClipPtr> clip = load.clip->Take();
+    return clip ? *clip : backend().LoadFile(load.file, load.path);  // logs its own failures
+}
+
+void AudioSystem::Collect(bool wait) {
+    std::erase_if(inFlight_, [&](InFlight& load) {
+        if (!wait && !load.clip->done()) return false;
+        clips_.emplace(load.path, Take(load));
+        return true;
+    });
+}
+
+bool AudioSystem::loading() {
+    Collect(/*wait=*/false);
+    return !inFlight_.empty();
+}
+
+void AudioSystem::SetLoadThreads(unsigned threads) {
+    loadThreads_ = threads;
+}
+
+void AudioSystem::LoadInBackground(std::span<const std::string> resourcePaths) {
+    if (loadThreads_ == 0) {
+        for (const std::string& path : resourcePaths)
+            Load(path);
+        return;
+    }
+    AudioBackend& from = backend();
+    UseBackend(from);
+    const Resources* resources = world_->services().resources;
+    if (!loader_) loader_ = std::make_unique<WorkQueue>(WorkQueue::LoaderThreads(loadThreads_));
+    for (const std::string& path : resourcePaths) {
+        const bool known =
+            clips_.contains(path) ||
+            std::ranges::any_of(inFlight_, [&](const InFlight& load) { return load.path == path; });
+        std::optional<std::filesystem::path> file;
+        if (!known && resources && Resources::CheckPath(path).empty())
+            file = resources->Resolve(path);
+        if (!file) continue;  // loaded already, or Load reports why it cannot be
+        auto clip = std::make_shared<Pending<std::optional<AudioClipPtr>>>();
+        loader_->Submit(
+            [&from, clip, file = *file, path] { clip->Set(from.LoadFileOnAnyThread(file, path)); });
+        inFlight_.push_back({path, *file, std::move(clip)});
+    }
+}
+
 AudioClipPtr AudioSystem::Load(std::string_view resourcePath) {
     AudioBackend& from = backend();
-    if (clipsFrom_ != &from) {
-        clips_.clear();  // clips play only on the backend that loaded them
-        clipsFrom_ = &from;
-    }
+    UseBackend(from);
     if (auto it = clips_.find(resourcePath); it != clips_.end()) return it->second;
+    if (auto it = std::ranges::find(inFlight_, resourcePath, &InFlight::path);
+        it != inFlight_.end()) {
+        AudioClipPtr clip = Take(*it);
+        inFlight_.erase(it);
+        clips_.emplace(std::string(resourcePath), clip);
+        return clip;
+    }
     AudioClipPtr clip;
     const Resources* resources = world_->services().resources;
     if (!resources) {

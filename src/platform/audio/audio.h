@@ -7,16 +7,21 @@
 // that into sound (MixerBackend, audio_mixer.h) or into a log that tests and
 // headless runs query (RecordingBackend, audio_recording.h).
 //
-// Main thread only.
+// Main thread only, but for what a backend's LoadFileOnAnyThread does for the
+// audio system's loader thread.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
+#include "platform/core/work_queue.h"
 #include "platform/core/world.h"
 
 namespace keyrain::platform {
@@ -82,6 +87,13 @@ public:
     // Decodes a whole sound file into memory. Null, with a log line naming
     // `name` and the reason, when it cannot be read.
     virtual AudioClipPtr LoadFile(const std::filesystem::path& file, std::string_view name) = 0;
+    // LoadFile for a loader thread, safe beside anything the main thread does
+    // with this backend; nullopt when this file can only load on the main
+    // thread (the default: every file).
+    virtual std::optional<AudioClipPtr> LoadFileOnAnyThread(const std::filesystem::path& /*file*/,
+                                                            std::string_view /*name*/) {
+        return std::nullopt;
+    }
 
     virtual SourceId AddSource(std::string_view name) = 0;
     // Stops the source's voices and forgets it.
@@ -181,6 +193,13 @@ public:
 
     AudioBackend& backend();
 
+    // Loader threads a window's game uses at most for LoadInBackground.
+    static constexpr unsigned kLoadThreads = 2;
+    // Up to `threads` loader threads (fewer on a machine with fewer cores) for LoadInBackground;
+    // 0 (the default: tests and headless runs stay in step with their fixed clock) loads there
+    // and then.
+    void SetLoadThreads(unsigned threads);
+
     // The clip at a resource path ("SoundNotes/60"), found through
     // world.services().resources, loaded on first use and shared after. Null
     // when it is absent or unreadable; that is logged once.
@@ -188,8 +207,27 @@ public:
     // Forgets the clip at a resource path: its samples are freed once nothing
     // plays or holds it, and the next Load reads it again.
     void Release(std::string_view resourcePath);
+    // Starts loading these clips on the loader threads (those the backend can
+    // load there; the rest load at their Load). A Load of one still on its way
+    // waits for it. Without loader threads they load now.
+    void LoadInBackground(std::span<const std::string> resourcePaths);
+    // Whether a clip of LoadInBackground is still on its way.
+    bool loading();
 
 private:
+    // A clip on its way from the loader thread: the clip (null: failed, logged),
+    // or nullopt when it is to load on the main thread.
+    struct InFlight {
+        std::string path;
+        std::filesystem::path file;
+        std::shared_ptr<Pending<std::optional<AudioClipPtr>>> clip;
+    };
+    // The backend's clips, dropped when the backend changed.
+    void UseBackend(const AudioBackend& from);
+    // Takes in the clips that came (all of them, waiting, with `wait`).
+    void Collect(bool wait);
+    AudioClipPtr Take(InFlight& load);
+
     struct StringHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const {
@@ -202,6 +240,10 @@ private:
     // Failed loads are kept too (as null), so a missing file is looked for once.
     std::unordered_map<std::string, AudioClipPtr, StringHash, std::equal_to<>> clips_;
     const AudioBackend* clipsFrom_ = nullptr;  // the backend the cached clips belong to
+    std::vector<InFlight> inFlight_;
+    // Declared last: its thread is joined before the rest goes.
+    std::unique_ptr<WorkQueue> loader_;
+    unsigned loadThreads_ = 0;
 };
 
 }  // namespace keyrain::platform

@@ -49,6 +49,11 @@ public:
     // WAV files are read in full (a broken one fails like on the mixer) to
     // learn their length; other files only have to be readable.
     AudioClipPtr LoadFile(const std::filesystem::path& file, std::string_view name) override;
+    // Reading a file and making its clip touch nothing else.
+    std::optional<AudioClipPtr> LoadFileOnAnyThread(const std::filesystem::path& file,
+                                                    std::string_view name) override {
+        return LoadFile(file, name);
+    }
     // A clip with no file behind it, for tests.
     AudioClipPtr MakeClip(std::string name, float length);
 

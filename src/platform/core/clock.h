@@ -38,6 +38,9 @@ class RealClock final : public FrameClock {
 public:
     explicit RealClock(int targetFrameRate = 60);
     void SetTargetFrameRate(int fps);
+    // The next frame is due at once (the first: nothing is on screen yet); the schedule goes on
+    // from it.
+    void DueNow() { next_ = Clock::now(); }
     // Sleeps to hold the target rate; a long stall (a debugger, a dragged
     // window) is reported as at most kMaxFrame so the game does not leap.
     float NextFrame() override;

@@ -1,7 +1,11 @@
 #include "platform/render/texture.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "platform/device/log.h"
 #include "platform/device/resources.h"
+#include "platform/render/png_header.h"
 
 namespace keyrain::platform {
 
@@ -12,6 +16,21 @@ Texture::Texture(std::string name, PixelImage pixels, bool keepPixels)
       keepPixels_(keepPixels) {
     if (pixels.valid()) pixels_ = std::move(pixels);
 }
+
+void PendingPicture::Run() {
+    if (claimed_.exchange(true, std::memory_order_acq_rel)) return;
+    auto decoded = codec_->Decode(encoded_);
+    encoded_ = {};
+    result_.Set(decoded ? DecodedPicture{std::move(decoded).value(), {}}
+                        : DecodedPicture{{}, decoded.error()});
+}
+
+Texture::Texture(std::string name, int width, int height, std::shared_ptr<PendingPicture> pending)
+    : name_(std::move(name)),
+      pending_(std::move(pending)),
+      width_(width),
+      height_(height),
+      keepPixels_(false) {}
 
 Texture::~Texture() {
     if (device_ && id_) device_->DestroyTexture(id_);
@@ -25,21 +44,54 @@ void Texture::Replace(PixelImage pixels) {
     width_ = pixels.width;
     height_ = pixels.height;
     pixels_.reset();
+    pending_.reset();
     if (pixels.valid()) pixels_ = std::move(pixels);
     dirty_ = true;
     released_ = false;
+}
+
+void Texture::Replace(int width, int height, std::shared_ptr<PendingPicture> pending) {
+    Replace(PixelImage{});
+    if ((width != width_ || height != height_) && device_ && id_) {
+        device_->DestroyTexture(id_);
+        id_ = 0;
+    }
+    width_ = width;
+    height_ = height;
+    pending_ = std::move(pending);
+}
+
+void Texture::Settle() {
+    if (!pending_) return;
+    DecodedPicture decoded = pending_->Take();
+    pending_.reset();
+    if (!decoded.error.empty() || !decoded.pixels.valid()) {
+        Log::Error("picture \"" + name_ + "\" cannot be decoded: " + decoded.error);
+        return;
+    }
+    width_ = decoded.pixels.width;
+    height_ = decoded.pixels.height;
+    pixels_ = std::move(decoded.pixels);
+    dirty_ = true;
+}
+
+PixelImage* Texture::pixels() {
+    Settle();
+    return pixels_ ? &*pixels_ : nullptr;
 }
 
 void Texture::Release() {
     if (device_ && id_) device_->DestroyTexture(id_);
     id_ = 0;
     pixels_.reset();
+    pending_.reset();  // its loader thread finishes for nobody
     opaque_ = false;
     dirty_ = true;
     released_ = true;
 }
 
 TextureId Texture::Bind(RenderBackend& device) {
+    Settle();
     if (device_ != &device) {
         // First upload (a texture is only ever drawn on one device).
         if (device_ && id_) device_->DestroyTexture(id_);
@@ -61,9 +113,54 @@ TextureId Texture::Bind(RenderBackend& device) {
     return id_;
 }
 
+TextureCache::TextureCache(const Resources* resources, ImageCodec* codec)
+    : resources_(resources), codec_(codec) {}
+
+TextureCache::~TextureCache() = default;
+
+void TextureCache::SetCodec(ImageCodec* codec) {
+    codec_ = codec;
+    SetDecodeThreads(decodeThreads_);
+}
+
+void TextureCache::SetDecodeThreads(unsigned threads) {
+    decoder_.reset();  // its jobs end first: they use the codec they were given
+    decodeThreads_ = threads;
+    if (threads > 0 && codec_ && codec_->DecodesOnAnyThread())
+        decoder_ = std::make_unique<WorkQueue>(WorkQueue::LoaderThreads(threads));
+}
+
 void TextureCache::UploadAll(RenderBackend& device) {
     for (auto& [name, texture] : textures_)
         if (texture) texture->Bind(device);
+}
+
+bool TextureCache::UploadReady(RenderBackend& device, double seconds) {
+    if (!toUpload_) return false;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>(std::max(seconds, 0.0)));
+    bool left = false;
+    for (auto& [name, texture] : textures_) {
+        if (!texture || !texture->needsUpload(device)) continue;
+        if (texture->decoded() && Clock::now() < end)
+            texture->Bind(device);
+        else
+            left = true;
+    }
+    toUpload_ = left;
+    return left;
+}
+
+bool TextureCache::decoding() const {
+    return std::ranges::any_of(
+        textures_, [](const auto& entry) { return entry.second && !entry.second->decoded(); });
+}
+
+void TextureCache::WaitForDecoding() {
+    for (auto& [name, texture] : textures_)
+        if (texture) texture->Settle();
 }
 
 Texture* TextureCache::Find(std::string_view name) const {
@@ -71,22 +168,37 @@ Texture* TextureCache::Find(std::string_view name) const {
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
-Texture* TextureCache::Store(std::string_view name, PixelImage pixels) {
+template <class... Content>
+Texture* TextureCache::Put(std::string_view name, Content&&... content) {
+    toUpload_ = true;
     auto it = textures_.find(name);
-    Texture* t = nullptr;
     if (it != textures_.end() && it->second) {
-        t = it->second.get();
-        t->Replace(std::move(pixels));
-    } else {
-        auto owned = std::make_unique<Texture>(std::string(name), std::move(pixels));
-        t = owned.get();
-        if (it != textures_.end())
-            it->second = std::move(owned);
-        else
-            textures_.emplace(std::string(name), std::move(owned));
+        it->second->Replace(std::forward<Content>(content)...);
+        return it->second.get();
     }
-    if (device_) t->Bind(*device_);
+    auto owned = std::make_unique<Texture>(std::string(name), std::forward<Content>(content)...);
+    Texture* t = owned.get();
+    if (it != textures_.end())
+        it->second = std::move(owned);
+    else
+        textures_.emplace(std::string(name), std::move(owned));
     return t;
+}
+
+Texture* TextureCache::Store(std::string_view name, PixelImage pixels) {
+    return Put(name, std::move(pixels));
+}
+
+Texture* TextureCache::StartDecoding(std::string_view name, std::vector<std::uint8_t>& encoded) {
+    const std::optional<PngSize> size = decoder_ ? ReadPngSize(encoded) : std::nullopt;
+    constexpr std::uint32_t kMaxSide = 1u << 15;
+    if (!size || size->width == 0 || size->height == 0 || size->width > kMaxSide ||
+        size->height > kMaxSide)
+        return nullptr;
+    auto pending = std::make_shared<PendingPicture>(*codec_, std::move(encoded));
+    decoder_->Submit([pending] { pending->Run(); });
+    return Put(name, static_cast<int>(size->width), static_cast<int>(size->height),
+               std::move(pending));
 }
 
 Texture* TextureCache::Register(std::string_view name, const PixelImage& pixels) {
@@ -130,7 +242,7 @@ Texture* TextureCache::Load(std::string_view path) {
         Log::Error("picture \"" + std::string(path) + "\": no resource folder");
     } else if (auto bytes = resources_->LoadBytes(path); !bytes) {
         Log::Error("picture: " + bytes.error());
-    } else {
+    } else if (t = StartDecoding(path, bytes.value()); !t) {
         t = Decode(path, bytes.value());
     }
     if (!t) textures_.emplace(std::string(path), nullptr);  // report absence once

@@ -3,8 +3,16 @@
 // device exists; glyph pages keep theirs to grow. The cache decodes resource
 // pictures through the backend's image codec once per path; a missing or
 // broken picture is reported once and draws as nothing.
+//
+// With loader threads (SetDecodeThreads) and a codec that decodes on any
+// thread, a resource PNG's size comes from its header at once and its pixels
+// on those threads: the main thread waits for a picture only when it first
+// needs the pixels (an upload), so building a screen never waits for its
+// pictures one by one. Without them (the default: tests and headless runs stay
+// in step with their fixed clock) pictures decode at Load.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,7 +20,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
+#include "platform/core/work_queue.h"
 #include "platform/render/image_codec.h"
 #include "platform/render/render_backend.h"
 
@@ -20,9 +30,39 @@ namespace keyrain::platform {
 
 class Resources;
 
+// A picture's pixels as a loader thread decoded them, or why it could not.
+struct DecodedPicture {
+    PixelImage pixels;
+    std::string error;
+};
+// A picture's decoding, run by whichever thread comes to it first: a loader
+// thread, or the main thread when it needs the pixels before any loader
+// thread has begun them (so it never waits behind the queue).
+class PendingPicture {
+public:
+    PendingPicture(ImageCodec& codec, std::vector<std::uint8_t> encoded)
+        : codec_(&codec), encoded_(std::move(encoded)) {}
+    // Decodes, unless another thread has begun to.
+    void Run();
+    bool done() const { return result_.done(); }
+    // Runs it here if no thread has begun, else waits for the thread that has.
+    DecodedPicture Take() {
+        Run();
+        return result_.Take();
+    }
+
+private:
+    std::atomic<bool> claimed_{false};
+    ImageCodec* codec_;
+    std::vector<std::uint8_t> encoded_;  // only the thread that claimed the job reads it
+    Pending<DecodedPicture> result_;
+};
+
 class Texture {
 public:
     Texture(std::string name, PixelImage pixels, bool keepPixels = false);
+    // A picture of the given size whose pixels are still being decoded.
+    Texture(std::string name, int width, int height, std::shared_ptr<PendingPicture> pending);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -37,21 +77,33 @@ public:
 
     // Kept pixels (null once uploaded unless keepPixels); MarkDirty after
     // writing to them so the next Bind refreshes the device's copy.
-    PixelImage* pixels() { return pixels_ ? &*pixels_ : nullptr; }
+    PixelImage* pixels();
     // Every pixel fully opaque, as last uploaded (false until then): what is
     // drawn under a picture of it that fills the screen cannot show.
     bool opaque() const { return opaque_; }
     void MarkDirty() { dirty_ = true; }
     // New content; pointers to this texture stay valid.
     void Replace(PixelImage pixels);
+    // New content of the given size, still being decoded.
+    void Replace(int width, int height, std::shared_ptr<PendingPicture> pending);
+    // Waits for pixels still being decoded and takes them in (a picture that
+    // turned out broken is reported here and draws nothing).
+    void Settle();
     // Frees the pixels and the device's copy; the texture then draws nothing
     // until its cache loads it again (pointers to it stay valid).
     void Release();
     bool released() const { return released_; }
+    // Pixels the device has no copy of yet (on `device`).
+    bool needsUpload(const RenderBackend& device) const {
+        return pending_ || (pixels_ && (dirty_ || device_ != &device));
+    }
+    // No pixels still being decoded.
+    bool decoded() const { return !pending_ || pending_->done(); }
 
 private:
     std::string name_;
     std::optional<PixelImage> pixels_;
+    std::shared_ptr<PendingPicture> pending_;  // pixels on their way from a loader thread
     int width_, height_;
     bool keepPixels_;
     bool dirty_ = true;
@@ -71,18 +123,28 @@ using StringMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>
 
 class TextureCache {
 public:
+    // Loader threads a window's game uses at most, beside the main thread.
+    static constexpr unsigned kDecodeThreads = 3;
+
     // Puts every picture loaded so far on the device, so no frame of a run
     // waits for an upload (called while a screen is loading).
     void UploadAll(RenderBackend& device);
-    // Every picture stored from now on goes to `device` at once, so its
-    // decoded pixels are not kept beside the device's copy until its first
-    // draw (null: on first draw). The device must outlive the cache.
-    void SetDevice(RenderBackend* device) { device_ = device; }
+    // Puts the pictures decoded by now on the device for up to about `seconds`,
+    // waiting for none: the start-up's frames upload what the first one did not
+    // draw. Whether any picture is still to go up.
+    bool UploadReady(RenderBackend& device, double seconds);
+    // Whether a picture is still being decoded on a loader thread.
+    bool decoding() const;
+    // Waits until every picture being decoded is in.
+    void WaitForDecoding();
     // Without a codec, Load and Decode fail (reported).
-    explicit TextureCache(const Resources* resources = nullptr, ImageCodec* codec = nullptr)
-        : resources_(resources), codec_(codec) {}
+    explicit TextureCache(const Resources* resources = nullptr, ImageCodec* codec = nullptr);
+    ~TextureCache();
     void SetResources(const Resources* resources) { resources_ = resources; }
-    void SetCodec(ImageCodec* codec) { codec_ = codec; }
+    void SetCodec(ImageCodec* codec);
+    // Up to `threads` loader threads (fewer on a machine with fewer cores) decode resource
+    // pictures from now on; 0 (the default) decodes them at Load.
+    void SetDecodeThreads(unsigned threads);
 
     // The picture at a resource path ("Art/UI/Panel"), decoded on first use
     // (and again after Release); null when it is absent or not a picture
@@ -103,11 +165,22 @@ public:
 
 private:
     Texture* Store(std::string_view name, PixelImage pixels);
+    // The texture under `name` made of `content` (a Texture's constructor's), or replaced by it
+    // in place.
+    template <class... Content>
+    Texture* Put(std::string_view name, Content&&... content);
+    // Hands the decoding (and the bytes) to the loader threads; null, the bytes
+    // left as they were, when there are none or the bytes are no PNG whose
+    // header gives a size (they are then decoded here).
+    Texture* StartDecoding(std::string_view name, std::vector<std::uint8_t>& encoded);
 
     const Resources* resources_;
     ImageCodec* codec_;
-    RenderBackend* device_ = nullptr;
     StringMap<std::unique_ptr<Texture>> textures_;  // null entry: failed, already reported
+    bool toUpload_ = false;                         // a picture came since UploadReady last ran
+    // Declared last, so it is gone (its threads joined) before the pictures it decodes for.
+    std::unique_ptr<WorkQueue> decoder_;
+    unsigned decodeThreads_ = 0;
 };
 
 }  // namespace keyrain::platform

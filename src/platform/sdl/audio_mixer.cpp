@@ -235,6 +235,21 @@ MixerBackend::~MixerBackend() {
     gMixerOpen = false;
 }
 
+std::optional<AudioClipPtr> MixerBackend::LoadFileOnAnyThread(const std::filesystem::path& file,
+                                                              std::string_view name) {
+    const std::optional<WavInfo> wav = PeekWav(file);
+    if (!wav || wav->channels != 1) return std::nullopt;
+    return LoadMonoClip(file, name);
+}
+
+AudioClipPtr MixerBackend::LoadMonoClip(const std::filesystem::path& file, std::string_view name) {
+    std::string error;
+    std::optional<std::vector<std::int16_t>> mono = LoadMono(file, error);
+    if (!mono) return audio_detail::LoadFailed(name, error);
+    if (mono->empty()) return audio_detail::LoadFailed(name, "no samples");
+    return std::make_shared<PcmClip>(std::string(name), std::move(*mono), this);
+}
+
 AudioClipPtr MixerBackend::LoadFile(const std::filesystem::path& file, std::string_view name) {
     const std::optional<WavInfo> wav = PeekWav(file);
     if (wav && wav->channels > 1 && wav->seconds() > kStreamSeconds) {
@@ -243,8 +258,9 @@ AudioClipPtr MixerBackend::LoadFile(const std::filesystem::path& file, std::stri
         return std::make_shared<MusicClip>(std::string(name), static_cast<float>(wav->seconds()),
                                            this, music);
     }
+    if (wav && wav->channels == 1) return LoadMonoClip(file, name);
     std::string error;
-    if (auto mono = (!wav || wav->channels == 1) ? LoadMono(file, error) : std::nullopt) {
+    if (auto mono = !wav ? LoadMono(file, error) : std::nullopt) {
         if (mono->empty()) return audio_detail::LoadFailed(name, "no samples");
         return std::make_shared<PcmClip>(std::string(name), std::move(*mono), this);
     }

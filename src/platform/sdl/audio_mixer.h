@@ -41,6 +41,10 @@ public:
     std::string_view name() const override { return "mixer"; }
     // WAV always; OGG when this SDL_mixer build decodes it.
     AudioClipPtr LoadFile(const std::filesystem::path& file, std::string_view name) override;
+    // Mono WAVs only (the note bank, the effects): SDL reads and converts them
+    // with no shared state; the rest go through SDL_mixer on the main thread.
+    std::optional<AudioClipPtr> LoadFileOnAnyThread(const std::filesystem::path& file,
+                                                    std::string_view name) override;
 
     SourceId AddSource(std::string_view name) override;
     void RemoveSource(SourceId source) override;
@@ -71,6 +75,8 @@ public:
     void SetOutputObserver(OutputObserver observer, void* user);
 
 private:
+    // A mono WAV as a clip our own mixer plays; null (logged) when it cannot be read.
+    AudioClipPtr LoadMonoClip(const std::filesystem::path& file, std::string_view name);
     MixerBackend();
     static void MixVoices(void* self, std::uint8_t* stream, int len);
     // Our voices' ids carry this bit in their slot, SDL_mixer's channels do not.

@@ -5,6 +5,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/sdl/curl_library.h"
+
 namespace keyrain::platform {
 
 namespace {
@@ -54,22 +56,9 @@ HttpOutcome OutcomeOf(CURLcode code, const Transfer& t) {
 }  // namespace
 
 CurlHttpClient::CurlHttpClient(std::filesystem::path trustedCertificates)
-    : trusted_(std::move(trustedCertificates)) {
-#ifdef CURL_VERSION_THREADSAFE
-    if ((curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_THREADSAFE) == 0) Start();
-#else
-    Start();
-#endif
-}
+    : trusted_(std::move(trustedCertificates)) {}
 
-bool CurlHttpClient::Start() {
-    std::call_once(once_, [this] { started_ = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
-    return started_;
-}
-
-CurlHttpClient::~CurlHttpClient() {
-    if (started_) curl_global_cleanup();
-}
+CurlHttpClient::~CurlHttpClient() = default;
 
 HttpResponse CurlHttpClient::Get(const std::string& url, const HttpLimits& limits,
                                  const std::atomic<bool>& cancel) {
@@ -79,8 +68,10 @@ HttpResponse CurlHttpClient::Get(const std::string& url, const HttpLimits& limit
         response.error = "only https addresses are fetched";
         return response;
     }
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(Start() ? curl_easy_init() : nullptr,
-                                                               &curl_easy_cleanup);
+    const CurlLibrary* curl = CurlLibrary::Get(response.error);
+    if (!curl) return response;
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl->easy_init(),
+                                                               curl->easy_cleanup);
     if (!handle) {
         response.error = "the network library cannot start";
         return response;
@@ -88,37 +79,37 @@ HttpResponse CurlHttpClient::Get(const std::string& url, const HttpLimits& limit
     CURL* h = handle.get();
     Transfer transfer{&response.body, limits.maxBytes, false, &cancel};
     char error[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl->easy_setopt(h, CURLOPT_ERRORBUFFER, error);
+    curl->easy_setopt(h, CURLOPT_URL, url.c_str());
     // Restricted in the library, so neither the address nor a redirect can
     // reach another protocol (plain http, file, ...).
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!trusted_.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, trusted_.c_str());
+    curl->easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
+    curl->easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl->easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl->easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl->easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl->easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!trusted_.empty()) curl->easy_setopt(h, CURLOPT_CAINFO, trusted_.c_str());
     // Time-outs must not raise signals on a thread that is not the main one.
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectMillis));
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalMillis));
-    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Write);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Progress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(h, CURLOPT_USERAGENT, "Keyrain");
+    curl->easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectMillis));
+    curl->easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalMillis));
+    curl->easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+    curl->easy_setopt(h, CURLOPT_WRITEFUNCTION, &Write);
+    curl->easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+    curl->easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl->easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Progress);
+    curl->easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
+    curl->easy_setopt(h, CURLOPT_USERAGENT, "Keyrain");
 
-    const CURLcode code = curl_easy_perform(h);
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
+    const CURLcode code = curl->easy_perform(h);
+    curl->easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
     response.outcome = OutcomeOf(code, transfer);
     if (response.outcome == HttpOutcome::Ok && (response.status < 200 || response.status > 299)) {
         response.outcome = HttpOutcome::HttpError;
         response.error = "the server answered " + std::to_string(response.status);
     } else if (response.outcome != HttpOutcome::Ok) {
-        response.error = *error ? error : curl_easy_strerror(code);
+        response.error = *error ? error : curl->easy_strerror(code);
     }
     if (!response.ok()) response.body.clear();
     return response;

@@ -3,9 +3,7 @@
 // verified, no signals, time and size bounded (see platform/net/http_client.h).
 #pragma once
 
-#include <atomic>
 #include <filesystem>
-#include <mutex>
 
 #include "platform/net/http_client.h"
 
@@ -15,9 +13,7 @@ class CurlHttpClient final : public HttpClient {
 public:
     // `trustedCertificates`: a PEM bundle to check peers against instead of
     // the system's (a test server's own certificate); empty for the system's.
-    // Made on the main thread. libcurl's global start (which starts its TLS
-    // library: megabytes, for a run that may fetch nothing) waits for the
-    // first request where libcurl says it is thread-safe, else happens here.
+    // libcurl is opened, and started once, at the first request.
     explicit CurlHttpClient(std::filesystem::path trustedCertificates = {});
     ~CurlHttpClient() override;
     CurlHttpClient(const CurlHttpClient&) = delete;
@@ -29,11 +25,7 @@ public:
     static constexpr long kMaxRedirects = 3;
 
 private:
-    bool Start();
-
     std::filesystem::path trusted_;
-    std::once_flag once_;
-    std::atomic<bool> started_ = false;
 };
 
 }  // namespace keyrain::platform

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/app/backend.h"
+#include "platform/app/startup_timeline.h"
 #include "platform/audio/audio_recording.h"
 #include "platform/sdl/audio_mixer.h"
 #include "platform/sdl/curl_http_client.h"
@@ -28,14 +29,18 @@ Result<ServiceSet> CreateServices(const ServiceOptions& options) {
         if (!store) return Result<ServiceSet>::Fail(store.error());
         s.store = std::move(store).value();
     }
+    StartupTimeline::Mark("player's store");
     if (options.realHaptics) s.haptics = std::make_unique<SdlHaptics>();
     // Without a device the game's sounds are only recorded: keep a bounded log, as nothing
     // reads it back.
     s.audio = options.realAudio ? OpenAudioBackend()
                                 : std::make_unique<RecordingBackend>(kPlayOnlyHistory);
+    StartupTimeline::Mark("audio device");
     s.images = CreateImageCodec();
     s.fonts = CreateFontRasteriser();
+    StartupTimeline::Mark("image codec, fonts");
     s.http = std::make_unique<CurlHttpClient>(options.trustedCertificates);
+    StartupTimeline::Mark("http client");
     return s;
 }
 

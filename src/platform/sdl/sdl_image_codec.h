@@ -15,6 +15,8 @@ public:
     SdlImageCodec& operator=(const SdlImageCodec&) = delete;
 
     Result<PixelImage> Decode(std::span<const std::uint8_t> encoded) override;
+    // SDL_image decodes from memory with no shared state, and SDL keeps its error per thread.
+    bool DecodesOnAnyThread() const override { return true; }
     Status WritePng(const PixelImage& image, const std::filesystem::path& file) override;
 };
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/app/startup_timeline.h"
 #include "platform/core/clock.h"
 #include "platform/sdl/input_sdl.h"
 
@@ -64,6 +65,7 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::Open(const AppOptions& options,
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         return R::Fail(std::string("cannot start SDL: ") + SDL_GetError());
+    StartupTimeline::Mark("SDL video");
     std::string error;
     SDL_Window* window = nullptr;
     std::unique_ptr<SdlRenderBackend> device;
@@ -75,10 +77,12 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::Open(const AppOptions& options,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
         if (!window) error = std::string("cannot open a window: ") + SDL_GetError();
         if (window) {
+            StartupTimeline::Mark("window");
             SDL_SetWindowMinimumSize(window, 180, 320);
             device = SdlRenderBackend::ForWindow(window, /*vsync=*/false, error);
         }
     }
+    StartupTimeline::Mark("renderer");
     if (!device) {
         if (window) SDL_DestroyWindow(window);
         SDL_Quit();
