@@ -19,6 +19,28 @@ PcmClip::PcmClip(std::string name, std::vector<std::int16_t> samples, const Audi
     : AudioClip(std::move(name), static_cast<float>(samples.size()) / VoiceMixer::kRate, owner),
       samples_(std::move(samples)) {}
 
+void StreamClock::Handed(std::int64_t first, int frames, double time) {
+    const double heardFrom = time + static_cast<double>(frames) / VoiceMixer::kRate;
+    zeroAt_[static_cast<std::size_t>(next_)] =
+        heardFrom - static_cast<double>(first) / VoiceMixer::kRate;
+    next_ = (next_ + 1) % kKept;
+    kept_ = std::min(kept_ + 1, kKept);
+}
+
+std::int64_t StreamClock::SampleHeardAt(double time) const {
+    if (kept_ == 0) return -1;
+    const double zero = *std::min_element(zeroAt_.begin(), zeroAt_.begin() + kept_);
+    return static_cast<std::int64_t>(std::llround((time - zero) * VoiceMixer::kRate));
+}
+
+std::int64_t StreamClock::StartFor(double time, std::int64_t next) const {
+    const std::int64_t heard = SampleHeardAt(time);
+    if (heard < 0) return next;
+    const auto ahead =
+        static_cast<std::int64_t>(std::llround(kMaxAheadSeconds * VoiceMixer::kRate));
+    return std::clamp(heard, next, next + ahead);
+}
+
 VoiceMixer::VoiceMixer() {
     levels_.fill(1.0f);
 }

@@ -161,6 +161,7 @@ void MixerBackend::MixVoices(void* self, std::uint8_t* stream, int len) {
     const std::lock_guard lock(backend.voicesLock_);
     auto* out = reinterpret_cast<std::int16_t*>(stream);
     const int frames = len / static_cast<int>(2 * sizeof(std::int16_t));
+    backend.clock_.Handed(backend.voices_->nextSample(), frames, askedAt);
     for (int done = 0; done < frames; done += VoiceMixer::kMaxFrames)
         backend.voices_->Mix(out + static_cast<std::ptrdiff_t>(2) * done,
                              std::min(VoiceMixer::kMaxFrames, frames - done));
@@ -370,6 +371,17 @@ VoiceId MixerBackend::PlayAfter(SourceId source, const AudioClipPtr& clip, float
                             : -1;
     if (from < 0) from = voices_->nextSample();
     const std::int64_t at = from + std::llround(delay * VoiceMixer::kRate);
+    const VoiceId v = voices_->Start(source, std::move(pcm), volumeScale, false, at);
+    return v ? VoiceId{v.slot | kOwnVoice, v.serial} : VoiceId{};
+}
+
+VoiceId MixerBackend::PlayAt(SourceId source, const AudioClipPtr& clip, float volumeScale,
+                             double eventTime) {
+    auto pcm = std::dynamic_pointer_cast<const PcmClip>(clip);
+    if (!pcm || clip->owner() != this || !LiveSource(source) || eventTime <= 0)
+        return Play(source, clip, volumeScale, false);
+    const std::lock_guard lock(voicesLock_);
+    const std::int64_t at = clock_.StartFor(eventTime + kEventLatency, voices_->nextSample());
     const VoiceId v = voices_->Start(source, std::move(pcm), volumeScale, false, at);
     return v ? VoiceId{v.slot | kOwnVoice, v.serial} : VoiceId{};
 }

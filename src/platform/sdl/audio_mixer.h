@@ -33,6 +33,12 @@ public:
     // Channels kept for looping voices (music), so a burst of taps never steals them.
     static constexpr int kLoopChannels = 4;
     static constexpr int kChannels = kPoolChannels + kLoopChannels;
+    // From an event to its PlayAt sound: the least that every event can keep,
+    // the buffer being made and the one playing (10.7 ms), and 1.5 ms for the
+    // event to reach its frame's step (the loop looks for presses every
+    // millisecond of its sleep). An event whose step comes later than that
+    // (one that came while a frame was drawn) starts at once, a little late.
+    static constexpr double kEventLatency = 2.0 * kBufferFrames / kFrequency + 0.0015;
 
     // Opens the default audio device (SDL_AUDIODRIVER picks the driver).
     static Result<std::unique_ptr<MixerBackend>> Open();
@@ -49,6 +55,11 @@ public:
     // To the sample for mono sounds; others start at once (they cannot be scheduled).
     VoiceId PlayAfter(SourceId source, const AudioClipPtr& clip, float volumeScale, VoiceId after,
                       double delay) override;
+    // Mono sounds at the sample of the event (see AudioBackend::PlayAt), at
+    // most StreamClock::kMaxAheadSeconds ahead; others start at once.
+    VoiceId PlayAt(SourceId source, const AudioClipPtr& clip, float volumeScale,
+                   double eventTime) override;
+    double eventLatency() const override { return kEventLatency; }
     void Stop(VoiceId voice) override;
     void StopIfPending(VoiceId voice) override;
     void StopSource(SourceId source) override;
@@ -99,6 +110,7 @@ private:
     // Our voices, mixed in SDL_mixer's audio callback; the main thread's
     // calls into them wait out a buffer being made.
     std::unique_ptr<VoiceMixer> voices_;
+    StreamClock clock_;  // set in the audio callback, under the lock too
     mutable std::mutex voicesLock_;
     OutputObserver observer_ = nullptr;
     void* observerUser_ = nullptr;
