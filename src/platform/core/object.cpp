@@ -137,6 +137,18 @@ GameObject::~GameObject() {
         components_.pop_back();
 }
 
+void GameObject::SetActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    world_->ActivityChanged();
+}
+
+void Component::SetEnabled(bool e) {
+    if (enabled_ == e) return;
+    enabled_ = e;
+    object_->world().ActivityChanged();
+}
+
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o; o = o->parent_)
         if (!o->active_) return false;

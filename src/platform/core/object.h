@@ -120,7 +120,7 @@ public:
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
-    void SetActive(bool active) { active_ = active; }
+    void SetActive(bool active);
 
     // True from Destroy() until the object is freed at the end of the frame.
     bool isDestroying() const { return destroying_; }
@@ -187,7 +187,7 @@ public:
     World& world() const { return object_->world(); }
 
     bool enabled() const { return enabled_; }
-    void SetEnabled(bool e) { enabled_ = e; }
+    void SetEnabled(bool e);
     // Enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
 
