@@ -90,16 +90,16 @@ std::int64_t VoiceMixer::StartOf(VoiceId voice) const {
 }
 
 void VoiceMixer::Stop(VoiceId voice) {
-    if (Voice* v = Find(voice)) v->active = false;
+    if (Voice* v = Find(voice)) End(*v);
 }
 
 void VoiceMixer::StopIfPending(VoiceId voice) {
-    if (Voice* v = Find(voice); v && v->start >= position_) v->active = false;
+    if (Voice* v = Find(voice); v && v->start >= position_) End(*v);
 }
 
 void VoiceMixer::StopSource(SourceId source) {
     for (Voice& v : voices_)
-        if (v.source == source) v.active = false;
+        if (v.source == source) End(v);
 }
 
 void VoiceMixer::SetSourceLevel(SourceId source, float level) {
@@ -116,6 +116,8 @@ int VoiceMixer::playingCount() const {
 }
 
 void VoiceMixer::ReleaseEnded() {
+    if (!ended_) return;  // called every frame; voices end far less often
+    ended_ = false;
     for (Voice& v : voices_)
         if (!v.active && v.clip) v.clip.reset();
 }
@@ -153,7 +155,7 @@ void VoiceMixer::Mix(std::int16_t* stereo, int frames) {
             i += run;
             v.played += static_cast<std::int64_t>(run);
         }
-        if (!v.loop && v.played >= v.length) v.active = false;
+        if (!v.loop && v.played >= v.length) End(v);
     }
     // Our mono voices go to both channels, on top of what was there; the
     // limiter follows the louder channel so the stereo picture stays.

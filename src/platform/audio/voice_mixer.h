@@ -109,6 +109,10 @@ private:
         bool loop = false;
         bool active = false;
     };
+    void End(Voice& v) {
+        v.active = false;
+        ended_ = true;
+    }
     Voice* Find(VoiceId voice);
     const Voice* Find(VoiceId voice) const;
     float Limit(float peak);
@@ -118,7 +122,8 @@ private:
     std::array<float, kMaxFrames> sum_{}, left_{}, right_{};
     std::int64_t position_ = 0;
     std::uint32_t nextSerial_ = 1;
-    float gain_ = 1;  // the limiter's
+    float gain_ = 1;      // the limiter's
+    bool ended_ = false;  // a voice ended since ReleaseEnded last ran
 };
 
 }  // namespace keyrain::platform

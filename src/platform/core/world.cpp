@@ -159,6 +159,7 @@ void World::UpdateOne(std::size_t i, float dt) {
         if (!updatables_[i] || c->object_->destroying_) return;
     }
     c->Update(dt);
+    if (!c->everyFrame_) liveHasIdle_ = true;  // nothing to call from now on
 }
 
 void World::UpdateChecked(std::size_t from, std::size_t to, float dt) {
@@ -177,10 +178,12 @@ void World::RunUpdates(float dt) {
         live_.clear();
         for (std::size_t i = 0; i < n; ++i) {
             const Component* c = updatables_[i];
-            if (c && c->enabled_ && !c->object_->destroying_ && c->object_->activeInHierarchy())
+            if (c && c->everyFrame_ && c->enabled_ && !c->object_->destroying_ &&
+                c->object_->activeInHierarchy())
                 live_.push_back(static_cast<std::uint32_t>(i));
         }
         liveAt_ = activity_;
+        liveHasIdle_ = false;
     }
     // While nothing changes, the live list is exact; once an update changes
     // what is live, the rest of the pass checks each updatable as it comes,
@@ -192,6 +195,7 @@ void World::RunUpdates(float dt) {
         next = i + 1;
     }
     if (liveAt_ != activity_) UpdateChecked(next, n, dt);
+    if (liveHasIdle_) liveAt_ = 0;  // the next frame's list leaves them out
 }
 
 void World::AddSystem(std::unique_ptr<WorldSystem> s, const void* typeKey, std::string_view name) {

@@ -95,6 +95,11 @@ public:
     GameObject* FindRoot(std::string_view name) const;
     std::size_t objectCount() const { return liveObjects_; }
 
+    // Changes whenever what is live may have changed (an object shown or
+    // hidden, reparented or destroyed, a component enabled, added or freed):
+    // lists of live things found at one count stay exact while it holds.
+    std::uint64_t activity() const { return activity_; }
+
     // --- Frame loop --------------------------------------------------------
     void Step(float dt);
     // Runs the FrameStage::Render systems (the app calls this after Step).
@@ -153,6 +158,7 @@ private:
     // a frame with no change in activity does not look at them.
     std::vector<std::uint32_t> live_;
     std::uint64_t activity_ = 1, liveAt_ = 0;
+    bool liveHasIdle_ = false;  // live_ holds one whose Update is the empty default
     std::vector<GameObject*> pendingDestroy_;
 
     struct SystemEntry {

@@ -200,7 +200,7 @@ void Particles::Remove(ParticleEmitter& emitter) {
 void Particles::OnFrame(World&, float dt) {
     // Indexed: an emitter created by another's callback lands at the end.
     for (std::size_t i = 0; i < emitters_.size(); ++i)
-        if (emitters_[i]->isActiveAndEnabled()) emitters_[i]->Simulate(dt);
+        if (!emitters_[i]->idle() && emitters_[i]->isActiveAndEnabled()) emitters_[i]->Simulate(dt);
 }
 
 }  // namespace keyrain::platform

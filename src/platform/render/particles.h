@@ -156,6 +156,8 @@ public:
 
     // Advances the effect (the Particles system calls this each frame).
     void Simulate(float dt);
+    // Nothing to simulate: no particle alive and none to emit, or paused.
+    bool idle() const { return paused_ || (!playing_ && !emitting_ && particles_.empty()); }
     void Draw(DrawContext& context) override;
 
     // A live particle's state, for inspection.
@@ -177,18 +179,19 @@ private:
     void EmitOverCycle(float from, float to);
     float Pick(FloatRange r) { return r.min == r.max ? r.min : random_.Range(r.min, r.max); }
 
+    // What idle() reads first: most emitters rest most frames.
+    std::vector<Particle> particles_;  // capacity fixed at creation
+    bool playing_ = false;
+    bool emitting_ = false;
+    bool emissionOn_ = true;
+    bool paused_ = false;
     ParticleSettings settings_;
     const Sprite* sprite_ = nullptr;
-    std::vector<Particle> particles_;  // capacity fixed at creation
     int capacity_;
     Random random_;
     float cycleTime_ = 0;
     float pending_ = 0;  // fractional particles owed by the rate
     int sheetRow_ = 0;
-    bool playing_ = false;
-    bool emitting_ = false;
-    bool emissionOn_ = true;
-    bool paused_ = false;
 };
 
 // Advances every emitter that is active and enabled (FrameStage::Particles).

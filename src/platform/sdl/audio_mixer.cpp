@@ -349,6 +349,7 @@ VoiceId MixerBackend::Play(SourceId source, const AudioClipPtr& clip, float volu
     if (nextSerial_ == 0) nextSerial_ = 1;
 
     const int ch = TakeChannel(loop);
+    if (!channels_[ch].clip) ++channelClips_;
     channels_[ch] = {clip, volumeScale, source, serial};
     // Set before the voice starts, so even a voice that ends at once clears it.
     gVoiceOn[ch].store(Pack(source, serial), std::memory_order_release);
@@ -427,8 +428,11 @@ bool MixerBackend::IsPlaying(VoiceId voice) const {
 void MixerBackend::Advance(double /*time*/, std::uint64_t /*frame*/) {
     // Let go of the samples of channels that finished, so a clip the game has
     // dropped is freed now rather than when its channel is next used.
-    for (int ch = 0; ch < kChannels; ++ch)
-        if (channels_[ch].clip && VoiceOn(ch) == 0) channels_[ch].clip.reset();
+    for (int ch = 0; channelClips_ > 0 && ch < kChannels; ++ch)
+        if (channels_[ch].clip && VoiceOn(ch) == 0) {
+            channels_[ch].clip.reset();
+            --channelClips_;
+        }
     if (music_.clip && Mix_PlayingMusic() == 0) music_ = {};
     const std::lock_guard lock(voicesLock_);
     voices_->ReleaseEnded();

@@ -102,6 +102,7 @@ private:
     Source* LiveSource(SourceId id);
 
     std::array<Channel, kChannels> channels_{};  // main thread's view of each channel
+    int channelClips_ = 0;                       // channels_ holding a clip
     Channel music_;                              // the streamed voice, while it plays
     std::vector<Source> sources_;                // SourceId - 1
     std::vector<SourceId> freeSources_;
