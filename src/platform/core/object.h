@@ -175,9 +175,9 @@ private:
     bool destroying_ = false;
     mutable bool activeCached_ = false;
     ObjectHandle handle_;
+    Transform transform_{*this};  // next: a world position walks parents and their transforms
     std::string name_;
     std::string tag_;
-    Transform transform_{*this};
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

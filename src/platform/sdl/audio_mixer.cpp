@@ -342,7 +342,7 @@ VoiceId MixerBackend::Play(SourceId source, const AudioClipPtr& clip, float volu
         const std::lock_guard lock(voicesLock_);
         const VoiceId v =
             voices_->Start(source, std::move(pcm), volumeScale, loop, voices_->nextSample());
-        return v ? VoiceId{v.slot | kOwnVoice, v.serial} : VoiceId{};
+        return OwnVoiceId(v);
     }
     Mix_Chunk* chunk = static_cast<const MixerClip&>(*clip).chunk();
     const std::uint32_t serial = nextSerial_++;
@@ -367,13 +367,11 @@ VoiceId MixerBackend::PlayAfter(SourceId source, const AudioClipPtr& clip, float
     if (!pcm || clip->owner() != this || !LiveSource(source))
         return Play(source, clip, volumeScale, false);
     const std::lock_guard lock(voicesLock_);
-    std::int64_t from = (after.slot & kOwnVoice) != 0
-                            ? voices_->StartOf({after.slot & ~kOwnVoice, after.serial})
-                            : -1;
+    std::int64_t from = (after.slot & kOwnVoice) != 0 ? voices_->StartOf(MixerVoice(after)) : -1;
     if (from < 0) from = voices_->nextSample();
     const std::int64_t at = from + std::llround(delay * VoiceMixer::kRate);
     const VoiceId v = voices_->Start(source, std::move(pcm), volumeScale, false, at);
-    return v ? VoiceId{v.slot | kOwnVoice, v.serial} : VoiceId{};
+    return OwnVoiceId(v);
 }
 
 VoiceId MixerBackend::PlayAt(SourceId source, const AudioClipPtr& clip, float volumeScale,
@@ -384,13 +382,13 @@ VoiceId MixerBackend::PlayAt(SourceId source, const AudioClipPtr& clip, float vo
     const std::lock_guard lock(voicesLock_);
     const std::int64_t at = clock_.StartFor(eventTime + kEventLatency, voices_->nextSample());
     const VoiceId v = voices_->Start(source, std::move(pcm), volumeScale, false, at);
-    return v ? VoiceId{v.slot | kOwnVoice, v.serial} : VoiceId{};
+    return OwnVoiceId(v);
 }
 
 void MixerBackend::StopIfPending(VoiceId voice) {
     if ((voice.slot & kOwnVoice) == 0) return;  // SDL_mixer's start at once
     const std::lock_guard lock(voicesLock_);
-    voices_->StopIfPending({voice.slot & ~kOwnVoice, voice.serial});
+    voices_->StopIfPending(MixerVoice(voice));
 }
 
 void MixerBackend::Stop(VoiceId voice) {
@@ -400,7 +398,7 @@ void MixerBackend::Stop(VoiceId voice) {
     }
     if ((voice.slot & kOwnVoice) != 0) {
         const std::lock_guard lock(voicesLock_);
-        voices_->Stop({voice.slot & ~kOwnVoice, voice.serial});
+        voices_->Stop(MixerVoice(voice));
         return;
     }
     if (IsPlaying(voice)) Mix_HaltChannel(static_cast<int>(voice.slot));
@@ -419,7 +417,7 @@ bool MixerBackend::IsPlaying(VoiceId voice) const {
         return voice && music_.clip && music_.serial == voice.serial && Mix_PlayingMusic() != 0;
     if ((voice.slot & kOwnVoice) != 0) {
         const std::lock_guard lock(voicesLock_);
-        return voices_->IsPlaying({voice.slot & ~kOwnVoice, voice.serial});
+        return voices_->IsPlaying(MixerVoice(voice));
     }
     if (!voice || voice.slot >= static_cast<std::uint32_t>(kChannels)) return false;
     return static_cast<std::uint32_t>(VoiceOn(static_cast<int>(voice.slot))) == voice.serial;

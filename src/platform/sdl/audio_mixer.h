@@ -82,6 +82,11 @@ private:
     static void MixVoices(void* self, std::uint8_t* stream, int len);
     // Our voices' ids carry this bit in their slot, SDL_mixer's channels do not.
     static constexpr std::uint32_t kOwnVoice = 1u << 16;
+    // Between the VoiceMixer's ids and ours.
+    static VoiceId OwnVoiceId(VoiceId mixer) {
+        return mixer ? VoiceId{mixer.slot | kOwnVoice, mixer.serial} : VoiceId{};
+    }
+    static VoiceId MixerVoice(VoiceId own) { return {own.slot & ~kOwnVoice, own.serial}; }
     // The one streamed voice's slot (the menu music).
     static constexpr std::uint32_t kMusicVoice = 1u << 17;
     // The channel a new voice goes to; stops whatever was on it.
