@@ -133,7 +133,7 @@ public:
     void Stop();
     // Freezes the effect until Resume (Play restarts it instead).
     void Pause() { paused_ = true; }
-    void Resume() { paused_ = false; }
+    void Resume();
     // Removes the live particles; a playing effect goes on emitting.
     void Clear() { particles_.clear(); }
     void SetEmission(bool on) { emissionOn_ = on; }
@@ -175,6 +175,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    friend class Particles;
+    // Puts the emitter on the list of those advanced each frame.
+    void Wake();
     void Spawn(int count);
     void EmitOverCycle(float from, float to);
     float Pick(FloatRange r) { return r.min == r.max ? r.min : random_.Range(r.min, r.max); }
@@ -185,6 +188,7 @@ private:
     bool emitting_ = false;
     bool emissionOn_ = true;
     bool paused_ = false;
+    bool busy_ = false;  // on the Particles system's list of emitters to advance
     ParticleSettings settings_;
     const Sprite* sprite_ = nullptr;
     int capacity_;
@@ -195,17 +199,19 @@ private:
 };
 
 // Advances every emitter that is active and enabled (FrameStage::Particles).
+// Only those with something to do are looked at: an emitter goes on the list
+// when it is played, emits or resumes, and leaves it once idle.
 class Particles final : public WorldSystem {
 public:
     explicit Particles(World& world);
     FrameStage stage() const override { return FrameStage::Particles; }
     void OnFrame(World& world, float dt) override;
 
-    void Add(ParticleEmitter& emitter);
     void Remove(ParticleEmitter& emitter);
+    void Wake(ParticleEmitter& emitter);
 
 private:
-    std::vector<ParticleEmitter*> emitters_;
+    std::vector<ParticleEmitter*> busy_;  // in the order they woke; each independent
 };
 
 }  // namespace keyrain::platform
