@@ -6,7 +6,10 @@
 // output is watched as it is made, and a note's first sample is heard one
 // buffer after the device asked for it. Reports tap -> first sample and the
 // delayed note's error against its scheduled time (after the tap's own note,
-// counted in stream samples, and in the driver's buffer times), p50 and p99 in ms.
+// counted in stream samples, and in the driver's buffer times), p50 and p99 in ms,
+// and the tap's p1, so p1 to p99 is its spread. The second argument: 0 the
+// tap's note starts with the next buffer, 1 at the sample of its press (the
+// game's way, AudioSource::PlayOneShotAt).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -83,10 +86,13 @@ struct Tapper : Behaviour {
     AudioClipPtr clip;
     const std::vector<double>* delays = nullptr;
     std::size_t presses = 0;
+    bool atEvent = false;
 
     void Update(float) override {
-        if (!world().system<Input>().mouseWentDown()) return;
-        const VoiceId tap = source->PlayOneShot(clip);
+        const Input& input = world().system<Input>();
+        if (!input.mouseWentDown()) return;
+        const VoiceId tap = atEvent ? source->PlayOneShotAt(clip, input.mouseDownTime())
+                                    : source->PlayOneShot(clip);
         const double delay = (*delays)[std::min(presses++, delays->size() - 1)];
         source->PlayOneShotAfter(clip, tap, static_cast<float>(delay));
     }
@@ -143,6 +149,7 @@ void BM_TapLatency(benchmark::State& state) {
         tapper.source = &o.AddComponent<AudioSource>();
         tapper.clip = mixer->LoadFile(dir / "blip.wav", "blip");
         tapper.delays = &delays;
+        tapper.atEvent = state.range(1) != 0;
 
         std::vector<double> pressedAt(static_cast<std::size_t>(taps));
         std::atomic<bool> done{false};
@@ -185,6 +192,7 @@ void BM_TapLatency(benchmark::State& state) {
     }
     std::filesystem::remove_all(dir);
     state.counters["taps_heard"] = static_cast<double>(tapLatency.size());
+    state.counters["tap_p01_ms"] = Percentile(tapLatency, 0.01);
     state.counters["tap_p50_ms"] = Percentile(tapLatency, 0.5);
     state.counters["tap_p99_ms"] = Percentile(tapLatency, 0.99);
     state.counters["delay_err_p50_ms"] = Percentile(delayError, 0.5);
@@ -192,7 +200,12 @@ void BM_TapLatency(benchmark::State& state) {
     state.counters["delay_err_asked_p50_ms"] = Percentile(delayErrorAsked, 0.5);
     state.counters["delay_err_asked_p99_ms"] = Percentile(delayErrorAsked, 0.99);
 }
-BENCHMARK(BM_TapLatency)->Arg(120)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TapLatency)
+    ->Args({120, 0})
+    ->Args({120, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace keyrain::platform

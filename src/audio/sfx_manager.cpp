@@ -102,9 +102,9 @@ const platform::AudioClipPtr* SfxManager::Note(int id) {
     return clip ? &clip : nullptr;
 }
 
-platform::VoiceId SfxManager::PlaySoundNotes(int id) {
+platform::VoiceId SfxManager::PlaySoundNotes(int id, double pressTime) {
     const platform::AudioClipPtr* clip = Note(id);
-    return clip && aSource ? aSource->PlayOneShot(*clip) : platform::VoiceId{};
+    return clip && aSource ? aSource->PlayOneShotAt(*clip, pressTime) : platform::VoiceId{};
 }
 
 platform::VoiceId SfxManager::PlaySoundNotes(int id, platform::VoiceId after, float delay) {

@@ -52,8 +52,10 @@ public:
     void SFX_CountScore(float time);
     // Ends a score-tick loop early (the results screen was left).
     void StopCountScore() { StopRoutine("CountScore"); }
-    // Plays note `id` now; the voice, for notes to follow it.
-    platform::VoiceId PlaySoundNotes(int id);
+    // Plays note `id` for a press at `pressTime` (SteadySeconds): on a device
+    // that schedules voices, at the sample of that moment (see
+    // AudioBackend::PlayAt), else now. 0: now. The voice, for notes to follow it.
+    platform::VoiceId PlaySoundNotes(int id, double pressTime = 0);
     // Plays note `id` `delay` seconds after the voice `after` starts, to the
     // sample on a device that schedules voices (a tile's delayed notes).
     platform::VoiceId PlaySoundNotes(int id, platform::VoiceId after, float delay);

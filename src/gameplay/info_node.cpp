@@ -28,12 +28,12 @@ void InfoNodeDouble::SetData(const platform::Sprite* sprNore, std::int32_t xPos,
     transform().SetLocalPosition({static_cast<float>(xPos), 0, 0});
 }
 
-void InfoNodeDouble::PlaySound(float lead) {
+void InfoNodeDouble::PlaySound(PressMoment press) {
     isTouchDown = true;
-    noteParrent->PlaySound();
+    noteParrent->PlaySound(press.time);
     imgNote->SetColor(platform::Color::White().WithAlpha(InfoNode::kDimmed));
     const platform::Vec3 at = transform().position();
-    EffectOnGame::Get().ShowStatusTap(at.y - lead, at.x);
+    EffectOnGame::Get().ShowStatusTap(at.y - press.lead, at.x);
 }
 
 // --- The tile ------------------------------------------------------------------
@@ -91,13 +91,14 @@ void InfoNode::SetData(std::int32_t xPos, std::int32_t yPos, std::int32_t size,
     }
 }
 
-void InfoNode::TouchDownNode(float yMouse, float lead) {
+void InfoNode::TouchDownNode(float yMouse, PressMoment press) {
     if (isTouchDown) return;
     isTouchDown = true;
     if (auto* haptics = world().services().haptics) haptics->RigidImpact();
-    PlaySound();
+    PlaySound(press.time);
     const platform::Vec3 at = transform().position();
     const float y = at.y;
+    const float lead = press.lead;
     EffectOnGame::Get().ShowStatusTap(y - lead, at.x);
     if (!isLongNote) {
         imgNote->SetAlpha(kDimmed);
@@ -137,7 +138,7 @@ void InfoNode::StopTouchLong() {
     if (isLongNote && isTouchDown) ReleaseLong();
 }
 
-void InfoNode::PlaySound() {
+void InfoNode::PlaySound(double pressTime) {
     if (isPlaySound) return;
     isPlaySound = true;
     SfxManager& sfx = SfxManager::Get();
@@ -145,7 +146,7 @@ void InfoNode::PlaySound() {
     platform::VoiceId tapNote;
     for (std::size_t i = 0; i < lstKey.size(); ++i)
         if (lstAppear[i] == 0) {
-            const platform::VoiceId v = sfx.PlaySoundNotes(lstKey[i]);
+            const platform::VoiceId v = sfx.PlaySoundNotes(lstKey[i], pressTime);
             if (!tapNote) tapNote = v;
         }
     pendingCount_ = 0;

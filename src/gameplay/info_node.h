@@ -20,6 +20,13 @@ class BoxCollider;
 class InfoNode;
 
 // The second tile of a double: a child of its tile, in another lane.
+// When a press came: `lead` is how much higher the tiles stand now than then
+// (in world units), `time` its input event's time (SteadySeconds, 0 when not known).
+struct PressMoment {
+    float lead = 0;
+    double time = 0;
+};
+
 class InfoNodeDouble : public platform::Behaviour {
 public:
     platform::Image* imgNote = nullptr;
@@ -29,8 +36,8 @@ public:
     bool isTouchDown = false;  // pressed since its tile was set up
 
     void SetData(const platform::Sprite* sprNore, std::int32_t xPos, std::int32_t sizeN);
-    // `lead`: how much higher the partner stands now than at the press (judged there).
-    void PlaySound(float lead = 0);
+    // Judged where the partner stood at the press.
+    void PlaySound(PressMoment at = {});
 };
 
 class InfoNode : public platform::Behaviour {
@@ -67,12 +74,13 @@ public:
     void SetData(std::int32_t xPos, std::int32_t yPos, std::int32_t sizeN,
                  std::span<const std::int32_t> lstKey, std::span<const std::int32_t> lstAppear,
                  bool isDouble, std::int32_t xPosDouble, bool isLongNote);
-    // `lead`: how much higher the tile stands now than when the finger came
-    // down; the tap is rated where the tile was then.
-    void TouchDownNode(float yMouse, float lead = 0);
+    // The tap is rated where the tile was when the finger came down, and its
+    // notes sound at the sample of that moment.
+    void TouchDownNode(float yMouse, PressMoment at = {});
     void TouchUpNode();
     void StopTouchLong();
-    void PlaySound();
+    // The tile's notes: its own at the press's moment, the delayed ones after them.
+    void PlaySound(double pressTime = 0);
     // Drops the notes still waiting to sound after a press (a pause or leaving the run).
     // Silences the delayed notes of the last press that have not sounded yet.
     void CancelDelayedNotes();

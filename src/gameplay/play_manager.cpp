@@ -79,7 +79,7 @@ void PlayManager::Update(float) {
         if (!k.down)
             Release(kKeyFinger - k.lane);
         else if (isActiveTouch)
-            PressLane(k.lane, LeadAt(k.time));
+            PressLane(k.lane, MomentOf(k.time));
     }
     keyCount_ = 0;
     if (!isActiveTouch) return;
@@ -93,7 +93,7 @@ void PlayManager::Update(float) {
             if (t.phase == platform::TouchPhase::Began) {
                 if (consumed(t.fingerId)) continue;
                 Press(input.ScreenToWorld(t.position), static_cast<std::int32_t>(t.fingerId), true,
-                      LeadAt(t.time));
+                      MomentOf(t.time));
             } else if (t.phase == platform::TouchPhase::Ended) {
                 Release(static_cast<std::int32_t>(t.fingerId));
             }
@@ -103,7 +103,7 @@ void PlayManager::Update(float) {
         if (input.mouseWentDown()) {
             if (consumed(platform::kMousePointerId)) return;
             Press(input.ScreenToWorld(input.mousePosition()), -1, false,
-                  LeadAt(input.mouseDownTime()));
+                  MomentOf(input.mouseDownTime()));
         } else if (input.mouseWentUp() && NodeTouch) {
             NodeTouch->TouchUpNode();
         }
@@ -127,7 +127,8 @@ void PlayManager::Release(std::int32_t finger) {
     if (other != lstTouchOther.end()) lstTouchOther.erase(other);
 }
 
-void PlayManager::PressLane(int lane, float lead) {
+void PlayManager::PressLane(int lane, PressMoment at) {
+    const float lead = at.lead;
     // Only what the player can see is pressable, as with a finger.
     platform::Rect field{-360, -640, 720, 1280};
     if (const auto* renderer = world().findSystem<platform::Renderer>())
@@ -142,24 +143,24 @@ void PlayManager::PressLane(int lane, float lead) {
     float y = GamePlayManager::Get().LineTap ? GamePlayManager::Get().LineTap->position().y : 0.f;
     y = std::clamp(y, std::max(b.y - lead, field.y), std::min(b.yMax() - lead, field.yMax()));
     Release(kKeyFinger - lane);  // a key held twice (its release lost) holds one tile
-    Press({x, y}, kKeyFinger - lane, true, lead);
+    Press({x, y}, kKeyFinger - lane, true, at);
 }
 
-void PlayManager::Press(platform::Vec2 w, std::int32_t finger, bool bound, float lead) {
-    // The tiles stand `lead` higher now than when the press came.
-    w.y += lead;
+void PlayManager::Press(platform::Vec2 w, std::int32_t finger, bool bound, PressMoment at) {
+    // The tiles stand the lead higher now than when the press came.
+    w.y += at.lead;
     platform::BoxCollider* box = world().system<platform::Physics2D>().OverlapPoint(w);
     if (!box) return;
     platform::GameObject& obj = box->gameObject();
     const bool touchPath = bound;
     if (obj.CompareTag("notedouble")) {
-        obj.GetComponent<InfoNodeDouble>()->PlaySound(lead);
+        obj.GetComponent<InfoNodeDouble>()->PlaySound(at);
         if (touchPath) lstTouchOther.emplace_back(finger);
         StartRule();
     } else if (obj.CompareTag("nodeofc")) {
         InfoNode* node = obj.GetComponent<InfoNode>();
         if (!touchPath) NodeTouch = node;
-        node->TouchDownNode(w.y, lead);
+        node->TouchDownNode(w.y, at);
         if (touchPath) lstTouches.emplace_back(finger, node);
         GamePlayManager::Get().UpNotes();
         StartRule();

@@ -9,12 +9,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "gameplay/info_node.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
 
 namespace keyrain {
-
-class InfoNode;
 
 struct infoTouch {
     infoTouch(std::int32_t newTouchId, InfoNode* node) : idTouch(newTouchId), Node(node) {}
@@ -62,11 +61,13 @@ private:
     // where the tiles were when the finger came down, not where this frame
     // found them.
     float LeadAt(double eventTime) const;
+    // A press at an event of this frame: its lead (LeadAt) and time.
+    PressMoment MomentOf(double eventTime) const { return {LeadAt(eventTime), eventTime}; }
     // bound: the touch path (the finger holds what it pressed); else the mouse
-    // path. `lead` from LeadAt: the tiles are looked for that far up.
-    void Press(platform::Vec2 world, std::int32_t finger, bool bound, float lead);
+    // path. The tiles are looked for the press's lead up.
+    void Press(platform::Vec2 world, std::int32_t finger, bool bound, PressMoment at);
     void Release(std::int32_t finger);
-    void PressLane(int lane, float lead);
+    void PressLane(int lane, PressMoment at);
     void StartRule();
 
     std::array<KeyChange, 16> keyQueue_{};

@@ -80,13 +80,17 @@ bool WriteReport(const std::string& target, const nlohmann::json& report) {
     return static_cast<bool>(out.flush());
 }
 
-// How the run went for the machine: frame times (work only, in ms), the peak
-// memory and the start-up time.
+// How the run went for the machine: frame times (work only, in ms), their
+// logic part (events and the step, without drawing, in µs), the peak memory
+// and the start-up time.
 void AddFrameReport(const platform::App& app, nlohmann::json& report) {
     const platform::FrameStats& frames = app.frameStats();
     report["frameMsP50"] = frames.Percentile(0.50) * 1000.0;
     report["frameMsP99"] = frames.Percentile(0.99) * 1000.0;
     report["frameMsMax"] = frames.max() * 1000.0;
+    const platform::FrameStats& logic = app.logicStats();
+    report["logicUsP50"] = logic.Percentile(0.50) * 1e6;
+    report["logicUsP99"] = logic.Percentile(0.99) * 1e6;
     report["peakMB"] = platform::PeakMemoryMB();
     report["startupMs"] = app.startupSeconds() * 1000.0;  // exec to the first frame
     // Where that time went: each step's end, in ms since exec.

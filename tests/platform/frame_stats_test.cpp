@@ -32,6 +32,27 @@ TEST(FrameStats, PercentilesAreTheRankedFramesToTheBin) {
     }
 }
 
+// The logic part of a frame takes microseconds: finer bins tell them apart,
+// and a clear keeps the bin width.
+TEST(FrameStats, FinerBinsResolveMicroseconds) {
+    FrameStats stats(0.5e-6);
+    for (int round = 0; round < 2; ++round) {
+        for (double us : {12.2, 14.9, 13.1, 40.0})
+            stats.Add(us * 1e-6);
+        EXPECT_NEAR(stats.Percentile(0.5) * 1e6, 13.5, 1e-6);  // 13.1 to its bin's edge
+        EXPECT_NEAR(stats.Percentile(0.75) * 1e6, 15.0, 1e-6);
+        EXPECT_NEAR(stats.last() * 1e6, 40.0, 1e-9);
+        stats.Clear();
+    }
+    FrameStats coarse, fine(0.5e-6);
+    for (FrameStats* s : {&coarse, &fine}) {
+        s->Add(12.2e-6);
+        s->Add(14.9e-6);
+    }
+    EXPECT_NEAR(coarse.Percentile(0.5) * 1e6, 14.9, 1e-6);  // one 10 µs bin holds both
+    EXPECT_NEAR(fine.Percentile(0.5) * 1e6, 12.5, 1e-6);
+}
+
 TEST(FrameStats, KeepsTheMaximumAndCountsBadTimesAsInstant) {
     FrameStats stats;
     for (double s : {0.004, 0.031, -1.0, 0.002})

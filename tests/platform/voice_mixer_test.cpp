@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -100,6 +101,78 @@ TEST(VoiceMixer, StealsTheFirstStartedAndStopsOnlyWhatIsAsked) {
     EXPECT_TRUE(mixer.IsPlaying(voices[4]));
     EXPECT_FALSE(mixer.IsPlaying(pending));
     EXPECT_EQ(mixer.playingCount(), 32) << "source 1's voices but the first";
+}
+
+// The stream clock on a fake device: 256-frame buffers asked for on a steady
+// pace from t0, each heard one buffer after it was asked for.
+struct FakeDevice {
+    static constexpr int kFrames = 256;
+    static constexpr double kT0 = 100.0;
+    StreamClock clock;
+    std::int64_t next = 0;  // the first sample not handed yet
+
+    static double AskedAt(std::int64_t buffer) {
+        return kT0 + static_cast<double>(buffer * kFrames) / VoiceMixer::kRate;
+    }
+    // Hands out the next buffer, `late` seconds after its due time.
+    void Ask(double late = 0) {
+        clock.Handed(next, kFrames, AskedAt(next / kFrames) + late);
+        next += kFrames;
+    }
+};
+
+double SampleSeconds(std::int64_t samples) {
+    return static_cast<double>(samples) / VoiceMixer::kRate;
+}
+
+TEST(StreamClock, MapsTimesToTheSampleHeardThenAndKeepsToTheDevicesPace) {
+    FakeDevice device;
+    EXPECT_EQ(device.clock.SampleHeardAt(FakeDevice::kT0), -1);  // no buffer yet
+    EXPECT_LT(device.clock.HeardAt(0), 0);
+    device.Ask();
+    device.Ask(0.004);  // a late callback
+    device.Ask();
+    // Buffer 0 is heard from t0 + one buffer; times between samples round.
+    struct Case {
+        double at;
+        std::int64_t sample;
+    };
+    const double heard0 = FakeDevice::kT0 + SampleSeconds(256);
+    for (const Case c : {Case{heard0, 0}, Case{heard0 + SampleSeconds(700), 700},
+                         Case{heard0 + SampleSeconds(10) + 0.4 / VoiceMixer::kRate, 10},
+                         Case{heard0 - SampleSeconds(256), -256}}) {
+        EXPECT_EQ(device.clock.SampleHeardAt(c.at), c.sample) << "at t0 + " << c.at - 100.0;
+        // And back: within the rounding of a sample.
+        EXPECT_NEAR(device.clock.HeardAt(c.sample), c.at, 0.5 / VoiceMixer::kRate)
+            << "sample " << c.sample;
+    }
+    // A device that fell behind for good (an underrun): once the buffers
+    // kept are all at the new pace, the clock follows it.
+    for (int i = 0; i < StreamClock::kKept; ++i)
+        device.Ask(0.010);
+    EXPECT_EQ(device.clock.SampleHeardAt(heard0 + 0.010 + SampleSeconds(700)), 700);
+}
+
+TEST(StreamClock, StartsNeitherInWhatIsMixedNorFarAhead) {
+    FakeDevice device;
+    const std::int64_t next = 3 * FakeDevice::kFrames;
+    EXPECT_EQ(device.clock.StartFor(FakeDevice::kT0, next), next);  // no buffer asked for yet
+    for (int i = 0; i < 3; ++i)
+        device.Ask();
+    const double heard0 = FakeDevice::kT0 + SampleSeconds(256);
+    const auto ahead =
+        static_cast<std::int64_t>(std::llround(StreamClock::kMaxAheadSeconds * VoiceMixer::kRate));
+    struct Case {
+        double at;
+        std::int64_t start;
+    };
+    for (const Case c : {
+             Case{heard0 + SampleSeconds(next + 37), next + 37},  // not mixed yet: its sample
+             Case{heard0 + SampleSeconds(next - 5), next},        // mixed already: at once
+             Case{heard0 - 30.0, next},                           // long past
+             Case{heard0 + 30.0, next + ahead},                   // a clock far off
+         })
+        EXPECT_EQ(device.clock.StartFor(c.at, next), c.start) << "at t0 + " << c.at - 100.0;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,49 @@ TEST(World, HooksRunInCreationOrderAndSkipInactiveObjects) {
     tw.Frame();
     EXPECT_EQ(log, (std::vector<std::string>{"b.destroy", "a.destroy"}));
     EXPECT_EQ(tw.world.objectCount(), 0u);
+}
+
+// What an update changes takes effect within the same pass, for the
+// updatables after it: hidden, shown, disabled, destroyed, or a parent hidden.
+struct Changer : Behaviour {
+    std::function<void()> change;
+    void Update(float) override {
+        if (change) change();
+        change = nullptr;
+    }
+};
+
+TEST(World, ChangesMadeDuringTheUpdatesReachTheRestOfThePass) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& later, GameObject& parent, Probe& probe)> change;
+        bool startsHidden;
+        bool updatesThisFrame;
+    };
+    const Case cases[] = {
+        {"hidden", [](GameObject& o, GameObject&, Probe&) { o.SetActive(false); }, false, false},
+        {"shown", [](GameObject& o, GameObject&, Probe&) { o.SetActive(true); }, true, true},
+        {"disabled", [](GameObject&, GameObject&, Probe& p) { p.SetEnabled(false); }, false, false},
+        {"destroyed", [](GameObject& o, GameObject&, Probe&) { o.world().Destroy(o); }, false,
+         false},
+        {"parent hidden", [](GameObject&, GameObject& p, Probe&) { p.SetActive(false); }, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> log;  // outlives the world, whose objects log as they go
+        testing::TestWorld tw;
+        auto& changer = tw.world.CreateObject("changer").AddComponent<Changer>();
+        auto& parent = tw.world.CreateObject("parent");
+        auto& later = tw.world.CreateObject("later", &parent);
+        Probe& probe = later.AddComponent<Probe>(&log, "later");
+        later.SetActive(!c.startsHidden);
+        tw.Frame();  // a frame with no change: the world's list of live updates stands
+        log.clear();
+        changer.change = [&] { c.change(later, parent, probe); };
+        tw.Frame();
+        const bool updated = std::find(log.begin(), log.end(), "later.update") != log.end();
+        EXPECT_EQ(updated, c.updatesThisFrame) << c.what;
+    }
 }
 
 TEST(World, HandlesOutliveTheirObjects) {

@@ -152,12 +152,13 @@ void App::ToggleOverlay() {
 void App::UpdateOverlay(double now) {
     if (!overlay_ || !overlay_->activeSelf() || now - overlayShown_ < 0.5) return;
     overlayShown_ = now;
-    char text[160];
+    char text[200];
     const int n = std::snprintf(
         text, sizeof text,
-        "frame p50 %.2f  p99 %.2f  max %.1f ms\nlast press waited %.1f ms for its step",
+        "frame p50 %.2f  p99 %.2f  max %.1f ms\nlogic p50 %.0f µs  last press waited %.1f ms",
         frameStats_.Percentile(0.5) * 1e3, frameStats_.Percentile(0.99) * 1e3,
-        frameStats_.max() * 1e3, lastPressWait_ < 0 ? 0.0 : lastPressWait_ * 1e3);
+        frameStats_.max() * 1e3, logicStats_.Percentile(0.5) * 1e6,
+        lastPressWait_ < 0 ? 0.0 : lastPressWait_ * 1e3);
     overlayText_->SetText(std::string_view(text, static_cast<std::size_t>(std::max(n, 0))));
 }
 
@@ -202,6 +203,7 @@ int App::Run() {
         if (quit_) break;
         UpdateOverlay(startSeconds);
         world_->Step(dt);
+        logicStats_.Add(std::chrono::duration<double>(Clock::now() - start).count());
         if (startupSeconds_ < 0) StartupTimeline::Mark("first step");
         ++frames_;
         // A press this step took in: how long it waited for the step.

@@ -88,6 +88,9 @@ public:
     Status SaveShot(const std::filesystem::path& path);
     // The time of each frame's work, without the sleep that paces it.
     const FrameStats& frameStats() const { return frameStats_; }
+    // The logic part of each frame: its events and the world's step (input,
+    // every behaviour, routine and tween), without drawing and presenting.
+    const FrameStats& logicStats() const { return logicStats_; }
     // Seconds from exec to the end of the first frame (drawn, in a window); -1 before it.
     double startupSeconds() const { return startupSeconds_; }
 
@@ -105,6 +108,8 @@ private:
     void OnFocus(bool gained) override {
         if (focus_) focus_(gained);
     }
+    // Logic takes microseconds: half-microsecond bins, up to 12.5 ms.
+    static constexpr double kLogicBinSeconds = 0.5e-6;
     void PumpEvents();
     // The device's screen follows the drawing size (a resized window).
     void SyncScreen();
@@ -131,6 +136,7 @@ private:
     InplaceFunction<void()> frameHook_;
     InplaceFunction<void(bool)> focus_;
     FrameStats frameStats_;
+    FrameStats logicStats_{kLogicBinSeconds};
     double startupSeconds_ = -1;
     GameObject* overlay_ = nullptr;
     Label* overlayText_ = nullptr;

@@ -14,10 +14,11 @@ namespace keyrain::platform {
 
 void FrameStats::Add(double seconds) {
     if (!(seconds >= 0)) seconds = 0;  // NaN and clock hiccups count as instant
-    const double bin = std::floor(seconds / kBinSeconds);
+    const double bin = std::floor(seconds / binSeconds_);
     ++bins_[static_cast<std::size_t>(std::min(bin, static_cast<double>(kBins - 1)))];
     ++count_;
     max_ = std::max(max_, seconds);
+    last_ = seconds;
 }
 
 double FrameStats::Percentile(double p) const {
@@ -29,7 +30,7 @@ double FrameStats::Percentile(double p) const {
     std::uint64_t seen = 0;
     for (int i = 0; i + 1 < kBins; ++i) {
         seen += bins_[static_cast<std::size_t>(i)];
-        if (seen >= rank) return std::min(max_, (i + 1) * kBinSeconds);
+        if (seen >= rank) return std::min(max_, (i + 1) * binSeconds_);
     }
     return max_;  // in the last bin, which has no upper edge
 }

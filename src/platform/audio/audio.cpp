@@ -78,6 +78,11 @@ VoiceId AudioSource::PlayOneShotAfter(const AudioClipPtr& clip, VoiceId after, f
     return backend_->PlayAfter(id_, clip, UnitVolume(volumeScale), after, wait);
 }
 
+VoiceId AudioSource::PlayOneShotAt(const AudioClipPtr& clip, double eventTime, float volumeScale) {
+    const double at = std::isfinite(eventTime) && eventTime > 0 ? eventTime : 0.0;
+    return backend_->PlayAt(id_, clip, UnitVolume(volumeScale), at);
+}
+
 void AudioSource::StopIfPending(VoiceId voice) {
     backend_->StopIfPending(voice);
 }

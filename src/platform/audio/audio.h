@@ -110,6 +110,22 @@ public:
     // as near as it can. When `after` is no voice it knows, `delay` from now.
     virtual VoiceId PlayAfter(SourceId source, const AudioClipPtr& clip, float volumeScale,
                               VoiceId after, double delay) = 0;
+    // A one-shot for an event at `eventTime` (SteadySeconds, e.g. a press's
+    // Input time): it starts at the stream sample heard eventLatency() after
+    // it, so the sounds of events keep their events' spacing to the sample,
+    // wherever the events fell between the device's buffers. At once when
+    // that sample has already been mixed, when `eventTime` is 0 (not known),
+    // and on backends that cannot schedule (this default). To have a sound
+    // heard at time T, pass T - eventLatency() (as far as the device's own
+    // buffer times tell; the hardware's output delay beyond them is not known).
+    virtual VoiceId PlayAt(SourceId source, const AudioClipPtr& clip, float volumeScale,
+                           double eventTime) {
+        (void)eventTime;
+        return Play(source, clip, volumeScale, false);
+    }
+    // Seconds from an event to its PlayAt sound's first sample heard: the same
+    // for every event; 0 where PlayAt starts at once.
+    virtual double eventLatency() const { return 0; }
     virtual void Stop(VoiceId voice) = 0;
     // Stops the voice only if it has not begun to sound (a delayed note let go early).
     virtual void StopIfPending(VoiceId voice) = 0;
@@ -160,6 +176,8 @@ public:
     // AudioBackend::PlayAfter).
     VoiceId PlayOneShotAfter(const AudioClipPtr& clip, VoiceId after, float delay,
                              float volumeScale = 1);
+    // A one-shot for an event at `eventTime` (see AudioBackend::PlayAt).
+    VoiceId PlayOneShotAt(const AudioClipPtr& clip, double eventTime, float volumeScale = 1);
     // Stops a one-shot of this source that has not begun to sound.
     void StopIfPending(VoiceId voice);
 

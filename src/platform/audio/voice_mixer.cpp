@@ -19,6 +19,34 @@ PcmClip::PcmClip(std::string name, std::vector<std::int16_t> samples, const Audi
     : AudioClip(std::move(name), static_cast<float>(samples.size()) / VoiceMixer::kRate, owner),
       samples_(std::move(samples)) {}
 
+void StreamClock::Handed(std::int64_t first, int frames, double time) {
+    const double heardFrom = time + static_cast<double>(frames) / VoiceMixer::kRate;
+    zeroAt_[static_cast<std::size_t>(next_)] =
+        heardFrom - static_cast<double>(first) / VoiceMixer::kRate;
+    next_ = (next_ + 1) % kKept;
+    kept_ = std::min(kept_ + 1, kKept);
+}
+
+std::int64_t StreamClock::SampleHeardAt(double time) const {
+    if (kept_ == 0) return -1;
+    const double zero = *std::min_element(zeroAt_.begin(), zeroAt_.begin() + kept_);
+    return static_cast<std::int64_t>(std::llround((time - zero) * VoiceMixer::kRate));
+}
+
+double StreamClock::HeardAt(std::int64_t sample) const {
+    if (kept_ == 0) return -1;
+    const double zero = *std::min_element(zeroAt_.begin(), zeroAt_.begin() + kept_);
+    return zero + static_cast<double>(sample) / VoiceMixer::kRate;
+}
+
+std::int64_t StreamClock::StartFor(double time, std::int64_t next) const {
+    const std::int64_t heard = SampleHeardAt(time);
+    if (heard < 0) return next;
+    const auto ahead =
+        static_cast<std::int64_t>(std::llround(kMaxAheadSeconds * VoiceMixer::kRate));
+    return std::clamp(heard, next, next + ahead);
+}
+
 VoiceMixer::VoiceMixer() {
     levels_.fill(1.0f);
 }
@@ -68,16 +96,16 @@ std::int64_t VoiceMixer::StartOf(VoiceId voice) const {
 }
 
 void VoiceMixer::Stop(VoiceId voice) {
-    if (Voice* v = Find(voice)) v->active = false;
+    if (Voice* v = Find(voice)) End(*v);
 }
 
 void VoiceMixer::StopIfPending(VoiceId voice) {
-    if (Voice* v = Find(voice); v && v->start >= position_) v->active = false;
+    if (Voice* v = Find(voice); v && v->start >= position_) End(*v);
 }
 
 void VoiceMixer::StopSource(SourceId source) {
     for (Voice& v : voices_)
-        if (v.source == source) v.active = false;
+        if (v.source == source) End(v);
 }
 
 void VoiceMixer::SetSourceLevel(SourceId source, float level) {
@@ -94,6 +122,8 @@ int VoiceMixer::playingCount() const {
 }
 
 void VoiceMixer::ReleaseEnded() {
+    if (!ended_) return;  // called every frame; voices end far less often
+    ended_ = false;
     for (Voice& v : voices_)
         if (!v.active && v.clip) v.clip.reset();
 }
@@ -131,7 +161,7 @@ void VoiceMixer::Mix(std::int16_t* stereo, int frames) {
             i += run;
             v.played += static_cast<std::int64_t>(run);
         }
-        if (!v.loop && v.played >= v.length) v.active = false;
+        if (!v.loop && v.played >= v.length) End(v);
     }
     // Our mono voices go to both channels, on top of what was there; the
     // limiter follows the louder channel so the stereo picture stays.

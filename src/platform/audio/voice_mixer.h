@@ -28,6 +28,36 @@ private:
     std::vector<std::int16_t> samples_;
 };
 
+// Maps the steady clock to the output stream's samples, from the times the
+// device asked for its buffers. A buffer asked for at time t is heard from
+// t + its own length (the device plays out the one before it first), so the
+// stream sample heard at time T follows from the last few buffers: the
+// earliest-asked of them stands for the device's pace, a late callback
+// (the audio thread woken late) does not move the clock.
+class StreamClock {
+public:
+    static constexpr int kKept = 4;
+    // A sound is scheduled no further ahead of the stream than this.
+    static constexpr double kMaxAheadSeconds = 1.0;
+
+    // The device asked at `time` (seconds) for `frames` frames from stream sample `first`.
+    void Handed(std::int64_t first, int frames, double time);
+    // The stream sample heard at `time`; -1 before the first buffer.
+    std::int64_t SampleHeardAt(double time) const;
+    // When stream sample `sample` is heard (seconds); -1 before the first buffer.
+    double HeardAt(std::int64_t sample) const;
+    // Where a sound to be heard at `time` starts, when `next` is the first
+    // sample not mixed yet: never before it (at once, when that moment's
+    // sample is mixed already or no buffer was asked for yet), at most
+    // kMaxAheadSeconds after it.
+    std::int64_t StartFor(double time, std::int64_t next) const;
+
+private:
+    // Per buffer: when sample 0 would have been heard at the pace of that buffer.
+    std::array<double, kKept> zeroAt_{};
+    int kept_ = 0, next_ = 0;
+};
+
 class VoiceMixer {
 public:
     static constexpr int kRate = 48000;
@@ -81,6 +111,10 @@ private:
         bool loop = false;
         bool active = false;
     };
+    void End(Voice& v) {
+        v.active = false;
+        ended_ = true;
+    }
     Voice* Find(VoiceId voice);
     const Voice* Find(VoiceId voice) const;
     float Limit(float peak);
@@ -90,7 +124,8 @@ private:
     std::array<float, kMaxFrames> sum_{}, left_{}, right_{};
     std::int64_t position_ = 0;
     std::uint32_t nextSerial_ = 1;
-    float gain_ = 1;  // the limiter's
+    float gain_ = 1;      // the limiter's
+    bool ended_ = false;  // a voice ended since ReleaseEnded last ran
 };
 
 }  // namespace keyrain::platform

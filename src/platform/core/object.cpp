@@ -46,10 +46,14 @@ void Transform::SetLocalY(float y) {
 }
 
 Vec3 Transform::position() const {
+    return worldPose().position;
+}
+
+Transform::Pose Transform::worldPose() const {
     const GameObject* parent = owner_->parent();
-    if (!parent) return localPosition();
-    const Transform& pt = parent->transform();
-    return pt.position() + pt.lossyScale() * localPosition();
+    if (!parent) return {localPosition(), localScale_};
+    const Pose p = parent->transform().worldPose();
+    return {p.position + p.scale * localPosition(), p.scale * localScale_};
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -137,10 +141,27 @@ GameObject::~GameObject() {
         components_.pop_back();
 }
 
+void GameObject::SetActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    world_->ActivityChanged();
+}
+
+void Component::SetEnabled(bool e) {
+    if (enabled_ == e) return;
+    enabled_ = e;
+    object_->world().ActivityChanged();
+}
+
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+    // Asked of every box, emitter and drawn object each frame: the parent
+    // chain is walked again only after something's activity changed.
+    const std::uint64_t now = world_->activity_;
+    if (activeAt_ != now) {
+        activeCached_ = active_ && (!parent_ || parent_->activeInHierarchy());
+        activeAt_ = now;
+    }
+    return activeCached_;
 }
 
 void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {

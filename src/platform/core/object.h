@@ -56,6 +56,12 @@ public:
 
     // World space (the parent chain applied).
     Vec3 position() const;
+    // Position and lossy scale together, in one walk up the parent chain
+    // (each alone walks it again at every level).
+    struct Pose {
+        Vec3 position, scale;
+    };
+    Pose worldPose() const;
     void SetPosition(Vec3 world);
     Vec3 lossyScale() const;
     void Translate(Vec3 worldDelta);
@@ -120,7 +126,7 @@ public:
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
-    void SetActive(bool active) { active_ = active; }
+    void SetActive(bool active);
 
     // True from Destroy() until the object is freed at the end of the frame.
     bool isDestroying() const { return destroying_; }
@@ -160,14 +166,18 @@ private:
     GameObject(World& world, ObjectHandle handle, std::string name);
     void AttachComponent(std::unique_ptr<Component> c);
 
+    // What every frame asks of an object first, together in its first bytes.
     World* world_;
-    ObjectHandle handle_;
-    std::string name_;
-    std::string tag_;
+    GameObject* parent_ = nullptr;
+    // activeInHierarchy as of the world's activity count activeAt_.
+    mutable std::uint64_t activeAt_ = 0;
     bool active_ = true;
     bool destroying_ = false;
-    GameObject* parent_ = nullptr;
-    Transform transform_{*this};
+    mutable bool activeCached_ = false;
+    ObjectHandle handle_;
+    Transform transform_{*this};  // next: a world position walks parents and their transforms
+    std::string name_;
+    std::string tag_;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };
@@ -187,14 +197,16 @@ public:
     World& world() const { return object_->world(); }
 
     bool enabled() const { return enabled_; }
-    void SetEnabled(bool e) { enabled_ = e; }
+    void SetEnabled(bool e);
     // Enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
 
 protected:
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update(float /*dt*/) {}
+    // This one does nothing, and marks that there is nothing to call each
+    // frame (the world then leaves the component out of its updates).
+    virtual void Update(float /*dt*/) { everyFrame_ = false; }
     virtual void OnDestroy() {}
     // Whether the world should call Start/Update at all (plain data components say no).
     virtual bool wantsUpdate() const { return false; }
@@ -205,6 +217,7 @@ private:
     GameObject* object_ = nullptr;
     bool enabled_ = true;
     bool started_ = false;
+    bool everyFrame_ = true;  // false once Component::Update ran: not overridden
 };
 
 // The static `instance` of a manager: set by the first object created, cleared

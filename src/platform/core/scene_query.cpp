@@ -44,8 +44,7 @@ bool DrawnBefore(const GameObject& a, const GameObject& b) {
 }
 
 Rect WorldRect(const Transform& t, Rect local) {
-    const Vec3 p = t.position();
-    const Vec3 s = t.lossyScale();
+    const auto [p, s] = t.worldPose();
     const float x0 = p.x + local.x * s.x;
     const float x1 = p.x + local.xMax() * s.x;
     const float y0 = p.y + local.y * s.y;

@@ -9,6 +9,7 @@ namespace keyrain::platform {
 
 World::World() {
     updatables_.reserve(256);
+    live_.reserve(256);
     pendingDestroy_.reserve(32);
 }
 
@@ -54,6 +55,7 @@ void World::Reparent(GameObject& child, GameObject* newParent) {
     std::unique_ptr<GameObject> owned = std::move(*it);
     from.erase(it);
     child.parent_ = newParent;
+    ActivityChanged();
     (newParent ? newParent->children_ : roots_).push_back(std::move(owned));
 }
 
@@ -70,7 +72,9 @@ GameObject* World::FindRoot(std::string_view name) const {
 }
 
 void World::RegisterComponent(Component& c) {
-    if (c.wantsUpdate()) updatables_.push_back(&c);
+    if (!c.wantsUpdate()) return;
+    updatables_.push_back(&c);
+    ActivityChanged();
 }
 
 void World::Destroy(GameObject& object) {
@@ -85,6 +89,7 @@ void World::Destroy(GameObject& object) {
             stack.push_back(c.get());
     }
     pendingDestroy_.push_back(&object);
+    ActivityChanged();
 }
 
 void World::UnregisterObject(GameObject& object) {
@@ -133,6 +138,7 @@ void World::FreeDestroyed() {
     if (updatablesHaveHoles_) {
         std::erase(updatables_, nullptr);
         updatablesHaveHoles_ = false;
+        ActivityChanged();
     }
 }
 
@@ -142,23 +148,54 @@ void World::Clear() {
     FreeDestroyed();
     assert(roots_.empty());
     updatables_.clear();
+    ActivityChanged();
+}
+
+void World::UpdateOne(std::size_t i, float dt) {
+    Component* c = updatables_[i];
+    if (!c->started_) {
+        c->started_ = true;
+        c->Start();
+        if (!updatables_[i] || c->object_->destroying_) return;
+    }
+    c->Update(dt);
+    if (!c->everyFrame_) liveHasIdle_ = true;  // nothing to call from now on
+}
+
+void World::UpdateChecked(std::size_t from, std::size_t to, float dt) {
+    for (std::size_t i = from; i < to; ++i) {
+        const Component* c = updatables_[i];
+        if (c && c->enabled_ && !c->object_->destroying_ && c->object_->activeInHierarchy())
+            UpdateOne(i, dt);
+    }
 }
 
 void World::RunUpdates(float dt) {
     // Components added during this pass start next frame, as they were created
     // after the frame's update order was fixed.
     const std::size_t n = updatables_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = updatables_[i];
-        if (!c || !c->enabled_ || c->object_->destroying_ || !c->object_->activeInHierarchy())
-            continue;
-        if (!c->started_) {
-            c->started_ = true;
-            c->Start();
-            if (!updatables_[i] || c->object_->destroying_) continue;
+    if (liveAt_ != activity_) {
+        live_.clear();
+        for (std::size_t i = 0; i < n; ++i) {
+            const Component* c = updatables_[i];
+            if (c && c->everyFrame_ && c->enabled_ && !c->object_->destroying_ &&
+                c->object_->activeInHierarchy())
+                live_.push_back(static_cast<std::uint32_t>(i));
         }
-        c->Update(dt);
+        liveAt_ = activity_;
+        liveHasIdle_ = false;
     }
+    // While nothing changes, the live list is exact; once an update changes
+    // what is live, the rest of the pass checks each updatable as it comes,
+    // as if there were no list.
+    std::size_t next = 0;  // the first updatable not yet gone past
+    for (const std::uint32_t i : live_) {
+        if (liveAt_ != activity_) break;
+        UpdateOne(i, dt);
+        next = i + 1;
+    }
+    if (liveAt_ != activity_) UpdateChecked(next, n, dt);
+    if (liveHasIdle_) liveAt_ = 0;  // the next frame's list leaves them out
 }
 
 void World::AddSystem(std::unique_ptr<WorldSystem> s, const void* typeKey, std::string_view name) {

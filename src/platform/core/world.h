@@ -95,6 +95,11 @@ public:
     GameObject* FindRoot(std::string_view name) const;
     std::size_t objectCount() const { return liveObjects_; }
 
+    // Changes whenever what is live may have changed (an object shown or
+    // hidden, reparented or destroyed, a component enabled, added or freed):
+    // lists of live things found at one count stay exact while it holds.
+    std::uint64_t activity() const { return activity_; }
+
     // --- Frame loop --------------------------------------------------------
     void Step(float dt);
     // Runs the FrameStage::Render systems (the app calls this after Step).
@@ -122,6 +127,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class Component;
     struct Slot {
         GameObject* object = nullptr;
         std::uint32_t generation = 1;
@@ -131,7 +137,13 @@ private:
     void Reparent(GameObject& child, GameObject* newParent);
     void UnregisterObject(GameObject& object);
     void FreeDestroyed();
+    // What updates may have changed: an object shown or hidden, moved to
+    // another parent or destroyed, a component enabled, added or freed.
+    void ActivityChanged() { ++activity_; }
     void RunUpdates(float dt);
+    // Updates updatables_[from, to) that are live now, checking each as it comes.
+    void UpdateChecked(std::size_t from, std::size_t to, float dt);
+    void UpdateOne(std::size_t i, float dt);
     void AddSystem(std::unique_ptr<WorldSystem> s, const void* typeKey, std::string_view name);
     void RunStage(FrameStage stage, float dt);
 
@@ -141,6 +153,12 @@ private:
     std::size_t liveObjects_ = 0;
     std::vector<Component*> updatables_;  // creation order; null where one was freed
     bool updatablesHaveHoles_ = false;
+    // The updatables that were live when activity_ was liveAt_ (indices into
+    // updatables_): most of a scene's behaviours sit on hidden objects, and
+    // a frame with no change in activity does not look at them.
+    std::vector<std::uint32_t> live_;
+    std::uint64_t activity_ = 1, liveAt_ = 0;
+    bool liveHasIdle_ = false;  // live_ holds one whose Update is the empty default
     std::vector<GameObject*> pendingDestroy_;
 
     struct SystemEntry {

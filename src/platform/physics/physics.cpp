@@ -35,6 +35,7 @@ bool BoxCollider::isLive() const {
 
 Physics2D::Physics2D(World& /*world*/) {
     colliders_.reserve(kReservedColliders);
+    live_.reserve(kReservedColliders);
     bodies_.reserve(kReservedColliders);
     pairs_.reserve(kReservedPairs);
     scratch_.reserve(kReservedPairs);
@@ -45,10 +46,12 @@ void Physics2D::Register(BoxCollider& c) {
     c.physics_ = this;
     c.serial_ = nextSerial_++;
     colliders_.push_back(&c);
+    liveAt_ = 0;
 }
 
 void Physics2D::Unregister(BoxCollider& c) {
     std::erase(colliders_, &c);
+    liveAt_ = 0;
     std::erase_if(pairs_, [&](const Pair& p) { return p.a == &c || p.b == &c; });
     // Only reachable mid-dispatch if a handler frees objects outright (World::Clear).
     for (Pair& p : exits_)
@@ -60,11 +63,17 @@ BoxCollider* Physics2D::OverlapPoint(Vec2 world) const {
         colliders_, [&](const BoxCollider& c) { return c.isLive() && c.bounds().Contains(world); });
 }
 
-void Physics2D::FindPairs(std::vector<Pair>& out) {
+void Physics2D::FindPairs(std::uint64_t activity, std::vector<Pair>& out) {
     out.clear();
+    if (liveAt_ != activity) {
+        live_.clear();
+        for (BoxCollider* c : colliders_)
+            if (c->isLive()) live_.push_back(c);
+        liveAt_ = activity;
+    }
     bodies_.clear();
-    for (BoxCollider* c : colliders_)
-        if (c->isLive()) bodies_.push_back({c, c->bounds()});
+    for (BoxCollider* c : live_)
+        bodies_.push_back({c, c->bounds()});
     // Sweep along y: the game's boxes fall in lanes, so y separates them best.
     std::sort(bodies_.begin(), bodies_.end(),
               [](const Body& l, const Body& r) { return l.box.y < r.box.y; });
@@ -83,8 +92,8 @@ void Physics2D::FindPairs(std::vector<Pair>& out) {
     std::sort(out.begin(), out.end());
 }
 
-void Physics2D::OnFrame(World& /*world*/, float /*dt*/) {
-    FindPairs(scratch_);
+void Physics2D::OnFrame(World& world, float /*dt*/) {
+    FindPairs(world.activity(), scratch_);
     // Both lists are sorted: one merge walk finds the pairs that ended.
     exits_.clear();
     auto now = scratch_.begin();

@@ -106,14 +106,18 @@ private:
 
     void Register(BoxCollider& c);
     void Unregister(BoxCollider& c);
-    void FindPairs(std::vector<Pair>& out);
+    void FindPairs(std::uint64_t activity, std::vector<Pair>& out);
     static void NotifyExit(BoxCollider& self, BoxCollider& other);
 
     std::vector<BoxCollider*> colliders_;  // creation order
-    std::vector<Body> bodies_;             // scratch: live boxes of this stage
-    std::vector<Pair> pairs_;              // overlapping at the previous stage, sorted
-    std::vector<Pair> scratch_;            // pairs of this stage while comparing
-    std::vector<Pair> exits_;              // exits of this stage, dispatched last
+    // The live colliders as of the world's activity count liveAt_ (0: to be
+    // found again): the boxes of hidden objects are not looked at each frame.
+    std::vector<BoxCollider*> live_;
+    std::uint64_t liveAt_ = 0;
+    std::vector<Body> bodies_;   // scratch: live boxes of this stage
+    std::vector<Pair> pairs_;    // overlapping at the previous stage, sorted
+    std::vector<Pair> scratch_;  // pairs of this stage while comparing
+    std::vector<Pair> exits_;    // exits of this stage, dispatched last
     std::uint32_t nextSerial_ = 1;
 };
 

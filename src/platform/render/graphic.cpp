@@ -5,8 +5,7 @@ namespace keyrain::platform {
 Rect Graphic::WorldRect() const {
     const Transform& t = transform();
     const Rect local = t.localRect();
-    const Vec3 s = t.lossyScale();
-    const Vec3 p = t.position();
+    const auto [p, s] = t.worldPose();
     Rect r{p.x + local.x * s.x, p.y + local.y * s.y, local.w * s.x, local.h * s.y};
     if (r.w < 0) r = {r.x + r.w, r.y, -r.w, r.h};  // mirrored by a negative scale
     if (r.h < 0) r = {r.x, r.y + r.h, r.w, -r.h};

@@ -60,8 +60,7 @@ void Label::Draw(DrawContext& context) {
         dirty_ = false;
     }
     const Transform& t = transform();
-    const Vec3 p = t.position();
-    const Vec3 s = t.lossyScale();
+    const auto [p, s] = t.worldPose();
     const Rgba8 tint = Tint(context);
     for (const LaidQuad& q : layout_.quads()) {
         const Rect world{p.x + q.rect.x * s.x, p.y + q.rect.y * s.y, q.rect.w * s.x,

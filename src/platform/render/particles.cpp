@@ -27,7 +27,7 @@ ParticleEmitter::ParticleEmitter(int capacity) : capacity_(std::max(1, capacity)
 void ParticleEmitter::Awake() {
     // Each emitter its own stream, drawn from the game's generator so a seed replays it.
     if (Random* random = world().services().random) random_.Seed(random->NextU32());
-    world().system<Particles>().Add(*this);
+    world().system<Particles>();  // there to advance it once it plays
 }
 
 void ParticleEmitter::OnDestroy() {
@@ -42,6 +42,17 @@ void ParticleEmitter::Play() {
     emitting_ = true;
     emissionOn_ = true;
     paused_ = false;
+    Wake();
+}
+
+void ParticleEmitter::Resume() {
+    paused_ = false;
+    Wake();
+}
+
+void ParticleEmitter::Wake() {
+    if (!busy_)
+        if (auto* system = world().findSystem<Particles>()) system->Wake(*this);
 }
 
 void ParticleEmitter::Stop() {
@@ -51,6 +62,7 @@ void ParticleEmitter::Stop() {
 
 void ParticleEmitter::Emit(int count) {
     Spawn(count);
+    Wake();
 }
 
 void ParticleEmitter::Spawn(int count) {
@@ -186,21 +198,28 @@ void ParticleEmitter::Draw(DrawContext& context) {
 }
 
 Particles::Particles(World&) {
-    emitters_.reserve(64);
-}
-
-void Particles::Add(ParticleEmitter& emitter) {
-    emitters_.push_back(&emitter);
+    busy_.reserve(64);
 }
 
 void Particles::Remove(ParticleEmitter& emitter) {
-    std::erase(emitters_, &emitter);
+    std::erase(busy_, &emitter);
+    emitter.busy_ = false;
+}
+
+void Particles::Wake(ParticleEmitter& emitter) {
+    emitter.busy_ = true;
+    busy_.push_back(&emitter);
 }
 
 void Particles::OnFrame(World&, float dt) {
-    // Indexed: an emitter created by another's callback lands at the end.
-    for (std::size_t i = 0; i < emitters_.size(); ++i)
-        if (emitters_[i]->isActiveAndEnabled()) emitters_[i]->Simulate(dt);
+    // Indexed: an emitter woken while this runs lands at the end.
+    for (std::size_t i = 0; i < busy_.size(); ++i)
+        if (busy_[i]->isActiveAndEnabled()) busy_[i]->Simulate(dt);
+    std::erase_if(busy_, [](ParticleEmitter* e) {
+        if (!e->idle()) return false;
+        e->busy_ = false;
+        return true;
+    });
 }
 
 }  // namespace keyrain::platform

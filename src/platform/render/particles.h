@@ -133,7 +133,7 @@ public:
     void Stop();
     // Freezes the effect until Resume (Play restarts it instead).
     void Pause() { paused_ = true; }
-    void Resume() { paused_ = false; }
+    void Resume();
     // Removes the live particles; a playing effect goes on emitting.
     void Clear() { particles_.clear(); }
     void SetEmission(bool on) { emissionOn_ = on; }
@@ -156,6 +156,8 @@ public:
 
     // Advances the effect (the Particles system calls this each frame).
     void Simulate(float dt);
+    // Nothing to simulate: no particle alive and none to emit, or paused.
+    bool idle() const { return paused_ || (!playing_ && !emitting_ && particles_.empty()); }
     void Draw(DrawContext& context) override;
 
     // A live particle's state, for inspection.
@@ -173,36 +175,43 @@ protected:
     void OnDestroy() override;
 
 private:
+    friend class Particles;
+    // Puts the emitter on the list of those advanced each frame.
+    void Wake();
     void Spawn(int count);
     void EmitOverCycle(float from, float to);
     float Pick(FloatRange r) { return r.min == r.max ? r.min : random_.Range(r.min, r.max); }
 
+    // What idle() reads first: most emitters rest most frames.
+    std::vector<Particle> particles_;  // capacity fixed at creation
+    bool playing_ = false;
+    bool emitting_ = false;
+    bool emissionOn_ = true;
+    bool paused_ = false;
+    bool busy_ = false;  // on the Particles system's list of emitters to advance
     ParticleSettings settings_;
     const Sprite* sprite_ = nullptr;
-    std::vector<Particle> particles_;  // capacity fixed at creation
     int capacity_;
     Random random_;
     float cycleTime_ = 0;
     float pending_ = 0;  // fractional particles owed by the rate
     int sheetRow_ = 0;
-    bool playing_ = false;
-    bool emitting_ = false;
-    bool emissionOn_ = true;
-    bool paused_ = false;
 };
 
 // Advances every emitter that is active and enabled (FrameStage::Particles).
+// Only those with something to do are looked at: an emitter goes on the list
+// when it is played, emits or resumes, and leaves it once idle.
 class Particles final : public WorldSystem {
 public:
     explicit Particles(World& world);
     FrameStage stage() const override { return FrameStage::Particles; }
     void OnFrame(World& world, float dt) override;
 
-    void Add(ParticleEmitter& emitter);
     void Remove(ParticleEmitter& emitter);
+    void Wake(ParticleEmitter& emitter);
 
 private:
-    std::vector<ParticleEmitter*> emitters_;
+    std::vector<ParticleEmitter*> busy_;  // in the order they woke; each independent
 };
 
 }  // namespace keyrain::platform

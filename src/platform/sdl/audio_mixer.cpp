@@ -161,12 +161,7 @@ void MixerBackend::MixVoices(void* self, std::uint8_t* stream, int len) {
     const std::lock_guard lock(backend.voicesLock_);
     auto* out = reinterpret_cast<std::int16_t*>(stream);
     const int frames = len / static_cast<int>(2 * sizeof(std::int16_t));
-    const double zero =
-        askedAt - static_cast<double>(backend.voices_->nextSample()) / VoiceMixer::kRate;
-    constexpr double kCreep = 1e-6;  // seconds a callback; far above any device's drift
-    backend.sampleZeroAt_ =
-        backend.clockKnown_ ? std::min(zero, backend.sampleZeroAt_ + kCreep) : zero;
-    backend.clockKnown_ = true;
+    backend.clock_.Handed(backend.voices_->nextSample(), frames, askedAt);
     for (int done = 0; done < frames; done += VoiceMixer::kMaxFrames)
         backend.voices_->Mix(out + static_cast<std::ptrdiff_t>(2) * done,
                              std::min(VoiceMixer::kMaxFrames, frames - done));
@@ -363,13 +358,14 @@ VoiceId MixerBackend::Play(SourceId source, const AudioClipPtr& clip, float volu
         const std::lock_guard lock(voicesLock_);
         const VoiceId v =
             voices_->Start(source, std::move(pcm), volumeScale, loop, voices_->nextSample());
-        return v ? VoiceId{v.slot | kOwnVoice, v.serial} : VoiceId{};
+        return OwnVoiceId(v);
     }
     Mix_Chunk* chunk = static_cast<const MixerClip&>(*clip).chunk();
     const std::uint32_t serial = nextSerial_++;
     if (nextSerial_ == 0) nextSerial_ = 1;
 
     const int ch = TakeChannel(loop);
+    if (!channels_[ch].clip) ++channelClips_;
     channels_[ch] = {clip, volumeScale, source, serial};
     // Set before the voice starts, so even a voice that ends at once clears it.
     gVoiceOn[ch].store(Pack(source, serial), std::memory_order_release);
@@ -387,19 +383,28 @@ VoiceId MixerBackend::PlayAfter(SourceId source, const AudioClipPtr& clip, float
     if (!pcm || clip->owner() != this || !LiveSource(source))
         return Play(source, clip, volumeScale, false);
     const std::lock_guard lock(voicesLock_);
-    std::int64_t from = (after.slot & kOwnVoice) != 0
-                            ? voices_->StartOf({after.slot & ~kOwnVoice, after.serial})
-                            : -1;
+    std::int64_t from = (after.slot & kOwnVoice) != 0 ? voices_->StartOf(MixerVoice(after)) : -1;
     if (from < 0) from = voices_->nextSample();
     const std::int64_t at = from + std::llround(delay * VoiceMixer::kRate);
     const VoiceId v = voices_->Start(source, std::move(pcm), volumeScale, false, at);
-    return v ? VoiceId{v.slot | kOwnVoice, v.serial} : VoiceId{};
+    return OwnVoiceId(v);
+}
+
+VoiceId MixerBackend::PlayAt(SourceId source, const AudioClipPtr& clip, float volumeScale,
+                             double eventTime) {
+    auto pcm = std::dynamic_pointer_cast<const PcmClip>(clip);
+    if (!pcm || clip->owner() != this || !LiveSource(source) || eventTime <= 0)
+        return Play(source, clip, volumeScale, false);
+    const std::lock_guard lock(voicesLock_);
+    const std::int64_t at = clock_.StartFor(eventTime + kEventLatency, voices_->nextSample());
+    const VoiceId v = voices_->Start(source, std::move(pcm), volumeScale, false, at);
+    return OwnVoiceId(v);
 }
 
 void MixerBackend::StopIfPending(VoiceId voice) {
     if ((voice.slot & kOwnVoice) == 0) return;  // SDL_mixer's start at once
     const std::lock_guard lock(voicesLock_);
-    voices_->StopIfPending({voice.slot & ~kOwnVoice, voice.serial});
+    voices_->StopIfPending(MixerVoice(voice));
 }
 
 void MixerBackend::Stop(VoiceId voice) {
@@ -409,7 +414,7 @@ void MixerBackend::Stop(VoiceId voice) {
     }
     if ((voice.slot & kOwnVoice) != 0) {
         const std::lock_guard lock(voicesLock_);
-        voices_->Stop({voice.slot & ~kOwnVoice, voice.serial});
+        voices_->Stop(MixerVoice(voice));
         return;
     }
     if (IsPlaying(voice)) Mix_HaltChannel(static_cast<int>(voice.slot));
@@ -428,7 +433,7 @@ bool MixerBackend::IsPlaying(VoiceId voice) const {
         return voice && music_.clip && music_.serial == voice.serial && Mix_PlayingMusic() != 0;
     if ((voice.slot & kOwnVoice) != 0) {
         const std::lock_guard lock(voicesLock_);
-        return voices_->IsPlaying({voice.slot & ~kOwnVoice, voice.serial});
+        return voices_->IsPlaying(MixerVoice(voice));
     }
     if (!voice || voice.slot >= static_cast<std::uint32_t>(kChannels)) return false;
     return static_cast<std::uint32_t>(VoiceOn(static_cast<int>(voice.slot))) == voice.serial;
@@ -437,8 +442,11 @@ bool MixerBackend::IsPlaying(VoiceId voice) const {
 void MixerBackend::Advance(double /*time*/, std::uint64_t /*frame*/) {
     // Let go of the samples of channels that finished, so a clip the game has
     // dropped is freed now rather than when its channel is next used.
-    for (int ch = 0; ch < kChannels; ++ch)
-        if (channels_[ch].clip && VoiceOn(ch) == 0) channels_[ch].clip.reset();
+    for (int ch = 0; channelClips_ > 0 && ch < kChannels; ++ch)
+        if (channels_[ch].clip && VoiceOn(ch) == 0) {
+            channels_[ch].clip.reset();
+            --channelClips_;
+        }
     if (music_.clip && Mix_PlayingMusic() == 0) music_ = {};
     const std::lock_guard lock(voicesLock_);
     voices_->ReleaseEnded();
@@ -449,9 +457,11 @@ double MixerBackend::SoundsAt(VoiceId voice) const {
     const std::lock_guard lock(voicesLock_);
     const std::int64_t start = voices_->StartOf({voice.slot & ~kOwnVoice, voice.serial});
     if (start < 0) return -1;
+    const double heard = clock_.HeardAt(start);
     // Before the first callback the stream has not begun: it starts about now.
-    const double zero = clockKnown_ ? sampleZeroAt_ : SteadyNow();
-    return zero + static_cast<double>(start + kBufferFrames) / VoiceMixer::kRate;
+    return heard >= 0
+               ? heard
+               : SteadyNow() + static_cast<double>(start + kBufferFrames) / VoiceMixer::kRate;
 }
 
 void MixerBackend::SetOutputObserver(OutputObserver observer, void* user) {

@@ -33,6 +33,12 @@ public:
     // Channels kept for looping voices (music), so a burst of taps never steals them.
     static constexpr int kLoopChannels = 4;
     static constexpr int kChannels = kPoolChannels + kLoopChannels;
+    // From an event to its PlayAt sound: the least that every event can keep,
+    // the buffer being made and the one playing (10.7 ms), and 1.5 ms for the
+    // event to reach its frame's step (the loop looks for presses every
+    // millisecond of its sleep). An event whose step comes later than that
+    // (one that came while a frame was drawn) starts at once, a little late.
+    static constexpr double kEventLatency = 2.0 * kBufferFrames / kFrequency + 0.0015;
 
     // Opens the default audio device (SDL_AUDIODRIVER picks the driver).
     static Result<std::unique_ptr<MixerBackend>> Open();
@@ -53,6 +59,11 @@ public:
     // To the sample for mono sounds; others start at once (they cannot be scheduled).
     VoiceId PlayAfter(SourceId source, const AudioClipPtr& clip, float volumeScale, VoiceId after,
                       double delay) override;
+    // Mono sounds at the sample of the event (see AudioBackend::PlayAt), at
+    // most StreamClock::kMaxAheadSeconds ahead; others start at once.
+    VoiceId PlayAt(SourceId source, const AudioClipPtr& clip, float volumeScale,
+                   double eventTime) override;
+    double eventLatency() const override { return kEventLatency; }
     void Stop(VoiceId voice) override;
     void StopIfPending(VoiceId voice) override;
     void StopSource(SourceId source) override;
@@ -81,6 +92,11 @@ private:
     static void MixVoices(void* self, std::uint8_t* stream, int len);
     // Our voices' ids carry this bit in their slot, SDL_mixer's channels do not.
     static constexpr std::uint32_t kOwnVoice = 1u << 16;
+    // Between the VoiceMixer's ids and ours.
+    static VoiceId OwnVoiceId(VoiceId mixer) {
+        return mixer ? VoiceId{mixer.slot | kOwnVoice, mixer.serial} : VoiceId{};
+    }
+    static VoiceId MixerVoice(VoiceId own) { return {own.slot & ~kOwnVoice, own.serial}; }
     // The one streamed voice's slot (the menu music).
     static constexpr std::uint32_t kMusicVoice = 1u << 17;
     // The channel a new voice goes to; stops whatever was on it.
@@ -101,6 +117,7 @@ private:
     Source* LiveSource(SourceId id);
 
     std::array<Channel, kChannels> channels_{};  // main thread's view of each channel
+    int channelClips_ = 0;                       // channels_ holding a clip
     Channel music_;                              // the streamed voice, while it plays
     std::vector<Source> sources_;                // SourceId - 1
     std::vector<SourceId> freeSources_;
@@ -109,12 +126,8 @@ private:
     // Our voices, mixed in SDL_mixer's audio callback; the main thread's
     // calls into them wait out a buffer being made.
     std::unique_ptr<VoiceMixer> voices_;
+    StreamClock clock_;  // set in the audio callback, under the lock too
     mutable std::mutex voicesLock_;
-    // The steady-clock time of stream sample 0, as the callbacks place it:
-    // each is asked for no earlier than its buffer is due, so the earliest
-    // estimate is kept, creeping later slowly to follow the device's drift.
-    double sampleZeroAt_ = 0;
-    bool clockKnown_ = false;
     OutputObserver observer_ = nullptr;
     void* observerUser_ = nullptr;
 };
