@@ -31,13 +31,13 @@ struct TimingLayout {
     float storedFont = 24;
     Vec2 buttonSize{270, 92};
     float buttonsY = -60, buttonX = 145, buttonFont = 34;
-    float avHeadY = -150, avHintY = -189;
+    float avHeadY = -140, avHintY = -178;
     Vec2 stepSize{104, 104};
-    float flashY = -280, stepX = 210, stepFont = 30;
+    float flashY = -268, stepX = 210, stepFont = 30;
     Vec2 flashSize{128, 128};
-    Vec2 valueSize{560, 38}, valuePos{0, -368};
+    Vec2 valueSize{560, 38}, valuePos{0, -356};
     float valueFont = 26;
-    Vec2 playSize{240, 84}, playPos{0, -430};
+    Vec2 playSize{240, 76}, playPos{0, -422};
 };
 constexpr TimingLayout kLayout;
 
