@@ -12,6 +12,7 @@
 #include "menu/theme_manager.h"
 #include "platform/core/services.h"
 #include "platform/device/log.h"
+#include "platform/render/renderer.h"
 #include "platform/render/texture.h"
 #include "play_ui/effect_on_game.h"
 #include "play_ui/font_number.h"
@@ -74,6 +75,9 @@ platform::Routine GamePlayManager::LoadPlay() {
             co_await platform::NextFrame{};
     SpawnTheme();
     if (PlayHint* hint = PlayHint::TryGet()) hint->ShowReady();
+    // Under the curtain, so the run's first score or combo opens no font.
+    if (auto* renderer = world().findSystem<platform::Renderer>())
+        renderer->OpenFaces(world(), gameObject());
     Loader::Get().LoadPlayDone();
 }
 

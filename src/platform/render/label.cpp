@@ -47,6 +47,10 @@ void Label::SetIconSheet(const IconSheet* sheet) {
     Invalidate();
 }
 
+void Label::OpenFace(float pixelsPerUnit, FontCache& fonts) const {
+    TextLayout::FaceFor(style_.size, font_, pixelsPerUnit, fonts);
+}
+
 void Label::Draw(DrawContext& context) {
     if (text_.empty() || !context.fonts) return;
     Painter& painter = context.painter;

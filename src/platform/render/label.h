@@ -45,6 +45,10 @@ public:
     int lineCount() const { return layout_.lineCount(); }
 
     void Draw(DrawContext& context) override;
+    // Opens the face this label's text is drawn with at this pixel scale,
+    // ahead of its first draw: a font face takes a hundred allocations to
+    // open, so a count first set during a run must not open one then.
+    void OpenFace(float pixelsPerUnit, FontCache& fonts) const;
 
 private:
     void Invalidate() { dirty_ = true; }

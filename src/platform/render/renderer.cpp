@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/render/graphic.h"
+#include "platform/render/label.h"
 
 namespace keyrain::platform {
 
@@ -66,6 +67,21 @@ void Renderer::OnFrame(World& world, float) {
         DrawBars(clip, context);
         device_->SetClip(nullptr);
     }
+}
+
+void Renderer::OpenFaces(World& world, GameObject& root) {
+    FontCache* fonts = world.services().fonts;
+    if (!fonts) return;
+    UpdateCamera();
+    const float ppu = camera_.pixelsPerUnit();
+    auto walk = [&](auto& self, GameObject& object) -> void {
+        for (std::size_t i = 0; i < object.componentCount(); ++i)
+            if (auto* label = dynamic_cast<Label*>(&object.component(i)))
+                label->OpenFace(ppu, *fonts);
+        for (std::size_t i = 0; i < object.childCount(); ++i)
+            self(self, object.child(i));
+    };
+    walk(walk, root);
 }
 
 void Renderer::DrawBars(const Rect& canvas, DrawContext& context) {

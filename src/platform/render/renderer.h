@@ -50,6 +50,9 @@ public:
     FrameStage stage() const override { return FrameStage::Render; }
     // Draws the world into the device (nothing without a device).
     void OnFrame(World& world, float dt) override;
+    // Opens the faces of every label under `root`, shown or hidden, at the
+    // current pixel scale (see Label::OpenFace): called while a screen loads.
+    void OpenFaces(World& world, GameObject& root);
 
     RenderBackend* device() const { return device_; }
     void SetDevice(RenderBackend* device) { device_ = device; }

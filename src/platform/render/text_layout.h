@@ -54,6 +54,14 @@ public:
     Vec2 size() const { return size_; }
     int lineCount() const { return static_cast<int>(lines_.size()); }
 
+    struct SizedFace {
+        FontFace* face = nullptr;
+        float unitsPerPixel = 1;
+    };
+    // The face a text of `size` canvas units is drawn with at this pixel scale.
+    static SizedFace FaceFor(float size, std::string_view font, float pixelsPerUnit,
+                             FontCache& fonts);
+
 private:
     struct Item {
         const Glyph* glyph = nullptr;  // a character
@@ -69,11 +77,6 @@ private:
         std::size_t begin = 0, end = 0;
         float width = 0, ascent = 0, descent = 0, height = 0;
     };
-    struct SizedFace {
-        FontFace* face = nullptr;
-        float unitsPerPixel = 1;
-    };
-    SizedFace FaceFor(float size, std::string_view font, float pixelsPerUnit, FontCache& fonts);
     void Collect(std::span<const RichRun> runs, const TextStyle& style, float pixelsPerUnit,
                  FontCache& fonts);
     void BreakLines(const TextStyle& style, float maxWidth, const SizedFace& base);
