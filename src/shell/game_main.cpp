@@ -23,6 +23,7 @@
 #include "platform/app/app.h"
 #include "platform/app/backend.h"
 #include "platform/app/startup_timeline.h"
+#include "platform/app/window_size_file.h"
 #include "platform/core/tween.h"
 #include "platform/device/log.h"
 #include "platform/input/input.h"
@@ -189,7 +190,15 @@ std::unique_ptr<platform::App> OpenApp(const platform::AppOptions& appOptions,
         Fail("cannot open the player's data: " + services.error());
         return nullptr;
     }
-    auto window = platform::backend::OpenWindow(appOptions);
+    // A window opens at the size it had last time, unless --size says otherwise.
+    platform::AppOptions opening = appOptions;
+    if (!opening.headless && opening.width == 0)
+        if (auto size =
+                platform::LoadWindowSize(serviceOptions.dataDir / platform::kWindowSizeFile)) {
+            opening.keptWidth = static_cast<int>(size->x);
+            opening.keptHeight = static_cast<int>(size->y);
+        }
+    auto window = platform::backend::OpenWindow(opening);
     if (!window) {
         Fail(window.error());
         return nullptr;

@@ -57,10 +57,6 @@ App::App(const AppOptions& options, std::unique_ptr<Window> window, ServiceSet s
     }
     renderer_ = &world_->system<Renderer>();
     renderer_->SetDevice(&window_->device());
-    // A window opens at the size it had last time, unless --size says otherwise.
-    if (!options_.headless && options_.width == 0 && !services_.dataDir.empty())
-        if (auto size = LoadWindowSize(services_.dataDir / kWindowSizeFile))
-            window_->SetWindowedSize(*size);
     renderer_->UpdateCamera();
     SyncScreen();
     if (options_.headless)

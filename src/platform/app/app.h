@@ -38,7 +38,11 @@ struct AppOptions {
     std::int64_t frames = 0;    // 0: no limit
     double seconds = 0;         // 0: no limit
     int width = 0, height = 0;  // 0: the default for the mode
-    std::int64_t seed = -1;     // -1: fixed when headless, from the clock in a window
+    // The size a window had last time, which it opens at when --size gives
+    // none (0: the default). Opening at it, rather than resizing once open,
+    // spares the wait for the window manager to answer a resize.
+    int keptWidth = 0, keptHeight = 0;
+    std::int64_t seed = -1;  // -1: fixed when headless, from the clock in a window
     // Headless runs draw only the frame a shot needs; a run that reports its
     // frame times draws every frame, so the times include drawing.
     bool drawEveryFrame = false;
@@ -51,6 +55,9 @@ struct AppOptions {
     int outputHeight() const {
         return height > 0 ? height : headless ? kHeadlessHeight : kWindowHeight;
     }
+    // The size a window opens at: --size, else the kept size, else the default.
+    int openWidth() const { return width == 0 && keptWidth > 0 ? keptWidth : outputWidth(); }
+    int openHeight() const { return width == 0 && keptHeight > 0 ? keptHeight : outputHeight(); }
 };
 
 class App final : private AppEvents {

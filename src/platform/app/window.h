@@ -72,7 +72,6 @@ public:
     // The size of the window when not fullscreen, in window units; zero
     // where there is none.
     virtual Vec2 windowedSize() const { return {}; }
-    virtual void SetWindowedSize(Vec2 /*size*/) {}
 
     // Whether a press (button, finger or key going down) waits in the event
     // queue, so the app can end its sleep for it. False where it cannot tell.

@@ -73,7 +73,7 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::Open(const AppOptions& options,
         device = SdlRenderBackend::Offscreen(options.outputWidth(), options.outputHeight(), error);
     } else {
         window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.outputWidth(), options.outputHeight(),
+                                  options.openWidth(), options.openHeight(),
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
         if (!window) error = std::string("cannot open a window: ") + SDL_GetError();
         if (window) {
@@ -172,12 +172,6 @@ Vec2 SdlWindow::windowedSize() const {
     // Fullscreen, the window's own size is the screen's: the one to keep is from before.
     if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return windowed_;
     return CurrentSize();
-}
-
-void SdlWindow::SetWindowedSize(Vec2 size) {
-    if (!window_ || size.x <= 0 || size.y <= 0) return;
-    SDL_SetWindowSize(window_, static_cast<int>(size.x), static_cast<int>(size.y));
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 bool SdlWindow::PressPending() {

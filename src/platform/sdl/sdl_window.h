@@ -30,7 +30,6 @@ public:
     std::string LastError() const override;
     void ToggleFullscreen() override;
     Vec2 windowedSize() const override;
-    void SetWindowedSize(Vec2 size) override;
     bool PostPointer(bool down, Vec2 at) override;
     bool PressPending() override;
 
