@@ -46,21 +46,26 @@ void Transform::SetLocalY(float y) {
     SetLocalPosition(p);
 }
 
-void Transform::ComputeWorldPose() const {
+std::uint64_t Transform::Refresh() const {
     const GameObject* parent = owner_->parent();
     if (!parent) {
-        world_ = {localPosition(), localScale_};
-    } else {
-        const Pose& p = parent->transform().worldPose();
-        world_ = {p.position + p.scale * localPosition(), p.scale * localScale_};
+        if (poseStale_) {
+            world_ = {localPosition(), localScale_};
+            ++version_;
+            poseStale_ = false;
+        }
+        return version_;
     }
-    poseStale_ = false;
-}
-
-void Transform::MarkStale() {
-    poseStale_ = true;
-    for (auto& c : owner_->children_)
-        c->transform_.Moved();
+    const Transform& pt = parent->transform();
+    const std::uint64_t pv = pt.Refresh();
+    if (poseStale_ || pv != parentVersion_) {
+        world_ = {pt.world_.position + pt.world_.scale * localPosition(),
+                  pt.world_.scale * localScale_};
+        parentVersion_ = pv;
+        ++version_;
+        poseStale_ = false;
+    }
+    return version_;
 }
 
 void Transform::SetPosition(Vec3 world) {

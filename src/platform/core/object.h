@@ -61,12 +61,12 @@ public:
     Vec3 position() const { return worldPose().position; }
     // Position and lossy scale together. Kept from the last time they were
     // asked until this transform, an ancestor's or the parent itself changes,
-    // so a box or a drawn object that did not move does not walk its parents.
+    // so a box or a drawn object that did not move works out no parent's place.
     struct Pose {
         Vec3 position, scale;
     };
     const Pose& worldPose() const {
-        if (poseStale_) ComputeWorldPose();
+        Refresh();
         return world_;
     }
     void SetPosition(Vec3 world);
@@ -119,19 +119,17 @@ public:
 private:
     friend class World;
     Vec2 AnchorReference() const;  // pivot position in the parent given zero anchored pos
-    void ComputeWorldPose() const;
+    // Brings world_ up to date, the parents' first, and returns its version.
+    std::uint64_t Refresh() const;
     // Something this transform's world pose is made of changed: its own
-    // fields (a size or pivot also places its children), or its parent.
-    // The pose of this object and of everything below it is worked out again
-    // when next asked. A stale object's descendants are all stale already, so
-    // the walk stops there.
-    void Moved() {
-        if (!poseStale_) MarkStale();
-    }
-    void MarkStale();
+    // fields (a size or pivot also places its children) or its parent. Its
+    // children see it by the version of its pose, without being visited.
+    void Moved() { poseStale_ = true; }
 
     GameObject* owner_;
     mutable Pose world_{};
+    mutable std::uint64_t version_ = 0;        // counts the times world_ was worked out
+    mutable std::uint64_t parentVersion_ = 0;  // the parent's version it was worked out from
     mutable bool poseStale_ = true;
     Vec3 anchored_{};  // anchored position (x, y) and depth z
     Vec3 localScale_ = Vec3::One();
@@ -196,7 +194,6 @@ public:
 
 private:
     friend class World;
-    friend class Transform;
     GameObject(World& world, ObjectHandle handle, std::string name);
     void AttachComponent(std::unique_ptr<Component> c);
 
