@@ -55,7 +55,8 @@ void ScenePause::Update(float) {
         state_ = State::Panel;
         return;
     }
-    if (state_ != State::Off) return;
+    // What the run stands at is looked up only when something asks for the pause.
+    if (state_ != State::Off || (!asked && !focusLost)) return;
     const Stand stand = RunStand();
     // Losing the focus pauses a moving column only; a standing one waits by itself.
     if ((asked && stand != Stand::None) || (focusLost && stand == Stand::Moving)) Open(stand);

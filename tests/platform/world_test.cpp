@@ -126,5 +126,92 @@ TEST(Transform, RectAnchorsFollowTheParentSize) {
     EXPECT_EQ(bar.transform().size(), (Vec2{800, 100}));
 }
 
+// The world pose worked out afresh, walking the parents, as a reference for
+// the kept one.
+Transform::Pose WalkedPose(const GameObject& o) {
+    const Transform& t = o.transform();
+    if (!o.parent()) return {t.localPosition(), t.localScale()};
+    const Transform::Pose p = WalkedPose(*o.parent());
+    return {p.position + p.scale * t.localPosition(), p.scale * t.localScale()};
+}
+
+TEST(Transform, KeptWorldPoseFollowsEveryChangeAbove) {
+    struct Chain {
+        testing::TestWorld tw;
+        GameObject& root = tw.world.CreateObject("root");
+        GameObject& other = tw.world.CreateObject("other");
+        GameObject& mid = tw.world.CreateObject("mid", &root);
+        GameObject& leaf = tw.world.CreateObject("leaf", &mid);
+        Chain() {
+            root.transform().MakeRect({400, 800});
+            root.transform().SetLocalPosition({100, 50, 1});
+            root.transform().SetLocalScale(2);
+            other.transform().SetLocalPosition({-30, 7});
+            other.transform().SetLocalScale(Vec3{0.5f, 3, 1});
+            mid.transform().MakeRect({40, 20});
+            mid.transform().SetAnchor({1, 1});  // placed by the root's size and pivot
+            mid.transform().SetAnchoredPosition({-10, -5});
+            leaf.transform().SetLocalPosition({3, 4, 2});
+            leaf.transform().SetLocalScale(1.5f);
+        }
+    };
+    const struct {
+        const char* what;
+        void (*change)(Chain&);
+    } cases[] = {
+        {"move the root",
+         [](Chain& c) {
+             c.root.transform().SetLocalPosition({7, 9});
+         }},
+        {"move the middle", [](Chain& c) { c.mid.transform().SetAnchoredX(11); }},
+        {"move the middle in world space",
+         [](Chain& c) {
+             c.mid.transform().SetPosition({1, 2, 3});
+         }},
+        {"scale the root", [](Chain& c) { c.root.transform().SetLocalScale(3); }},
+        {"scale the middle",
+         [](Chain& c) {
+             c.mid.transform().SetLocalScale(Vec3{2, 4, 1});
+         }},
+        {"resize the root",
+         [](Chain& c) {
+             c.root.transform().SetSize({600, 900});
+         }},
+        {"change the root's pivot",
+         [](Chain& c) {
+             c.root.transform().SetPivot({0, 0});
+         }},
+        {"change the middle's pivot",
+         [](Chain& c) {
+             c.mid.transform().SetPivot({0, 1});
+         }},
+        {"stretch the middle", [](Chain& c) { c.mid.transform().StretchToParent(); }},
+        {"reparent the middle", [](Chain& c) { c.mid.SetParent(&c.other); }},
+        {"make the leaf a root", [](Chain& c) { c.leaf.SetParent(nullptr); }},
+        {"move the root while it is inactive",
+         [](Chain& c) {
+             c.root.SetActive(false);
+             c.root.transform().Translate({5, 6, 0});
+             c.root.SetActive(true);
+         }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Chain c;
+        const Vec3 before =
+            c.leaf.transform().position();  // fills the leaf's and its parents' poses
+        ASSERT_EQ(before, WalkedPose(c.leaf).position);
+        k.change(c);
+        for (const GameObject* o : {&c.mid, &c.leaf}) {
+            const Transform::Pose kept = o->transform().worldPose();
+            const Transform::Pose walked = WalkedPose(*o);
+            EXPECT_EQ(kept.position, walked.position) << o->name();
+            EXPECT_EQ(kept.scale, walked.scale) << o->name();
+            EXPECT_EQ(o->transform().lossyScale(), walked.scale) << o->name();
+        }
+        EXPECT_NE(c.leaf.transform().position(), before) << "the case changes nothing";
+    }
+}
+
 }  // namespace
 }  // namespace keyrain::platform

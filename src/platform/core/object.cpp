@@ -31,6 +31,7 @@ Vec3 Transform::localPosition() const {
 void Transform::SetLocalPosition(Vec3 p) {
     Vec2 a = p.xy() - AnchorReference();
     anchored_ = {a.x, a.y, p.z};
+    Moved();
 }
 
 void Transform::SetLocalX(float x) {
@@ -45,15 +46,26 @@ void Transform::SetLocalY(float y) {
     SetLocalPosition(p);
 }
 
-Vec3 Transform::position() const {
-    return worldPose().position;
-}
-
-Transform::Pose Transform::worldPose() const {
+std::uint64_t Transform::Refresh() const {
     const GameObject* parent = owner_->parent();
-    if (!parent) return {localPosition(), localScale_};
-    const Pose p = parent->transform().worldPose();
-    return {p.position + p.scale * localPosition(), p.scale * localScale_};
+    if (!parent) {
+        if (poseStale_) {
+            world_ = {localPosition(), localScale_};
+            ++version_;
+            poseStale_ = false;
+        }
+        return version_;
+    }
+    const Transform& pt = parent->transform();
+    const std::uint64_t pv = pt.Refresh();
+    if (poseStale_ || pv != parentVersion_) {
+        world_ = {pt.world_.position + pt.world_.scale * localPosition(),
+                  pt.world_.scale * localScale_};
+        parentVersion_ = pv;
+        ++version_;
+        poseStale_ = false;
+    }
+    return version_;
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -62,16 +74,10 @@ void Transform::SetPosition(Vec3 world) {
         SetLocalPosition(world);
         return;
     }
-    const Transform& pt = parent->transform();
-    Vec3 s = pt.lossyScale();
-    Vec3 d = world - pt.position();
+    const auto [pp, s] = parent->transform().worldPose();
+    Vec3 d = world - pp;
     SetLocalPosition(
         {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0});
-}
-
-Vec3 Transform::lossyScale() const {
-    const GameObject* parent = owner_->parent();
-    return parent ? parent->transform().lossyScale() * localScale_ : localScale_;
 }
 
 void Transform::Translate(Vec3 worldDelta) {
@@ -79,14 +85,14 @@ void Transform::Translate(Vec3 worldDelta) {
 }
 
 Vec2 Transform::WorldToLocal(Vec2 world) const {
-    Vec3 s = lossyScale();
-    Vec2 d = world - position().xy();
+    const auto& [p, s] = worldPose();
+    Vec2 d = world - p.xy();
     return {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0};
 }
 
 Vec2 Transform::LocalToWorld(Vec2 local) const {
-    Vec3 s = lossyScale();
-    return position().xy() + Vec2{local.x * s.x, local.y * s.y};
+    const auto& [p, s] = worldPose();
+    return p.xy() + Vec2{local.x * s.x, local.y * s.y};
 }
 
 void Transform::MakeRect(Vec2 size) {
@@ -101,7 +107,7 @@ void Transform::SetAnchors(Vec2 min, Vec2 max) {
     anchorMin_ = min;
     anchorMax_ = max;
     SetSize(s);
-    SetLocalPosition(p);
+    SetLocalPosition(p);  // marks the pose stale
 }
 
 Vec2 Transform::size() const {
@@ -114,6 +120,7 @@ void Transform::SetSize(Vec2 s) {
     Rect pr = ParentRect(*owner_);
     sizeDelta_ = {s.x - pr.w * (anchorMax_.x - anchorMin_.x),
                   s.y - pr.h * (anchorMax_.y - anchorMin_.y)};
+    Moved();
 }
 
 Rect Transform::localRect() const {
@@ -127,6 +134,7 @@ void Transform::StretchToParent() {
     anchorMax_ = {1, 1};
     sizeDelta_ = {};
     anchored_.x = anchored_.y = 0;
+    Moved();
 }
 
 // --- GameObject --------------------------------------------------------------

@@ -51,19 +51,26 @@ public:
     void SetLocalX(float x);
 
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
-    void SetLocalScale(float s) { localScale_ = {s, s, s}; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Moved();
+    }
+    void SetLocalScale(float s) { SetLocalScale(Vec3{s, s, s}); }
 
     // World space (the parent chain applied).
-    Vec3 position() const;
-    // Position and lossy scale together, in one walk up the parent chain
-    // (each alone walks it again at every level).
+    Vec3 position() const { return worldPose().position; }
+    // Position and lossy scale together. Kept from the last time they were
+    // asked until this transform, an ancestor's or the parent itself changes,
+    // so a box or a drawn object that did not move works out no parent's place.
     struct Pose {
         Vec3 position, scale;
     };
-    Pose worldPose() const;
+    const Pose& worldPose() const {
+        Refresh();
+        return world_;
+    }
     void SetPosition(Vec3 world);
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return worldPose().scale; }
     void Translate(Vec3 worldDelta);
     Vec2 WorldToLocal(Vec2 world) const;  // into this object's own space
     Vec2 LocalToWorld(Vec2 local) const;
@@ -77,16 +84,29 @@ public:
     Vec2 pivot() const { return pivot_; }
     void SetAnchors(Vec2 min, Vec2 max);
     void SetAnchor(Vec2 both) { SetAnchors(both, both); }
-    void SetPivot(Vec2 p) { pivot_ = p; }
+    void SetPivot(Vec2 p) {
+        pivot_ = p;
+        Moved();
+    }
     Vec2 anchoredPosition() const { return anchored_.xy(); }
     void SetAnchoredPosition(Vec2 p) {
         anchored_.x = p.x;
         anchored_.y = p.y;
+        Moved();
     }
-    void SetAnchoredY(float y) { anchored_.y = y; }
-    void SetAnchoredX(float x) { anchored_.x = x; }
+    void SetAnchoredY(float y) {
+        anchored_.y = y;
+        Moved();
+    }
+    void SetAnchoredX(float x) {
+        anchored_.x = x;
+        Moved();
+    }
     Vec2 sizeDelta() const { return sizeDelta_; }
-    void SetSizeDelta(Vec2 s) { sizeDelta_ = s; }
+    void SetSizeDelta(Vec2 s) {
+        sizeDelta_ = s;
+        Moved();
+    }
     // The rectangle's actual size (parent size times anchor span plus delta).
     Vec2 size() const;
     // Sets the actual size, whatever the anchors.
@@ -97,9 +117,20 @@ public:
     void StretchToParent();
 
 private:
+    friend class World;
     Vec2 AnchorReference() const;  // pivot position in the parent given zero anchored pos
+    // Brings world_ up to date, the parents' first, and returns its version.
+    std::uint64_t Refresh() const;
+    // Something this transform's world pose is made of changed: its own
+    // fields (a size or pivot also places its children) or its parent. Its
+    // children see it by the version of its pose, without being visited.
+    void Moved() { poseStale_ = true; }
 
     GameObject* owner_;
+    mutable Pose world_{};
+    mutable std::uint64_t version_ = 0;        // counts the times world_ was worked out
+    mutable std::uint64_t parentVersion_ = 0;  // the parent's version it was worked out from
+    mutable bool poseStale_ = true;
     Vec3 anchored_{};  // anchored position (x, y) and depth z
     Vec3 localScale_ = Vec3::One();
     Vec2 anchorMin_{0.5f, 0.5f};

@@ -55,6 +55,7 @@ void World::Reparent(GameObject& child, GameObject* newParent) {
     std::unique_ptr<GameObject> owned = std::move(*it);
     from.erase(it);
     child.parent_ = newParent;
+    child.transform_.Moved();
     ActivityChanged();
     (newParent ? newParent->children_ : roots_).push_back(std::move(owned));
 }
