@@ -120,7 +120,17 @@ TEST(MixerBackend, ScheduledMonoVoicesSoundAtTimesOnTheSteadyClock) {
     const double at = mixer->SoundsAt(first);
     EXPECT_GE(at, before - 0.02) << "not before it was asked for (a callback's late)";
     EXPECT_LT(at, before + 0.1) << "within a few buffers";
-    EXPECT_NEAR(mixer->SoundsAt(tenth) - at, 5.4, 0.5 / VoiceMixer::kRate);
+    // The clock's estimate follows each callback, so compare the two under one estimate: the
+    // first voice read the same before and after the tenth.
+    bool steady = false;
+    for (int tries = 0; tries < 100 && !steady; ++tries) {
+        const double from = mixer->SoundsAt(first), tenthAt = mixer->SoundsAt(tenth);
+        steady = mixer->SoundsAt(first) == from;
+        if (steady) {
+            EXPECT_NEAR(tenthAt - from, 5.4, 0.5 / VoiceMixer::kRate);
+        }
+    }
+    EXPECT_TRUE(steady) << "no two reads under one estimate of the stream's clock";
     EXPECT_EQ(mixer->SoundsAt(mixer->Play(source, stereo, 1, false)), -1)
         << "SDL_mixer's channels keep no sample clock";
     EXPECT_EQ(mixer->SoundsAt({}), -1);
