@@ -12,6 +12,7 @@
 #include "platform/ads/simulated_ad_network.h"
 #include "shell/loader.h"
 #include "support/game_fixture.h"
+#include "support/silent_audio_backend.h"
 
 namespace {
 std::atomic<long> gAllocations{0};
@@ -66,34 +67,7 @@ namespace keyrain {
 namespace {
 
 // Plays nothing and keeps nothing, so the count is the game's own.
-class SilentBackend final : public platform::AudioBackend {
-public:
-    std::string_view name() const override { return "silent"; }
-    platform::AudioClipPtr LoadFile(const std::filesystem::path&, std::string_view name) override {
-        return std::make_shared<platform::AudioClip>(std::string(name), 1.f, this);
-    }
-    platform::SourceId AddSource(std::string_view) override { return ++sources_; }
-    void RemoveSource(platform::SourceId) override {}
-    void SetSourceGain(platform::SourceId, platform::SourceGain) override {}
-    platform::VoiceId Play(platform::SourceId, const platform::AudioClipPtr& clip, float,
-                           bool) override {
-        if (clip) ++plays;
-        return {1, ++serial_};
-    }
-    platform::VoiceId PlayAfter(platform::SourceId source, const platform::AudioClipPtr& clip,
-                                float scale, platform::VoiceId, double) override {
-        return Play(source, clip, scale, false);
-    }
-    void Stop(platform::VoiceId) override {}
-    void StopIfPending(platform::VoiceId) override {}
-    void StopSource(platform::SourceId) override {}
-    bool IsPlaying(platform::VoiceId) const override { return false; }
-    long plays = 0;
-
-private:
-    platform::SourceId sources_ = 0;
-    std::uint32_t serial_ = 0;
-};
+using SilentBackend = testing::SilentAudioBackend;
 
 // A song with everything a run does per frame: singles, doubles, long tiles
 // and delayed notes, long enough for background changes and stars.

@@ -20,6 +20,7 @@
 #include "shell/loader.h"
 #include "shell/message_box.h"
 #include "support/game_fixture.h"
+#include "support/silent_audio_backend.h"
 
 namespace keyrain {
 namespace {
@@ -235,39 +236,18 @@ namespace keyrain {
 namespace {
 
 // A silent sound device whose loader-thread loads wait until the test lets them go.
-class HeldBackend final : public platform::AudioBackend {
+class HeldBackend final : public testing::SilentAudioBackend {
 public:
-    std::string_view name() const override { return "held"; }
-    platform::AudioClipPtr LoadFile(const std::filesystem::path&, std::string_view name) override {
-        return std::make_shared<platform::AudioClip>(std::string(name), 1.f, this);
-    }
     std::optional<platform::AudioClipPtr> LoadFileOnAnyThread(const std::filesystem::path& file,
                                                               std::string_view name) override {
         released_.wait();
         return LoadFile(file, name);
     }
     void Release() { release_.set_value(); }
-    platform::SourceId AddSource(std::string_view) override { return ++sources_; }
-    void RemoveSource(platform::SourceId) override {}
-    void SetSourceGain(platform::SourceId, platform::SourceGain) override {}
-    platform::VoiceId Play(platform::SourceId, const platform::AudioClipPtr&, float,
-                           bool) override {
-        return {1, ++serial_};
-    }
-    platform::VoiceId PlayAfter(platform::SourceId source, const platform::AudioClipPtr& clip,
-                                float scale, platform::VoiceId, double) override {
-        return Play(source, clip, scale, false);
-    }
-    void Stop(platform::VoiceId) override {}
-    void StopIfPending(platform::VoiceId) override {}
-    void StopSource(platform::SourceId) override {}
-    bool IsPlaying(platform::VoiceId) const override { return false; }
 
 private:
     std::promise<void> release_;
     std::shared_future<void> released_ = release_.get_future().share();
-    platform::SourceId sources_ = 0;
-    std::uint32_t serial_ = 0;
 };
 
 // A run waits for its chart's notes still loading on their thread: its field is not offered
