@@ -27,16 +27,18 @@ void StreamClock::Handed(std::int64_t first, int frames, double time) {
     kept_ = std::min(kept_ + 1, kKept);
 }
 
+double StreamClock::ZeroAt() const {
+    return *std::min_element(zeroAt_.begin(), zeroAt_.begin() + kept_);
+}
+
 std::int64_t StreamClock::SampleHeardAt(double time) const {
     if (kept_ == 0) return -1;
-    const double zero = *std::min_element(zeroAt_.begin(), zeroAt_.begin() + kept_);
-    return static_cast<std::int64_t>(std::llround((time - zero) * VoiceMixer::kRate));
+    return static_cast<std::int64_t>(std::llround((time - ZeroAt()) * VoiceMixer::kRate));
 }
 
 double StreamClock::HeardAt(std::int64_t sample) const {
     if (kept_ == 0) return -1;
-    const double zero = *std::min_element(zeroAt_.begin(), zeroAt_.begin() + kept_);
-    return zero + static_cast<double>(sample) / VoiceMixer::kRate;
+    return ZeroAt() + static_cast<double>(sample) / VoiceMixer::kRate;
 }
 
 std::int64_t StreamClock::StartFor(double time, std::int64_t next) const {

@@ -53,6 +53,9 @@ public:
     std::int64_t StartFor(double time, std::int64_t next) const;
 
 private:
+    // When sample 0 was heard: the earliest of the buffers kept (a late callback
+    // only makes its own estimate later). Needs a buffer kept.
+    double ZeroAt() const;
     // Per buffer: when sample 0 would have been heard at the pace of that buffer.
     std::array<double, kKept> zeroAt_{};
     int kept_ = 0, next_ = 0;

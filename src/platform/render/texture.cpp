@@ -130,11 +130,6 @@ void TextureCache::SetDecodeThreads(unsigned threads) {
         decoder_ = std::make_unique<WorkQueue>(WorkQueue::LoaderThreads(threads));
 }
 
-void TextureCache::UploadAll(RenderBackend& device) {
-    for (auto& [name, texture] : textures_)
-        if (texture) texture->Bind(device);
-}
-
 bool TextureCache::UploadReady(RenderBackend& device, double seconds) {
     if (!toUpload_) return false;
     using Clock = std::chrono::steady_clock;
@@ -156,11 +151,6 @@ bool TextureCache::UploadReady(RenderBackend& device, double seconds) {
 bool TextureCache::decoding() const {
     return std::ranges::any_of(
         textures_, [](const auto& entry) { return entry.second && !entry.second->decoded(); });
-}
-
-void TextureCache::WaitForDecoding() {
-    for (auto& [name, texture] : textures_)
-        if (texture) texture->Settle();
 }
 
 Texture* TextureCache::Find(std::string_view name) const {

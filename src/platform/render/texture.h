@@ -126,17 +126,12 @@ public:
     // Loader threads a window's game uses at most, beside the main thread.
     static constexpr unsigned kDecodeThreads = 3;
 
-    // Puts every picture loaded so far on the device, so no frame of a run
-    // waits for an upload (called while a screen is loading).
-    void UploadAll(RenderBackend& device);
     // Puts the pictures decoded by now on the device for up to about `seconds`,
     // waiting for none: the start-up's frames upload what the first one did not
     // draw. Whether any picture is still to go up.
     bool UploadReady(RenderBackend& device, double seconds);
     // Whether a picture is still being decoded on a loader thread.
     bool decoding() const;
-    // Waits until every picture being decoded is in.
-    void WaitForDecoding();
     // Without a codec, Load and Decode fail (reported).
     explicit TextureCache(const Resources* resources = nullptr, ImageCodec* codec = nullptr);
     ~TextureCache();
