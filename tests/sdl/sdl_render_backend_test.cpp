@@ -97,6 +97,7 @@ struct Copy {
     float x0, y0, x1, y1;  // where it lands, in output pixels
     bool opaque;           // an opaque picture, drawn solid
     int tolerance;         // per channel, against SDL's own drawing
+    bool flat = false;     // the picture is all one translucent colour
 };
 
 // Draws an opaque backdrop and then `c` over it: through our blitter into the
@@ -106,7 +107,13 @@ PixelImage DrawCopy(const Copy& c, bool sdl) {
     auto device = SdlRenderBackend::Offscreen(200, 150, error);
     EXPECT_TRUE(device) << error;
     if (!device) return {};
-    const PixelImage backdrop = Ramp(50, 40, true), picture = Ramp(64, 48, c.opaque);
+    const PixelImage backdrop = Ramp(50, 40, true);
+    PixelImage picture = Ramp(64, 48, c.opaque);
+    if (c.flat)
+        for (std::size_t i = 0; i < picture.rgba.size(); i += 4) {
+            const std::uint8_t px[] = {200, 90, 40, 150};
+            std::copy(px, px + 4, picture.rgba.begin() + static_cast<std::ptrdiff_t>(i));
+        }
     const TextureId b = device->CreateTexture(
         {backdrop.width, backdrop.height, backdrop.width * 4, backdrop.rgba.data()});
     const TextureId t = device->CreateTexture(
@@ -148,6 +155,26 @@ TEST(SdlRenderBackend, OurBlitterDrawsWhatSdlDrew) {
          200,
          false,
          6},
+        {"one colour, blown up",
+         BlendMode::Alpha,
+         {255, 255, 255, 200},
+         5,
+         5,
+         190,
+         140,
+         false,
+         2,
+         true},
+        {"one colour, squeezed and tinted",
+         BlendMode::Alpha,
+         {100, 255, 180, 255},
+         40,
+         30,
+         80,
+         60,
+         false,
+         2,
+         true},
     };
     for (const Copy& c : copies) {
         const PixelImage ours = DrawCopy(c, false), sdls = DrawCopy(c, true);

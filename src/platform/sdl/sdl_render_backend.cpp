@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/sdl_scaled_cache.h"
@@ -202,6 +204,7 @@ TextureId SdlRenderBackend::CreateTexture(const PixelsView& pixels) {
 void SdlRenderBackend::UpdateTexture(TextureId id, const PixelsView& pixels) {
     if (Slot* s = Find(id); s && pixels.width == s->width && pixels.height == s->height) {
         if (scaled_) scaled_->Forget(id);
+        s->flat.Forget();
         Upload(*s, pixels);
     }
 }
@@ -390,6 +393,9 @@ bool SdlRenderBackend::BlitQuad(TextureId id, const Slot& slot, BlendMode blend,
                 std::min(clip_.y + clip_.h, out.height) - y0};
         if (clip.w <= 0 || clip.h <= 0) return true;
     }
+    if (box.x >= clip.x + clip.w || box.y >= clip.y + clip.h || box.x + box.w <= clip.x ||
+        box.y + box.h <= clip.y)
+        return true;  // off the output: nothing to stretch, nor to keep
     const BlitPaint paint{opaque                         ? BlitMode::Copy
                           : blend == BlendMode::Additive ? BlitMode::Add
                                                          : BlitMode::Blend,
@@ -404,6 +410,11 @@ bool SdlRenderBackend::BlitQuad(TextureId id, const Slot& slot, BlendMode blend,
     const BlitSource source{slot.pixels, slot.pitch, slot.width, slot.height};
     if (box.w == from.w && box.h == from.h) {
         blitter_.Unscaled(source, from.x, from.y, out, box, clip, paint);
+        return true;
+    }
+    // A stretch of one colour (a veil, a panel's middle) is a fill.
+    if (std::uint32_t pixel = 0; slot.flat.Find(source, part, pixel)) {
+        blitter_.Fill(pixel, out, box, clip, paint);
         return true;
     }
     // A size drawn frame after frame is stretched once, smoothly, and kept;

@@ -75,7 +75,8 @@ private:
         // Software only: the texture's own pixels (a streaming texture of the
         // software renderer keeps them where its lock points).
         const std::uint32_t* pixels = nullptr;
-        int pitch = 0;  // in pixels
+        int pitch = 0;             // in pixels
+        mutable FlatRegions flat;  // what has been stretched of it, and which was one colour
     };
 
     SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface);

@@ -5,6 +5,30 @@
 
 namespace keyrain::platform {
 
+SdlScaledCache::SdlScaledCache() {
+    buckets_.fill(-1);
+}
+
+std::size_t SdlScaledCache::Hash(const Key& k) {
+    std::uint64_t h = k.id;
+    for (const int v : {k.x, k.y, k.fromW, k.fromH, k.w, k.h})
+        h = h * 0x9E3779B97F4A7C15ull + static_cast<std::uint32_t>(v);
+    // Mixed down, so the low bits that pick a place depend on every field.
+    h = (h ^ h >> 30) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ h >> 27) * 0x94D049BB133111EBull;
+    return static_cast<std::size_t>(h ^ h >> 31);
+}
+
+void SdlScaledCache::Drop(Entry& e) {
+    const int self = static_cast<int>(&e - entries_.data());
+    for (int* at = &buckets_[Hash(e.key) % kBuckets]; *at >= 0; at = &entries_[*at].next)
+        if (*at == self) {
+            *at = e.next;
+            break;
+        }
+    e = {};
+}
+
 void SdlScaledCache::NextFrame(int width, int height) {
     ++frame_;
     long capacity = kMaxPixels;
@@ -12,15 +36,15 @@ void SdlScaledCache::NextFrame(int width, int height) {
     if (capacity == capacity_) return;
     capacity_ = capacity;
     top_ = 0;
-    for (Entry& e : entries_)
-        e = {};
+    entries_.fill({});
+    buckets_.fill(-1);
     // Left uninitialised: pages are only touched as copies fill them.
     block_.reset(new std::uint32_t[static_cast<std::size_t>(capacity_)]);
 }
 
 void SdlScaledCache::Forget(TextureId id) {
     for (Entry& e : entries_)
-        if (e.key.id == id) e = {};
+        if (e.copy.pixels && e.key.id == id) Drop(e);
     for (Request& r : requests_)
         if (r.key.id == id) r = {};
 }
@@ -29,12 +53,16 @@ const SdlScaledCache::Copy* SdlScaledCache::Find(TextureId id, const BlitSource&
                                                  const BlitRect& from, int w, int h) {
     if (static_cast<long>(w) * h < kMinPixels) return nullptr;
     const Key key{id, from.x, from.y, from.w, from.h, w, h};
-    for (Entry& e : entries_)
-        if (e.copy.pixels && e.key == key) {
+    const std::size_t hash = Hash(key);
+    for (int i = buckets_[hash % kBuckets]; i >= 0; i = entries_[i].next)
+        if (Entry& e = entries_[i]; e.key == key) {
             e.used = frame_;
             return &e.copy;
         }
-    for (Request& r : requests_)
+    Request* place = nullptr;
+    const std::size_t set = hash % (kRequests / kWays) * kWays;
+    for (std::size_t way = 0; way < kWays; ++way) {
+        Request& r = requests_[set + way];
         if (r.key == key) {
             if (r.frame + 1 == frame_) {  // asked for last frame too: worth keeping
                 r = {};
@@ -43,7 +71,9 @@ const SdlScaledCache::Copy* SdlScaledCache::Find(TextureId id, const BlitSource&
             r.frame = frame_;
             return nullptr;
         }
-    requests_[nextRequest_++ % requests_.size()] = {key, frame_};
+        if (!place || r.frame < place->frame) place = &r;  // the older one gives way
+    }
+    *place = {key, frame_};
     return nullptr;
 }
 
@@ -87,7 +117,7 @@ const SdlScaledCache::Copy* SdlScaledCache::Make(const Key& key, const BlitSourc
                     victim = &e;
             if (!victim) return nullptr;  // drawn stretched, the same look
             kept -= static_cast<long>(victim->key.w) * victim->key.h;
-            *victim = {};
+            Drop(*victim);
             slot = victim;
         }
         Compact();
@@ -96,7 +126,9 @@ const SdlScaledCache::Copy* SdlScaledCache::Make(const Key& key, const BlitSourc
     // A straight copy, alpha included, stretched smoothly.
     blitter_.Linear(source, from, {pixels, key.w, key.w, key.h}, {0, 0, key.w, key.h},
                     {0, 0, key.w, key.h}, {BlitMode::Copy}, nullptr);
-    *slot = {key, {pixels, key.w}, top_, frame_};
+    int& bucket = buckets_[Hash(key) % kBuckets];
+    *slot = {key, {pixels, key.w}, top_, frame_, bucket};
+    bucket = static_cast<int>(slot - entries_.data());
     top_ += size;
     return &slot->copy;
 }

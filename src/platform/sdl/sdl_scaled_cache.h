@@ -22,7 +22,9 @@ namespace keyrain::platform {
 
 class SdlScaledCache {
 public:
-    static constexpr int kEntries = 48;
+    // A busy screen (results over a song list) stretches a hundred or more
+    // parts: room for them all, found by hash.
+    static constexpr int kEntries = 160;
     static constexpr long kMaxPixels = 4L << 20;  // 16 MB of copies at most
     // ... and no more than this many screens' worth: a cross-fade draws two
     // full-screen pictures, the rest are panels and tile parts.
@@ -35,7 +37,7 @@ public:
         int pitch = 0;  // in pixels
     };
 
-    SdlScaledCache() = default;
+    SdlScaledCache();
     SdlScaledCache(const SdlScaledCache&) = delete;
     SdlScaledCache& operator=(const SdlScaledCache&) = delete;
 
@@ -60,12 +62,17 @@ private:
         Copy copy;  // null pixels: a free entry
         long offset = 0;
         std::uint64_t used = 0;
+        int next = -1;  // the next entry in its bucket
     };
+    // Recent misses, in sets of a few per hash: a size asked for in two frames running is kept.
     struct Request {
         Key key;
         std::uint64_t frame = 0;
     };
+    static constexpr std::size_t kBuckets = 256, kRequests = 1024, kWays = 4;
+    static std::size_t Hash(const Key& key);
     const Copy* Make(const Key& key, const BlitSource& source, const BlitRect& from);
+    void Drop(Entry& e);  // unlinked from its bucket and freed
     // Moves the kept copies down to the start of the block, so the free room is one piece.
     void Compact();
 
@@ -73,8 +80,8 @@ private:
     long capacity_ = 0, top_ = 0;  // pixels in the block; used up to top_
     SoftBlitter blitter_;
     std::array<Entry, kEntries> entries_{};
-    std::array<Request, 64> requests_{};  // recent misses
-    std::size_t nextRequest_ = 0;
+    std::array<int, kBuckets> buckets_{};  // first entry of each, -1 for none
+    std::array<Request, kRequests> requests_{};
     std::uint64_t frame_ = 1;
 };
 

@@ -173,6 +173,50 @@ void SoftBlitter::Unscaled(const BlitSource& src, int x, int y, const BlitPixels
     }
 }
 
+void SoftBlitter::Fill(std::uint32_t pixel, const BlitPixels& dst, BlitRect to, BlitRect clip,
+                       BlitPaint paint) {
+    const BlitRect on = Meet(to, clip);
+    if (on.w <= 0 || on.h <= 0) return;
+    const bool plain = paint.r == 255 && paint.g == 255 && paint.b == 255 && paint.a == 255;
+    if (paint.mode != BlitMode::Copy && (pixel >> 24 == 0 || paint.a == 0))
+        return;  // lands as nothing
+    if (paint.mode == BlitMode::Copy ||
+        (paint.mode == BlitMode::Blend && pixel >> 24 == 255 && paint.a == 255)) {
+        // Overwrites: the landed colour once, then plain stores.
+        std::uint32_t landed = pixel;
+        if (!plain) LandRow<BlitMode::Copy>(&pixel, &landed, 1, paint);
+        for (int y = on.y; y < on.y + on.h; ++y) {
+            std::uint32_t* out = dst.data + static_cast<std::ptrdiff_t>(y) * dst.pitch + on.x;
+            std::fill(out, out + on.w, landed);
+        }
+        return;
+    }
+    row_.assign(static_cast<std::size_t>(on.w), pixel);
+    for (int y = on.y; y < on.y + on.h; ++y)
+        Row(row_.data(), dst.data + static_cast<std::ptrdiff_t>(y) * dst.pitch + on.x, on.w, paint);
+}
+
+bool FlatRegions::Find(const BlitSource& src, BlitRect from, std::uint32_t& pixel) {
+    for (std::size_t i = 0; i < count_; ++i) {
+        const Region& r = regions_[i];
+        if (r.from.x == from.x && r.from.y == from.y && r.from.w == from.w && r.from.h == from.h) {
+            pixel = r.pixel;
+            return r.flat;
+        }
+    }
+    Region found{from, src.data[static_cast<std::ptrdiff_t>(from.y) * src.pitch + from.x], true};
+    for (int y = from.y; y < from.y + from.h && found.flat; ++y) {
+        const std::uint32_t* row = src.data + static_cast<std::ptrdiff_t>(y) * src.pitch;
+        found.flat = std::all_of(row + from.x, row + from.x + from.w,
+                                 [&](std::uint32_t p) { return p == found.pixel; });
+    }
+    regions_[next_] = found;
+    next_ = (next_ + 1) % kKept;
+    count_ = std::min(count_ + 1, kKept);
+    pixel = found.pixel;
+    return found.flat;
+}
+
 // Output pixels [first, end) of a row, blended across from its columns.
 void SoftBlitter::Across(int first, int end) {
     const std::uint32_t* column = column_.data();

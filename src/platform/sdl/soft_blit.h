@@ -8,6 +8,7 @@
 // looks the same drawn either way.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -58,6 +59,11 @@ public:
     void Linear(const BlitSource& src, BlitRect from, const BlitPixels& dst, BlitRect to,
                 BlitRect clip, BlitPaint paint, const BlitClearCells* clear);
 
+    // One pixel's colour over `to` of `dst`, within `clip`: what a stretch of a
+    // region of that one colour draws, without sampling.
+    void Fill(std::uint32_t pixel, const BlitPixels& dst, BlitRect to, BlitRect clip,
+              BlitPaint paint);
+
 private:
     void Row(const std::uint32_t* src, std::uint32_t* dst, int count, BlitPaint paint);
     void Across(int first, int end);
@@ -66,6 +72,27 @@ private:
     std::vector<std::uint16_t> wx_;
     std::vector<std::uint32_t> column_;  // a row's source columns, blended vertically
     std::vector<std::uint8_t> skip_;     // ... and whether they sample only clear cells
+};
+
+// Which regions of a picture are one colour, remembered for the last few
+// asked: a stretched panel's middle or a dimming veil is often a 4-pixel
+// picture blown up to the screen, a fill rather than a stretch.
+class FlatRegions {
+public:
+    // The region's one colour, or false when its pixels differ.
+    bool Find(const BlitSource& src, BlitRect from, std::uint32_t& pixel);
+    // The picture's pixels changed.
+    void Forget() { *this = {}; }
+
+private:
+    struct Region {
+        BlitRect from;
+        std::uint32_t pixel = 0;
+        bool flat = false;
+    };
+    static constexpr std::size_t kKept = 12;  // a sliced panel asks for nine
+    std::array<Region, kKept> regions_{};
+    std::size_t count_ = 0, next_ = 0;
 };
 
 }  // namespace keyrain::platform
