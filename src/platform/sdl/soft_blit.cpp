@@ -142,6 +142,7 @@ SoftBlitter::SoftBlitter() {
     wx_.reserve(4096);
     column_.reserve(4096);
     skip_.reserve(4096);
+    runs_.reserve(2048);
 }
 
 void SoftBlitter::Row(const std::uint32_t* src, std::uint32_t* dst, int count, BlitPaint paint) {
@@ -288,50 +289,69 @@ void SoftBlitter::Linear(const BlitSource& src, BlitRect from, const BlitPixels&
     for (std::size_t i = 0; i < static_cast<std::size_t>(on.w); ++i)
         x0_[i] -= base;
     row_.resize(static_cast<std::size_t>(on.w));
+    // Runs of output columns that sample something other than clear cells;
+    // they change only when the rows sampled cross into other cell rows.
+    runs_.clear();
+    if (!clear) runs_.push_back({0, on.w});
+    int runsFor = -1;  // the cell rows the runs were found for
     for (int y = on.y; y < on.y + on.h; ++y) {
         const std::int64_t v = Centre(y - to.y, to.h, from.h) - (1 << 15);
         const int top = from.y + static_cast<int>(v >> 16);
         const int y0 = std::clamp(top, from.y, from.y + from.h - 1);
         const int y1 = std::clamp(top + 1, from.y, from.y + from.h - 1);
         const std::uint32_t wy = top < from.y ? 256 : static_cast<std::uint32_t>((v & 0xFFFF) >> 8);
+        if (clear && (y0 / kCell << 16 | y1 / kCell) != runsFor) {
+            runsFor = y0 / kCell << 16 | y1 / kCell;
+            FindRuns(*clear, y0 / kCell, y1 / kCell, lo, base, span, on.w);
+        }
         const std::uint32_t* l0 = src.data + static_cast<std::ptrdiff_t>(y0) * src.pitch;
         const std::uint32_t* l1 = src.data + static_cast<std::ptrdiff_t>(y1) * src.pitch;
-        for (int k = lo; k <= hi; ++k)
-            column_[static_cast<std::size_t>(k - base)] = Lerp(l0[k], l1[k], wy);
-        column_[0] = column_[1];
-        column_[static_cast<std::size_t>(span) + 1] = column_[static_cast<std::size_t>(span)];
-        bool any = !clear;
-        if (clear) {
-            const std::uint8_t* c0 =
-                clear->clear.data() + static_cast<std::ptrdiff_t>(y0 / kCell) * clear->columns;
-            const std::uint8_t* c1 =
-                clear->clear.data() + static_cast<std::ptrdiff_t>(y1 / kCell) * clear->columns;
-            for (int k = lo; k <= hi; ++k) {
-                const bool gone = c0[k / kCell] && c1[k / kCell];
-                skip_[static_cast<std::size_t>(k - base)] = gone;
-                any |= !gone;
-            }
-            skip_[0] = skip_[1];
-            skip_[static_cast<std::size_t>(span) + 1] = skip_[static_cast<std::size_t>(span)];
-        }
-        if (!any) continue;
         std::uint32_t* out = dst.data + static_cast<std::ptrdiff_t>(y) * dst.pitch + on.x;
-        auto skipped = [&](int i) {
-            const std::size_t k = static_cast<std::size_t>(x0_[static_cast<std::size_t>(i)]);
-            return skip_[k] && skip_[k + 1];
-        };
-        for (int i = 0; i < on.w;) {
-            if (clear && skipped(i)) {
-                ++i;
-                continue;
-            }
-            int end = i + 1;
-            while (end < on.w && !(clear && skipped(end)))
-                ++end;
-            Across(i, end);
-            Row(row_.data() + i, out + i, end - i, paint);
-            i = end;
+        for (const Run& run : runs_) {
+            // The source columns this run samples, blended down, then across.
+            const int c0 = x0_[static_cast<std::size_t>(run.first)];
+            const int c1 = x0_[static_cast<std::size_t>(run.end - 1)] + 1;
+            BlendDown(l0 + base, l1 + base, std::max(c0, 1), std::min(c1, span) + 1, wy);
+            if (c0 == 0) column_[0] = column_[1];
+            if (c1 == span + 1)
+                column_[static_cast<std::size_t>(span) + 1] =
+                    column_[static_cast<std::size_t>(span)];
+            Across(run.first, run.end);
+            Row(row_.data() + run.first, out + run.first, run.end - run.first, paint);
         }
+    }
+}
+
+void SoftBlitter::BlendDown(const std::uint32_t* __restrict l0, const std::uint32_t* __restrict l1,
+                            int first, int end, std::uint32_t wy) {
+    std::uint32_t* __restrict column = column_.data();
+    for (int c = first; c < end; ++c)
+        column[c] = Lerp(l0[c], l1[c], wy);
+}
+
+void SoftBlitter::FindRuns(const BlitClearCells& clear, int cellRow0, int cellRow1, int lo,
+                           int base, int span, int width) {
+    constexpr int kCell = BlitClearCells::kCell;
+    const std::uint8_t* c0 =
+        clear.clear.data() + static_cast<std::ptrdiff_t>(cellRow0) * clear.columns;
+    const std::uint8_t* c1 =
+        clear.clear.data() + static_cast<std::ptrdiff_t>(cellRow1) * clear.columns;
+    for (int k = lo; k < lo + span; ++k)
+        skip_[static_cast<std::size_t>(k - base)] = c0[k / kCell] && c1[k / kCell];
+    skip_[0] = skip_[1];
+    skip_[static_cast<std::size_t>(span) + 1] = skip_[static_cast<std::size_t>(span)];
+    runs_.clear();
+    for (int i = 0; i < width;) {
+        const std::size_t k = static_cast<std::size_t>(x0_[static_cast<std::size_t>(i)]);
+        if (skip_[k] && skip_[k + 1]) {
+            ++i;
+            continue;
+        }
+        if (!runs_.empty() && runs_.back().end == i)
+            ++runs_.back().end;
+        else
+            runs_.push_back({i, i + 1});
+        ++i;
     }
 }
 

@@ -67,6 +67,16 @@ public:
 private:
     void Row(const std::uint32_t* src, std::uint32_t* dst, int count, BlitPaint paint);
     void Across(int first, int end);
+    // Columns [first, end) of the row between source rows l0 and l1, at weight wy of l1.
+    void BlendDown(const std::uint32_t* l0, const std::uint32_t* l1, int first, int end,
+                   std::uint32_t wy);
+    // The runs of output columns whose samples are not all in clear cells, for two cell rows.
+    void FindRuns(const BlitClearCells& clear, int cellRow0, int cellRow1, int lo, int base,
+                  int span, int width);
+    struct Run {
+        int first = 0, end = 0;
+    };
+    std::vector<Run> runs_;
     std::vector<std::uint32_t> row_;  // one row of samples
     std::vector<int> x0_;             // per output column: left sample, its weight
     std::vector<std::uint16_t> wx_;
