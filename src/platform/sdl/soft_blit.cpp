@@ -3,120 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/sdl/soft_blit_land.h"
 
 namespace keyrain::platform {
 
 namespace {
-
-// x / 255, truncated, for x up to 255 * 255: no division in the loops.
-inline std::uint32_t Div255(std::uint32_t x) {
-    return (x + 1 + (x >> 8)) >> 8;
-}
-
-// Two channels at once, a byte in each half of a 32-bit word, each times up to 255.
-inline std::uint32_t Div255Pair(std::uint32_t x) {
-    return ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-}
-
-// a + (b - a) * w / 256 per byte, w in 0..256.
-inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
-    const std::uint32_t k = 256 - w;
-    const std::uint32_t rb = (((a & 0x00FF00FFu) * k + (b & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
-    const std::uint32_t ag =
-        (((a >> 8) & 0x00FF00FFu) * k + ((b >> 8) & 0x00FF00FFu) * w) & 0xFF00FF00u;
-    return rb | ag;
-}
-
-// One source pixel tinted, then landed on one destination pixel.
-template <BlitMode kMode, bool kTinted>
-inline std::uint32_t Land(std::uint32_t s, std::uint32_t d, std::uint32_t mr, std::uint32_t mg,
-                          std::uint32_t mb, std::uint32_t ma) {
-    const std::uint32_t sa = Div255((s >> 24) * ma);
-    std::uint32_t rb = s & 0x00FF00FFu, g = (s >> 8) & 255;
-    if constexpr (kTinted) {
-        rb = Div255((rb >> 16) * mr) << 16 | Div255((rb & 255) * mb);
-        g = Div255(g * mg);
-    }
-    if constexpr (kMode == BlitMode::Copy) {
-        return sa << 24 | rb | g << 8;
-    } else {
-        rb = Div255Pair(rb * sa);
-        g = Div255(g * sa);
-        const std::uint32_t drb = d & 0x00FF00FFu, dg = (d >> 8) & 255, da = d >> 24;
-        if constexpr (kMode == BlitMode::Blend) {
-            const std::uint32_t k = 255 - sa;
-            return (sa + Div255(k * da)) << 24 | (rb + Div255Pair(k * drb)) |
-                   (g + Div255(k * dg)) << 8;
-        } else {
-            const std::uint32_t r = std::min((rb >> 16) + (drb >> 16), 255u);
-            const std::uint32_t b = std::min((rb & 255) + (drb & 255), 255u);
-            return da << 24 | r << 16 | std::min(g + dg, 255u) << 8 | b;
-        }
-    }
-}
-
-#if defined(__SSE2__)
-// The same arithmetic on two pixels at once, a channel in each 16-bit lane.
-inline __m128i Div255x8(__m128i x) {
-    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
-}
-
-template <BlitMode kMode>
-inline __m128i LandPair(__m128i s, __m128i d, __m128i tint, __m128i alphaLanes) {
-    s = Div255x8(_mm_mullo_epi16(s, tint));
-    if constexpr (kMode == BlitMode::Copy) {
-        return s;
-    } else {
-        const __m128i c255 = _mm_set1_epi16(255);
-        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
-        // Colour times alpha; alpha kept.
-        const __m128i k =
-            _mm_or_si128(_mm_andnot_si128(alphaLanes, a), _mm_and_si128(alphaLanes, c255));
-        const __m128i p = Div255x8(_mm_mullo_epi16(s, k));
-        if constexpr (kMode == BlitMode::Blend)
-            return _mm_add_epi16(p, Div255x8(_mm_mullo_epi16(d, _mm_sub_epi16(c255, a))));
-        else
-            return _mm_add_epi16(_mm_andnot_si128(alphaLanes, p), d);  // packing saturates
-    }
-}
-#endif
-
-template <BlitMode kMode, bool kTinted>
-void LandRow(const std::uint32_t* __restrict src, std::uint32_t* __restrict dst, int count,
-             BlitPaint p) {
-    const std::uint32_t mr = p.r, mg = p.g, mb = p.b, ma = p.a;
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i tint =
-        _mm_set_epi16(static_cast<short>(ma), static_cast<short>(mr), static_cast<short>(mg),
-                      static_cast<short>(mb), static_cast<short>(ma), static_cast<short>(mr),
-                      static_cast<short>(mg), static_cast<short>(mb));
-    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
-    for (; i + 4 <= count; i += 4) {
-        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        const __m128i lo = LandPair<kMode>(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero),
-                                           tint, alphaLanes);
-        const __m128i hi = LandPair<kMode>(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero),
-                                           tint, alphaLanes);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
-    }
-#endif
-    for (; i < count; ++i)
-        dst[i] = Land<kMode, kTinted>(src[i], dst[i], mr, mg, mb, ma);
-}
-
-template <BlitMode kMode>
-void LandRow(const std::uint32_t* src, std::uint32_t* dst, int count, BlitPaint p) {
-    if (p.r == 255 && p.g == 255 && p.b == 255)
-        LandRow<kMode, false>(src, dst, count, p);
-    else
-        LandRow<kMode, true>(src, dst, count, p);
-}
 
 // The part of `to` inside `clip`; empty when they do not meet.
 BlitRect Meet(BlitRect to, BlitRect clip) {
@@ -135,7 +26,22 @@ inline std::int64_t Centre(int i, int n, int size) {
 
 }  // namespace
 
-SoftBlitter::SoftBlitter() {
+const LandLoops& LandLoopsForThisCpu() {
+#if defined(__x86_64__) || defined(__i386__)
+    static const LandLoops& loops =
+        __builtin_cpu_supports("avx2") ? WideLandLoops() : OwnLandLoops();
+#else
+    static const LandLoops& loops = OwnLandLoops();
+#endif
+    return loops;
+}
+
+const LandLoops& OwnLandLoops() {
+    static const LandLoops loops = MakeLandLoops();
+    return loops;
+}
+
+SoftBlitter::SoftBlitter() : land_(LandLoopsForThisCpu()) {
     // Wide enough for any copy cut to a phone-sized output: no growing mid-song.
     row_.reserve(4096);
     x0_.reserve(4096);
@@ -147,20 +53,10 @@ SoftBlitter::SoftBlitter() {
 
 void SoftBlitter::Row(const std::uint32_t* src, std::uint32_t* dst, int count, BlitPaint paint) {
     const bool plain = paint.r == 255 && paint.g == 255 && paint.b == 255 && paint.a == 255;
-    switch (paint.mode) {
-        case BlitMode::Copy:
-            if (plain)
-                std::copy(src, src + count, dst);
-            else
-                LandRow<BlitMode::Copy>(src, dst, count, paint);
-            break;
-        case BlitMode::Blend:
-            LandRow<BlitMode::Blend>(src, dst, count, paint);
-            break;
-        case BlitMode::Add:
-            LandRow<BlitMode::Add>(src, dst, count, paint);
-            break;
-    }
+    if (paint.mode == BlitMode::Copy && plain)
+        std::copy(src, src + count, dst);
+    else
+        land_.Row(src, dst, count, paint);
 }
 
 void SoftBlitter::Unscaled(const BlitSource& src, int x, int y, const BlitPixels& dst, BlitRect to,
@@ -185,7 +81,8 @@ void SoftBlitter::Fill(std::uint32_t pixel, const BlitPixels& dst, BlitRect to, 
         (paint.mode == BlitMode::Blend && pixel >> 24 == 255 && paint.a == 255)) {
         // Overwrites: the landed colour once, then plain stores.
         std::uint32_t landed = pixel;
-        if (!plain) LandRow<BlitMode::Copy>(&pixel, &landed, 1, paint);
+        if (!plain)
+            landed = Land<BlitMode::Copy, true>(pixel, 0, paint.r, paint.g, paint.b, paint.a);
         for (int y = on.y; y < on.y + on.h; ++y) {
             std::uint32_t* out = dst.data + static_cast<std::ptrdiff_t>(y) * dst.pitch + on.x;
             std::fill(out, out + on.w, landed);

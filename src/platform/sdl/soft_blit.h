@@ -45,6 +45,8 @@ struct BlitClearCells {
     std::span<const std::uint8_t> clear;
 };
 
+struct LandLoops;
+
 class SoftBlitter {
 public:
     SoftBlitter();
@@ -66,6 +68,7 @@ public:
 
 private:
     void Row(const std::uint32_t* src, std::uint32_t* dst, int count, BlitPaint paint);
+    const LandLoops& land_;  // the widest loops this CPU runs
     void Across(int first, int end);
     // Columns [first, end) of the row between source rows l0 and l1, at weight wy of l1.
     void BlendDown(const std::uint32_t* l0, const std::uint32_t* l1, int first, int end,

@@ -1,0 +1,264 @@
+// How a row of source pixels lands on a row of the output: tinted, then
+// copied, blended or added. Written once over the vector unit of the file
+// that includes it: the blitter itself (SSE2 on x86) and soft_blit_avx2.cpp
+// (AVX2), so the wide loops give the narrow ones' pixels bit for bit. The
+// blitter takes the widest the CPU runs. Everything here but the loop tables'
+// names is private to each including file.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/sdl/soft_blit.h"
+
+#if defined(__AVX2__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace keyrain::platform {
+
+// One width's loops, one per way of landing.
+struct LandLoops {
+    using RowLoop = void (*)(const std::uint32_t* src, std::uint32_t* dst, int count,
+                             BlitPaint paint);
+    std::array<RowLoop, 6> rows{};  // by mode, then tinted or not
+
+    void Row(const std::uint32_t* src, std::uint32_t* dst, int count, BlitPaint paint) const {
+        const bool tinted = paint.r != 255 || paint.g != 255 || paint.b != 255;
+        rows[static_cast<std::size_t>(paint.mode) * 2 + tinted](src, dst, count, paint);
+    }
+};
+
+const LandLoops& OwnLandLoops();   // this build's own width
+const LandLoops& WideLandLoops();  // AVX2: only on a CPU that has it
+const LandLoops& LandLoopsForThisCpu();
+
+namespace {
+
+// x / 255, truncated, for x up to 255 * 255: no division in the loops.
+inline std::uint32_t Div255(std::uint32_t x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+// Two channels at once, a byte in each half of a 32-bit word, each times up to 255.
+inline std::uint32_t Div255Pair(std::uint32_t x) {
+    return ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// a + (b - a) * w / 256 per byte, w in 0..256.
+inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+    const std::uint32_t k = 256 - w;
+    const std::uint32_t rb = (((a & 0x00FF00FFu) * k + (b & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+    const std::uint32_t ag =
+        (((a >> 8) & 0x00FF00FFu) * k + ((b >> 8) & 0x00FF00FFu) * w) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// One source pixel tinted, then landed on one destination pixel.
+template <BlitMode kMode, bool kTinted>
+inline std::uint32_t Land(std::uint32_t s, std::uint32_t d, std::uint32_t mr, std::uint32_t mg,
+                          std::uint32_t mb, std::uint32_t ma) {
+    const std::uint32_t sa = Div255((s >> 24) * ma);
+    std::uint32_t rb = s & 0x00FF00FFu, g = (s >> 8) & 255;
+    if constexpr (kTinted) {
+        rb = Div255((rb >> 16) * mr) << 16 | Div255((rb & 255) * mb);
+        g = Div255(g * mg);
+    }
+    if constexpr (kMode == BlitMode::Copy) {
+        return sa << 24 | rb | g << 8;
+    } else {
+        rb = Div255Pair(rb * sa);
+        g = Div255(g * sa);
+        const std::uint32_t drb = d & 0x00FF00FFu, dg = (d >> 8) & 255, da = d >> 24;
+        if constexpr (kMode == BlitMode::Blend) {
+            const std::uint32_t k = 255 - sa;
+            return (sa + Div255(k * da)) << 24 | (rb + Div255Pair(k * drb)) |
+                   (g + Div255(k * dg)) << 8;
+        } else {
+            const std::uint32_t r = std::min((rb >> 16) + (drb >> 16), 255u);
+            const std::uint32_t b = std::min((rb & 255) + (drb & 255), 255u);
+            return da << 24 | r << 16 | std::min(g + dg, 255u) << 8 | b;
+        }
+    }
+}
+
+#if defined(__AVX2__)
+using Lanes = __m256i;  // eight pixels, or four as 16-bit channels
+constexpr int kPixels = 8;
+inline Lanes Load(const std::uint32_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+inline void Store(std::uint32_t* p, Lanes v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+inline Lanes Zero() {
+    return _mm256_setzero_si256();
+}
+inline Lanes Each16(std::int16_t v) {
+    return _mm256_set1_epi16(v);
+}
+inline Lanes Each64(std::int64_t v) {
+    return _mm256_set1_epi64x(v);
+}
+inline Lanes Low8(Lanes a, Lanes b) {
+    return _mm256_unpacklo_epi8(a, b);
+}
+inline Lanes High8(Lanes a, Lanes b) {
+    return _mm256_unpackhi_epi8(a, b);
+}
+inline Lanes Pack(Lanes a, Lanes b) {
+    return _mm256_packus_epi16(a, b);
+}
+inline Lanes Mul(Lanes a, Lanes b) {
+    return _mm256_mullo_epi16(a, b);
+}
+inline Lanes MulHigh(Lanes a, Lanes b) {
+    return _mm256_mulhi_epu16(a, b);
+}
+inline Lanes Add(Lanes a, Lanes b) {
+    return _mm256_add_epi16(a, b);
+}
+inline Lanes Sub(Lanes a, Lanes b) {
+    return _mm256_sub_epi16(a, b);
+}
+inline Lanes And(Lanes a, Lanes b) {
+    return _mm256_and_si256(a, b);
+}
+inline Lanes AndNot(Lanes a, Lanes b) {
+    return _mm256_andnot_si256(a, b);
+}
+inline Lanes Or(Lanes a, Lanes b) {
+    return _mm256_or_si256(a, b);
+}
+inline Lanes Shift7(Lanes a) {
+    return _mm256_srli_epi16(a, 7);
+}
+inline Lanes AlphaEverywhere(Lanes a) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0xFF), 0xFF);
+}
+#define KEYRAIN_LAND_LANES 1
+#elif defined(__SSE2__)
+using Lanes = __m128i;  // four pixels, or two as 16-bit channels
+constexpr int kPixels = 4;
+inline Lanes Load(const std::uint32_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline void Store(std::uint32_t* p, Lanes v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+inline Lanes Zero() {
+    return _mm_setzero_si128();
+}
+inline Lanes Each16(std::int16_t v) {
+    return _mm_set1_epi16(v);
+}
+inline Lanes Each64(std::int64_t v) {
+    return _mm_set1_epi64x(v);
+}
+inline Lanes Low8(Lanes a, Lanes b) {
+    return _mm_unpacklo_epi8(a, b);
+}
+inline Lanes High8(Lanes a, Lanes b) {
+    return _mm_unpackhi_epi8(a, b);
+}
+inline Lanes Pack(Lanes a, Lanes b) {
+    return _mm_packus_epi16(a, b);
+}
+inline Lanes Mul(Lanes a, Lanes b) {
+    return _mm_mullo_epi16(a, b);
+}
+inline Lanes MulHigh(Lanes a, Lanes b) {
+    return _mm_mulhi_epu16(a, b);
+}
+inline Lanes Add(Lanes a, Lanes b) {
+    return _mm_add_epi16(a, b);
+}
+inline Lanes Sub(Lanes a, Lanes b) {
+    return _mm_sub_epi16(a, b);
+}
+inline Lanes And(Lanes a, Lanes b) {
+    return _mm_and_si128(a, b);
+}
+inline Lanes AndNot(Lanes a, Lanes b) {
+    return _mm_andnot_si128(a, b);
+}
+inline Lanes Or(Lanes a, Lanes b) {
+    return _mm_or_si128(a, b);
+}
+inline Lanes Shift7(Lanes a) {
+    return _mm_srli_epi16(a, 7);
+}
+inline Lanes AlphaEverywhere(Lanes a) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xFF), 0xFF);
+}
+#define KEYRAIN_LAND_LANES 1
+#endif
+
+#if defined(KEYRAIN_LAND_LANES)
+// The scalar arithmetic on whole vectors, a channel in each 16-bit lane.
+inline Lanes Div255Lanes(Lanes x) {
+    return Shift7(MulHigh(x, Each16(static_cast<std::int16_t>(0x8081))));
+}
+
+template <BlitMode kMode>
+inline Lanes LandLanes(Lanes s, Lanes d, Lanes tint, Lanes alphaLanes) {
+    s = Div255Lanes(Mul(s, tint));
+    if constexpr (kMode == BlitMode::Copy) {
+        return s;
+    } else {
+        const Lanes c255 = Each16(255);
+        const Lanes a = AlphaEverywhere(s);
+        // Colour times alpha; alpha kept.
+        const Lanes k = Or(AndNot(alphaLanes, a), And(alphaLanes, c255));
+        const Lanes p = Div255Lanes(Mul(s, k));
+        if constexpr (kMode == BlitMode::Blend)
+            return Add(p, Div255Lanes(Mul(d, Sub(c255, a))));
+        else
+            return Add(AndNot(alphaLanes, p), d);  // packing saturates
+    }
+}
+
+// A pixel's four channels as 16-bit lanes, blue lowest.
+inline std::int64_t ChannelLanes(std::uint32_t b, std::uint32_t g, std::uint32_t r,
+                                 std::uint32_t a) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) << 48 |
+                                     static_cast<std::uint64_t>(r) << 32 |
+                                     static_cast<std::uint64_t>(g) << 16 | b);
+}
+#endif
+
+template <BlitMode kMode, bool kTinted>
+void LandRow(const std::uint32_t* __restrict src, std::uint32_t* __restrict dst, int count,
+             BlitPaint p) {
+    const std::uint32_t mr = p.r, mg = p.g, mb = p.b, ma = p.a;
+    int i = 0;
+#if defined(KEYRAIN_LAND_LANES)
+    const Lanes zero = Zero();
+    const Lanes tint = Each64(ChannelLanes(mb, mg, mr, ma));
+    const Lanes alphaLanes = Each64(ChannelLanes(0, 0, 0, 0xFFFF));
+    for (; i + kPixels <= count; i += kPixels) {
+        const Lanes sv = Load(src + i), dv = Load(dst + i);
+        const Lanes lo = LandLanes<kMode>(Low8(sv, zero), Low8(dv, zero), tint, alphaLanes);
+        const Lanes hi = LandLanes<kMode>(High8(sv, zero), High8(dv, zero), tint, alphaLanes);
+        Store(dst + i, Pack(lo, hi));
+    }
+#endif
+    for (; i < count; ++i)
+        dst[i] = Land<kMode, kTinted>(src[i], dst[i], mr, mg, mb, ma);
+}
+
+// This width's table.
+inline LandLoops MakeLandLoops() {
+    LandLoops loops;
+    loops.rows = {LandRow<BlitMode::Copy, false>,  LandRow<BlitMode::Copy, true>,
+                  LandRow<BlitMode::Blend, false>, LandRow<BlitMode::Blend, true>,
+                  LandRow<BlitMode::Add, false>,   LandRow<BlitMode::Add, true>};
+    return loops;
+}
+
+}  // namespace
+}  // namespace keyrain::platform
