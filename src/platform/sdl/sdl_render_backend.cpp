@@ -418,8 +418,11 @@ bool SdlRenderBackend::BlitQuad(TextureId id, const Slot& slot, BlendMode blend,
         return true;
     }
     // A size drawn frame after frame is stretched once, smoothly, and kept;
-    // the rest is stretched smoothly as it is drawn, the same look.
-    if (to.w == static_cast<float>(box.w) && to.h == static_cast<float>(box.h))
+    // the rest is stretched smoothly as it is drawn, the same look. A copy
+    // larger than the output (a long tile reaching far past it) would crowd
+    // out the backdrops: only its part on the output is stretched, each time.
+    if (to.w == static_cast<float>(box.w) && to.h == static_cast<float>(box.h) &&
+        box.w <= out.width && box.h <= out.height)
         if (const SdlScaledCache::Copy* copy = scaled_->Find(id, source, part, box.w, box.h)) {
             blitter_.Unscaled({copy->pixels, copy->pitch, box.w, box.h}, 0, 0, out, box, clip,
                               paint);

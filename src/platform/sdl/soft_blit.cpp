@@ -47,7 +47,6 @@ SoftBlitter::SoftBlitter() : land_(LandLoopsForThisCpu()) {
     x0_.reserve(4096);
     wx_.reserve(4096);
     column_.reserve(4096);
-    skip_.reserve(4096);
     runs_.reserve(2048);
 }
 
@@ -182,7 +181,8 @@ void SoftBlitter::Linear(const BlitSource& src, BlitRect from, const BlitPixels&
     const int span = hi - lo + 1;
     const int base = lo - 1;  // column[-1] stands for the one left of the edge
     column_.resize(static_cast<std::size_t>(span) + 2);
-    skip_.resize(static_cast<std::size_t>(span) + 2);
+    // A squeeze samples few of its columns: blend down only those.
+    const bool sparse = 8 * on.w < span;
     for (std::size_t i = 0; i < static_cast<std::size_t>(on.w); ++i)
         x0_[i] -= base;
     row_.resize(static_cast<std::size_t>(on.w));
@@ -199,56 +199,56 @@ void SoftBlitter::Linear(const BlitSource& src, BlitRect from, const BlitPixels&
         const std::uint32_t wy = top < from.y ? 256 : static_cast<std::uint32_t>((v & 0xFFFF) >> 8);
         if (clear && (y0 / kCell << 16 | y1 / kCell) != runsFor) {
             runsFor = y0 / kCell << 16 | y1 / kCell;
-            FindRuns(*clear, y0 / kCell, y1 / kCell, lo, base, span, on.w);
+            FindRuns(*clear, y0 / kCell, y1 / kCell, base, span, on.w);
         }
         const std::uint32_t* l0 = src.data + static_cast<std::ptrdiff_t>(y0) * src.pitch;
         const std::uint32_t* l1 = src.data + static_cast<std::ptrdiff_t>(y1) * src.pitch;
         std::uint32_t* out = dst.data + static_cast<std::ptrdiff_t>(y) * dst.pitch + on.x;
         for (const Run& run : runs_) {
             // The source columns this run samples, blended down, then across.
-            const int c0 = x0_[static_cast<std::size_t>(run.first)];
-            const int c1 = x0_[static_cast<std::size_t>(run.end - 1)] + 1;
-            BlendDown(l0 + base, l1 + base, std::max(c0, 1), std::min(c1, span) + 1, wy);
-            if (c0 == 0) column_[0] = column_[1];
-            if (c1 == span + 1)
-                column_[static_cast<std::size_t>(span) + 1] =
-                    column_[static_cast<std::size_t>(span)];
+            if (sparse) {
+                for (int i = run.first; i < run.end; ++i)
+                    for (int c = x0_[static_cast<std::size_t>(i)], k = c; k <= c + 1; ++k) {
+                        const int at = std::clamp(k, 1, span) + base;
+                        column_[static_cast<std::size_t>(k)] = Lerp(l0[at], l1[at], wy);
+                    }
+            } else {
+                const int c0 = x0_[static_cast<std::size_t>(run.first)];
+                const int c1 = x0_[static_cast<std::size_t>(run.end - 1)] + 1;
+                const int first = std::max(c0, 1), end = std::min(c1, span) + 1;
+                land_.blendDown(l0 + base + first, l1 + base + first, column_.data() + first,
+                                end - first, wy);
+                if (c0 == 0) column_[0] = column_[1];
+                if (c1 == span + 1)
+                    column_[static_cast<std::size_t>(span) + 1] =
+                        column_[static_cast<std::size_t>(span)];
+            }
             Across(run.first, run.end);
             Row(row_.data() + run.first, out + run.first, run.end - run.first, paint);
         }
     }
 }
 
-void SoftBlitter::BlendDown(const std::uint32_t* __restrict l0, const std::uint32_t* __restrict l1,
-                            int first, int end, std::uint32_t wy) {
-    std::uint32_t* __restrict column = column_.data();
-    for (int c = first; c < end; ++c)
-        column[c] = Lerp(l0[c], l1[c], wy);
-}
-
-void SoftBlitter::FindRuns(const BlitClearCells& clear, int cellRow0, int cellRow1, int lo,
-                           int base, int span, int width) {
+void SoftBlitter::FindRuns(const BlitClearCells& clear, int cellRow0, int cellRow1, int base,
+                           int span, int width) {
     constexpr int kCell = BlitClearCells::kCell;
     const std::uint8_t* c0 =
         clear.clear.data() + static_cast<std::ptrdiff_t>(cellRow0) * clear.columns;
     const std::uint8_t* c1 =
         clear.clear.data() + static_cast<std::ptrdiff_t>(cellRow1) * clear.columns;
-    for (int k = lo; k < lo + span; ++k)
-        skip_[static_cast<std::size_t>(k - base)] = c0[k / kCell] && c1[k / kCell];
-    skip_[0] = skip_[1];
-    skip_[static_cast<std::size_t>(span) + 1] = skip_[static_cast<std::size_t>(span)];
+    // Column index c stands for source column clamp(c, 1, span) + base.
+    auto clearAt = [&](int c) {
+        const int cell = (std::clamp(c, 1, span) + base) / kCell;
+        return c0[cell] && c1[cell];
+    };
     runs_.clear();
-    for (int i = 0; i < width;) {
-        const std::size_t k = static_cast<std::size_t>(x0_[static_cast<std::size_t>(i)]);
-        if (skip_[k] && skip_[k + 1]) {
-            ++i;
-            continue;
-        }
+    for (int i = 0; i < width; ++i) {
+        const int c = x0_[static_cast<std::size_t>(i)];
+        if (clearAt(c) && clearAt(c + 1)) continue;
         if (!runs_.empty() && runs_.back().end == i)
             ++runs_.back().end;
         else
             runs_.push_back({i, i + 1});
-        ++i;
     }
 }
 

@@ -70,12 +70,9 @@ private:
     void Row(const std::uint32_t* src, std::uint32_t* dst, int count, BlitPaint paint);
     const LandLoops& land_;  // the widest loops this CPU runs
     void Across(int first, int end);
-    // Columns [first, end) of the row between source rows l0 and l1, at weight wy of l1.
-    void BlendDown(const std::uint32_t* l0, const std::uint32_t* l1, int first, int end,
-                   std::uint32_t wy);
     // The runs of output columns whose samples are not all in clear cells, for two cell rows.
-    void FindRuns(const BlitClearCells& clear, int cellRow0, int cellRow1, int lo, int base,
-                  int span, int width);
+    void FindRuns(const BlitClearCells& clear, int cellRow0, int cellRow1, int base, int span,
+                  int width);
     struct Run {
         int first = 0, end = 0;
     };
@@ -84,7 +81,6 @@ private:
     std::vector<int> x0_;             // per output column: left sample, its weight
     std::vector<std::uint16_t> wx_;
     std::vector<std::uint32_t> column_;  // a row's source columns, blended vertically
-    std::vector<std::uint8_t> skip_;     // ... and whether they sample only clear cells
 };
 
 // Which regions of a picture are one colour, remembered for the last few

@@ -26,6 +26,9 @@ struct LandLoops {
     using RowLoop = void (*)(const std::uint32_t* src, std::uint32_t* dst, int count,
                              BlitPaint paint);
     std::array<RowLoop, 6> rows{};  // by mode, then tinted or not
+    // out[i] = Lerp(a[i], b[i], w) for i < count: two rows of a stretch blended down.
+    void (*blendDown)(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out, int count,
+                      std::uint32_t w) = nullptr;
 
     void Row(const std::uint32_t* src, std::uint32_t* dst, int count, BlitPaint paint) const {
         const bool tinted = paint.r != 255 || paint.g != 255 || paint.b != 255;
@@ -137,6 +140,9 @@ inline Lanes Or(Lanes a, Lanes b) {
 inline Lanes Shift7(Lanes a) {
     return _mm256_srli_epi16(a, 7);
 }
+inline Lanes Shift8(Lanes a) {
+    return _mm256_srli_epi16(a, 8);
+}
 inline Lanes AlphaEverywhere(Lanes a) {
     return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0xFF), 0xFF);
 }
@@ -191,6 +197,9 @@ inline Lanes Or(Lanes a, Lanes b) {
 }
 inline Lanes Shift7(Lanes a) {
     return _mm_srli_epi16(a, 7);
+}
+inline Lanes Shift8(Lanes a) {
+    return _mm_srli_epi16(a, 8);
 }
 inline Lanes AlphaEverywhere(Lanes a) {
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xFF), 0xFF);
@@ -251,12 +260,31 @@ void LandRow(const std::uint32_t* __restrict src, std::uint32_t* __restrict dst,
         dst[i] = Land<kMode, kTinted>(src[i], dst[i], mr, mg, mb, ma);
 }
 
+void BlendDownRow(const std::uint32_t* __restrict a, const std::uint32_t* __restrict b,
+                  std::uint32_t* __restrict out, int count, std::uint32_t w) {
+    int i = 0;
+#if defined(KEYRAIN_LAND_LANES)
+    const Lanes zero = Zero(), wb = Each16(static_cast<std::int16_t>(w));
+    const Lanes wa = Each16(static_cast<std::int16_t>(256 - w));
+    // Each channel's a * (256 - w) + b * w stays within 16 bits.
+    for (; i + kPixels <= count; i += kPixels) {
+        const Lanes av = Load(a + i), bv = Load(b + i);
+        const Lanes lo = Shift8(Add(Mul(Low8(av, zero), wa), Mul(Low8(bv, zero), wb)));
+        const Lanes hi = Shift8(Add(Mul(High8(av, zero), wa), Mul(High8(bv, zero), wb)));
+        Store(out + i, Pack(lo, hi));
+    }
+#endif
+    for (; i < count; ++i)
+        out[i] = Lerp(a[i], b[i], w);
+}
+
 // This width's table.
 inline LandLoops MakeLandLoops() {
     LandLoops loops;
     loops.rows = {LandRow<BlitMode::Copy, false>,  LandRow<BlitMode::Copy, true>,
                   LandRow<BlitMode::Blend, false>, LandRow<BlitMode::Blend, true>,
                   LandRow<BlitMode::Add, false>,   LandRow<BlitMode::Add, true>};
+    loops.blendDown = BlendDownRow;
     return loops;
 }
 
