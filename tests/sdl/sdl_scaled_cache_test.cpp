@@ -31,5 +31,18 @@ TEST(SdlScaledCache, KeepsEveryPartOfABusyScreenAskedForTwice) {
     EXPECT_EQ(frame(), kParts);
 }
 
+// A copy the size of the output is kept from its first frame; one a pixel
+// smaller waits for its second.
+TEST(SdlScaledCache, KeepsABackdropFromItsFirstFrame) {
+    std::vector<std::uint32_t> pixels(18 * 32, 0xFF804020u);
+    const BlitSource source{pixels.data(), 18, 18, 32};
+    SdlScaledCache cache;
+    cache.NextFrame(54, 96);
+    EXPECT_NE(cache.Find(1, source, {0, 0, 18, 32}, 54, 96), nullptr);
+    EXPECT_EQ(cache.Find(2, source, {0, 0, 18, 32}, 54, 95), nullptr);
+    cache.NextFrame(54, 96);
+    EXPECT_NE(cache.Find(2, source, {0, 0, 18, 32}, 54, 95), nullptr);
+}
+
 }  // namespace
 }  // namespace keyrain::platform

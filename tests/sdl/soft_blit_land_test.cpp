@@ -54,5 +54,21 @@ TEST(SoftBlitLand, WideLoopsLandWhatTheNarrowOnesDo) {
         }
 }
 
+// One colour blended over a row lands as the general blend does, pixel by pixel.
+TEST(SoftBlitLand, OneColourBlendsOverARowAsEveryPixelWould) {
+    std::mt19937 random(11);
+    std::vector<std::uint32_t> dst(37);
+    for (std::uint32_t& p : dst)
+        p = static_cast<std::uint32_t>(random());
+    for (const std::uint32_t colour : {0x01FFFFFFu, 0x80402010u, 0xB8000000u, 0xFEFF00FFu})
+        for (const LandLoops* loops : {&OwnLandLoops(), &LandLoopsForThisCpu()}) {
+            std::vector<std::uint32_t> got = dst, expected = dst;
+            loops->blendOver(colour, got.data(), 37);
+            for (std::uint32_t& d : expected)
+                d = Land<BlitMode::Blend, false>(colour, d, 255, 255, 255, 255);
+            EXPECT_EQ(got, expected) << std::hex << colour;
+        }
+}
+
 }  // namespace
 }  // namespace keyrain::platform

@@ -31,6 +31,8 @@ void SdlScaledCache::Drop(Entry& e) {
 
 void SdlScaledCache::NextFrame(int width, int height) {
     ++frame_;
+    width_ = width;
+    height_ = height;
     long capacity = kMaxPixels;
     if (width > 0 && height > 0) capacity = std::min(capacity, kMaxScreens * width * height);
     if (capacity == capacity_) return;
@@ -59,6 +61,7 @@ const SdlScaledCache::Copy* SdlScaledCache::Find(TextureId id, const BlitSource&
             e.used = frame_;
             return &e.copy;
         }
+    if (w == width_ && h == height_) return Make(key, source, from);
     Request* place = nullptr;
     const std::size_t set = hash % (kRequests / kWays) * kWays;
     for (std::size_t way = 0; way < kWays; ++way) {

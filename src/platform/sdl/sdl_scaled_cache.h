@@ -46,7 +46,10 @@ public:
     // resize), dropping every copy when that changes.
     void NextFrame(int width, int height);
     // The copy of `from` of `source` stretched to w x h, or null when there is
-    // none (yet): then draw the source stretched.
+    // none (yet): then draw the source stretched. A copy the size of the
+    // output (a backdrop) is kept from its first frame: that size is no
+    // passing step of a growing picture, and stretching it twice more would
+    // cost two frames a full-screen stretch each.
     const Copy* Find(TextureId id, const BlitSource& source, const BlitRect& from, int w, int h);
     // Drops the copies of a texture whose pixels changed or that is gone.
     void Forget(TextureId id);
@@ -78,6 +81,7 @@ private:
 
     std::unique_ptr<std::uint32_t[]> block_;
     long capacity_ = 0, top_ = 0;  // pixels in the block; used up to top_
+    int width_ = 0, height_ = 0;   // the output's
     SoftBlitter blitter_;
     std::array<Entry, kEntries> entries_{};
     std::array<int, kBuckets> buckets_{};  // first entry of each, -1 for none

@@ -88,6 +88,14 @@ void SoftBlitter::Fill(std::uint32_t pixel, const BlitPixels& dst, BlitRect to, 
         }
         return;
     }
+    if (paint.mode == BlitMode::Blend) {
+        const std::uint32_t landed =
+            Land<BlitMode::Copy, true>(pixel, 0, paint.r, paint.g, paint.b, paint.a);
+        for (int y = on.y; y < on.y + on.h; ++y)
+            land_.blendOver(landed, dst.data + static_cast<std::ptrdiff_t>(y) * dst.pitch + on.x,
+                            on.w);
+        return;
+    }
     row_.assign(static_cast<std::size_t>(on.w), pixel);
     for (int y = on.y; y < on.y + on.h; ++y)
         Row(row_.data(), dst.data + static_cast<std::ptrdiff_t>(y) * dst.pitch + on.x, on.w, paint);

@@ -29,6 +29,8 @@ struct LandLoops {
     // out[i] = Lerp(a[i], b[i], w) for i < count: two rows of a stretch blended down.
     void (*blendDown)(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out, int count,
                       std::uint32_t w) = nullptr;
+    // One pixel, already tinted, blended over count pixels of out.
+    void (*blendOver)(std::uint32_t pixel, std::uint32_t* out, int count) = nullptr;
 
     void Row(const std::uint32_t* src, std::uint32_t* dst, int count, BlitPaint paint) const {
         const bool tinted = paint.r != 255 || paint.g != 255 || paint.b != 255;
@@ -278,6 +280,30 @@ void BlendDownRow(const std::uint32_t* __restrict a, const std::uint32_t* __rest
         out[i] = Lerp(a[i], b[i], w);
 }
 
+// Blending one colour over a row: its premultiplied part is the same for every pixel,
+// so only the destination's share is worked out per pixel, as Land does it.
+void BlendOverRow(std::uint32_t s, std::uint32_t* __restrict out, int count) {
+    const std::uint32_t sa = s >> 24, k = 255 - sa;
+    const std::uint32_t prb = Div255Pair((s & 0x00FF00FFu) * sa);
+    const std::uint32_t pg = Div255(((s >> 8) & 255) * sa);
+    int i = 0;
+#if defined(KEYRAIN_LAND_LANES)
+    const Lanes zero = Zero(), kv = Each16(static_cast<std::int16_t>(k));
+    const Lanes p = Each64(ChannelLanes(prb & 255, pg, prb >> 16, sa));
+    for (; i + kPixels <= count; i += kPixels) {
+        const Lanes d = Load(out + i);
+        const Lanes lo = Add(p, Div255Lanes(Mul(Low8(d, zero), kv)));
+        const Lanes hi = Add(p, Div255Lanes(Mul(High8(d, zero), kv)));
+        Store(out + i, Pack(lo, hi));
+    }
+#endif
+    for (; i < count; ++i) {
+        const std::uint32_t d = out[i];
+        out[i] = (sa + Div255(k * (d >> 24))) << 24 | (prb + Div255Pair(k * (d & 0x00FF00FFu))) |
+                 (pg + Div255(k * ((d >> 8) & 255))) << 8;
+    }
+}
+
 // This width's table.
 inline LandLoops MakeLandLoops() {
     LandLoops loops;
@@ -285,6 +311,7 @@ inline LandLoops MakeLandLoops() {
                   LandRow<BlitMode::Blend, false>, LandRow<BlitMode::Blend, true>,
                   LandRow<BlitMode::Add, false>,   LandRow<BlitMode::Add, true>};
     loops.blendDown = BlendDownRow;
+    loops.blendOver = BlendOverRow;
     return loops;
 }
 
