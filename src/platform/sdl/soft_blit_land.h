@@ -91,123 +91,76 @@ inline std::uint32_t Land(std::uint32_t s, std::uint32_t d, std::uint32_t mr, st
     }
 }
 
+// The few vector operations the loops use, spelt once for both widths: P is
+// the intrinsics' prefix, W the whole-register suffix.
+#define KEYRAIN_LAND_LANE_OPS(P, W)                                     \
+    inline Lanes Load(const std::uint32_t* p) {                         \
+        return P##_loadu_##W(reinterpret_cast<const Lanes*>(p));        \
+    }                                                                   \
+    inline void Store(std::uint32_t* p, Lanes v) {                      \
+        P##_storeu_##W(reinterpret_cast<Lanes*>(p), v);                 \
+    }                                                                   \
+    inline Lanes Zero() {                                               \
+        return P##_setzero_##W();                                       \
+    }                                                                   \
+    inline Lanes Each16(std::int16_t v) {                               \
+        return P##_set1_epi16(v);                                       \
+    }                                                                   \
+    inline Lanes Each64(std::int64_t v) {                               \
+        return P##_set1_epi64x(v);                                      \
+    }                                                                   \
+    inline Lanes Low8(Lanes a, Lanes b) {                               \
+        return P##_unpacklo_epi8(a, b);                                 \
+    }                                                                   \
+    inline Lanes High8(Lanes a, Lanes b) {                              \
+        return P##_unpackhi_epi8(a, b);                                 \
+    }                                                                   \
+    inline Lanes Pack(Lanes a, Lanes b) {                               \
+        return P##_packus_epi16(a, b);                                  \
+    }                                                                   \
+    inline Lanes Mul(Lanes a, Lanes b) {                                \
+        return P##_mullo_epi16(a, b);                                   \
+    }                                                                   \
+    inline Lanes MulHigh(Lanes a, Lanes b) {                            \
+        return P##_mulhi_epu16(a, b);                                   \
+    }                                                                   \
+    inline Lanes Add(Lanes a, Lanes b) {                                \
+        return P##_add_epi16(a, b);                                     \
+    }                                                                   \
+    inline Lanes Sub(Lanes a, Lanes b) {                                \
+        return P##_sub_epi16(a, b);                                     \
+    }                                                                   \
+    inline Lanes And(Lanes a, Lanes b) {                                \
+        return P##_and_##W(a, b);                                       \
+    }                                                                   \
+    inline Lanes AndNot(Lanes a, Lanes b) {                             \
+        return P##_andnot_##W(a, b);                                    \
+    }                                                                   \
+    inline Lanes Or(Lanes a, Lanes b) {                                 \
+        return P##_or_##W(a, b);                                        \
+    }                                                                   \
+    inline Lanes Shift7(Lanes a) {                                      \
+        return P##_srli_epi16(a, 7);                                    \
+    }                                                                   \
+    inline Lanes Shift8(Lanes a) {                                      \
+        return P##_srli_epi16(a, 8);                                    \
+    }                                                                   \
+    inline Lanes AlphaEverywhere(Lanes a) {                             \
+        return P##_shufflehi_epi16(P##_shufflelo_epi16(a, 0xFF), 0xFF); \
+    }
+
 #if defined(__AVX2__)
 using Lanes = __m256i;  // eight pixels, or four as 16-bit channels
 constexpr int kPixels = 8;
-inline Lanes Load(const std::uint32_t* p) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
-inline void Store(std::uint32_t* p, Lanes v) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
-}
-inline Lanes Zero() {
-    return _mm256_setzero_si256();
-}
-inline Lanes Each16(std::int16_t v) {
-    return _mm256_set1_epi16(v);
-}
-inline Lanes Each64(std::int64_t v) {
-    return _mm256_set1_epi64x(v);
-}
-inline Lanes Low8(Lanes a, Lanes b) {
-    return _mm256_unpacklo_epi8(a, b);
-}
-inline Lanes High8(Lanes a, Lanes b) {
-    return _mm256_unpackhi_epi8(a, b);
-}
-inline Lanes Pack(Lanes a, Lanes b) {
-    return _mm256_packus_epi16(a, b);
-}
-inline Lanes Mul(Lanes a, Lanes b) {
-    return _mm256_mullo_epi16(a, b);
-}
-inline Lanes MulHigh(Lanes a, Lanes b) {
-    return _mm256_mulhi_epu16(a, b);
-}
-inline Lanes Add(Lanes a, Lanes b) {
-    return _mm256_add_epi16(a, b);
-}
-inline Lanes Sub(Lanes a, Lanes b) {
-    return _mm256_sub_epi16(a, b);
-}
-inline Lanes And(Lanes a, Lanes b) {
-    return _mm256_and_si256(a, b);
-}
-inline Lanes AndNot(Lanes a, Lanes b) {
-    return _mm256_andnot_si256(a, b);
-}
-inline Lanes Or(Lanes a, Lanes b) {
-    return _mm256_or_si256(a, b);
-}
-inline Lanes Shift7(Lanes a) {
-    return _mm256_srli_epi16(a, 7);
-}
-inline Lanes Shift8(Lanes a) {
-    return _mm256_srli_epi16(a, 8);
-}
-inline Lanes AlphaEverywhere(Lanes a) {
-    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0xFF), 0xFF);
-}
+KEYRAIN_LAND_LANE_OPS(_mm256, si256)
 #define KEYRAIN_LAND_LANES 1
 #elif defined(__SSE2__)
 using Lanes = __m128i;  // four pixels, or two as 16-bit channels
 constexpr int kPixels = 4;
-inline Lanes Load(const std::uint32_t* p) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-inline void Store(std::uint32_t* p, Lanes v) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-}
-inline Lanes Zero() {
-    return _mm_setzero_si128();
-}
-inline Lanes Each16(std::int16_t v) {
-    return _mm_set1_epi16(v);
-}
-inline Lanes Each64(std::int64_t v) {
-    return _mm_set1_epi64x(v);
-}
-inline Lanes Low8(Lanes a, Lanes b) {
-    return _mm_unpacklo_epi8(a, b);
-}
-inline Lanes High8(Lanes a, Lanes b) {
-    return _mm_unpackhi_epi8(a, b);
-}
-inline Lanes Pack(Lanes a, Lanes b) {
-    return _mm_packus_epi16(a, b);
-}
-inline Lanes Mul(Lanes a, Lanes b) {
-    return _mm_mullo_epi16(a, b);
-}
-inline Lanes MulHigh(Lanes a, Lanes b) {
-    return _mm_mulhi_epu16(a, b);
-}
-inline Lanes Add(Lanes a, Lanes b) {
-    return _mm_add_epi16(a, b);
-}
-inline Lanes Sub(Lanes a, Lanes b) {
-    return _mm_sub_epi16(a, b);
-}
-inline Lanes And(Lanes a, Lanes b) {
-    return _mm_and_si128(a, b);
-}
-inline Lanes AndNot(Lanes a, Lanes b) {
-    return _mm_andnot_si128(a, b);
-}
-inline Lanes Or(Lanes a, Lanes b) {
-    return _mm_or_si128(a, b);
-}
-inline Lanes Shift7(Lanes a) {
-    return _mm_srli_epi16(a, 7);
-}
-inline Lanes Shift8(Lanes a) {
-    return _mm_srli_epi16(a, 8);
-}
-inline Lanes AlphaEverywhere(Lanes a) {
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xFF), 0xFF);
-}
+KEYRAIN_LAND_LANE_OPS(_mm, si128)
 #define KEYRAIN_LAND_LANES 1
 #endif
+#undef KEYRAIN_LAND_LANE_OPS
 
 #if defined(KEYRAIN_LAND_LANES)
 // The scalar arithmetic on whole vectors, a channel in each 16-bit lane.
