@@ -69,6 +69,13 @@ public:
         Refresh();
         return world_;
     }
+    // The same, and the pose's version: it moves on whenever the pose is
+    // worked out again, so a value derived from the pose stays right while
+    // the version holds (it starts above 0).
+    const Pose& worldPose(std::uint64_t& version) const {
+        version = Refresh();
+        return world_;
+    }
     void SetPosition(Vec3 world);
     Vec3 lossyScale() const { return worldPose().scale; }
     void Translate(Vec3 worldDelta);
