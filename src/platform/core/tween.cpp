@@ -420,6 +420,7 @@ void Tweens::Release(std::uint32_t index) {
     s.onCount.Reset();
     free_.push_back(index);
     --live_;
+    orderStale_ = true;
 }
 
 void Tweens::OnFrame(World& /*world*/, float dt) {
@@ -450,7 +451,11 @@ void Tweens::OnFrame(World& /*world*/, float dt) {
 }
 
 void Tweens::Compact() {
+    // Only an ended tween leaves an entry behind: a frame in which none ended
+    // does not look at every slot again.
+    if (!orderStale_) return;
     std::erase_if(order_, [this](const OrderEntry& e) { return !Find(e.index, e.generation); });
+    orderStale_ = false;
 }
 
 void Tweens::OnObjectFreed(ObjectHandle handle) {
