@@ -7,6 +7,10 @@
 
 namespace keyrain::platform {
 
+namespace {
+constexpr std::size_t kUpdatesAhead = 4;
+}  // namespace
+
 World::World() {
     updatables_.reserve(256);
     live_.reserve(256);
@@ -190,8 +194,17 @@ void World::RunUpdates(float dt) {
     // what is live, the rest of the pass checks each updatable as it comes,
     // as if there were no list.
     std::size_t next = 0;  // the first updatable not yet gone past
-    for (const std::uint32_t i : live_) {
+    for (std::size_t k = 0; k < live_.size(); ++k) {
         if (liveAt_ != activity_) break;
+        // Components are cold at the start of a frame: the ones a few places
+        // on are asked for now, so their memory comes while these run.
+        if (k + kUpdatesAhead < live_.size()) {
+            const char* ahead =
+                reinterpret_cast<const char*>(updatables_[live_[k + kUpdatesAhead]]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        const std::uint32_t i = live_[k];
         UpdateOne(i, dt);
         next = i + 1;
     }

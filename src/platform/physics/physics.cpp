@@ -76,7 +76,8 @@ void Physics2D::RefreshBodies(std::uint64_t activity) {
         bodies_.clear();
         for (BoxCollider* c : colliders_)
             if (c->isLive())
-                bodies_.push_back({&c->transform(), c, 0, c->localBox(), {}, c->serial_});
+                bodies_.push_back(
+                    {&c->transform(), &c->gameObject(), c, 0, c->localBox(), {}, c->serial_});
         liveAt_ = activity;
         shapesChanged_ = false;
     } else if (shapesChanged_) {
@@ -86,6 +87,8 @@ void Physics2D::RefreshBodies(std::uint64_t activity) {
         }
         shapesChanged_ = false;
     }
+    for (const Body& b : bodies_)
+        b.object->PrefetchPose();
     for (Body& b : bodies_) {
         std::uint64_t version = 0;
         const Transform::Pose& pose = b.transform->worldPose(version);

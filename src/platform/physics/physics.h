@@ -108,6 +108,7 @@ private:
     // reads neither its collider nor works out its rectangle again.
     struct Body {
         const Transform* transform;
+        const GameObject* object;
         BoxCollider* collider;
         std::uint64_t poseVersion;  // the pose version `box` was worked out at; 0: not yet
         Rect local;                 // the collider's box in its object's space
