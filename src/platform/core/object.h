@@ -17,6 +17,7 @@
 
 #include "platform/core/math.h"
 #include "platform/core/misuse.h"
+#include "platform/core/prefetch.h"
 
 namespace keyrain::platform {
 
@@ -172,14 +173,8 @@ public:
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
     // Asks the memory for what working out the world pose reads of this
-    // object (its first bytes, its transform among them) without waiting, so
-    // a loop over many cold objects waits for them together, not one by one.
-    void PrefetchPose() const {
-        const char* at = reinterpret_cast<const char*>(this);
-        __builtin_prefetch(at);
-        __builtin_prefetch(at + 64);
-        __builtin_prefetch(at + 128);
-    }
+    // object (its first bytes, its transform among them) without waiting.
+    void PrefetchPose() const { Prefetch(this, 3); }
 
     GameObject* parent() const { return parent_; }
     std::size_t childCount() const { return children_.size(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/core/prefetch.h"
 #include "platform/core/static_state.h"
 
 namespace keyrain::platform {
@@ -198,12 +199,7 @@ void World::RunUpdates(float dt) {
         if (liveAt_ != activity_) break;
         // Components are cold at the start of a frame: the ones a few places
         // on are asked for now, so their memory comes while these run.
-        if (k + kUpdatesAhead < live_.size()) {
-            const char* ahead =
-                reinterpret_cast<const char*>(updatables_[live_[k + kUpdatesAhead]]);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
-        }
+        if (k + kUpdatesAhead < live_.size()) Prefetch(updatables_[live_[k + kUpdatesAhead]], 2);
         const std::uint32_t i = live_[k];
         UpdateOne(i, dt);
         next = i + 1;
