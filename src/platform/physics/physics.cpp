@@ -54,6 +54,7 @@ void Physics2D::Register(BoxCollider& c) {
     c.physics_ = this;
     c.serial_ = nextSerial_++;
     colliders_.push_back(&c);
+    bodies_.reserve(colliders_.capacity());  // finding the live boxes again never allocates
     liveAt_ = 0;
 }
 
