@@ -145,5 +145,124 @@ TEST_F(PhysicsTest, BoxesOnOneObjectNeverPair) {
     EXPECT_EQ(physics().overlappingPairCount(), 0u);
 }
 
+TEST_F(PhysicsTest, PairsFollowEveryWayABoxCanMoveOrChange) {
+    // A hangs under grandparent G and parent P (a 100 x 100 rectangle at the
+    // origin), anchored to P's right edge; B stands still at x 250..350. Each
+    // case makes one change, after a frame that saw the pair as it started,
+    // and the next stage must see the pair as it is after the change.
+    struct Scene {
+        testing::TestWorld w;
+        std::vector<std::string> log;
+        GameObject* g = nullptr;
+        GameObject* p = nullptr;
+        BoxCollider* a = nullptr;
+        BoxCollider* b = nullptr;
+    };
+    struct Case {
+        const char* name;
+        bool overlapBefore;
+        void (*change)(Scene&);
+        bool overlapAfter;
+    };
+    const Case cases[] = {
+        {"parent moved", false,
+         [](Scene& s) {
+             s.p->transform().SetLocalPosition({250, 0});
+         },
+         true},
+        {"grandparent moved", true,
+         [](Scene& s) {
+             s.g->transform().Translate({-400, 0, 0});
+         },
+         false},
+        {"parent scaled", false, [](Scene& s) { s.p->transform().SetLocalScale(6); }, true},
+        {"parent resized, the box on its edge", false,
+         [](Scene& s) {
+             s.p->transform().SetSize({600, 100});
+         },
+         true},
+        {"own position", true,
+         [](Scene& s) {
+             s.a->transform().SetAnchoredPosition({-400, 0});
+         },
+         false},
+        {"box resized", false,
+         [](Scene& s) {
+             s.a->SetSize({700, 100});
+         },
+         true},
+        {"box offset", true,
+         [](Scene& s) {
+             s.a->SetOffset({-300, 0});
+         },
+         false},
+        {"other box moved away", true,
+         [](Scene& s) {
+             s.b->transform().SetLocalPosition({900, 0});
+         },
+         false},
+        {"moved under another parent", false,
+         [](Scene& s) {
+             GameObject& q = s.w.world.CreateObject("Q");
+             q.transform().SetLocalPosition({300, 0});
+             s.a->gameObject().SetParent(&q);
+         },
+         true},
+        {"hidden, moved, shown again", false,
+         [](Scene& s) {
+             s.a->gameObject().SetActive(false);
+             s.w.Frame();
+             s.p->transform().SetLocalPosition({250, 0});
+             s.a->gameObject().SetActive(true);
+         },
+         true},
+        {"disabled, resized, enabled again", false,
+         [](Scene& s) {
+             s.a->SetEnabled(false);
+             s.w.Frame();
+             s.a->SetSize({700, 100});
+             s.a->SetEnabled(true);
+         },
+         true},
+        {"destroyed, a new box in its place", false,
+         [](Scene& s) {
+             s.w.world.Destroy(s.a->gameObject());
+             s.w.Frame();
+             GameObject& n = s.w.world.CreateObject("N", s.p);
+             n.AddComponent<BoxCollider>(Vec2{100, 100});
+             n.transform().SetLocalPosition({250, 0});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        s.g = &s.w.world.CreateObject("G");
+        s.p = &s.w.world.CreateObject("P", s.g);
+        s.p->transform().MakeRect({100, 100});
+        GameObject& a = s.w.world.CreateObject("A", s.p);
+        a.SetTag("A");
+        a.transform().SetAnchor({1, 0.5f});
+        a.transform().SetAnchoredPosition({c.overlapBefore ? 200.f : -50.f, 0});
+        a.AddComponent<Mover>(&s.log, Vec3{});
+        s.a = &a.AddComponent<BoxCollider>(Vec2{100, 100});
+        GameObject& b = s.w.world.CreateObject("B");
+        b.SetTag("B");
+        b.transform().SetLocalPosition({300, 0});
+        s.b = &b.AddComponent<BoxCollider>(Vec2{100, 100});
+        Physics2D& physics = s.w.world.system<Physics2D>();
+        s.w.Frames(2);
+        ASSERT_EQ(physics.overlappingPairCount(), c.overlapBefore ? 1u : 0u) << c.name;
+        c.change(s);
+        s.w.Frame();
+        EXPECT_EQ(physics.overlappingPairCount(), c.overlapAfter ? 1u : 0u) << c.name;
+        // A pair that came apart by moving, not by dropping out, tells A.
+        const bool exited = c.overlapBefore && !c.overlapAfter;
+        EXPECT_EQ(s.log.size(), exited ? 1u : 0u) << c.name;
+        if (exited && !s.log.empty()) {
+            EXPECT_EQ(s.log[0].rfind("A left B", 0), 0u) << c.name;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace keyrain::platform

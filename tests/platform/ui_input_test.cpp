@@ -105,6 +105,82 @@ TEST_P(UiTest, InactiveOrDisabledTargetsAreSeeThrough) {
     EXPECT_TRUE(ui.IsConsumed(pointerId()));
 }
 
+TEST_P(UiTest, TheHitFollowsTargetsShownHiddenAddedAndDestroyed) {
+    // Buttons on one spot: `under`, `over`, then on top of them `off`
+    // (disabled) and `late` (hidden). Each case asks once, so what is live
+    // has been looked at, then changes what is live and asks again.
+    struct Scene {
+        GameObject* panel;
+        Button* under;
+        Button* over;
+        Button* off;
+        Button* late;
+    };
+    struct Case {
+        const char* name;
+        const UiTarget* (*change)(UiTest&, Scene&);  // returns the target expected on top
+    };
+    const Case cases[] = {
+        {"top one hidden",
+         [](UiTest&, Scene& s) -> const UiTarget* {
+             s.over->gameObject().SetActive(false);
+             return s.under;
+         }},
+        {"top one disabled",
+         [](UiTest&, Scene& s) -> const UiTarget* {
+             s.over->SetEnabled(false);
+             return s.under;
+         }},
+        {"top one being destroyed",
+         [](UiTest& t, Scene& s) -> const UiTarget* {
+             t.tw.world.Destroy(s.over->gameObject());
+             return s.under;
+         }},
+        {"whole panel hidden",
+         [](UiTest&, Scene& s) -> const UiTarget* {
+             s.panel->SetActive(false);
+             return nullptr;
+         }},
+        {"hidden, asked, shown again",
+         [](UiTest& t, Scene& s) -> const UiTarget* {
+             s.over->gameObject().SetActive(false);
+             EXPECT_EQ(t.ui.HitTest({0, 0}), s.under);
+             s.over->gameObject().SetActive(true);
+             return s.over;
+         }},
+        {"a disabled one enabled",
+         [](UiTest&, Scene& s) -> const UiTarget* {
+             s.off->SetEnabled(true);
+             return s.off;
+         }},
+        {"a hidden one shown",
+         [](UiTest&, Scene& s) -> const UiTarget* {
+             s.late->gameObject().SetActive(true);
+             return s.late;
+         }},
+        {"a new one on top",
+         [](UiTest& t, Scene& s) -> const UiTarget* {
+             GameObject& o = t.tw.world.CreateObject("New", s.panel);
+             o.transform().MakeRect({50, 50});
+             return &o.AddComponent<Button>();
+         }},
+    };
+    for (const Case& c : cases) {
+        Scene s{&Rect("Panel", {0, 0}, {400, 400}), nullptr, nullptr, nullptr, nullptr};
+        s.under = &Rect("Under", {0, 0}, {200, 100}, s.panel).AddComponent<Button>();
+        s.over = &Rect("Over", {0, 0}, {200, 100}, s.panel).AddComponent<Button>();
+        s.off = &Rect("Off", {0, 0}, {200, 100}, s.panel).AddComponent<Button>();
+        s.off->SetEnabled(false);
+        s.late = &Rect("Late", {0, 0}, {200, 100}, s.panel).AddComponent<Button>();
+        s.late->gameObject().SetActive(false);
+        ASSERT_EQ(ui.HitTest({0, 0}), s.over) << c.name;
+        const UiTarget* expected = c.change(*this, s);
+        EXPECT_EQ(ui.HitTest({0, 0}), expected) << c.name;
+        tw.world.Destroy(*s.panel);
+        tw.Frame();
+    }
+}
+
 TEST_P(UiTest, ANonInteractableGroupStopsThePointerButItsButtonsDoNothing) {
     MakeButton({0, 0});  // behind the popup
     GameObject& popup = Rect("Popup", {0, 0}, {720, 1280});

@@ -111,9 +111,12 @@ void Transform::SetAnchors(Vec2 min, Vec2 max) {
 }
 
 Vec2 Transform::size() const {
+    // Anchors that do not span the parent leave its size out: most objects'
+    // sizes are then their own, with no walk up the parents.
+    const Vec2 span = anchorMax_ - anchorMin_;
+    if (span.x == 0 && span.y == 0) return sizeDelta_;
     Rect pr = ParentRect(*owner_);
-    return {pr.w * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
-            pr.h * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    return {pr.w * span.x + sizeDelta_.x, pr.h * span.y + sizeDelta_.y};
 }
 
 void Transform::SetSize(Vec2 s) {

@@ -17,6 +17,7 @@
 
 #include "platform/core/math.h"
 #include "platform/core/misuse.h"
+#include "platform/core/prefetch.h"
 
 namespace keyrain::platform {
 
@@ -67,6 +68,13 @@ public:
     };
     const Pose& worldPose() const {
         Refresh();
+        return world_;
+    }
+    // The same, and the pose's version: it moves on whenever the pose is
+    // worked out again, so a value derived from the pose stays right while
+    // the version holds (it starts above 0).
+    const Pose& worldPose(std::uint64_t& version) const {
+        version = Refresh();
         return world_;
     }
     void SetPosition(Vec3 world);
@@ -164,6 +172,9 @@ public:
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
+    // Asks the memory for what working out the world pose reads of this
+    // object (its first bytes, its transform among them) without waiting.
+    void PrefetchPose() const { Prefetch(this, 3); }
 
     GameObject* parent() const { return parent_; }
     std::size_t childCount() const { return children_.size(); }

@@ -44,7 +44,11 @@ bool DrawnBefore(const GameObject& a, const GameObject& b) {
 }
 
 Rect WorldRect(const Transform& t, Rect local) {
-    const auto [p, s] = t.worldPose();
+    return WorldRect(t.worldPose(), local);
+}
+
+Rect WorldRect(const Transform::Pose& pose, Rect local) {
+    const auto [p, s] = pose;
     const float x0 = p.x + local.x * s.x;
     const float x1 = p.x + local.xMax() * s.x;
     const float y0 = p.y + local.y * s.y;

@@ -30,5 +30,6 @@ C* Topmost(std::span<C* const> candidates, Accept accept) {
 // position and lossy scale (a negative scale mirrors, the result stays a
 // proper rectangle).
 Rect WorldRect(const Transform& t, Rect local);
+Rect WorldRect(const Transform::Pose& pose, Rect local);
 
 }  // namespace keyrain::platform

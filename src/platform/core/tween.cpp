@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/prefetch.h"
+
 namespace keyrain::platform {
 
 // --- Transform channels ------------------------------------------------------
@@ -135,6 +137,7 @@ namespace {
 
 // "Time has passed" tolerates the drift of summing 1/60 s frames, as routines do.
 constexpr double kTimeEpsilon = 1e-5;
+constexpr std::size_t kTweensAhead = 4;
 
 // Half-swings of a punch or jumps of a shake: `perSecond` over the duration, at least two.
 int SegmentCount(int perSecond, float duration) {
@@ -420,12 +423,16 @@ void Tweens::Release(std::uint32_t index) {
     s.onCount.Reset();
     free_.push_back(index);
     --live_;
+    orderStale_ = true;
 }
 
 void Tweens::OnFrame(World& /*world*/, float dt) {
     // Tweens started while this runs are appended and wait for the next frame.
     const std::size_t n = order_.size();
     for (std::size_t i = 0; i < n; ++i) {
+        // Slots are cold at the start of a frame: the ones a few places on are asked for early.
+        if (i + kTweensAhead < n && order_[i + kTweensAhead].index < slotCount_)
+            Prefetch(&At(order_[i + kTweensAhead].index), 2);
         const OrderEntry e = order_[i];
         Slot* s = Find(e.index, e.generation);
         if (!s) continue;
@@ -450,7 +457,11 @@ void Tweens::OnFrame(World& /*world*/, float dt) {
 }
 
 void Tweens::Compact() {
+    // Only an ended tween leaves an entry behind: a frame in which none ended
+    // does not look at every slot again.
+    if (!orderStale_) return;
     std::erase_if(order_, [this](const OrderEntry& e) { return !Find(e.index, e.generation); });
+    orderStale_ = false;
 }
 
 void Tweens::OnObjectFreed(ObjectHandle handle) {

@@ -339,6 +339,7 @@ private:
     std::uint32_t slotCount_ = 0;
     std::vector<std::uint32_t> free_;
     std::vector<OrderEntry> order_;  // creation order; stale entries skipped, then compacted
+    bool orderStale_ = false;        // a tween ended since order_ was last compacted
     std::size_t live_ = 0;
     double carry_ = 0;  // time credited to tweens started inside a completion callback
     Random rng_{0x6b657972'61696e21ull};

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/core/prefetch.h"
 #include "platform/core/static_state.h"
 
 namespace keyrain::platform {
+
+namespace {
+constexpr std::size_t kUpdatesAhead = 4;
+}  // namespace
 
 World::World() {
     updatables_.reserve(256);
@@ -190,8 +195,12 @@ void World::RunUpdates(float dt) {
     // what is live, the rest of the pass checks each updatable as it comes,
     // as if there were no list.
     std::size_t next = 0;  // the first updatable not yet gone past
-    for (const std::uint32_t i : live_) {
+    for (std::size_t k = 0; k < live_.size(); ++k) {
         if (liveAt_ != activity_) break;
+        // Components are cold at the start of a frame: the ones a few places
+        // on are asked for now, so their memory comes while these run.
+        if (k + kUpdatesAhead < live_.size()) Prefetch(updatables_[live_[k + kUpdatesAhead]], 2);
+        const std::uint32_t i = live_[k];
         UpdateOne(i, dt);
         next = i + 1;
     }

@@ -111,17 +111,21 @@ void Button::OnPointerClick(const PointerEvent& /*e*/) {
 
 // --- UiEvents ----------------------------------------------------------------
 
-UiEvents::UiEvents(World& world) : input_(world.system<Input>()) {
+UiEvents::UiEvents(World& world) : world_(world), input_(world.system<Input>()) {
     // Input was created first, so it runs first within the stage.
     targets_.reserve(kReservedTargets);
+    live_.reserve(kReservedTargets);
 }
 
 void UiEvents::Register(UiTarget& t) {
     targets_.push_back(&t);
+    live_.reserve(targets_.capacity());  // finding them again never allocates
+    liveAt_ = 0;
 }
 
 void UiEvents::Unregister(UiTarget& t) {
     std::erase(targets_, &t);
+    liveAt_ = 0;
     for (Pointer& p : pointers_) {
         if (p.press == &t) p.press = nullptr;
         if (p.drag == &t) p.drag = nullptr;
@@ -139,8 +143,18 @@ bool UiEvents::IsLive(const UiTarget& t, Vec2 world) const {
     return clippedBy == nullptr;
 }
 
+std::span<UiTarget* const> UiEvents::LiveTargets() const {
+    if (liveAt_ != world_.activity()) {
+        live_.clear();
+        for (UiTarget* t : targets_)
+            if (t->isActiveAndEnabled() && !t->gameObject().isDestroying()) live_.push_back(t);
+        liveAt_ = world_.activity();
+    }
+    return live_;
+}
+
 UiTarget* UiEvents::HitTest(Vec2 world) const {
-    return Topmost<UiTarget>(targets_, [&](const UiTarget& t) { return IsLive(t, world); });
+    return Topmost<UiTarget>(LiveTargets(), [&](const UiTarget& t) { return IsLive(t, world); });
 }
 
 UiTarget* UiEvents::FindHandler(UiTarget* from, Handles what) {

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "platform/core/inplace_function.h"
@@ -159,6 +160,8 @@ private:
     void Register(UiTarget& t);
     void Unregister(UiTarget& t);
     bool IsLive(const UiTarget& t, Vec2 world) const;
+    // The targets that are active, enabled and not being destroyed.
+    std::span<UiTarget* const> LiveTargets() const;
     static UiTarget* FindHandler(UiTarget* from, Handles what);
     Pointer* Find(FingerId id);
     PointerEvent MakeEvent(const Pointer& p, Vec2 screen) const;
@@ -168,8 +171,13 @@ private:
     void Scroll(Vec2 screen, float notches);
     void CancelAll();
 
+    World& world_;
     Input& input_;
     std::vector<UiTarget*> targets_;
+    // targets_ that were live at the world's activity count liveAt_ (0: to be
+    // found again): a press does not look at every hidden menu's buttons.
+    mutable std::vector<UiTarget*> live_;
+    mutable std::uint64_t liveAt_ = 0;
     std::array<Pointer, Input::kMaxTouches + 1> pointers_{};
     float dragThreshold_ = kDefaultDragThreshold;
     bool consumedThisFrame_ = false;

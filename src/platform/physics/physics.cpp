@@ -22,9 +22,18 @@ BoxCollider::~BoxCollider() {
     if (physics_) physics_->Unregister(*this);
 }
 
+void BoxCollider::SetSize(Vec2 s) {
+    size_ = s;
+    if (physics_) physics_->shapesChanged_ = true;
+}
+
+void BoxCollider::SetOffset(Vec2 o) {
+    offset_ = o;
+    if (physics_) physics_->shapesChanged_ = true;
+}
+
 Rect BoxCollider::bounds() const {
-    return WorldRect(transform(),
-                     {offset_.x - size_.x / 2, offset_.y - size_.y / 2, size_.x, size_.y});
+    return WorldRect(transform(), localBox());
 }
 
 bool BoxCollider::isLive() const {
@@ -35,7 +44,6 @@ bool BoxCollider::isLive() const {
 
 Physics2D::Physics2D(World& /*world*/) {
     colliders_.reserve(kReservedColliders);
-    live_.reserve(kReservedColliders);
     bodies_.reserve(kReservedColliders);
     pairs_.reserve(kReservedPairs);
     scratch_.reserve(kReservedPairs);
@@ -46,6 +54,7 @@ void Physics2D::Register(BoxCollider& c) {
     c.physics_ = this;
     c.serial_ = nextSerial_++;
     colliders_.push_back(&c);
+    bodies_.reserve(colliders_.capacity());  // finding the live boxes again never allocates
     liveAt_ = 0;
 }
 
@@ -63,17 +72,36 @@ BoxCollider* Physics2D::OverlapPoint(Vec2 world) const {
         colliders_, [&](const BoxCollider& c) { return c.isLive() && c.bounds().Contains(world); });
 }
 
+void Physics2D::RefreshBodies(std::uint64_t activity) {
+    if (liveAt_ != activity) {
+        bodies_.clear();
+        for (BoxCollider* c : colliders_)
+            if (c->isLive())
+                bodies_.push_back(
+                    {&c->transform(), &c->gameObject(), c, 0, c->localBox(), {}, c->serial_});
+        liveAt_ = activity;
+        shapesChanged_ = false;
+    } else if (shapesChanged_) {
+        for (Body& b : bodies_) {
+            b.local = b.collider->localBox();
+            b.poseVersion = 0;
+        }
+        shapesChanged_ = false;
+    }
+    for (const Body& b : bodies_)
+        b.object->PrefetchPose();
+    for (Body& b : bodies_) {
+        std::uint64_t version = 0;
+        const Transform::Pose& pose = b.transform->worldPose(version);
+        if (version == b.poseVersion) continue;
+        b.box = WorldRect(pose, b.local);
+        b.poseVersion = version;
+    }
+}
+
 void Physics2D::FindPairs(std::uint64_t activity, std::vector<Pair>& out) {
     out.clear();
-    if (liveAt_ != activity) {
-        live_.clear();
-        for (BoxCollider* c : colliders_)
-            if (c->isLive()) live_.push_back(c);
-        liveAt_ = activity;
-    }
-    bodies_.clear();
-    for (BoxCollider* c : live_)
-        bodies_.push_back({c, c->bounds()});
+    RefreshBodies(activity);
     // Sweep along y: the game's boxes fall in lanes, so y separates them best.
     std::sort(bodies_.begin(), bodies_.end(),
               [](const Body& l, const Body& r) { return l.box.y < r.box.y; });
@@ -82,11 +110,11 @@ void Physics2D::FindPairs(std::uint64_t activity, std::vector<Pair>& out) {
         for (std::size_t j = i + 1; j < bodies_.size() && bodies_[j].box.y < bi.box.yMax(); ++j) {
             const Body& bj = bodies_[j];
             if (!bi.box.Overlaps(bj.box)) continue;
-            if (&bi.collider->gameObject() == &bj.collider->gameObject()) continue;
-            BoxCollider* a = bi.collider;
-            BoxCollider* b = bj.collider;
-            if (b->serial_ < a->serial_) std::swap(a, b);
-            out.push_back({a->serial_, b->serial_, a, b});
+            if (bi.transform == bj.transform) continue;  // one object's boxes
+            if (bi.serial < bj.serial)
+                out.push_back({bi.serial, bj.serial, bi.collider, bj.collider});
+            else
+                out.push_back({bj.serial, bi.serial, bj.collider, bi.collider});
         }
     }
     std::sort(out.begin(), out.end());

@@ -36,14 +36,18 @@ public:
     ~BoxCollider() override;
 
     Vec2 size() const { return size_; }
-    void SetSize(Vec2 s) { size_ = s; }
+    void SetSize(Vec2 s);
     Vec2 offset() const { return offset_; }
-    void SetOffset(Vec2 o) { offset_ = o; }
+    void SetOffset(Vec2 o);
     const std::string& tag() const { return gameObject().tag(); }
     bool CompareTag(std::string_view t) const { return gameObject().CompareTag(t); }
 
     // The box in world space.
     Rect bounds() const;
+    // The box in the object's own space.
+    Rect localBox() const {
+        return {offset_.x - size_.x / 2, offset_.y - size_.y / 2, size_.x, size_.y};
+    }
     // Takes part in queries and pairs this frame.
     bool isLive() const;
 
@@ -99,22 +103,34 @@ private:
         BoxCollider* b;
         bool operator<(const Pair& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
     };
+    // A live box as the pair search keeps it: what the search reads of a box
+    // every frame sits here, so a frame in which a box did not move or change
+    // reads neither its collider nor works out its rectangle again.
     struct Body {
+        const Transform* transform;
+        const GameObject* object;
         BoxCollider* collider;
-        Rect box;
+        std::uint64_t poseVersion;  // the pose version `box` was worked out at; 0: not yet
+        Rect local;                 // the collider's box in its object's space
+        Rect box;                   // in the world
+        std::uint32_t serial;
     };
 
     void Register(BoxCollider& c);
     void Unregister(BoxCollider& c);
     void FindPairs(std::uint64_t activity, std::vector<Pair>& out);
+    // Brings bodies_ up to date: the live boxes, each at its current place.
+    void RefreshBodies(std::uint64_t activity);
     static void NotifyExit(BoxCollider& self, BoxCollider& other);
 
     std::vector<BoxCollider*> colliders_;  // creation order
-    // The live colliders as of the world's activity count liveAt_ (0: to be
-    // found again): the boxes of hidden objects are not looked at each frame.
-    std::vector<BoxCollider*> live_;
+    // The live boxes as of the world's activity count liveAt_ (0: to be found
+    // again): the boxes of hidden objects are not looked at each frame. A box
+    // is worked out again when its pose version moves on, and every box when
+    // a collider's size or offset was set (shapesChanged_).
+    std::vector<Body> bodies_;
     std::uint64_t liveAt_ = 0;
-    std::vector<Body> bodies_;   // scratch: live boxes of this stage
+    bool shapesChanged_ = false;
     std::vector<Pair> pairs_;    // overlapping at the previous stage, sorted
     std::vector<Pair> scratch_;  // pairs of this stage while comparing
     std::vector<Pair> exits_;    // exits of this stage, dispatched last

@@ -4,11 +4,15 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/prefetch.h"
+
 namespace keyrain::platform {
 
 namespace {
 
 constexpr float kDegrees = std::numbers::pi_v<float> / 180.f;
+// Emitters are cold at the start of a frame: the ones a few places on are asked for early.
+constexpr std::size_t kEmittersAhead = 2;
 
 Color Multiply(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
@@ -213,8 +217,10 @@ void Particles::Wake(ParticleEmitter& emitter) {
 
 void Particles::OnFrame(World&, float dt) {
     // Indexed: an emitter woken while this runs lands at the end.
-    for (std::size_t i = 0; i < busy_.size(); ++i)
+    for (std::size_t i = 0; i < busy_.size(); ++i) {
+        if (i + kEmittersAhead < busy_.size()) Prefetch(busy_[i + kEmittersAhead], 2);
         if (busy_[i]->isActiveAndEnabled()) busy_[i]->Simulate(dt);
+    }
     std::erase_if(busy_, [](ParticleEmitter* e) {
         if (!e->idle()) return false;
         e->busy_ = false;
