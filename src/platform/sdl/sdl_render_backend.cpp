@@ -6,8 +6,6 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/sdl_scaled_cache.h"

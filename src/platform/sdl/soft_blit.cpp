@@ -189,8 +189,6 @@ void SoftBlitter::Linear(const BlitSource& src, BlitRect from, const BlitPixels&
     const int span = hi - lo + 1;
     const int base = lo - 1;  // column[-1] stands for the one left of the edge
     column_.resize(static_cast<std::size_t>(span) + 2);
-    // A squeeze samples few of its columns: blend down only those.
-    const bool sparse = 8 * on.w < span;
     for (std::size_t i = 0; i < static_cast<std::size_t>(on.w); ++i)
         x0_[i] -= base;
     row_.resize(static_cast<std::size_t>(on.w));
@@ -214,23 +212,15 @@ void SoftBlitter::Linear(const BlitSource& src, BlitRect from, const BlitPixels&
         std::uint32_t* out = dst.data + static_cast<std::ptrdiff_t>(y) * dst.pitch + on.x;
         for (const Run& run : runs_) {
             // The source columns this run samples, blended down, then across.
-            if (sparse) {
-                for (int i = run.first; i < run.end; ++i)
-                    for (int c = x0_[static_cast<std::size_t>(i)], k = c; k <= c + 1; ++k) {
-                        const int at = std::clamp(k, 1, span) + base;
-                        column_[static_cast<std::size_t>(k)] = Lerp(l0[at], l1[at], wy);
-                    }
-            } else {
-                const int c0 = x0_[static_cast<std::size_t>(run.first)];
-                const int c1 = x0_[static_cast<std::size_t>(run.end - 1)] + 1;
-                const int first = std::max(c0, 1), end = std::min(c1, span) + 1;
-                land_.blendDown(l0 + base + first, l1 + base + first, column_.data() + first,
-                                end - first, wy);
-                if (c0 == 0) column_[0] = column_[1];
-                if (c1 == span + 1)
-                    column_[static_cast<std::size_t>(span) + 1] =
-                        column_[static_cast<std::size_t>(span)];
-            }
+            const int c0 = x0_[static_cast<std::size_t>(run.first)];
+            const int c1 = x0_[static_cast<std::size_t>(run.end - 1)] + 1;
+            const int first = std::max(c0, 1), end = std::min(c1, span) + 1;
+            land_.blendDown(l0 + base + first, l1 + base + first, column_.data() + first,
+                            end - first, wy);
+            if (c0 == 0) column_[0] = column_[1];
+            if (c1 == span + 1)
+                column_[static_cast<std::size_t>(span) + 1] =
+                    column_[static_cast<std::size_t>(span)];
             Across(run.first, run.end);
             Row(row_.data() + run.first, out + run.first, run.end - run.first, paint);
         }
