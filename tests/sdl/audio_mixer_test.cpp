@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,44 @@ TEST(MixerBackend, LongStereoSoundsStreamAndMonoOnesPlayOnTheVoiceMixer) {
     mixer->Stop(playing);
     EXPECT_FALSE(mixer->IsPlaying(playing));
     EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+// Each frame lets go of the clips that stopped sounding, and of none still sounding: a clip
+// the game dropped is freed then, not when its channel or the music is next used.
+TEST(MixerBackend, AFrameLetsGoOfTheClipsThatEndedAndOnlyThose) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    TempDir dir;
+    WriteWav(dir.path() / "tone.wav", 4.0);    // on a channel
+    WriteWav(dir.path() / "music.wav", 21.0);  // streamed
+    auto opened = MixerBackend::Open();
+    ASSERT_TRUE(opened) << opened.error();
+    std::unique_ptr<MixerBackend> mixer = std::move(opened).value();
+    const SourceId source = mixer->AddSource("Music");
+    std::weak_ptr<const AudioClip> tone, first, second;
+    VoiceId toneVoice, musicVoice;
+    {
+        AudioClipPtr t = mixer->LoadFile(dir.path() / "tone.wav", "tone");
+        AudioClipPtr a = mixer->LoadFile(dir.path() / "music.wav", "first");
+        AudioClipPtr b = mixer->LoadFile(dir.path() / "music.wav", "second");
+        ASSERT_TRUE(t && a && b);
+        tone = t, first = a, second = b;
+        toneVoice = mixer->Play(source, t, 1, false);
+        mixer->Play(source, a, 1, true);
+        musicVoice = mixer->Play(source, b, 1, true);  // the first stream ends for it
+    }
+    mixer->Advance(0, 1);
+    EXPECT_TRUE(first.expired());
+    EXPECT_FALSE(second.expired()) << "the stream that replaced it still plays";
+    EXPECT_FALSE(tone.expired());
+
+    mixer->Stop(toneVoice);
+    mixer->Advance(0, 2);
+    EXPECT_TRUE(tone.expired());
+    EXPECT_FALSE(second.expired());
+
+    mixer->Stop(musicVoice);
+    mixer->Advance(0, 3);
+    EXPECT_TRUE(second.expired());
 }
 
 // The timing page schedules its clicks ahead and compares them with input events: a mono

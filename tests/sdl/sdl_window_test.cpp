@@ -155,5 +155,28 @@ TEST(App, SeedsTheGamesGeneratorFixedHeadlessOrFromTheSeedOption) {
     EXPECT_EQ(draw(), Random(7).NextU32());
 }
 
+// The output's size is kept from frame to frame: it must follow every change of the window's.
+TEST(SdlRenderBackend, TheOutputsSizeFollowsTheWindow) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("size", 0, 0, 90, 160, SDL_WINDOW_RESIZABLE);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    std::string error;
+    auto device = SdlRenderBackend::ForWindow(window, /*vsync=*/false, error);
+    ASSERT_TRUE(device) << error;
+    EXPECT_EQ(device->outputSize(), (Vec2{90, 160}));
+    for (const Vec2 size : {Vec2{120, 200}, Vec2{60, 100}}) {
+        SDL_SetWindowSize(window, static_cast<int>(size.x), static_cast<int>(size.y));
+        SDL_PumpEvents();
+        EXPECT_EQ(device->outputSize(), size);
+        device->Clear(Color::Black());  // a frame drawn at that size
+        device->Present();
+        EXPECT_EQ(device->outputSize(), size);
+    }
+    device.reset();
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 }  // namespace
 }  // namespace keyrain::platform

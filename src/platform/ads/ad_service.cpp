@@ -98,11 +98,14 @@ AdEventQueue::AdEventQueue() {
 void AdEventQueue::Post(const AdEvent& event) {
     std::lock_guard lock(m_);
     waiting_.push_back(event);
+    anyWaiting_.store(true, std::memory_order_release);
 }
 
 void AdEventQueue::Drain(InplaceFunction<void(const AdEvent&)>& handle) {
+    if (!anyWaiting_.load(std::memory_order_acquire)) return;  // the frame takes no lock
     {
         std::lock_guard lock(m_);
+        anyWaiting_.store(false, std::memory_order_relaxed);
         if (waiting_.empty()) return;
         draining_.swap(waiting_);
     }

@@ -9,6 +9,7 @@
 // load fails on the next frame (a device without adverts).
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -32,7 +33,8 @@ public:
 private:
     std::mutex m_;
     std::vector<AdEvent> waiting_;
-    std::vector<AdEvent> draining_;  // main thread only
+    std::atomic<bool> anyWaiting_{false};  // set with waiting_, read without the lock
+    std::vector<AdEvent> draining_;        // main thread only
 };
 
 class AdService final : public WorldSystem {

@@ -150,8 +150,11 @@ int SimulatedAdNetwork::loadsOf(AdFormat format) const {
 }
 
 void SimulatedAdNetwork::Advance(double now) {
+    // Only this thread moves the clock, so a frame with nothing due takes no lock.
+    const double t = std::max(now_.load(std::memory_order_relaxed), now);
+    now_.store(t, std::memory_order_relaxed);
+    if (t < firstDue_.load(std::memory_order_acquire)) return;
     std::unique_lock lock(m_);
-    now_ = std::max(now_, now);
     if (!HasDueJob()) return;
     wake_.notify_one();
     idle_.wait(lock, [this] { return !busy_ && !HasDueJob(); });
@@ -159,10 +162,13 @@ void SimulatedAdNetwork::Advance(double now) {
 
 void SimulatedAdNetwork::Schedule(JobKind kind, AdId ad, double due) {
     jobs_.push_back({due, nextOrder_++, kind, ad});
+    if (due < firstDue_.load(std::memory_order_relaxed))
+        firstDue_.store(due, std::memory_order_release);
 }
 
 bool SimulatedAdNetwork::HasDueJob() const {
-    return std::any_of(jobs_.begin(), jobs_.end(), [this](const Job& j) { return j.due <= now_; });
+    const double now = now_.load(std::memory_order_relaxed);
+    return std::any_of(jobs_.begin(), jobs_.end(), [now](const Job& j) { return j.due <= now; });
 }
 
 void SimulatedAdNetwork::Run() {
@@ -181,6 +187,10 @@ void SimulatedAdNetwork::Run() {
             jobs_.erase(next);
             Perform(job);
         }
+        double first = kNever;
+        for (const Job& j : jobs_)
+            first = std::min(first, j.due);
+        firstDue_.store(first, std::memory_order_release);
         busy_ = false;
         idle_.notify_all();
     }

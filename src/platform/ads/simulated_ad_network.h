@@ -5,8 +5,10 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -107,7 +109,12 @@ private:
     std::vector<Ad> ads_;
     std::vector<Job> jobs_;
     std::array<int, kAdFormatCount> loads_{};
-    double now_ = 0;
+    // The clock, moved by Advance on the main thread only; and the earliest
+    // job's due time (m_ held to change), so Advance can tell without the
+    // lock that nothing is due.
+    static constexpr double kNever = std::numeric_limits<double>::infinity();
+    std::atomic<double> now_{0};
+    std::atomic<double> firstDue_{kNever};
     std::uint64_t nextOrder_ = 0;
     AdId nextId_ = 1;
     bool busy_ = false;  // the thread is performing jobs it took

@@ -57,6 +57,7 @@ App::App(const AppOptions& options, std::unique_ptr<Window> window, ServiceSet s
     }
     renderer_ = &world_->system<Renderer>();
     renderer_->SetDevice(&window_->device());
+    input_ = world_->findSystem<Input>();
     renderer_->UpdateCamera();
     SyncScreen();
     if (options_.headless)
@@ -111,16 +112,16 @@ void App::OnKey(const KeyEvent& key) {
 }
 
 void App::SyncScreen() {
+    cameraSeen_ = renderer_->cameraVersion();
     if (services_.device) services_.device->SetScreen(renderer_->camera().screenSize());
+    if (input_) input_->camera() = renderer_->camera();
 }
 
 void App::PumpEvents() {
     // The camera first, so pointer positions map with this frame's window size.
     renderer_->UpdateCamera();
-    SyncScreen();
-    Input* input = world_->findSystem<Input>();
-    if (input) input->camera() = renderer_->camera();
-    window_->PumpEvents(*this, input);
+    if (renderer_->cameraVersion() != cameraSeen_) SyncScreen();
+    window_->PumpEvents(*this, input_);
 }
 
 bool App::LimitReached() const {
@@ -192,8 +193,7 @@ int App::Run() {
         const float dt = clock_->NextFrameOrWake(pressed);
         const Clock::time_point start = Clock::now();
         const double startSeconds = std::chrono::duration<double>(start.time_since_epoch()).count();
-        if (Input* input = world_->findSystem<Input>(); input && realClock)
-            input->SetFrameTimes(previousStart, startSeconds);
+        if (input_ && realClock) input_->SetFrameTimes(previousStart, startSeconds);
         previousStart = startSeconds;
         PumpEvents();
         if (quit_) break;
@@ -203,10 +203,9 @@ int App::Run() {
         if (startupSeconds_ < 0) StartupTimeline::Mark("first step");
         ++frames_;
         // A press this step took in: how long it waited for the step.
-        if (Input* input = world_->findSystem<Input>();
-            input && input->mouseWentDown() && input->mouseDownTime() > 0)
+        if (input_ && input_->mouseWentDown() && input_->mouseDownTime() > 0)
             lastPressWait_ =
-                std::max(0.f, static_cast<float>(startSeconds - input->mouseDownTime()));
+                std::max(0.f, static_cast<float>(startSeconds - input_->mouseDownTime()));
         if (!options_.shotPath.empty() && world_->time() >= options_.shotAt - 1e-9) {
             exitCode_ = TakeShot();
             break;

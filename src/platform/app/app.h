@@ -137,6 +137,8 @@ private:
     std::unique_ptr<RenderAssets> assets_;
     std::unique_ptr<World> world_;
     Renderer* renderer_ = nullptr;
+    Input* input_ = nullptr;        // the world's, made with it
+    std::uint32_t cameraSeen_ = 0;  // the renderer's camera version copied out last
     std::unique_ptr<FrameClock> clock_;
     InplaceFunction<bool(const KeyEvent&)> keyHandler_;
     InplaceFunction<void()> back_;

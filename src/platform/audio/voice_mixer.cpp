@@ -124,8 +124,8 @@ int VoiceMixer::playingCount() const {
 }
 
 void VoiceMixer::ReleaseEnded() {
-    if (!ended_) return;  // called every frame; voices end far less often
-    ended_ = false;
+    if (!anyEnded()) return;  // called every frame; voices end far less often
+    ended_.store(false, std::memory_order_relaxed);
     for (Voice& v : voices_)
         if (!v.active && v.clip) v.clip.reset();
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -96,6 +97,8 @@ public:
     int playingCount() const;
     // Lets go of the clips of voices that have ended (call on the main thread).
     void ReleaseEnded();
+    // Whether ReleaseEnded has anything to do: safe to ask without the lock.
+    bool anyEnded() const { return ended_.load(std::memory_order_relaxed); }
 
     // Adds the next `frames` frames (at most kMaxFrames) of the voices to
     // what `stereo` holds (another mixer's output, or silence) and limits the sum.
@@ -116,7 +119,7 @@ private:
     };
     void End(Voice& v) {
         v.active = false;
-        ended_ = true;
+        ended_.store(true, std::memory_order_relaxed);
     }
     Voice* Find(VoiceId voice);
     const Voice* Find(VoiceId voice) const;
@@ -127,8 +130,10 @@ private:
     std::array<float, kMaxFrames> sum_{}, left_{}, right_{};
     std::int64_t position_ = 0;
     std::uint32_t nextSerial_ = 1;
-    float gain_ = 1;      // the limiter's
-    bool ended_ = false;  // a voice ended since ReleaseEnded last ran
+    float gain_ = 1;  // the limiter's
+    // A voice ended since ReleaseEnded last ran; read without the lock, so a
+    // frame with nothing to release takes no lock.
+    std::atomic<bool> ended_{false};
 };
 
 }  // namespace keyrain::platform

@@ -73,6 +73,7 @@ DownloadId Downloads::Get(std::string url, const HttpLimits& limits) {
 void Downloads::Deliver(DownloadId id, HttpResponse response) {
     std::lock_guard lock(mutex_);
     arrived_.push_back({id, std::move(response)});
+    anyArrived_.store(true, std::memory_order_release);
 }
 
 void Downloads::Work() {
@@ -92,11 +93,14 @@ void Downloads::Work() {
         }
         lock.lock();
         arrived_.push_back({job.id, std::move(response)});
+        anyArrived_.store(true, std::memory_order_release);
     }
 }
 
 void Downloads::OnFrame(World& /*world*/, float /*dt*/) {
+    if (!anyArrived_.load(std::memory_order_acquire)) return;  // the frame takes no lock
     std::lock_guard lock(mutex_);
+    anyArrived_.store(false, std::memory_order_relaxed);
     if (arrived_.empty()) return;
     for (Arrival& a : arrived_)
         if (Entry* e = Live(a.id)) {

@@ -76,6 +76,7 @@ private:
     std::condition_variable wake_;
     std::deque<Job> queue_;
     std::vector<Arrival> arrived_;
+    std::atomic<bool> anyArrived_{false};  // set with arrived_, read without the lock
     bool stopping_ = false;
     std::thread worker_;
 };

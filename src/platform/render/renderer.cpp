@@ -19,7 +19,10 @@ Renderer::Renderer(World& world) : world_(world) {}
 void Renderer::UpdateCamera() {
     if (!device_) return;
     const Vec2 size = device_->outputSize();
-    camera_.Set(size, scaler_.ScaleFactor(size));
+    const float ppu = scaler_.ScaleFactor(size);
+    if (size == camera_.screenSize() && ppu == camera_.pixelsPerUnit()) return;
+    camera_.Set(size, ppu);
+    ++cameraVersion_;
 }
 
 Rect Renderer::canvasRect() const {

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
@@ -62,6 +63,8 @@ public:
     const Camera& camera() const { return camera_; }
     // Fits the camera to the device's current output size.
     void UpdateCamera();
+    // Moves on whenever the camera changes, so its copies are made only then.
+    std::uint32_t cameraVersion() const { return cameraVersion_; }
     // The visible canvas in canvas units (720 x 1280 at the reference aspect).
     Vec2 canvasSize() const { return scaler_.CanvasSize(camera_.screenSize()); }
     // The reference canvas in world units, where the scene lays everything out.
@@ -94,6 +97,7 @@ private:
     World& world_;
     RenderBackend* device_ = nullptr;
     CanvasScaler scaler_;
+    std::uint32_t cameraVersion_ = 0;
     Camera camera_;
     Painter painter_;
     Color clear_ = Color::Black();

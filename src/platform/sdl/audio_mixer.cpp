@@ -39,8 +39,19 @@ static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
 
 std::atomic<bool> gMixerOpen{false};
 
+// How many channel voices and music streams have ended: a frame in which
+// neither moved has nothing to let go of, and asks SDL_mixer nothing (its
+// playing checks take the audio lock, which the mixing callback holds).
+std::atomic<std::uint32_t> gChannelEnds{0};
+std::atomic<std::uint32_t> gMusicEnds{0};
+
 void SDLCALL OnChannelFinished(int channel) {
     if (channel >= 0 && channel < kChannels) gVoiceOn[channel].store(0, std::memory_order_release);
+    gChannelEnds.fetch_add(1, std::memory_order_release);
+}
+
+void SDLCALL OnMusicFinished() {
+    gMusicEnds.fetch_add(1, std::memory_order_release);
 }
 
 std::uint64_t Pack(SourceId source, std::uint32_t serial) {
@@ -192,6 +203,7 @@ Result<std::unique_ptr<MixerBackend>> MixerBackend::Open() {
     for (auto& v : gVoiceOn)
         v.store(0, std::memory_order_relaxed);
     Mix_ChannelFinished(&OnChannelFinished);
+    Mix_HookMusicFinished(&OnMusicFinished);
     if (Mix_AllocateChannels(kChannels) != kChannels)
         return R::Fail(Failure("cannot allocate mixer channels"));
     int frequency = 0;
@@ -222,6 +234,7 @@ MixerBackend::~MixerBackend() {
     Mix_SetPostMix(nullptr, nullptr);  // waits out a callback that is running
     Mix_HaltChannel(-1);
     Mix_ChannelFinished(nullptr);
+    Mix_HookMusicFinished(nullptr);
     for (Channel& c : channels_)
         c = {};  // free samples while the device is still open
     Mix_CloseAudio();
@@ -345,6 +358,7 @@ VoiceId MixerBackend::Play(SourceId source, const AudioClipPtr& clip, float volu
     if (!clip || clip->owner() != this || !LiveSource(source)) return {};
     if (const auto* music = dynamic_cast<const MusicClip*>(clip.get())) {
         Mix_HaltMusic();  // one stream at a time: a new one replaces it
+        musicEndsSeen_ = gMusicEnds.load(std::memory_order_acquire);
         music_ = {clip, volumeScale, source, nextSerial_++};
         if (nextSerial_ == 0) nextSerial_ = 1;
         Mix_VolumeMusic(ToMixVolume(sources_[source - 1].gain.level() * volumeScale));
@@ -442,12 +456,17 @@ bool MixerBackend::IsPlaying(VoiceId voice) const {
 void MixerBackend::Advance(double /*time*/, std::uint64_t /*frame*/) {
     // Let go of the samples of channels that finished, so a clip the game has
     // dropped is freed now rather than when its channel is next used.
-    for (int ch = 0; channelClips_ > 0 && ch < kChannels; ++ch)
-        if (channels_[ch].clip && VoiceOn(ch) == 0) {
-            channels_[ch].clip.reset();
-            --channelClips_;
-        }
-    if (music_.clip && Mix_PlayingMusic() == 0) music_ = {};
+    if (const std::uint32_t ends = gChannelEnds.load(std::memory_order_acquire);
+        channelClips_ > 0 && ends != channelEndsSeen_) {
+        channelEndsSeen_ = ends;
+        for (int ch = 0; channelClips_ > 0 && ch < kChannels; ++ch)
+            if (channels_[ch].clip && VoiceOn(ch) == 0) {
+                channels_[ch].clip.reset();
+                --channelClips_;
+            }
+    }
+    if (music_.clip && gMusicEnds.load(std::memory_order_acquire) != musicEndsSeen_) music_ = {};
+    if (!voices_->anyEnded()) return;
     const std::lock_guard lock(voicesLock_);
     voices_->ReleaseEnded();
 }

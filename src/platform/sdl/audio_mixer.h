@@ -118,6 +118,8 @@ private:
 
     std::array<Channel, kChannels> channels_{};  // main thread's view of each channel
     int channelClips_ = 0;                       // channels_ holding a clip
+    std::uint32_t channelEndsSeen_ = 0;          // channel ends when last looked at
+    std::uint32_t musicEndsSeen_ = 0;            // music ends before music_ started
     Channel music_;                              // the streamed voice, while it plays
     std::vector<Source> sources_;                // SourceId - 1
     std::vector<SourceId> freeSources_;

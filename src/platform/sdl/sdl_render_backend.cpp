@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 
@@ -48,6 +49,15 @@ bool DrawsOnTheCpu(SDL_Renderer* renderer) {
 SDL_BlendMode ToSdl(BlendMode b) {
     return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
+
+// Only a window event or a lost device can change the output's size.
+int SDLCALL MarkOutputStale(void* stale, SDL_Event* event) {
+    if (event->type == SDL_WINDOWEVENT || event->type == SDL_RENDER_TARGETS_RESET ||
+        event->type == SDL_RENDER_DEVICE_RESET)
+        static_cast<std::atomic<bool>*>(stale)->store(true, std::memory_order_relaxed);
+    return 0;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window, bool vsync,
@@ -107,9 +117,11 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface)
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     if (software_) scaled_ = std::make_unique<SdlScaledCache>();
+    SDL_AddEventWatch(&MarkOutputStale, &outputStale_);
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
+    SDL_DelEventWatch(&MarkOutputStale, &outputStale_);
     scaled_.reset();
     if (capture_) SDL_DestroyTexture(capture_);
     for (Slot& s : slots_)
@@ -218,9 +230,12 @@ void SdlRenderBackend::DestroyTexture(TextureId id) {
 
 Vec2 SdlRenderBackend::outputSize() const {
     if (capture_) return {static_cast<float>(captureWidth_), static_cast<float>(captureHeight_)};
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    return {static_cast<float>(w), static_cast<float>(h)};
+    if (outputStale_.exchange(false, std::memory_order_relaxed)) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        output_ = {static_cast<float>(w), static_cast<float>(h)};
+    }
+    return output_;
 }
 
 void SdlRenderBackend::Clear(Color color) {

@@ -2,6 +2,7 @@
 // drawing into a surface in memory (tests, headless runs and shots).
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,6 +108,11 @@ private:
     bool pendingClear_ = false;
     SDL_Texture* capture_ = nullptr;
     int captureWidth_ = 0, captureHeight_ = 0;
+    // The output's size, asked of SDL again only after an event that can
+    // change it (an event watch marks it stale): every frame and every
+    // stretched copy wants it.
+    mutable std::atomic<bool> outputStale_{true};
+    mutable Vec2 output_;
 };
 
 }  // namespace keyrain::platform

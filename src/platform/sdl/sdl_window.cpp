@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <array>
+
 #include "platform/app/startup_timeline.h"
 #include "platform/core/clock.h"
 #include "platform/sdl/input_sdl.h"
@@ -63,6 +65,10 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::Open(const AppOptions& options,
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     }
+    // Controllers are polled in the sleep between frames (PressPending), not in
+    // every pump: their polling costs system calls the frame's events need not wait for.
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_SENSORS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         return R::Fail(std::string("cannot start SDL: ") + SDL_GetError());
     StartupTimeline::Mark("SDL video");
@@ -101,42 +107,62 @@ SdlWindow::~SdlWindow() {
     SDL_Quit();
 }
 
+void SdlWindow::PollDevices() {
+    if (SDL_WasInit(SDL_INIT_JOYSTICK) != 0) SDL_JoystickUpdate();
+    devicesPolled_ = true;
+}
+
 void SdlWindow::PumpEvents(AppEvents& events, Input* input) {
-    SDL_Event event;
+    // A frame with no sleep before it (the game running behind) polls them here.
+    if (!devicesPolled_) PollDevices();
+    devicesPolled_ = false;
+    // One pump, then the queue in batches: polling event by event would pump
+    // (and queue a sentinel) again.
+    SDL_PumpEvents();
     const double now = SteadySeconds();
     const Uint32 ticks = SDL_GetTicks();
-    while (SDL_PollEvent(&event)) {
-        const double time = SdlEventTime(event, now, ticks);
-        switch (event.type) {
-            case SDL_QUIT:
-                events.OnQuit();
-                continue;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                KeyEvent key;
-                key.key = ToKey(event.key.keysym.sym);
-                key.down = event.type == SDL_KEYDOWN;
-                key.repeat = event.key.repeat != 0;
-                key.time = time;
-                events.OnKey(key);
-                continue;
-            }
-            case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                    event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                    events.OnFocus(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
-                break;  // input also hears of it
-            default:
-                break;
-        }
-        if (!input) continue;
-        int w = 0, h = 0;
-        if (window_)
-            SDL_GetWindowSize(window_, &w, &h);
-        else
-            w = options_.outputWidth(), h = options_.outputHeight();
-        FeedSdlEvent(*input, event, {static_cast<float>(w), static_cast<float>(h)}, time);
+    std::array<SDL_Event, 16> batch;
+    for (;;) {
+        const int n = SDL_PeepEvents(batch.data(), static_cast<int>(batch.size()), SDL_GETEVENT,
+                                     SDL_FIRSTEVENT, SDL_LASTEVENT);
+        if (n <= 0) break;
+        for (int i = 0; i < n; ++i)
+            Handle(batch[static_cast<std::size_t>(i)], events, input, now, ticks);
     }
+}
+
+void SdlWindow::Handle(const SDL_Event& event, AppEvents& events, Input* input, double now,
+                       std::uint32_t ticks) {
+    const double time = SdlEventTime(event, now, ticks);
+    switch (event.type) {
+        case SDL_QUIT:
+            events.OnQuit();
+            return;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            KeyEvent key;
+            key.key = ToKey(event.key.keysym.sym);
+            key.down = event.type == SDL_KEYDOWN;
+            key.repeat = event.key.repeat != 0;
+            key.time = time;
+            events.OnKey(key);
+            return;
+        }
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                events.OnFocus(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+            break;  // input also hears of it
+        default:
+            break;
+    }
+    if (!input) return;
+    int w = 0, h = 0;
+    if (window_)
+        SDL_GetWindowSize(window_, &w, &h);
+    else
+        w = options_.outputWidth(), h = options_.outputHeight();
+    FeedSdlEvent(*input, event, {static_cast<float>(w), static_cast<float>(h)}, time);
 }
 
 std::filesystem::path SdlWindow::assetDirectory() const {
@@ -175,6 +201,7 @@ Vec2 SdlWindow::windowedSize() const {
 }
 
 bool SdlWindow::PressPending() {
+    PollDevices();
     SDL_PumpEvents();
     auto waiting = [](Uint32 type) {
         return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, type, type) > 0;

@@ -3,6 +3,7 @@
 // video and audio drivers), and SDL's events turned into ours.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "platform/sdl/sdl_render_backend.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace keyrain::platform {
 
@@ -35,6 +37,10 @@ public:
 
 private:
     Vec2 CurrentSize() const;
+    // Controllers: hot-plugging and the end of a rumble.
+    void PollDevices();
+    void Handle(const SDL_Event& event, AppEvents& events, Input* input, double now,
+                std::uint32_t ticks);
 
     SdlWindow(const AppOptions& options, SDL_Window* window,
               std::unique_ptr<SdlRenderBackend> device);
@@ -42,7 +48,8 @@ private:
     AppOptions options_;
     SDL_Window* window_;
     std::unique_ptr<SdlRenderBackend> device_;
-    Vec2 windowed_;  // the size before going fullscreen
+    Vec2 windowed_;               // the size before going fullscreen
+    bool devicesPolled_ = false;  // in the sleep since the last pump
 };
 
 // The "assets" folder beside the executable (or in the working folder when
