@@ -157,8 +157,7 @@ void World::Clear() {
     ActivityChanged();
 }
 
-void World::UpdateOne(std::size_t i, float dt) {
-    Component* c = updatables_[i];
+void World::UpdateOne(Component* c, std::size_t i, float dt) {
     if (c->asleep_) return;  // sent to sleep since the list was made
     if (!c->started_) {
         c->started_ = true;
@@ -171,10 +170,10 @@ void World::UpdateOne(std::size_t i, float dt) {
 
 void World::UpdateChecked(std::size_t from, std::size_t to, float dt) {
     for (std::size_t i = from; i < to; ++i) {
-        const Component* c = updatables_[i];
+        Component* c = updatables_[i];
         if (c && c->enabled_ && !c->asleep_ && !c->object_->destroying_ &&
             c->object_->activeInHierarchy())
-            UpdateOne(i, dt);
+            UpdateOne(c, i, dt);
     }
 }
 
@@ -185,10 +184,10 @@ void World::RunUpdates(float dt) {
     if (!LiveListHolds()) {
         live_.clear();
         for (std::size_t i = 0; i < n; ++i) {
-            const Component* c = updatables_[i];
+            Component* c = updatables_[i];
             if (c && c->everyFrame_ && c->enabled_ && !c->asleep_ && !c->object_->destroying_ &&
                 c->object_->activeInHierarchy())
-                live_.push_back(static_cast<std::uint32_t>(i));
+                live_.push_back({c, static_cast<std::uint32_t>(i)});
         }
         liveAt_ = activity_;
         liveWakes_ = wakes_;
@@ -202,10 +201,10 @@ void World::RunUpdates(float dt) {
         if (!LiveListHolds()) break;
         // Components are cold at the start of a frame: the ones a few places
         // on are asked for now, so their memory comes while these run.
-        if (k + kUpdatesAhead < live_.size()) Prefetch(updatables_[live_[k + kUpdatesAhead]], 2);
-        const std::uint32_t i = live_[k];
-        UpdateOne(i, dt);
-        next = i + 1;
+        if (k + kUpdatesAhead < live_.size()) Prefetch(live_[k + kUpdatesAhead].component, 2);
+        const LiveUpdate u = live_[k];
+        UpdateOne(u.component, u.index, dt);
+        next = u.index + 1;
     }
     if (!LiveListHolds()) UpdateChecked(next, n, dt);
     if (liveHasIdle_) liveAt_ = 0;  // the next frame's list leaves them out
