@@ -182,7 +182,7 @@ void AdsManager::OnAdEvent(const AdEvent& e) {
                 case AdEventKind::Closed:  // EVInter_AdClose
                 // One that cannot be shown counts as closed, so the results still open.
                 case AdEventKind::ShowFailed:
-                    isInterDone = true;
+                    InterDone();
                     break;
                 default:
                     break;
@@ -206,7 +206,7 @@ void AdsManager::OnAdEvent(const AdEvent& e) {
                     if (!isRequesting_Reward) Request_Reward();
                     break;
                 case AdEventKind::Earned:  // EVReward_Earn
-                    isRewardDone = true;
+                    RewardDone();
                     break;
                 default:
                     break;
@@ -345,7 +345,7 @@ void AdsManager::Show_Inter() {
     if (!isCoding && interstitialAd != 0 && network().IsLoaded(interstitialAd))
         network().Show(interstitialAd);
     else
-        isInterDone = true;
+        InterDone();
 }
 
 // --- Rewarded --------------------------------------------------------------------
@@ -360,7 +360,7 @@ void AdsManager::Request_Reward() {
 void AdsManager::Show_Reward() {
     isActiveOpenAds = false;
     if (isCoding) {
-        isRewardDone = true;
+        RewardDone();
         return;
     }
     if (rewardedAd != 0 && network().IsLoaded(rewardedAd)) {
@@ -485,6 +485,10 @@ void AdsManager::ShowAd_EndGame() {
 // --- The per-frame update: one consequence a frame ------------------------------------
 
 void AdsManager::Update(float /*dt*/) {
+    if (!isRewardDone && !isInterDone) {
+        Sleep();  // until an advert finishes
+        return;
+    }
     if (isRewardDone) {
         isRewardDone = false;
         GrantReward();

@@ -115,6 +115,17 @@ public:
     void ShowAd_x2EndGame();  // reward 5: the results' coins doubled
     void ShowAd_EndGame();    // the end-of-run interstitial; the results open after it
 
+    // An advert finished: what it leads to is done at the next update. The
+    // manager sleeps while nothing is due, so these are the way to set the flags.
+    void InterDone() {
+        isInterDone = true;
+        Wake();
+    }
+    void RewardDone() {
+        isRewardDone = true;
+        Wake();
+    }
+
     // Rewards granted through a target the screen that asks binds: `wanted`
     // is asked at grant time (the item is still locked, the results still
     // up), `grant` pays.

@@ -1,7 +1,9 @@
 #include "gameplay/auto_play.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <tuple>
 
 #include "gameplay/game_play_manager.h"
 #include "gameplay/info_node.h"
@@ -14,21 +16,19 @@
 
 namespace keyrain {
 
-platform::Input& AutoPlay::input() const {
-    return world().system<platform::Input>();
-}
-
 void AutoPlay::Awake() {
     ++playing;
+    input_ = &world().system<platform::Input>();
     ownKind_ = input().deviceKind();
 }
 
 void AutoPlay::Tap(platform::Vec2 w, const InfoNode* holdUntilPassed) {
-    auto free =
-        std::find_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return !f.inUse; });
-    if (free == fingers_.end()) return;
-    *free = {nextFinger_++, holdUntilPassed, world().frameCount() + 1, w.y, true};
-    input().InjectTouchDown(free->id, input().camera().WorldToScreen(w));
+    const int slot = std::countr_one(fingersDown_);  // the first finger not down
+    if (slot >= static_cast<int>(fingers_.size())) return;
+    fingersDown_ = static_cast<std::uint16_t>(fingersDown_ | (1u << slot));
+    Finger& f = fingers_[static_cast<std::size_t>(slot)];
+    f = {nextFinger_++, holdUntilPassed, world().frameCount() + 1, w.y};
+    input().InjectTouchDown(f.id, input().camera().WorldToScreen(w));
 }
 
 void AutoPlay::PressUi(platform::GameObject& target) {
@@ -39,8 +39,9 @@ void AutoPlay::PressUi(platform::GameObject& target) {
 }
 
 void AutoPlay::ReleaseFingers() {
-    for (Finger& f : fingers_) {
-        if (!f.inUse) continue;
+    for (std::uint16_t down = fingersDown_; down != 0; down &= down - 1) {
+        const int slot = std::countr_zero(down);
+        Finger& f = fingers_[static_cast<std::size_t>(slot)];
         bool done = world().frameCount() >= f.releaseFrame;
         if (f.node) {
             // Hold a long tile until its top edge has passed the finger: the bar is full then.
@@ -49,14 +50,13 @@ void AutoPlay::ReleaseFingers() {
         }
         if (done) {
             input().InjectTouchUp(f.id, input().camera().WorldToScreen({0, f.worldY}));
-            f.inUse = false;
+            fingersDown_ = static_cast<std::uint16_t>(fingersDown_ & ~(1u << slot));
         }
     }
 }
 
 void AutoPlay::Update(float dt) {
     ReleaseFingers();
-    SpawnNode* spawner = &SpawnNode::Get();
     GamePlayManager* run = &GamePlayManager::Get();
     // It plays with fingers, during a run only: the menus and the results
     // keep the device's own pointer, so a player picks what it plays next.
@@ -76,13 +76,33 @@ void AutoPlay::Update(float dt) {
         return;
     }
     if (!PlayManager::isActiveTouch) return;
+    PressDueTiles(dt);
+}
 
+void AutoPlay::PressDueTiles(float dt) {
+    const SpawnNode* spawner = &SpawnNode::Get();
     // A press injected now lands next frame, after the column has moved once more.
     const float step = spawner->isRunNotes ? spawner->Speed * dt : 0.f;
     const float perfect = static_cast<float>(EffectOnGame::Get().PosPerfect);
     const std::uint64_t frame = world().frameCount();
-    for (std::size_t i = 0; i < spawner->lstNotesPool.size() && i < pressedAt_.size(); ++i) {
-        InfoNode* node = spawner->lstNotesPool[i];
+    const std::size_t n =
+        std::min({spawner->lstNotesPool.size(), spawner->seatedY.size(), pressedAt_.size()});
+    // The pool from the bottom of the column up, by where each tile is seated
+    // (a tile seated higher stands higher): once one is not due yet, none
+    // seated at least as high is, and those are not visited.
+    std::array<std::uint8_t, std::tuple_size_v<decltype(pressedAt_)>> order{};
+    for (std::size_t i = 0; i < n; ++i) {
+        std::size_t k = i;
+        for (; k > 0 && spawner->seatedY[order[k - 1]] > spawner->seatedY[i]; --k)
+            order[k] = order[k - 1];
+        order[k] = static_cast<std::uint8_t>(i);
+    }
+    // Presses go out in the pool's order, as the fingers they take are numbered.
+    std::uint16_t due = 0;
+    std::array<platform::Vec3, std::tuple_size_v<decltype(pressedAt_)>> dueAt{};
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = order[k];
+        const InfoNode* node = spawner->lstNotesPool[i];
         if (!node->gameObject().activeInHierarchy() || node->isTouchDown) {
             pressedAt_[i] = 0;  // landed (or nothing to press)
             continue;
@@ -93,7 +113,14 @@ void AutoPlay::Update(float dt) {
         // Standing column (after a continue): press the lowest tile to set it going.
         const bool standing =
             !spawner->isRunNotes && at.y < perfect + static_cast<float>(spawner->sizeNode) * 2;
-        if (!standing && next > perfect + step / 2) continue;
+        if (!standing && next > perfect + step / 2) break;  // neither is any tile above it
+        due = static_cast<std::uint16_t>(due | (1u << i));
+        dueAt[i] = at;
+    }
+    for (; due != 0; due &= due - 1) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(due));
+        InfoNode* node = spawner->lstNotesPool[i];
+        const platform::Vec3 at = dueAt[i];
         pressedAt_[i] = frame;
         const float pressY = at.y + 12;  // just inside the bottom edge
         Tap({at.x, pressY}, node->isLongNote ? node : nullptr);

@@ -26,7 +26,6 @@ public:
         const InfoNode* node = nullptr;  // the tile held, or null for a quick tap
         std::uint64_t releaseFrame = 0;  // quick taps: the frame to lift
         float worldY = 0;                // where it pressed
-        bool inUse = false;
     };
 
 protected:
@@ -38,8 +37,12 @@ private:
     void Tap(platform::Vec2 world, const InfoNode* holdUntilPassed);
     void PressUi(platform::GameObject& target);
     void ReleaseFingers();
-    platform::Input& input() const;
+    void PressDueTiles(float dt);
+    platform::Input& input() const { return *input_; }
 
+    // What every frame reads first, together: most frames have no finger down.
+    platform::Input* input_ = nullptr;  // the world's, made before any component
+    std::uint16_t fingersDown_ = 0;     // bit i: fingers_[i] is down
     std::array<Finger, 16> fingers_{};
     platform::FingerId nextFinger_ = 1;
     // Frame a tile of the pool was pressed in, until the press has landed (0: none pending).

@@ -45,6 +45,14 @@ public:
     // How a pressed tile (and a collected gold tile) stays on the field: faint.
     static constexpr float kDimmed = 0.15f;
 
+    // What the autoplay and the judging read of every tile each frame, first,
+    // so a look at a tile is one cache line with the component's own.
+    std::int32_t sizeN = 0;
+    bool isDouble = false;
+    bool isLongNote = false;
+    bool isTouchDown = false;
+    bool isPlaySound = false;
+
     // Parts of the tile template (set by the scene).
     platform::Transform* rectNote = nullptr;
     platform::Transform* rectNoteLong = nullptr;
@@ -57,13 +65,8 @@ public:
     // The missed look every theme shares: the tile blinks in it after a miss.
     const platform::Sprite* sprMiss = nullptr;
 
-    std::int32_t sizeN = 0;
     std::span<const std::int32_t> lstKey;
     std::span<const std::int32_t> lstAppear;
-    bool isDouble = false;
-    bool isLongNote = false;
-    bool isTouchDown = false;
-    bool isPlaySound = false;
     float xScale = 1;
     float distanceHand = 0;
 

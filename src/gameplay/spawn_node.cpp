@@ -1,5 +1,6 @@
 #include "gameplay/spawn_node.h"
 
+#include <algorithm>
 #include <bitset>
 
 #include "audio/sfx_manager.h"
@@ -41,6 +42,7 @@ void SpawnNode::SpawnLevel(std::int32_t id) {
 void SpawnNode::SpawnPool() {
     sizeNode = GamePlayManager::Get().sizeNode;
     lstNotesPool.clear();
+    seatedY.assign(static_cast<std::size_t>(numPool), 0);
     for (std::int32_t i = 0; i < numPool; ++i) {
         platform::GameObject& tile = world().Instantiate(NodeTemplate, gameObject());
         tile.transform().SetLocalScale(1);
@@ -55,6 +57,9 @@ void SpawnNode::SpawnPool() {
 }
 
 void SpawnNode::Seat(InfoNode& node, const InfoDataTiles& r) {
+    const auto slot = std::find(lstNotesPool.begin(), lstNotesPool.end(), &node);
+    if (const auto i = static_cast<std::size_t>(slot - lstNotesPool.begin()); i < seatedY.size())
+        seatedY[i] = r.yPos;
     node.SetData(r.xPos, r.yPos, r.duration, r.lstKey, r.lstAppear, r.isDouble, r.xPosDouble,
                  r.isLongNotes);
 }

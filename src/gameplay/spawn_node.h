@@ -28,6 +28,9 @@ class SpawnNode : public platform::Behaviour, public platform::Singleton<SpawnNo
 public:
     platform::ObjectTemplate NodeTemplate;  // builds one tile with its partner
     std::vector<InfoNode*> lstNotesPool;
+    // The bottom edge of the record each pool tile is seated with (column
+    // units, by pool index): which tiles stand lowest, read without visiting them.
+    std::vector<std::int32_t> seatedY;
     TileRun lstTiles;
     bool isRunNotes = false;
     // Paused: the column stands, though tiles that already left are still judged.

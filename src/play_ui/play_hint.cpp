@@ -23,6 +23,7 @@ void PlayHint::FirstTap() {
 void PlayHint::ShowGoOn() {
     SetActive(HowTo, false);
     SetActive(GoOn, true);
+    Wake();
 }
 
 void PlayHint::HideAll() {
@@ -33,6 +34,8 @@ void PlayHint::HideAll() {
 void PlayHint::Update(float) {
     // The press that sets the column going again is the one the line asked for.
     if (Shown(GoOn) && SpawnNode::Get().isRunNotes) SetActive(GoOn, false);
+    // Nothing to watch until a continue shows the line again.
+    if (!Shown(GoOn)) Sleep();
 }
 
 }  // namespace keyrain

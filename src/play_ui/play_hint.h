@@ -16,7 +16,7 @@ public:
     void ShowReady();
     // The run started: the how-to line goes, for good.
     void FirstTap();
-    // A continue: shown until the column moves again.
+    // A continue: shown until the column moves again (the hint sleeps otherwise).
     void ShowGoOn();
     void HideAll();
 

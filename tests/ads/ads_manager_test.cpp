@@ -317,9 +317,9 @@ TEST(AdsUpdate, ARewardAndAnInterstitialDueTogetherComeOneFrameApart) {
     a.StartUp();
     a.StartRun();
     a.ads.idReward = 2;
-    a.ads.isRewardDone = true;
+    a.ads.RewardDone();
     a.ads.idInter = 0;
-    a.ads.isInterDone = true;
+    a.ads.InterDone();
     PopupAdsGold& popup = *a.ads.AdsCoinTop;
     popup.Show();
     a.g.tw.Frame();

@@ -59,6 +59,7 @@ TEST(World, ChangesMadeDuringTheUpdatesReachTheRestOfThePass) {
         std::function<void(GameObject& later, GameObject& parent, Probe& probe)> change;
         bool startsHidden;
         bool updatesThisFrame;
+        bool startsAsleep = false;
     };
     const Case cases[] = {
         {"hidden", [](GameObject& o, GameObject&, Probe&) { o.SetActive(false); }, false, false},
@@ -68,6 +69,8 @@ TEST(World, ChangesMadeDuringTheUpdatesReachTheRestOfThePass) {
          false},
         {"parent hidden", [](GameObject&, GameObject& p, Probe&) { p.SetActive(false); }, false,
          false},
+        {"sent to sleep", [](GameObject&, GameObject&, Probe& p) { p.Sleep(); }, false, false},
+        {"woken", [](GameObject&, GameObject&, Probe& p) { p.Wake(); }, false, true, true},
     };
     for (const Case& c : cases) {
         std::vector<std::string> log;  // outlives the world, whose objects log as they go
@@ -77,6 +80,7 @@ TEST(World, ChangesMadeDuringTheUpdatesReachTheRestOfThePass) {
         auto& later = tw.world.CreateObject("later", &parent);
         Probe& probe = later.AddComponent<Probe>(&log, "later");
         later.SetActive(!c.startsHidden);
+        if (c.startsAsleep) probe.Sleep();
         tw.Frame();  // a frame with no change: the world's list of live updates stands
         log.clear();
         changer.change = [&] { c.change(later, parent, probe); };
@@ -84,6 +88,42 @@ TEST(World, ChangesMadeDuringTheUpdatesReachTheRestOfThePass) {
         const bool updated = std::find(log.begin(), log.end(), "later.update") != log.end();
         EXPECT_EQ(updated, c.updatesThisFrame) << c.what;
     }
+}
+
+// A sleeper is not called, not even Start, until woken; it can go back to
+// sleep from its own Update, and an asleep one is skipped however the
+// frame's list of live updates was made.
+TEST(World, ASleepingComponentIsNotCalledUntilWoken) {
+    struct Sleeper : Probe {
+        using Probe::Probe;
+        bool sleepAfterUpdate = false;
+        void Awake() override { Sleep(); }
+        void Update(float dt) override {
+            Probe::Update(dt);
+            if (sleepAfterUpdate) Sleep();
+        }
+    };
+    testing::TestWorld tw;
+    std::vector<std::string> log;
+    auto& s = tw.world.CreateObject("s").AddComponent<Sleeper>(&log, "s");
+    tw.world.CreateObject("other").AddComponent<Probe>(&log, "o");
+    tw.Frame();
+    tw.Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"o.awake", "o.start", "o.update", "o.update"}));
+    log.clear();
+    s.Wake();
+    tw.Frame();
+    tw.Frame();
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"s.start", "s.update", "o.update", "s.update", "o.update"}));
+    log.clear();
+    s.sleepAfterUpdate = true;
+    tw.Frame();
+    tw.Frame();
+    tw.world.CreateObject("hidden").SetActive(false);  // a change: the list is made again
+    tw.Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"s.update", "o.update", "o.update", "o.update"}));
+    EXPECT_TRUE(s.isAsleep());
 }
 
 TEST(World, HandlesOutliveTheirObjects) {

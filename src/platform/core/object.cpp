@@ -164,6 +164,18 @@ void Component::SetEnabled(bool e) {
     object_->world().ActivityChanged();
 }
 
+void Component::Sleep() {
+    if (asleep_) return;
+    asleep_ = true;
+    object_->world().LeftUpdates();
+}
+
+void Component::Wake() {
+    if (!asleep_) return;
+    asleep_ = false;
+    object_->world().JoinedUpdates();
+}
+
 bool GameObject::activeInHierarchy() const {
     // Asked of every box, emitter and drawn object each frame: the parent
     // chain is walked again only after something's activity changed.

@@ -243,6 +243,16 @@ public:
     // Enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
 
+    // A component with nothing to do until something happens leaves the
+    // frame's updates while it waits: asleep, neither its Update nor a first
+    // Start is called, and the update pass does not visit it. Both take
+    // effect at once, for the rest of a pass too, as disabling and enabling do;
+    // unlike them, they change nothing else (the object still draws, its
+    // routines still run). Whatever a sleeper waits for must wake it.
+    void Sleep();
+    void Wake();
+    bool isAsleep() const { return asleep_; }
+
 protected:
     virtual void Awake() {}
     virtual void Start() {}
@@ -258,6 +268,7 @@ private:
     friend class GameObject;
     GameObject* object_ = nullptr;
     bool enabled_ = true;
+    bool asleep_ = false;
     bool started_ = false;
     bool everyFrame_ = true;  // false once Component::Update ran: not overridden
 };

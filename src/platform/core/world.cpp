@@ -157,8 +157,8 @@ void World::Clear() {
     ActivityChanged();
 }
 
-void World::UpdateOne(std::size_t i, float dt) {
-    Component* c = updatables_[i];
+void World::UpdateOne(Component* c, std::size_t i, float dt) {
+    if (c->asleep_) return;  // sent to sleep since the list was made
     if (!c->started_) {
         c->started_ = true;
         c->Start();
@@ -170,9 +170,10 @@ void World::UpdateOne(std::size_t i, float dt) {
 
 void World::UpdateChecked(std::size_t from, std::size_t to, float dt) {
     for (std::size_t i = from; i < to; ++i) {
-        const Component* c = updatables_[i];
-        if (c && c->enabled_ && !c->object_->destroying_ && c->object_->activeInHierarchy())
-            UpdateOne(i, dt);
+        Component* c = updatables_[i];
+        if (c && c->enabled_ && !c->asleep_ && !c->object_->destroying_ &&
+            c->object_->activeInHierarchy())
+            UpdateOne(c, i, dt);
     }
 }
 
@@ -180,15 +181,16 @@ void World::RunUpdates(float dt) {
     // Components added during this pass start next frame, as they were created
     // after the frame's update order was fixed.
     const std::size_t n = updatables_.size();
-    if (liveAt_ != activity_) {
+    if (!LiveListHolds()) {
         live_.clear();
         for (std::size_t i = 0; i < n; ++i) {
-            const Component* c = updatables_[i];
-            if (c && c->everyFrame_ && c->enabled_ && !c->object_->destroying_ &&
+            Component* c = updatables_[i];
+            if (c && c->everyFrame_ && c->enabled_ && !c->asleep_ && !c->object_->destroying_ &&
                 c->object_->activeInHierarchy())
-                live_.push_back(static_cast<std::uint32_t>(i));
+                live_.push_back({c, static_cast<std::uint32_t>(i)});
         }
         liveAt_ = activity_;
+        liveWakes_ = wakes_;
         liveHasIdle_ = false;
     }
     // While nothing changes, the live list is exact; once an update changes
@@ -196,15 +198,15 @@ void World::RunUpdates(float dt) {
     // as if there were no list.
     std::size_t next = 0;  // the first updatable not yet gone past
     for (std::size_t k = 0; k < live_.size(); ++k) {
-        if (liveAt_ != activity_) break;
+        if (!LiveListHolds()) break;
         // Components are cold at the start of a frame: the ones a few places
         // on are asked for now, so their memory comes while these run.
-        if (k + kUpdatesAhead < live_.size()) Prefetch(updatables_[live_[k + kUpdatesAhead]], 2);
-        const std::uint32_t i = live_[k];
-        UpdateOne(i, dt);
-        next = i + 1;
+        if (k + kUpdatesAhead < live_.size()) Prefetch(live_[k + kUpdatesAhead].component, 2);
+        const LiveUpdate u = live_[k];
+        UpdateOne(u.component, u.index, dt);
+        next = u.index + 1;
     }
-    if (liveAt_ != activity_) UpdateChecked(next, n, dt);
+    if (!LiveListHolds()) UpdateChecked(next, n, dt);
     if (liveHasIdle_) liveAt_ = 0;  // the next frame's list leaves them out
 }
 

@@ -140,10 +140,18 @@ private:
     // What updates may have changed: an object shown or hidden, moved to
     // another parent or destroyed, a component enabled, added or freed.
     void ActivityChanged() { ++activity_; }
+    // An updatable went to sleep: it is skipped at once, and the next frame's
+    // list of live updates leaves it out.
+    void LeftUpdates() { liveHasIdle_ = true; }
+    // An updatable woke: the rest of this pass, and the next one, take it in,
+    // as after a change in activity. Nothing else depends on what updates, so
+    // the activity stays (and with it every list of live boxes and targets).
+    void JoinedUpdates() { ++wakes_; }
+    bool LiveListHolds() const { return liveAt_ == activity_ && liveWakes_ == wakes_; }
     void RunUpdates(float dt);
     // Updates updatables_[from, to) that are live now, checking each as it comes.
     void UpdateChecked(std::size_t from, std::size_t to, float dt);
-    void UpdateOne(std::size_t i, float dt);
+    void UpdateOne(Component* c, std::size_t i, float dt);
     void AddSystem(std::unique_ptr<WorldSystem> s, const void* typeKey, std::string_view name);
     void RunStage(FrameStage stage, float dt);
 
@@ -153,12 +161,20 @@ private:
     std::size_t liveObjects_ = 0;
     std::vector<Component*> updatables_;  // creation order; null where one was freed
     bool updatablesHaveHoles_ = false;
-    // The updatables that were live when activity_ was liveAt_ (indices into
-    // updatables_): most of a scene's behaviours sit on hidden objects, and
-    // a frame with no change in activity does not look at them.
-    std::vector<std::uint32_t> live_;
+    // The updatables that were live when activity_ was liveAt_: most of a
+    // scene's behaviours sit on hidden objects, and a frame with no change in
+    // activity does not look at them. Each comes with its place in
+    // updatables_, so a frame reads this list and the components, not the
+    // whole of updatables_ they are scattered over.
+    struct LiveUpdate {
+        Component* component;
+        std::uint32_t index;
+    };
+    std::vector<LiveUpdate> live_;
     std::uint64_t activity_ = 1, liveAt_ = 0;
-    bool liveHasIdle_ = false;  // live_ holds one whose Update is the empty default
+    std::uint64_t wakes_ = 0, liveWakes_ = 0;  // the same, for updatables woken
+    // live_ holds one with nothing to call: its Update is the empty default, or it sleeps.
+    bool liveHasIdle_ = false;
     std::vector<GameObject*> pendingDestroy_;
 
     struct SystemEntry {
