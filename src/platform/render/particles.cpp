@@ -53,6 +53,7 @@ void ParticleEmitter::OnDestroy() {
 }
 
 void ParticleEmitter::Play() {
+    dormant_ = false;  // the cycle starts over: nothing to catch up
     Clear();
     cycleTime_ = 0;
     pending_ = 0;
@@ -63,14 +64,37 @@ void ParticleEmitter::Play() {
     Wake();
 }
 
+void ParticleEmitter::Pause() {
+    CatchUp();  // no time passes from here until Resume
+    paused_ = true;
+}
+
 void ParticleEmitter::Resume() {
     paused_ = false;
     Wake();
 }
 
+void ParticleEmitter::SetEmission(bool on) {
+    if (on && !emissionOn_) Wake();  // caught up while still silent
+    emissionOn_ = on;
+}
+
 void ParticleEmitter::Wake() {
+    CatchUp();
     if (!busy_)
         if (auto* system = world().findSystem<Particles>()) system->Wake(*this);
+}
+
+void ParticleEmitter::CatchUp() {
+    if (!dormant_) return;
+    dormant_ = false;
+    auto* system = world().findSystem<Particles>();
+    if (!system || !emitting_) return;
+    double slept = system->clock() - sleptAt_;
+    // Whole cycles change nothing; a long sleep would lose the float's precision.
+    if (settings_.looping) slept = std::fmod(slept, cycleLength());
+    AdvanceCycle(static_cast<float>(slept));
+    if (playing_ && !emitting_ && motion_.empty()) playing_ = false;
 }
 
 void ParticleEmitter::Stop() {
@@ -170,25 +194,28 @@ void ParticleEmitter::Simulate(float dt) {
     if (spinning_)
         for (Look& l : looks_)
             l.rotation += l.rotationSpeed * dt;
-    if (emitting_) {
-        const float duration = std::max(s.duration, 1e-3f);
-        float from = cycleTime_, to = cycleTime_ + dt;
-        for (;;) {
-            EmitOverCycle(from, std::min(to, duration));
-            if (to < duration) {
-                cycleTime_ = to;
-                break;
-            }
-            if (!s.looping) {
-                emitting_ = false;
-                cycleTime_ = duration;
-                break;
-            }
-            to -= duration;  // the next cycle begins
-            from = 0;
-        }
-    }
+    if (emitting_) AdvanceCycle(dt);
     if (playing_ && !emitting_ && motion_.empty()) playing_ = false;
+}
+
+void ParticleEmitter::AdvanceCycle(float dt) {
+    const ParticleSettings& s = settings_;
+    const float duration = cycleLength();
+    float from = cycleTime_, to = cycleTime_ + dt;
+    for (;;) {
+        EmitOverCycle(from, std::min(to, duration));
+        if (to < duration) {
+            cycleTime_ = to;
+            break;
+        }
+        if (!s.looping) {
+            emitting_ = false;
+            cycleTime_ = duration;
+            break;
+        }
+        to -= duration;  // the next cycle begins
+        from = 0;
+    }
 }
 
 void ParticleEmitter::Draw(DrawContext& context) {
@@ -253,8 +280,14 @@ void Particles::OnFrame(World&, float dt) {
         if (i + kEmittersAhead < busy_.size()) Prefetch(busy_[i + kEmittersAhead], 2);
         if (busy_[i]->isActiveAndEnabled()) busy_[i]->Simulate(dt);
     }
-    std::erase_if(busy_, [](ParticleEmitter* e) {
-        if (!e->idle()) return false;
+    clock_ += dt;
+    std::erase_if(busy_, [this](ParticleEmitter* e) {
+        if (e->dormant() && e->isActiveAndEnabled()) {
+            e->dormant_ = true;
+            e->sleptAt_ = clock_;
+        } else if (!e->idle()) {
+            return false;
+        }
         e->busy_ = false;
         return true;
     });

@@ -5,6 +5,7 @@
 // renderer with the emitter's sprite tinted by each particle's colour.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -134,11 +135,11 @@ public:
     // No new particles; the live ones live out their time.
     void Stop();
     // Freezes the effect until Resume (Play restarts it instead).
-    void Pause() { paused_ = true; }
+    void Pause();
     void Resume();
     // Removes the live particles; a playing effect goes on emitting.
     void Clear();
-    void SetEmission(bool on) { emissionOn_ = on; }
+    void SetEmission(bool on);
     bool emission() const { return emissionOn_; }
     // Emits `count` particles now, whether playing or not.
     void Emit(int count);
@@ -160,6 +161,14 @@ public:
     void Simulate(float dt);
     // Nothing to simulate: no particle alive and none to emit, or paused.
     bool idle() const { return paused_ || (!playing_ && !emitting_ && motion_.empty()); }
+    // Playing on with its emission off and nothing alive: a looping cycle
+    // without bursts, whose only change is its clock. The Particles system
+    // stops advancing it and the clock is caught up when it is woken (see
+    // Particles). Settings changed meanwhile are seen from then on.
+    bool dormant() const {
+        return !paused_ && emitting_ && !emissionOn_ && motion_.empty() && settings_.looping &&
+               settings_.burstCount == 0;
+    }
     void Draw(DrawContext& context) override;
 
     // A live particle's state, for inspection.
@@ -180,7 +189,11 @@ private:
     friend class Particles;
     // Puts the emitter on the list of those advanced each frame.
     void Wake();
+    // A dormant emitter's cycle moves on by the time it slept.
+    void CatchUp();
     void Spawn(int count);
+    void AdvanceCycle(float dt);
+    float cycleLength() const { return std::max(settings_.duration, 1e-3f); }
     void EmitOverCycle(float from, float to);
     float Pick(FloatRange r) { return r.min == r.max ? r.min : random_.Range(r.min, r.max); }
 
@@ -214,11 +227,15 @@ private:
     int capacity_;
     Random random_;
     int sheetRow_ = 0;
+    bool dormant_ = false;  // left the list dormant at the system's clock sleptAt_
+    double sleptAt_ = 0;
 };
 
 // Advances every emitter that is active and enabled (FrameStage::Particles).
 // Only those with something to do are looked at: an emitter goes on the list
-// when it is played, emits or resumes, and leaves it once idle.
+// when it is played, emits, resumes or has its emission turned on, and leaves
+// it once idle or dormant. A dormant emitter's cycle is caught up by the
+// stage time that passed while it slept (time it spent inactive included).
 class Particles final : public WorldSystem {
 public:
     explicit Particles(World& world);
@@ -227,9 +244,14 @@ public:
 
     void Remove(ParticleEmitter& emitter);
     void Wake(ParticleEmitter& emitter);
+    // The emitters advanced each frame.
+    std::size_t busyCount() const { return busy_.size(); }
+    // The frame times of every stage so far, summed.
+    double clock() const { return clock_; }
 
 private:
     std::vector<ParticleEmitter*> busy_;  // in the order they woke; each independent
+    double clock_ = 0;
 };
 
 }  // namespace keyrain::platform
