@@ -342,7 +342,7 @@ private:
     // tweens (growing the pool) while the caller still holds the slot.
     static constexpr std::uint32_t kChunk = 64;
 
-    World& world_;
+    [[maybe_unused]] World& world_;  // checked against a tween's object (asserts only)
     std::vector<std::unique_ptr<Slot[]>> chunks_;
     std::uint32_t slotCount_ = 0;
     std::vector<std::uint32_t> free_;
