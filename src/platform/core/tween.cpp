@@ -137,7 +137,6 @@ namespace {
 
 // "Time has passed" tolerates the drift of summing 1/60 s frames, as routines do.
 constexpr double kTimeEpsilon = 1e-5;
-constexpr std::size_t kTweensAhead = 4;
 
 // Half-swings of a punch or jumps of a shake: `perSecond` over the duration, at least two.
 int SegmentCount(int perSecond, float duration) {
@@ -425,10 +424,18 @@ void Tweens::Release(std::uint32_t index) {
 void Tweens::OnFrame(World& /*world*/, float dt) {
     // Tweens started while this runs are appended and wait for the next frame.
     const std::size_t n = order_.size();
+    // Slots are cold at the start of a frame. Asking for every one, then for
+    // what each writes (its object and the channel's target), waits for the
+    // misses of each round together instead of one after another. A released
+    // slot's pointers may be stale: a prefetch reads nothing.
+    for (const OrderEntry& e : order_)
+        Prefetch(&At(e.index), 2);
+    for (const OrderEntry& e : order_) {
+        const Slot& s = At(e.index);
+        Prefetch(s.owner);
+        Prefetch(s.channel.target);
+    }
     for (std::size_t i = 0; i < n; ++i) {
-        // Slots are cold at the start of a frame: the ones a few places on are asked for early.
-        if (i + kTweensAhead < n && order_[i + kTweensAhead].index < slotCount_)
-            Prefetch(&At(order_[i + kTweensAhead].index), 2);
         const OrderEntry e = order_[i];
         Slot* s = Find(e.index, e.generation);
         if (!s) continue;

@@ -11,8 +11,8 @@ namespace keyrain::platform {
 namespace {
 
 constexpr float kDegrees = std::numbers::pi_v<float> / 180.f;
-// Emitters are cold at the start of a frame: the ones a few places on are asked for early.
-constexpr std::size_t kEmittersAhead = 2;
+// The first lines of an emitter's particles asked for early; the rest stream in behind.
+constexpr std::size_t kParticleLinesAhead = 4;
 
 Color Multiply(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
@@ -275,11 +275,20 @@ void Particles::Wake(ParticleEmitter& emitter) {
 }
 
 void Particles::OnFrame(World&, float dt) {
-    // Indexed: an emitter woken while this runs lands at the end.
-    for (std::size_t i = 0; i < busy_.size(); ++i) {
-        if (i + kEmittersAhead < busy_.size()) Prefetch(busy_[i + kEmittersAhead], 2);
-        if (busy_[i]->isActiveAndEnabled()) busy_[i]->Simulate(dt);
+    // Emitters are cold at the start of a frame. Asking for every one, then
+    // for what each reads behind it (its object, its particles), waits for
+    // the misses of each round together instead of one after another.
+    for (const ParticleEmitter* e : busy_)
+        Prefetch(e, 3);
+    for (const ParticleEmitter* e : busy_) {
+        Prefetch(&e->gameObject());
+        Prefetch(e->motion_.data(),
+                 std::min(kParticleLinesAhead,
+                          e->motion_.size() * sizeof(ParticleEmitter::Motion) / kCacheLine + 1));
     }
+    // Indexed: an emitter woken while this runs lands at the end.
+    for (std::size_t i = 0; i < busy_.size(); ++i)
+        if (busy_[i]->isActiveAndEnabled()) busy_[i]->Simulate(dt);
     clock_ += dt;
     std::erase_if(busy_, [this](ParticleEmitter* e) {
         if (e->dormant() && e->isActiveAndEnabled()) {
