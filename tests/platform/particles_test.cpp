@@ -78,6 +78,54 @@ TEST(Particles, EmissionOffStopsNewParticlesUntilPlay) {
     EXPECT_GT(fx.particleCount(), 0);
 }
 
+TEST(Particles, AFadedLoopLeavesTheFrameAndEmitsAgainWhenWoken) {
+    enum class Wake { EmissionOn, Play, PauseResumeEmissionOn, Emit };
+    for (Wake wake : {Wake::EmissionOn, Wake::Play, Wake::PauseResumeEmissionOn, Wake::Emit}) {
+        SCOPED_TRACE(static_cast<int>(wake));
+        testing::TestWorld tw;
+        auto& fx = tw.world.CreateObject("fx").AddComponent<ParticleEmitter>(128);
+        fx.settings().rateOverTime = 100;
+        fx.settings().startLifetime = {0.5f, 0.5f};
+        const Particles& system = *tw.world.findSystem<Particles>();
+        fx.Play();
+        tw.Run(0.3);
+        fx.SetEmission(false);
+        tw.Run(0.3);
+        EXPECT_GT(fx.particleCount(), 0) << "the live ones fade out first";
+        EXPECT_EQ(system.busyCount(), 1u);
+        tw.Run(0.3);
+        EXPECT_EQ(fx.particleCount(), 0);
+        EXPECT_EQ(system.busyCount(), 0u) << "nothing to do: not advanced each frame";
+        EXPECT_TRUE(fx.isPlaying()) << "a looping effect plays on, silently";
+        switch (wake) {
+            case Wake::EmissionOn:
+                fx.SetEmission(true);
+                break;
+            case Wake::Play:
+                fx.Play();
+                break;
+            case Wake::PauseResumeEmissionOn:
+                fx.Pause();
+                tw.Run(0.2);
+                EXPECT_EQ(system.busyCount(), 0u);
+                fx.Resume();
+                fx.SetEmission(true);
+                break;
+            case Wake::Emit:
+                fx.Emit(3);
+                break;
+        }
+        EXPECT_EQ(system.busyCount(), 1u);
+        tw.Run(0.1);
+        if (wake == Wake::Emit) {
+            EXPECT_EQ(fx.particleCount(), 3) << "emission stays off";
+        } else {
+            EXPECT_NEAR(fx.particleCount(), 10, 1) << "the rate as before it faded";
+        }
+        EXPECT_TRUE(fx.isPlaying());
+    }
+}
+
 TEST(Particles, PauseFreezesAndANonLoopingEffectEnds) {
     testing::TestWorld tw;
     ParticleEmitter& fx = Stream(tw.world);

@@ -137,7 +137,6 @@ namespace {
 
 // "Time has passed" tolerates the drift of summing 1/60 s frames, as routines do.
 constexpr double kTimeEpsilon = 1e-5;
-constexpr std::size_t kTweensAhead = 4;
 
 // Half-swings of a punch or jumps of a shake: `perSecond` over the duration, at least two.
 int SegmentCount(int perSecond, float duration) {
@@ -172,13 +171,14 @@ Tween Tweens::Create(GameObject& owner, Kind kind, float duration, const Channel
     s.live = true;
     s.kind = kind;
     s.target = owner.handle();
+    s.owner = &owner;
     s.channel = channel;
     s.duration = duration;
     // A chain started from a completion callback keeps the time its
     // predecessor ran past its end.
     s.time = carry_;
     ++live_;
-    order_.push_back({index, generation});
+    order_.push_back({index, generation, s.target});
     return Tween(this, index, generation);
 }
 
@@ -186,11 +186,6 @@ Tweens::Slot* Tweens::Find(std::uint32_t index, std::uint32_t generation) const 
     if (index >= slotCount_) return nullptr;
     Slot& s = At(index);
     return s.live && s.generation == generation ? &s : nullptr;
-}
-
-GameObject* Tweens::LiveTarget(const Slot& s) const {
-    GameObject* o = world_.Resolve(s.target);
-    return o && !o->isDestroying() ? o : nullptr;
 }
 
 Tween Tweens::StartValue(GameObject& owner, const Channel& channel, const ChannelValue& to,
@@ -429,10 +424,18 @@ void Tweens::Release(std::uint32_t index) {
 void Tweens::OnFrame(World& /*world*/, float dt) {
     // Tweens started while this runs are appended and wait for the next frame.
     const std::size_t n = order_.size();
+    // Slots are cold at the start of a frame. Asking for every one, then for
+    // what each writes (its object and the channel's target), waits for the
+    // misses of each round together instead of one after another. A released
+    // slot's pointers may be stale: a prefetch reads nothing.
+    for (const OrderEntry& e : order_)
+        Prefetch(&At(e.index), 2);
+    for (const OrderEntry& e : order_) {
+        const Slot& s = At(e.index);
+        Prefetch(s.owner);
+        Prefetch(s.channel.target);
+    }
     for (std::size_t i = 0; i < n; ++i) {
-        // Slots are cold at the start of a frame: the ones a few places on are asked for early.
-        if (i + kTweensAhead < n && order_[i + kTweensAhead].index < slotCount_)
-            Prefetch(&At(order_[i + kTweensAhead].index), 2);
         const OrderEntry e = order_[i];
         Slot* s = Find(e.index, e.generation);
         if (!s) continue;
@@ -465,24 +468,24 @@ void Tweens::Compact() {
 }
 
 void Tweens::OnObjectFreed(ObjectHandle handle) {
-    for (std::uint32_t i = 0; i < slotCount_; ++i) {
-        Slot& s = At(i);
-        if (s.live && s.target == handle) Release(i);
-    }
+    for (const OrderEntry& e : order_)
+        if (e.target == handle && Find(e.index, e.generation)) Release(e.index);
 }
 
 // --- Ending ------------------------------------------------------------------
 
 int Tweens::KillMatching(const ObjectHandle* target, bool complete) {
     int count = 0;
-    for (std::uint32_t i = 0; i < slotCount_; ++i) {
-        Slot& s = At(i);
-        if (!s.live || (target && s.target != *target)) continue;
+    // Releasing runs no callback, so the list holds still while it is read.
+    for (const OrderEntry& e : order_) {
+        if (target && e.target != *target) continue;
+        Slot* s = Find(e.index, e.generation);
+        if (!s) continue;
         ++count;
         if (complete) {
-            s.marked = true;  // completed below, in creation order
+            s->marked = true;  // completed below, in creation order
         } else {
-            Release(i);
+            Release(e.index);
         }
     }
     if (!complete) return count;
@@ -509,11 +512,9 @@ void Tweens::KillAll(bool complete) {
 }
 
 bool Tweens::IsTweening(const GameObject& target) const {
-    for (std::uint32_t i = 0; i < slotCount_; ++i) {
-        const Slot& s = At(i);
-        if (s.live && s.target == target.handle()) return true;
-    }
-    return false;
+    return std::any_of(order_.begin(), order_.end(), [&](const OrderEntry& e) {
+        return e.target == target.handle() && Find(e.index, e.generation);
+    });
 }
 
 }  // namespace keyrain::platform

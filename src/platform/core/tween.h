@@ -284,6 +284,9 @@ private:
         Kind kind = Kind::Value;
         Ease ease = Ease::Unset;
         ObjectHandle target;
+        // The target itself: a tween is released when its object is freed
+        // (OnObjectFreed), so this stays valid while the slot is live.
+        GameObject* owner = nullptr;
         Channel channel;
         ChannelValue start;  // the value at progress 0
         ChannelValue to;     // the end value, or the offset in relative mode; punch vector
@@ -299,9 +302,12 @@ private:
         InplaceFunction<void()> onComplete;
         InplaceFunction<void(int)> onCount;
     };
+    // The live tweens in creation order. Each entry carries its target, so
+    // ending an object's tweens reads this list and only the matching slots.
     struct OrderEntry {
         std::uint32_t index;
         std::uint32_t generation;
+        ObjectHandle target;
     };
 
     Tween StartValue(GameObject& owner, const Channel& channel, const ChannelValue& to,
@@ -314,7 +320,9 @@ private:
     static Slot* Resolve(const Tween& t) {
         return t.tweens_ ? t.tweens_->Find(t.index_, t.generation_) : nullptr;
     }
-    GameObject* LiveTarget(const Slot& s) const;
+    static GameObject* LiveTarget(const Slot& s) {
+        return s.owner->isDestroying() ? nullptr : s.owner;
+    }
 
     static float EaseAt(const Slot& s, float progress);
     static Vec2 NextShakeOffset(ShakeState& k, int segment, int segments);
@@ -334,7 +342,7 @@ private:
     // tweens (growing the pool) while the caller still holds the slot.
     static constexpr std::uint32_t kChunk = 64;
 
-    World& world_;
+    [[maybe_unused]] World& world_;  // checked against a tween's object (asserts only)
     std::vector<std::unique_ptr<Slot[]>> chunks_;
     std::uint32_t slotCount_ = 0;
     std::vector<std::uint32_t> free_;

@@ -77,8 +77,7 @@ void Physics2D::RefreshBodies(std::uint64_t activity) {
         bodies_.clear();
         for (BoxCollider* c : colliders_)
             if (c->isLive())
-                bodies_.push_back(
-                    {&c->transform(), &c->gameObject(), c, 0, c->localBox(), {}, c->serial_});
+                bodies_.push_back({&c->gameObject(), c, 0, c->localBox(), {}, c->serial_});
         liveAt_ = activity;
         shapesChanged_ = false;
     } else if (shapesChanged_) {
@@ -92,7 +91,7 @@ void Physics2D::RefreshBodies(std::uint64_t activity) {
         b.object->PrefetchPose();
     for (Body& b : bodies_) {
         std::uint64_t version = 0;
-        const Transform::Pose& pose = b.transform->worldPose(version);
+        const Transform::Pose& pose = b.object->transform().worldPose(version);
         if (version == b.poseVersion) continue;
         b.box = WorldRect(pose, b.local);
         b.poseVersion = version;
@@ -110,7 +109,7 @@ void Physics2D::FindPairs(std::uint64_t activity, std::vector<Pair>& out) {
         for (std::size_t j = i + 1; j < bodies_.size() && bodies_[j].box.y < bi.box.yMax(); ++j) {
             const Body& bj = bodies_[j];
             if (!bi.box.Overlaps(bj.box)) continue;
-            if (bi.transform == bj.transform) continue;  // one object's boxes
+            if (bi.object == bj.object) continue;  // one object's boxes
             if (bi.serial < bj.serial)
                 out.push_back({bi.serial, bj.serial, bi.collider, bj.collider});
             else

@@ -106,8 +106,8 @@ private:
     // A live box as the pair search keeps it: what the search reads of a box
     // every frame sits here, so a frame in which a box did not move or change
     // reads neither its collider nor works out its rectangle again.
-    struct Body {
-        const Transform* transform;
+    // One cache line each: the object's transform is part of the object.
+    struct alignas(64) Body {
         const GameObject* object;
         BoxCollider* collider;
         std::uint64_t poseVersion;  // the pose version `box` was worked out at; 0: not yet
@@ -123,7 +123,7 @@ private:
     void RefreshBodies(std::uint64_t activity);
     static void NotifyExit(BoxCollider& self, BoxCollider& other);
 
-    std::vector<BoxCollider*> colliders_;  // creation order
+    // What each stage reads first, together: the live boxes and the pair lists.
     // The live boxes as of the world's activity count liveAt_ (0: to be found
     // again): the boxes of hidden objects are not looked at each frame. A box
     // is worked out again when its pose version moves on, and every box when
@@ -135,6 +135,7 @@ private:
     std::vector<Pair> scratch_;  // pairs of this stage while comparing
     std::vector<Pair> exits_;    // exits of this stage, dispatched last
     std::uint32_t nextSerial_ = 1;
+    std::vector<BoxCollider*> colliders_;  // creation order
 };
 
 }  // namespace keyrain::platform

@@ -5,6 +5,7 @@
 // renderer with the emitter's sprite tinted by each particle's colour.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -80,6 +81,10 @@ struct ParticleSettings {
     std::array<ParticleBurst, 4> bursts{};
     int burstCount = 0;
 
+    // Motion (next to the emission: what every frame's simulation reads).
+    Vec2 gravity{0, 0};  // units per second squared
+    float damping = 0;   // share of the velocity lost per second
+
     // Each particle's start (canvas units, seconds, degrees).
     FloatRange startLifetime{1, 1};
     FloatRange startSpeed{100, 100};
@@ -88,9 +93,7 @@ struct ParticleSettings {
     FloatRange rotationSpeed{0, 0};  // degrees per second
     ColorRange startColor;
 
-    // Motion.
-    Vec2 gravity{0, 0};  // units per second squared
-    float damping = 0;   // share of the velocity lost per second
+    // Over each particle's life.
     LifetimeCurve<float> sizeOverLifetime;
     LifetimeCurve<Color> colorOverLifetime;
 
@@ -132,11 +135,11 @@ public:
     // No new particles; the live ones live out their time.
     void Stop();
     // Freezes the effect until Resume (Play restarts it instead).
-    void Pause() { paused_ = true; }
+    void Pause();
     void Resume();
     // Removes the live particles; a playing effect goes on emitting.
-    void Clear() { particles_.clear(); }
-    void SetEmission(bool on) { emissionOn_ = on; }
+    void Clear();
+    void SetEmission(bool on);
     bool emission() const { return emissionOn_; }
     // Emits `count` particles now, whether playing or not.
     void Emit(int count);
@@ -145,7 +148,7 @@ public:
     // keeps playing until its cycle is over and its last particle has died.
     bool isPlaying() const { return playing_ && !paused_; }
     bool isPaused() const { return paused_; }
-    int particleCount() const { return static_cast<int>(particles_.size()); }
+    int particleCount() const { return static_cast<int>(motion_.size()); }
     int capacity() const { return capacity_; }
 
     // The sheet row new particles use; -1 picks a random row per particle.
@@ -157,7 +160,15 @@ public:
     // Advances the effect (the Particles system calls this each frame).
     void Simulate(float dt);
     // Nothing to simulate: no particle alive and none to emit, or paused.
-    bool idle() const { return paused_ || (!playing_ && !emitting_ && particles_.empty()); }
+    bool idle() const { return paused_ || (!playing_ && !emitting_ && motion_.empty()); }
+    // Playing on with its emission off and nothing alive: a looping cycle
+    // without bursts, whose only change is its clock. The Particles system
+    // stops advancing it and the clock is caught up when it is woken (see
+    // Particles). Settings changed meanwhile are seen from then on.
+    bool dormant() const {
+        return !paused_ && emitting_ && !emissionOn_ && motion_.empty() && settings_.looping &&
+               settings_.burstCount == 0;
+    }
     void Draw(DrawContext& context) override;
 
     // A live particle's state, for inspection.
@@ -168,7 +179,7 @@ public:
         Color color;
         int row = 0, frame = 0;
     };
-    const Particle& particle(int i) const { return particles_[i]; }
+    Particle particle(int i) const;
 
 protected:
     void Awake() override;
@@ -178,29 +189,53 @@ private:
     friend class Particles;
     // Puts the emitter on the list of those advanced each frame.
     void Wake();
+    // A dormant emitter's cycle moves on by the time it slept.
+    void CatchUp();
     void Spawn(int count);
+    void AdvanceCycle(float dt);
+    float cycleLength() const { return std::max(settings_.duration, 1e-3f); }
     void EmitOverCycle(float from, float to);
     float Pick(FloatRange r) { return r.min == r.max ? r.min : random_.Range(r.min, r.max); }
 
-    // What idle() reads first: most emitters rest most frames.
-    std::vector<Particle> particles_;  // capacity fixed at creation
+    // A particle is kept in two parallel arrays (capacity fixed at creation;
+    // same index, swapped out together): what a frame's simulation reads and
+    // writes, and what only its birth and drawing do. A frame then reads a
+    // third of the bytes it would with whole particles.
+    struct Motion {
+        Vec2 position, velocity;
+        float age, lifetime;
+    };
+    struct Look {
+        float size, rotation, rotationSpeed;
+        Color color;
+        int row, frame;
+    };
+
+    // What idle() and Simulate read, together: most emitters rest most frames.
+    std::vector<Motion> motion_;
     bool playing_ = false;
     bool emitting_ = false;
     bool emissionOn_ = true;
     bool paused_ = false;
-    bool busy_ = false;  // on the Particles system's list of emitters to advance
+    bool busy_ = false;      // on the Particles system's list of emitters to advance
+    bool spinning_ = false;  // a live particle may turn: looks_ is walked each frame
+    float cycleTime_ = 0;
+    float pending_ = 0;  // fractional particles owed by the rate
+    std::vector<Look> looks_;
     ParticleSettings settings_;
     const Sprite* sprite_ = nullptr;
     int capacity_;
     Random random_;
-    float cycleTime_ = 0;
-    float pending_ = 0;  // fractional particles owed by the rate
     int sheetRow_ = 0;
+    bool dormant_ = false;  // left the list dormant at the system's clock sleptAt_
+    double sleptAt_ = 0;
 };
 
 // Advances every emitter that is active and enabled (FrameStage::Particles).
 // Only those with something to do are looked at: an emitter goes on the list
-// when it is played, emits or resumes, and leaves it once idle.
+// when it is played, emits, resumes or has its emission turned on, and leaves
+// it once idle or dormant. A dormant emitter's cycle is caught up by the
+// stage time that passed while it slept (time it spent inactive included).
 class Particles final : public WorldSystem {
 public:
     explicit Particles(World& world);
@@ -209,9 +244,14 @@ public:
 
     void Remove(ParticleEmitter& emitter);
     void Wake(ParticleEmitter& emitter);
+    // The emitters advanced each frame.
+    std::size_t busyCount() const { return busy_.size(); }
+    // The frame times of every stage so far, summed.
+    double clock() const { return clock_; }
 
 private:
     std::vector<ParticleEmitter*> busy_;  // in the order they woke; each independent
+    double clock_ = 0;
 };
 
 }  // namespace keyrain::platform
