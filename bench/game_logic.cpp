@@ -4,10 +4,14 @@
 // window does, so each frame starts with caches gone cold. The logic is the
 // frame's events and the world's step (input, every behaviour, routine and
 // tween, the play field, the interface); drawing and presenting are left out.
-// Reports its p50, p99 and maximum in µs over the running song's frames.
+// Reports its p50, p99 and maximum in µs over the running song's frames. The
+// second run times the step's parts too (a clock read each, so its total is
+// a little higher) and reports each part's p50, and the events' (the frame's
+// logic less its step).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -30,9 +34,15 @@ void BM_PacedLogic(benchmark::State& state) {
         std::filesystem::temp_directory_path() / ("keyrain-logic-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string dataDir = dir.string();
+    const bool parts = state.range(2) != 0;
     platform::FrameStats logic(0.5e-6);
+    // Finer bins: most parts take well under a microsecond.
+    std::vector<platform::FrameStats> partStats(platform::kStepParts + 1,
+                                                platform::FrameStats(0.05e-6));
     for (auto _ : state) {
         logic.Clear();
+        for (platform::FrameStats& p : partStats)
+            p.Clear();
         std::vector<std::string> args{"keyrain",    "--autoplay", "--song",         song,
                                       "--size",     "540x960",    "--seconds",      seconds,
                                       "--data-dir", dataDir,      "--house-ad-url", "none"};
@@ -40,10 +50,22 @@ void BM_PacedLogic(benchmark::State& state) {
         for (std::string& a : args)
             argv.push_back(a.data());
         platform::FrameStats* out = &logic;
-        RunGame(static_cast<int>(argv.size()), argv.data(), [out](platform::App& app) {
-            app.SetFrameHook([out, &app] {
-                if (const SpawnNode* s = SpawnNode::TryGet(); s && s->isRunNotes)
-                    out->Add(app.logicStats().last());
+        std::vector<platform::FrameStats>* outParts = parts ? &partStats : nullptr;
+        RunGame(static_cast<int>(argv.size()), argv.data(), [out, outParts](platform::App& app) {
+            app.world().TimeSteps(outParts != nullptr);
+            app.SetFrameHook([out, outParts, &app] {
+                const SpawnNode* s = SpawnNode::TryGet();
+                if (!s || !s->isRunNotes) return;
+                const double total = app.logicStats().last();
+                out->Add(total);
+                if (!outParts) return;
+                double step = 0;
+                for (std::size_t i = 0; i < platform::kStepParts; ++i) {
+                    const double took = app.world().lastStepSeconds()[i];
+                    (*outParts)[i].Add(took);
+                    step += took;
+                }
+                outParts->back().Add(std::max(0.0, total - step));
             });
         });
     }
@@ -52,11 +74,17 @@ void BM_PacedLogic(benchmark::State& state) {
     state.counters["logic_p50_us"] = logic.Percentile(0.50) * 1e6;
     state.counters["logic_p99_us"] = logic.Percentile(0.99) * 1e6;
     state.counters["logic_max_us"] = logic.max() * 1e6;
+    if (!parts) return;
+    for (std::size_t i = 0; i < platform::kStepParts; ++i)
+        state.counters[std::string(platform::StepPartName(static_cast<platform::StepPart>(i))) +
+                       "_p50_us"] = partStats[i].Percentile(0.50) * 1e6;
+    state.counters["events_p50_us"] = partStats.back().Percentile(0.50) * 1e6;
 }
 // Song 18 over its first 40 seconds: dense enough to keep every tile,
-// effect and tween of a song busy.
+// effect and tween of a song busy; then again with its parts timed.
 BENCHMARK(BM_PacedLogic)
-    ->Args({18, 40})
+    ->Args({18, 40, 0})
+    ->Args({18, 40, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 
 #include "platform/core/prefetch.h"
 #include "platform/core/static_state.h"
@@ -223,22 +224,57 @@ void World::RunStage(FrameStage stage, float dt) {
         s->OnFrame(*this, dt);
 }
 
+std::string_view StepPartName(StepPart part) {
+    static constexpr std::array<std::string_view, kStepParts> kNames{
+        "input",   "ui_events", "audio",         "ad_network", "downloads", "physics",
+        "updates", "routines",  "delayed_calls", "tweens",     "particles", "freeing"};
+    return kNames[static_cast<std::size_t>(part)];
+}
+
+template <class Lap>
+void World::StepParts(float dt, Lap&& lap) {
+    RunStage(FrameStage::Input, dt);
+    lap(StepPart::Input);
+    RunStage(FrameStage::UiEvents, dt);
+    lap(StepPart::UiEvents);
+    RunStage(FrameStage::Audio, dt);
+    lap(StepPart::Audio);
+    RunStage(FrameStage::AdNetwork, dt);
+    lap(StepPart::AdNetwork);
+    RunStage(FrameStage::Downloads, dt);
+    lap(StepPart::Downloads);
+    RunStage(FrameStage::Physics, dt);
+    lap(StepPart::Physics);
+    RunUpdates(dt);
+    lap(StepPart::Updates);
+    routines_.Tick();
+    lap(StepPart::Routines);
+    delayedCalls_.Tick();
+    lap(StepPart::DelayedCalls);
+    RunStage(FrameStage::Tweens, dt);
+    lap(StepPart::Tweens);
+    RunStage(FrameStage::Particles, dt);
+    lap(StepPart::Particles);
+    FreeDestroyed();
+    lap(StepPart::Freeing);
+}
+
 void World::Step(float dt) {
     deltaTime_ = dt;
     time_ += dt;
     ++frameCount_;
-    RunStage(FrameStage::Input, dt);
-    RunStage(FrameStage::UiEvents, dt);
-    RunStage(FrameStage::Audio, dt);
-    RunStage(FrameStage::AdNetwork, dt);
-    RunStage(FrameStage::Downloads, dt);
-    RunStage(FrameStage::Physics, dt);
-    RunUpdates(dt);
-    routines_.Tick();
-    delayedCalls_.Tick();
-    RunStage(FrameStage::Tweens, dt);
-    RunStage(FrameStage::Particles, dt);
-    FreeDestroyed();
+    if (!timeSteps_) {
+        StepParts(dt, [](StepPart) {});
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    StepParts(dt, [&](StepPart part) {
+        const Clock::time_point now = Clock::now();
+        stepSeconds_[static_cast<std::size_t>(part)] =
+            std::chrono::duration<double>(now - last).count();
+        last = now;
+    });
 }
 
 void World::Render() {

@@ -59,6 +59,25 @@ enum class FrameStage {
     Count
 };
 
+// The parts of a step, in their order, for timing where a frame's logic goes.
+enum class StepPart {
+    Input,
+    UiEvents,
+    Audio,
+    AdNetwork,
+    Downloads,
+    Physics,
+    Updates,
+    Routines,
+    DelayedCalls,
+    Tweens,
+    Particles,
+    Freeing,
+    Count
+};
+inline constexpr std::size_t kStepParts = static_cast<std::size_t>(StepPart::Count);
+std::string_view StepPartName(StepPart part);
+
 // A subsystem driven by the frame loop at its stage. It is told about every
 // object the world frees, so it can drop what it holds for it.
 class WorldSystem {
@@ -108,6 +127,10 @@ public:
     float deltaTime() const { return deltaTime_; }
     std::uint64_t frameCount() const { return frameCount_; }
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    // Benchmarks and profiling: while on, each step times its parts (a clock
+    // read per part); lastStepSeconds() holds the last step's, by StepPart.
+    void TimeSteps(bool on) { timeSteps_ = on; }
+    const std::array<double, kStepParts>& lastStepSeconds() const { return stepSeconds_; }
     int targetFrameRate() const { return targetFrameRate_; }
 
     // --- Systems -----------------------------------------------------------
@@ -192,6 +215,10 @@ private:
     double time_ = 0;
     float deltaTime_ = 0;
     std::uint64_t frameCount_ = 0;
+    bool timeSteps_ = false;
+    std::array<double, kStepParts> stepSeconds_{};
+    template <class Lap>
+    void StepParts(float dt, Lap&& lap);
     int targetFrameRate_ = 60;
 };
 
