@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/behaviour.h"
@@ -124,6 +126,27 @@ TEST(World, ASleepingComponentIsNotCalledUntilWoken) {
     tw.Frame();
     EXPECT_EQ(log, (std::vector<std::string>{"s.update", "o.update", "o.update", "o.update"}));
     EXPECT_TRUE(s.isAsleep());
+}
+
+// A behaviour that takes a known while, to find it in the step's parts.
+struct Slow : Behaviour {
+    void Update(float) override { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }
+};
+
+TEST(World, TimesTheStepsPartsOnlyWhileAskedTo) {
+    testing::TestWorld tw;
+    tw.world.CreateObject("slow").AddComponent<Slow>();
+    tw.world.Step(1.f / 60);
+    for (const double seconds : tw.world.lastStepSeconds())
+        EXPECT_EQ(seconds, 0.0) << "not timed unless asked";
+    tw.world.TimeSteps(true);
+    tw.world.Step(1.f / 60);
+    // The sleep falls in the updates' part, and only there.
+    const auto& parts = tw.world.lastStepSeconds();
+    EXPECT_GE(parts[static_cast<std::size_t>(StepPart::Updates)], 0.002);
+    EXPECT_LT(parts[static_cast<std::size_t>(StepPart::Physics)], 0.002);
+    EXPECT_LT(parts[static_cast<std::size_t>(StepPart::Routines)], 0.002);
+    EXPECT_EQ(StepPartName(StepPart::Updates), "updates");
 }
 
 TEST(World, HandlesOutliveTheirObjects) {
