@@ -219,6 +219,7 @@ private:
     bool paused_ = false;
     bool busy_ = false;      // on the Particles system's list of emitters to advance
     bool spinning_ = false;  // a live particle may turn: looks_ is walked each frame
+    bool dormant_ = false;   // off the list while dormant: its cycle is owed the time since
     float cycleTime_ = 0;
     float pending_ = 0;  // fractional particles owed by the rate
     std::vector<Look> looks_;
@@ -227,8 +228,7 @@ private:
     int capacity_;
     Random random_;
     int sheetRow_ = 0;
-    bool dormant_ = false;  // left the list dormant at the system's clock sleptAt_
-    double sleptAt_ = 0;
+    double sleptAt_ = 0;  // the system's clock when it left the list dormant
 };
 
 // Advances every emitter that is active and enabled (FrameStage::Particles).
