@@ -181,7 +181,7 @@ bool Input::Apply(const Event& e) {
     return e.mouse ? ApplyMouse(e) : ApplyTouch(e);
 }
 
-void Input::OnFrame(World& world, float /*dt*/) {
+void Input::OnFrame(World& /*world*/, float /*dt*/) {
     BeginFrame();
     // Pointers with an event waiting: their later events wait too, in order.
     struct Waiting {
@@ -207,9 +207,7 @@ void Input::OnFrame(World& world, float /*dt*/) {
         queue_[kept++] = e;
     }
     queued_ = kept;
-    if (!wakeOnPress_.empty() && pressedOrReleased())
-        for (const Waker& w : wakeOnPress_)
-            if (world.Resolve(w.object)) w.component->Wake();
+    if (!wakeOnPress_.empty() && pressedOrReleased()) wakeOnPress_.WakeAll();
 }
 
 bool Input::pressedOrReleased() const {
@@ -220,13 +218,7 @@ bool Input::pressedOrReleased() const {
 }
 
 void Input::WakeOnPress(Component& c) {
-    const ObjectHandle h = c.gameObject().handle();
-    for (const Waker& w : wakeOnPress_)
-        if (w.component == &c && w.object == h) return;
-    // Those whose objects are gone make room first.
-    std::erase_if(wakeOnPress_,
-                  [&](const Waker& w) { return c.world().Resolve(w.object) == nullptr; });
-    wakeOnPress_.push_back({h, &c});
+    wakeOnPress_.Add(c);
 }
 
 }  // namespace keyrain::platform

@@ -18,9 +18,9 @@
 #include <array>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/wakers.h"
 #include "platform/core/world.h"
 #include "platform/device/device_kind.h"
 #include "platform/render/camera.h"
@@ -159,11 +159,7 @@ private:
 
     std::array<Event, kQueueCapacity> queue_{};
     std::size_t queued_ = 0;
-    struct Waker {
-        ObjectHandle object;  // the component lives while it does
-        Component* component;
-    };
-    std::vector<Waker> wakeOnPress_;
+    Wakers wakeOnPress_;
     double previousFrame_ = 0, currentFrame_ = 0;
 };
 
