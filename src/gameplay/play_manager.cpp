@@ -49,9 +49,14 @@ void PlayManager::Awake() {
     lstTouchOther.reserve(16);
 }
 
+void PlayManager::Start() {
+    if (auto* input = world().findSystem<platform::Input>()) input->WakeOnPress(*this);
+}
+
 void PlayManager::KeyLane(int lane, bool down, double time) {
     if (lane < 0 || lane >= kLanes || keyCount_ == keyQueue_.size()) return;
     keyQueue_[keyCount_++] = {static_cast<std::int8_t>(lane), down, time};
+    Wake();
 }
 
 float PlayManager::LeadAt(double eventTime) const {
@@ -73,6 +78,12 @@ void PlayManager::ReleaseAll() {
 }
 
 void PlayManager::Update(float) {
+    // Nothing to take this frame: asleep until a key or a press or release comes.
+    if (const auto* in = world().findSystem<platform::Input>();
+        keyCount_ == 0 && !(in && in->pressedOrReleased())) {
+        Sleep();
+        return;
+    }
     // Keys let go always release what they hold, as a lifted finger would.
     for (std::size_t i = 0; i < keyCount_; ++i) {
         const KeyChange k = keyQueue_[i];

@@ -47,6 +47,8 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
+    // Sleeps through frames with no key, press or release (most of them).
     void Update(float dt) override;
 
 private:

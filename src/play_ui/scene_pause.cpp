@@ -31,8 +31,14 @@ bool ScenePause::isPanelShown() const {
     return state_ == State::Panel;
 }
 
+void ScenePause::Start() {
+    if (auto* input = world().findSystem<platform::Input>())
+        input->WakeOnPress(*this);  // the focus lost among them
+}
+
 void ScenePause::RequestPause() {
     requested_ = true;
+    Wake();
 }
 
 void ScenePause::Update(float) {
@@ -46,6 +52,10 @@ void ScenePause::Update(float) {
     }
     const auto* input = world().findSystem<platform::Input>();
     const bool focusLost = input && input->focusLost();
+    if (!frozen_ && state_ == State::Off && !requested_ && !focusLost) {
+        Sleep();  // until asked, or the focus goes
+        return;
+    }
     const bool asked = requested_;
     requested_ = false;
     if (state_ == State::Counting && (asked || focusLost)) {

@@ -44,6 +44,8 @@ public:
 
 protected:
     void Awake() override { RegisterInstance(); }
+    void Start() override;
+    // Sleeps while nothing is paused or asked for.
     void Update(float dt) override;
 
 private:

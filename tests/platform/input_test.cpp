@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/core/behaviour.h"
 #include "support/input_fixture.h"
 
 namespace keyrain::platform {
@@ -105,6 +107,97 @@ TEST_F(InputTest, ScreenPixelsMapToWorldThroughTheCamera) {
     input.InjectMouseMove({690, 810});
     tw.Frame();
     EXPECT_EQ(input.mouseWorldPosition(), (Vec2{100, 100}));
+}
+
+// A sleeper woken by presses: it counts its updates and sleeps again at once.
+struct PressSleeper : Behaviour {
+    int updates = 0;
+    void Update(float) override {
+        ++updates;
+        Sleep();
+    }
+};
+
+TEST(InputWake, APressOrAReleaseWakesWhatWaitsForOne) {
+    struct Case {
+        const char* what;
+        std::function<void(Input&)> before;  // brings the finger or button to the state tested
+        std::function<void(Input&)> event;
+        bool wakes;
+    };
+    const Case cases[] = {
+        {"touch down", nullptr,
+         [](Input& in) {
+             in.InjectTouchDown(1, {5, 5});
+         },
+         true},
+        {"touch up",
+         [](Input& in) {
+             in.InjectTouchDown(1, {5, 5});
+         },
+         [](Input& in) {
+             in.InjectTouchUp(1, {5, 5});
+         },
+         true},
+        {"touch cancelled",
+         [](Input& in) {
+             in.InjectTouchDown(1, {5, 5});
+         },
+         [](Input& in) { in.InjectTouchCancel(1); }, true},
+        {"mouse down", nullptr,
+         [](Input& in) {
+             in.InjectMouseDown({5, 5});
+         },
+         true},
+        {"mouse up",
+         [](Input& in) {
+             in.InjectMouseDown({5, 5});
+         },
+         [](Input& in) {
+             in.InjectMouseUp({5, 5});
+         },
+         true},
+        {"focus lost", nullptr, [](Input& in) { in.InjectFocusLost(); }, true},
+        {"finger moved",
+         [](Input& in) {
+             in.InjectTouchDown(1, {5, 5});
+         },
+         [](Input& in) {
+             in.InjectTouchMove(1, {9, 9});
+         },
+         false},
+        {"mouse moved", nullptr,
+         [](Input& in) {
+             in.InjectMouseMove({9, 9});
+         },
+         false},
+        {"nothing", nullptr, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        testing::TestWorld tw;
+        Input& in = tw.world.system<Input>();
+        auto& sleeper = tw.world.CreateObject("s").AddComponent<PressSleeper>();
+        in.WakeOnPress(sleeper);
+        in.WakeOnPress(sleeper);  // once is kept
+        if (c.before) c.before(in);
+        tw.Frame();
+        tw.Frame();  // whatever the set-up pressed has gone by
+        const int before = sleeper.updates;
+        if (c.event) c.event(in);
+        tw.Frame();
+        EXPECT_EQ(sleeper.updates - before, c.wakes ? 1 : 0) << c.what;
+        EXPECT_TRUE(sleeper.isAsleep()) << c.what;
+    }
+}
+
+TEST_F(InputTest, AWakerWhoseObjectIsGoneIsLeftAlone) {
+    auto& obj = tw.world.CreateObject("gone");
+    input.WakeOnPress(obj.AddComponent<PressSleeper>());
+    tw.world.Destroy(obj);
+    tw.Frame();
+    input.InjectTouchDown(1, {5, 5});
+    tw.Frame();  // would reach freed memory (ASan) if it woke the component
+    EXPECT_EQ(tw.world.objectCount(), 0u);
 }
 
 }  // namespace

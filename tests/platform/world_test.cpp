@@ -105,8 +105,8 @@ TEST(World, ASleepingComponentIsNotCalledUntilWoken) {
             if (sleepAfterUpdate) Sleep();
         }
     };
+    std::vector<std::string> log;  // outlives the world, whose objects log as they go
     testing::TestWorld tw;
-    std::vector<std::string> log;
     auto& s = tw.world.CreateObject("s").AddComponent<Sleeper>(&log, "s");
     tw.world.CreateObject("other").AddComponent<Probe>(&log, "o");
     tw.Frame();
@@ -147,6 +147,46 @@ TEST(World, TimesTheStepsPartsOnlyWhileAskedTo) {
     EXPECT_LT(parts[static_cast<std::size_t>(StepPart::Physics)], 0.002);
     EXPECT_LT(parts[static_cast<std::size_t>(StepPart::Routines)], 0.002);
     EXPECT_EQ(StepPartName(StepPart::Updates), "updates");
+}
+
+// Woken during the pass, a component updates in it when its place comes
+// later, and from the next frame when the pass is past it; however often it
+// sleeps and wakes, the updates keep their creation order.
+TEST(World, AWokenComponentKeepsItsPlaceInTheUpdates) {
+    struct Napper : Probe {
+        using Probe::Probe;
+        Napper* wakes = nullptr;  // woken from this one's update
+        bool nap = false;         // sleeps after its update
+        void Update(float dt) override {
+            Probe::Update(dt);
+            if (wakes) wakes->Wake();
+            wakes = nullptr;
+            if (nap) Sleep();
+        }
+    };
+    std::vector<std::string> log;  // outlives the world, whose objects log as they go
+    testing::TestWorld tw;
+    auto& a = tw.world.CreateObject("a").AddComponent<Napper>(&log, "a");
+    auto& b = tw.world.CreateObject("b").AddComponent<Napper>(&log, "b");
+    auto& c = tw.world.CreateObject("c").AddComponent<Napper>(&log, "c");
+    tw.Frame();
+    log.clear();
+    b.nap = true;
+    tw.Frame();  // b sleeps
+    b.nap = false;
+    a.wakes = &b;  // before b's place: this frame
+    tw.Frame();
+    a.nap = true;
+    tw.Frame();  // a sleeps
+    a.nap = false;
+    c.wakes = &a;  // past a's place: from the next frame
+    tw.Frame();
+    tw.Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.update", "b.update", "c.update",  //
+                                             "a.update", "b.update", "c.update",  //
+                                             "a.update", "b.update", "c.update",  //
+                                             "b.update", "c.update",              //
+                                             "a.update", "b.update", "c.update"}));
 }
 
 TEST(World, HandlesOutliveTheirObjects) {

@@ -173,7 +173,7 @@ void Component::Sleep() {
 void Component::Wake() {
     if (!asleep_) return;
     asleep_ = false;
-    object_->world().JoinedUpdates();
+    object_->world().JoinedUpdates(*this);
 }
 
 bool GameObject::activeInHierarchy() const {

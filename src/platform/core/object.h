@@ -248,7 +248,8 @@ public:
     // Start is called, and the update pass does not visit it. Both take
     // effect at once, for the rest of a pass too, as disabling and enabling do;
     // unlike them, they change nothing else (the object still draws, its
-    // routines still run). Whatever a sleeper waits for must wake it.
+    // routines still run), and both are cheap enough to do every few frames.
+    // Whatever a sleeper waits for must wake it.
     void Sleep();
     void Wake();
     bool isAsleep() const { return asleep_; }
@@ -267,6 +268,7 @@ private:
     friend class World;
     friend class GameObject;
     GameObject* object_ = nullptr;
+    std::uint32_t updateSlot_ = 0;  // its place among the world's updatables
     bool enabled_ = true;
     bool asleep_ = false;
     bool started_ = false;

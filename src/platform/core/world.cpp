@@ -80,6 +80,7 @@ GameObject* World::FindRoot(std::string_view name) const {
 
 void World::RegisterComponent(Component& c) {
     if (!c.wantsUpdate()) return;
+    c.updateSlot_ = static_cast<std::uint32_t>(updatables_.size());
     updatables_.push_back(&c);
     ActivityChanged();
 }
@@ -144,6 +145,8 @@ void World::FreeDestroyed() {
     }
     if (updatablesHaveHoles_) {
         std::erase(updatables_, nullptr);
+        for (std::size_t i = 0; i < updatables_.size(); ++i)
+            updatables_[i]->updateSlot_ = static_cast<std::uint32_t>(i);
         updatablesHaveHoles_ = false;
         ActivityChanged();
     }
@@ -191,24 +194,50 @@ void World::RunUpdates(float dt) {
                 live_.push_back({c, static_cast<std::uint32_t>(i)});
         }
         liveAt_ = activity_;
-        liveWakes_ = wakes_;
         liveHasIdle_ = false;
     }
     // While nothing changes, the live list is exact; once an update changes
     // what is live, the rest of the pass checks each updatable as it comes,
     // as if there were no list.
     std::size_t next = 0;  // the first updatable not yet gone past
-    for (std::size_t k = 0; k < live_.size(); ++k) {
+    updating_ = true;
+    // By place, not by iterator: a component woken during the pass is put into the list.
+    for (passAt_ = 0; passAt_ < live_.size(); ++passAt_) {
         if (!LiveListHolds()) break;
         // Components are cold at the start of a frame: the ones a few places
         // on are asked for now, so their memory comes while these run.
-        if (k + kUpdatesAhead < live_.size()) Prefetch(live_[k + kUpdatesAhead].component, 2);
-        const LiveUpdate u = live_[k];
+        if (passAt_ + kUpdatesAhead < live_.size())
+            Prefetch(live_[passAt_ + kUpdatesAhead].component, 2);
+        const LiveUpdate u = live_[passAt_];
         UpdateOne(u.component, u.index, dt);
         next = u.index + 1;
     }
+    updating_ = false;
     if (!LiveListHolds()) UpdateChecked(next, n, dt);
-    if (liveHasIdle_) liveAt_ = 0;  // the next frame's list leaves them out
+    if (liveHasIdle_) {
+        // The list still holds but for those: they leave it as it stands.
+        if (LiveListHolds())
+            std::erase_if(live_, [](const LiveUpdate& u) {
+                return u.component->asleep_ || !u.component->everyFrame_;
+            });
+        liveHasIdle_ = false;
+    }
+}
+
+void World::JoinedUpdates(Component& c) {
+    // A list made again before its next use takes it in by itself.
+    if (!LiveListHolds()) return;
+    const std::uint32_t slot = c.updateSlot_;
+    if (slot >= updatables_.size() || updatables_[slot] != &c) return;  // never updates
+    const auto at =
+        std::lower_bound(live_.begin(), live_.end(), slot,
+                         [](const LiveUpdate& u, std::uint32_t s) { return u.index < s; });
+    if (at != live_.end() && at->component == &c) return;  // listed still, since it slept
+    if (!c.everyFrame_ || !c.enabled_ || c.object_->destroying_ || !c.object_->activeInHierarchy())
+        return;
+    // One that comes before the pass's place waits for the next frame, as the pass is past it.
+    if (updating_ && static_cast<std::size_t>(at - live_.begin()) <= passAt_) ++passAt_;
+    live_.insert(at, {&c, slot});
 }
 
 void World::AddSystem(std::unique_ptr<WorldSystem> s, const void* typeKey, std::string_view name) {

@@ -163,14 +163,15 @@ private:
     // What updates may have changed: an object shown or hidden, moved to
     // another parent or destroyed, a component enabled, added or freed.
     void ActivityChanged() { ++activity_; }
-    // An updatable went to sleep: it is skipped at once, and the next frame's
-    // list of live updates leaves it out.
+    // An updatable went to sleep: it is skipped at once, and left out of the
+    // list of live updates at the end of the pass.
     void LeftUpdates() { liveHasIdle_ = true; }
-    // An updatable woke: the rest of this pass, and the next one, take it in,
-    // as after a change in activity. Nothing else depends on what updates, so
-    // the activity stays (and with it every list of live boxes and targets).
-    void JoinedUpdates() { ++wakes_; }
-    bool LiveListHolds() const { return liveAt_ == activity_ && liveWakes_ == wakes_; }
+    // An updatable woke: it goes into the list of live updates at its place,
+    // so the rest of a pass under way reaches it if it comes later. Nothing
+    // else depends on what updates, so the activity stays (and with it every
+    // list of live boxes and targets).
+    void JoinedUpdates(Component& c);
+    bool LiveListHolds() const { return liveAt_ == activity_; }
     void RunUpdates(float dt);
     // Updates updatables_[from, to) that are live now, checking each as it comes.
     void UpdateChecked(std::size_t from, std::size_t to, float dt);
@@ -195,7 +196,8 @@ private:
     };
     std::vector<LiveUpdate> live_;
     std::uint64_t activity_ = 1, liveAt_ = 0;
-    std::uint64_t wakes_ = 0, liveWakes_ = 0;  // the same, for updatables woken
+    std::size_t passAt_ = 0;  // the place in live_ the pass is at
+    bool updating_ = false;   // the pass runs
     // live_ holds one with nothing to call: its Update is the empty default, or it sleeps.
     bool liveHasIdle_ = false;
     std::vector<GameObject*> pendingDestroy_;

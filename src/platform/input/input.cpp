@@ -207,6 +207,18 @@ void Input::OnFrame(World& /*world*/, float /*dt*/) {
         queue_[kept++] = e;
     }
     queued_ = kept;
+    if (!wakeOnPress_.empty() && pressedOrReleased()) wakeOnPress_.WakeAll();
+}
+
+bool Input::pressedOrReleased() const {
+    if (mouse_.changed() || focusLost_) return true;
+    for (const Touch& t : touches())
+        if (t.phase == TouchPhase::Began || t.ended()) return true;
+    return false;
+}
+
+void Input::WakeOnPress(Component& c) {
+    wakeOnPress_.Add(c);
 }
 
 }  // namespace keyrain::platform

@@ -20,6 +20,7 @@
 #include <span>
 
 #include "platform/core/math.h"
+#include "platform/core/wakers.h"
 #include "platform/core/world.h"
 #include "platform/device/device_kind.h"
 #include "platform/render/camera.h"
@@ -97,6 +98,14 @@ public:
     float scrollDelta() const { return scroll_; }
     // The focus was lost since the last frame.
     bool focusLost() const { return focusLost_; }
+    // This frame brings a press or a release: a touch that began, ended or
+    // was cancelled, the mouse button down or up, or the focus lost.
+    bool pressedOrReleased() const;
+
+    // Wakes `c` at every input stage that brings a press or a release, so a
+    // component with nothing to do until the player acts can sleep until then.
+    // Kept while its object lives.
+    void WakeOnPress(Component& c);
 
     // --- Event times ---------------------------------------------------------
     // The app tells, before each step, when the previous step and this one
@@ -150,6 +159,7 @@ private:
 
     std::array<Event, kQueueCapacity> queue_{};
     std::size_t queued_ = 0;
+    Wakers wakeOnPress_;
     double previousFrame_ = 0, currentFrame_ = 0;
 };
 
