@@ -63,13 +63,20 @@ TEST(CommandLine, RefusesWhatItCannotTake) {
         std::vector<std::string_view> args;
         std::string_view message;  // part of the error
     } cases[] = {
-        {{"--bogus"}, "unknown option --bogus"}, {{"--frames"}, "needs N"},
-        {{"--frames", "ten"}, "whole number"},   {{"--frames", "0"}, "whole number"},
-        {{"--frames", "12abc"}, "whole number"}, {{"--seconds", "-1"}, "number"},
-        {{"--seconds", "nan"}, "number"},        {{"--size", "720"}, "WIDTHxHEIGHT"},
-        {{"--size", "0x10"}, "WIDTHxHEIGHT"},    {{"--size", "720x1280x3"}, "WIDTHxHEIGHT"},
-        {{"--headless=yes"}, "takes no value"},  {{"--headless", "--headless"}, "given twice"},
-        {{"stray"}, "unexpected argument"},      {{"--song", ""}, "expected a value"},
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"--frames"}, "needs N"},
+        {{"--frames", "ten"}, "whole number"},
+        {{"--frames", "0"}, "whole number"},
+        {{"--frames", "12abc"}, "whole number"},
+        {{"--seconds", "-1"}, "a number from 1e-06 to 86400"},
+        {{"--seconds", "nan"}, "number"},
+        {{"--size", "720"}, "WIDTHxHEIGHT"},
+        {{"--size", "0x10"}, "WIDTHxHEIGHT"},
+        {{"--size", "720x1280x3"}, "WIDTHxHEIGHT"},
+        {{"--headless=yes"}, "takes no value"},
+        {{"--headless", "--headless"}, "given twice"},
+        {{"stray"}, "unexpected argument"},
+        {{"--song", ""}, "expected a value"},
         {{"--shot-at", "2"}, "needs --shot"},
     };
     for (const auto& c : cases) {

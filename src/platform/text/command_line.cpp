@@ -3,10 +3,18 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace keyrain::platform {
 
 namespace {
+
+// A bound as people write it: "200", "1e-06", "86400", not "200.000000".
+std::string Shortest(double d) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", d);
+    return text;
+}
 
 template <class T>
 bool ParseWhole(std::string_view s, T& out) {
@@ -77,8 +85,7 @@ void CommandLine::Number(std::string name, std::string valueName, std::string he
            [&target, min, max](std::string_view v) {
                double d = 0;
                if (!ParseWhole(v, d) || !std::isfinite(d) || d < min || d > max)
-                   return "expected a number from " + std::to_string(min) + " to " +
-                          std::to_string(max);
+                   return "expected a number from " + Shortest(min) + " to " + Shortest(max);
                target = d;
                return std::string();
            });
