@@ -187,6 +187,7 @@ void World::RunUpdates(float dt) {
     const std::size_t n = updatables_.size();
     if (!LiveListHolds()) {
         live_.clear();
+        live_.reserve(n);  // so a component woken into it later never allocates
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = updatables_[i];
             if (c && c->everyFrame_ && c->enabled_ && !c->asleep_ && !c->object_->destroying_ &&
