@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "app/game_main.h"
 #include "gameplay/spawn_node.h"
 #include "malloc_count.h"
 #include "platform/app/app.h"
 #include "platform/app/frame_stats.h"
-#include "shell/game_main.h"
 
 namespace keyrain {
 namespace {

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "app/game_main.h"
 #include "gameplay/spawn_node.h"
 #include "platform/app/app.h"
 #include "platform/app/frame_stats.h"
-#include "shell/game_main.h"
 
 namespace keyrain {
 namespace {

@@ -1,9 +1,9 @@
 // Chart generation of a long chart and the per-frame cost of a running song.
 #include <benchmark/benchmark.h>
 
+#include "chart/chart_reader.h"
+#include "chart/tile_layout.h"
 #include "gameplay/auto_play.h"
-#include "gameplay/chart_reader.h"
-#include "gameplay/tile_layout.h"
 #include "long_chart.h"
 #include "shell/loader.h"
 #include "support/game_fixture.h"

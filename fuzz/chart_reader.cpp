@@ -3,7 +3,7 @@
 // the JSON reader must agree with nlohmann's parser on what is JSON, and its typed readers with
 // its own Skip; the quick pass over plain charts must read what it takes as the checked reader
 // does.
-#include "gameplay/chart_reader.h"
+#include "chart/chart_reader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "gameplay/chart_quick.h"
-#include "gameplay/tile_layout.h"
+#include "chart/chart_quick.h"
+#include "chart/tile_layout.h"
 #include "platform/text/codec.h"
 #include "platform/text/json_reader.h"
 

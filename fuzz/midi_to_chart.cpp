@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <span>
 
+#include "chart/chart_reader.h"
 #include "chart/converter.h"
 #include "chart/error.h"
 #include "chart/game_view.h"
 #include "chart/midi_file.h"
-#include "gameplay/chart_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace keyrain::chart;

@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
+#include "chart/chart_reader.h"
 #include "data/data_manager.h"
 #include "gameplay/auto_play.h"
-#include "gameplay/chart_reader.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/spawn_node.h"
 #include "platform/app/service_set.h"

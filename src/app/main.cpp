@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "app/demo_screen.h"
+#include "app/game_main.h"
 #include "platform/app/app.h"
 #include "platform/app/backend.h"
 #include "platform/text/command_line.h"
-#include "shell/game_main.h"
 
 namespace {
 

@@ -32,4 +32,26 @@ platform::Result<std::vector<InfoDataLevel>> ParseCatalogue(std::string_view tex
     return out;
 }
 
+std::string ChartPath(const InfoDataLevel& level) {
+    return ChartPath(level.singer, level.nameLevel);
+}
+
+platform::Status LoadChart(const platform::Resources* resources,
+                           const std::vector<InfoDataLevel>& levels, std::int32_t idLevel,
+                           ChartBuffers& buffers) {
+    if (idLevel < 0 || idLevel >= static_cast<std::int32_t>(levels.size()))
+        return platform::Status::Fail("no song " + std::to_string(idLevel) + " in the catalogue (" +
+                                      std::to_string(levels.size()) + " songs)");
+    return LoadChart(resources, ChartPath(levels[static_cast<std::size_t>(idLevel)]), buffers);
+}
+
+platform::Result<InfoDataSong> LoadChart(const platform::Resources* resources,
+                                         const std::vector<InfoDataLevel>& levels,
+                                         std::int32_t idLevel) {
+    ChartBuffers buffers;
+    if (auto loaded = LoadChart(resources, levels, idLevel, buffers); !loaded)
+        return platform::Result<InfoDataSong>::Fail(loaded.error());
+    return std::move(buffers.song);
+}
+
 }  // namespace keyrain

@@ -6,11 +6,24 @@
 #include <string_view>
 #include <vector>
 
+#include "chart/chart_reader.h"
 #include "data/info_data_level.h"
 #include "platform/core/result.h"
 
 namespace keyrain {
 
 platform::Result<std::vector<InfoDataLevel>> ParseCatalogue(std::string_view json);
+
+// The chart's resource path for a catalogue song.
+std::string ChartPath(const InfoDataLevel& level);
+
+// Loads and parses the chart of the song at position `idLevel` of a catalogue into `buffers.song`;
+// on failure it holds nothing of use.
+platform::Status LoadChart(const platform::Resources* resources,
+                           const std::vector<InfoDataLevel>& levels, std::int32_t idLevel,
+                           ChartBuffers& buffers);
+platform::Result<InfoDataSong> LoadChart(const platform::Resources* resources,
+                                         const std::vector<InfoDataLevel>& levels,
+                                         std::int32_t idLevel);
 
 }  // namespace keyrain

@@ -4,12 +4,12 @@
 #include <bitset>
 
 #include "audio/sfx_manager.h"
+#include "chart/tile_layout.h"
+#include "data/catalogue.h"
 #include "data/data_manager.h"
-#include "gameplay/chart_reader.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/info_node.h"
 #include "gameplay/play_manager.h"
-#include "gameplay/tile_layout.h"
 #include "platform/core/services.h"
 #include "platform/core/static_state.h"
 #include "platform/core/tween.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/chart_reader.h"
-#include "gameplay/info_data_tiles.h"
+#include "chart/chart_reader.h"
+#include "chart/info_data_tiles.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/world.h"
 #include "platform/render/sprite.h"

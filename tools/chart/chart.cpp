@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "chart/chart_reader.h"
 #include "chart/error.h"
-#include "gameplay/chart_reader.h"
 #include "platform/text/codec.h"
 
 namespace keyrain::chart {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "gameplay/info_data_tiles.h"
+#include "chart/info_data_tiles.h"
 
 namespace keyrain::chart {
 

@@ -13,9 +13,9 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "chart/chart_reader.h"
 #include "chart/error.h"
 #include "chart/file_io.h"
-#include "gameplay/chart_reader.h"
 
 namespace keyrain::chart {
 namespace {

@@ -1,6 +1,6 @@
 #include "chart/game_view.h"
 
-#include "gameplay/tile_layout.h"
+#include "chart/tile_layout.h"
 #include "platform/device/random.h"
 
 namespace keyrain::chart {

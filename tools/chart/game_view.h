@@ -1,4 +1,4 @@
-// A chart as the game lays it out, by the game's own layout (gameplay/tile_layout.h): one
+// A chart as the game lays it out, by the game's own layout (chart/tile_layout.h): one
 // record per tile with notes, in canvas units. The converter's report and the tests judge
 // charts by this view; lanes are drawn from a fixed seed.
 #pragma once
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "chart/chart.h"
-#include "gameplay/info_data_tiles.h"
+#include "chart/info_data_tiles.h"
 
 namespace keyrain::chart {
 

@@ -1,4 +1,4 @@
-#include "shell/game_main.h"
+#include "app/game_main.h"
 
 #include <cstdio>
 #include <fstream>
@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "ads/ads_manager.h"
+#include "app/chart_command.h"
+#include "app/script_session.h"
+#include "app/session_state.h"
 #include "data/data_manager.h"
 #include "gameplay/auto_play.h"
 #include "gameplay/game_play_manager.h"
@@ -35,11 +38,8 @@
 #include "play_ui/scene_end_game.h"
 #include "scene/game_scene.h"
 #include "shell/back_router.h"
-#include "shell/chart_command.h"
 #include "shell/loader.h"
 #include "shell/message_box.h"
-#include "shell/script_session.h"
-#include "shell/session_state.h"
 
 namespace keyrain {
 

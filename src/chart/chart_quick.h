@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "gameplay/info_data_tiles.h"
+#include "chart/info_data_tiles.h"
 
 namespace keyrain {
 

@@ -1,4 +1,4 @@
-#include "shell/session_state.h"
+#include "app/session_state.h"
 
 #include <array>
 

@@ -1,16 +1,18 @@
-#include "gameplay/chart_reader.h"
+#include "chart/chart_reader.h"
 
 #include <string>
 
-#include "gameplay/chart_quick.h"
+#include "chart/chart_quick.h"
 #include "platform/device/resources.h"
 #include "platform/text/codec.h"
 #include "platform/text/json_reader.h"
 
 namespace keyrain {
 
-std::string ChartPath(const InfoDataLevel& level) {
-    return "metadata/" + level.singer + "-" + level.nameLevel;
+std::string ChartPath(std::string_view singer, std::string_view nameLevel) {
+    std::string path = "metadata/";
+    path.append(singer).append("-").append(nameLevel);
+    return path;
 }
 
 namespace {
@@ -244,14 +246,9 @@ platform::Result<InfoDataSong> ParseChart(std::string_view base64Text) {
     return song;
 }
 
-platform::Status LoadChart(const platform::Resources* resources,
-                           const std::vector<InfoDataLevel>& levels, std::int32_t idLevel,
+platform::Status LoadChart(const platform::Resources* resources, const std::string& path,
                            ChartBuffers& buffers) {
     using R = platform::Status;
-    if (idLevel < 0 || idLevel >= static_cast<std::int32_t>(levels.size()))
-        return R::Fail("no song " + std::to_string(idLevel) + " in the catalogue (" +
-                       std::to_string(levels.size()) + " songs)");
-    const std::string path = ChartPath(levels[static_cast<std::size_t>(idLevel)]);
     if (!resources) return R::Fail("no resources to load \"" + path + "\" from");
     if (auto text = resources->LoadText(path, buffers.text); !text) return text;
     if (auto chart = ParseChartInto(buffers.text, buffers.json, buffers.song); !chart)
@@ -260,10 +257,9 @@ platform::Status LoadChart(const platform::Resources* resources,
 }
 
 platform::Result<InfoDataSong> LoadChart(const platform::Resources* resources,
-                                         const std::vector<InfoDataLevel>& levels,
-                                         std::int32_t idLevel) {
+                                         const std::string& path) {
     ChartBuffers buffers;
-    if (auto loaded = LoadChart(resources, levels, idLevel, buffers); !loaded)
+    if (auto loaded = LoadChart(resources, path, buffers); !loaded)
         return platform::Result<InfoDataSong>::Fail(loaded.error());
     return std::move(buffers.song);
 }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/script_session.h"
 #include "platform/render/label.h"
-#include "shell/script_session.h"
 #include "support/test_world.h"
 
 namespace keyrain {

@@ -1,4 +1,4 @@
-#include "gameplay/tile_layout.h"
+#include "chart/tile_layout.h"
 
 #include <gtest/gtest.h>
 

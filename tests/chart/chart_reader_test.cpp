@@ -1,4 +1,4 @@
-#include "gameplay/chart_reader.h"
+#include "chart/chart_reader.h"
 
 #include <gtest/gtest.h>
 

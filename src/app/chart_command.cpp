@@ -1,4 +1,4 @@
-#include "shell/chart_command.h"
+#include "app/chart_command.h"
 
 #include <charconv>
 #include <filesystem>
@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
+#include "chart/chart_reader.h"
+#include "chart/tile_layout.h"
 #include "data/catalogue.h"
-#include "gameplay/chart_reader.h"
-#include "gameplay/tile_layout.h"
 #include "platform/device/random.h"
 #include "platform/device/resources.h"
 

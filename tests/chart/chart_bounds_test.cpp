@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/chart_reader.h"
-#include "gameplay/tile_layout.h"
+#include "chart/chart_reader.h"
+#include "chart/tile_layout.h"
 #include "platform/text/codec.h"
 
 namespace keyrain {

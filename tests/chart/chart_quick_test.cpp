@@ -1,4 +1,4 @@
-#include "gameplay/chart_quick.h"
+#include "chart/chart_quick.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "gameplay/chart_reader.h"
+#include "chart/chart_reader.h"
 #include "platform/text/codec.h"
 
 namespace keyrain {

@@ -8,8 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/info_data_level.h"
-#include "gameplay/info_data_tiles.h"
+#include "chart/info_data_tiles.h"
 #include "platform/core/result.h"
 
 namespace keyrain {
@@ -33,8 +32,8 @@ inline constexpr std::int64_t kMaxChartGap = 256;
 // what they write.
 platform::Status CheckChartBounds(const InfoDataSong& song);
 
-// The chart's resource path for a catalogue song.
-std::string ChartPath(const InfoDataLevel& level);
+// The chart's resource path for a song of that singer and name.
+std::string ChartPath(std::string_view singer, std::string_view nameLevel);
 
 // Reads chart JSON with the checked reader alone, which names every fault it finds.
 platform::Result<InfoDataSong> ReadCheckedChart(std::string_view json);
@@ -43,10 +42,9 @@ platform::Result<InfoDataSong> ReadCheckedChart(std::string_view json);
 // is read by a quicker pass (chart_quick.h) to the same chart; any other by the checked reader.
 platform::Result<InfoDataSong> ParseChart(std::string_view base64Text);
 
-// Loads and parses the chart of the song at position `idLevel` of a catalogue.
+// Loads and parses the chart at that resource path.
 platform::Result<InfoDataSong> LoadChart(const platform::Resources* resources,
-                                         const std::vector<InfoDataLevel>& levels,
-                                         std::int32_t idLevel);
+                                         const std::string& path);
 
 // What loading charts keeps from one song to the next, so that a load reuses the room of the
 // loads before it: the file's text, the JSON decoded from it and the chart read from that.
@@ -57,8 +55,7 @@ struct ChartBuffers {
 };
 
 // LoadChart into `buffers.song`; on failure it holds nothing of use.
-platform::Status LoadChart(const platform::Resources* resources,
-                           const std::vector<InfoDataLevel>& levels, std::int32_t idLevel,
+platform::Status LoadChart(const platform::Resources* resources, const std::string& path,
                            ChartBuffers& buffers);
 
 }  // namespace keyrain

@@ -1,10 +1,10 @@
-#include "gameplay/chart_quick.h"
+#include "chart/chart_quick.h"
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 
-#include "gameplay/chart_reader.h"
+#include "chart/chart_reader.h"
 #include "platform/text/codec.h"
 #include "platform/text/json_reader.h"
 

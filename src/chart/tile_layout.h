@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "gameplay/info_data_tiles.h"
+#include "chart/info_data_tiles.h"
 #include "platform/core/inplace_function.h"
 #include "platform/device/random.h"
 

@@ -1,10 +1,11 @@
-#include "shell/script_session.h"
+#include "app/script_session.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
+#include "app/session_state.h"
 #include "data/data_manager.h"
 #include "gameplay/auto_play.h"
 #include "menu/list_level_v2.h"
@@ -23,7 +24,6 @@
 #include "scene/game_scene.h"
 #include "shell/back_router.h"
 #include "shell/loader.h"
-#include "shell/session_state.h"
 
 namespace keyrain {
 

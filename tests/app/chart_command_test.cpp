@@ -1,4 +1,4 @@
-#include "shell/chart_command.h"
+#include "app/chart_command.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
