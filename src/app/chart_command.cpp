@@ -11,7 +11,7 @@
 #include "chart/chart_reader.h"
 #include "chart/tile_layout.h"
 #include "data/catalogue.h"
-#include "platform/device/random.h"
+#include "platform/core/random.h"
 #include "platform/device/resources.h"
 
 namespace keyrain {

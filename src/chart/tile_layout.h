@@ -9,7 +9,7 @@
 
 #include "chart/info_data_tiles.h"
 #include "platform/core/inplace_function.h"
-#include "platform/device/random.h"
+#include "platform/core/random.h"
 
 namespace keyrain {
 

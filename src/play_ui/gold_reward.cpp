@@ -4,8 +4,8 @@
 #include "data/data_manager.h"
 #include "data/saturating_sum.h"
 #include "menu/game_menu_manager.h"
+#include "platform/core/random.h"
 #include "platform/core/tween.h"
-#include "platform/device/random.h"
 #include "platform/render/graphic_channels.h"
 #include "platform/render/image.h"
 

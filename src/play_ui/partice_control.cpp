@@ -1,7 +1,7 @@
 #include "play_ui/partice_control.h"
 
+#include "platform/core/random.h"
 #include "platform/core/tween.h"
-#include "platform/device/random.h"
 #include "platform/render/particles.h"
 
 namespace keyrain {

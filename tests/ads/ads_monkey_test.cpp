@@ -10,7 +10,7 @@
 #include "data/data_manager.h"
 #include "menu/popup_ads_gold.h"
 #include "menu/show_popup.h"
-#include "platform/device/random.h"
+#include "platform/core/random.h"
 #include "shell/message_box.h"
 
 namespace keyrain {

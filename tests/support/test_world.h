@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/core/clock.h"
+#include "platform/core/random.h"
 #include "platform/core/world.h"
-#include "platform/device/random.h"
 
 namespace keyrain::testing {
 

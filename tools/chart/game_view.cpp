@@ -1,7 +1,7 @@
 #include "chart/game_view.h"
 
 #include "chart/tile_layout.h"
-#include "platform/device/random.h"
+#include "platform/core/random.h"
 
 namespace keyrain::chart {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/ads/ad_network.h"
-#include "platform/device/random.h"
+#include "platform/core/random.h"
 
 namespace keyrain::platform {
 

@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "platform/audio/audio.h"
+#include "platform/core/random.h"
 #include "platform/core/services.h"
 #include "platform/device/device.h"
 #include "platform/device/haptics.h"
-#include "platform/device/random.h"
 #include "platform/net/http_client.h"
 #include "platform/render/font_rasteriser.h"
 #include "platform/render/image_codec.h"

@@ -48,8 +48,8 @@
 #include "platform/core/inplace_function.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/core/random.h"
 #include "platform/core/world.h"
-#include "platform/device/random.h"
 
 namespace keyrain::platform {
 

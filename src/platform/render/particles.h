@@ -9,8 +9,8 @@
 #include <array>
 #include <vector>
 
+#include "platform/core/random.h"
 #include "platform/core/world.h"
-#include "platform/device/random.h"
 #include "platform/render/graphic.h"
 #include "platform/render/sprite.h"
 

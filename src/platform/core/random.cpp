@@ -1,4 +1,4 @@
-#include "platform/device/random.h"
+#include "platform/core/random.h"
 
 namespace keyrain::platform {
 
