@@ -3,6 +3,11 @@ function(keyrain_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
     -Wcast-align -Wimplicit-fallthrough -Wmissing-declarations)
+  # GCC 12 at -O3 (Release) warns -Wrestrict inside std::string's own copy wherever a literal is
+  # added to a std::string (its bug 105329; GCC 13 fixed it); our code does no overlapping copy.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release,MinSizeRel>:-Wno-restrict>)
+  endif()
   if(KEYRAIN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
