@@ -36,7 +36,7 @@ int RunDemo(int argc, char** argv) {
         return 1;
     }
     App app(options, std::move(window).value(), std::move(services).value());
-    keyrain::BindAppKeys(app);  // Escape quits, as back has nowhere else to go
+    keyrain::BindAppKeys(app);  // the demo has no back handler: Escape quits
     keyrain::demo::BuildDemoScreen(app.world());
     return app.Run();
 }
