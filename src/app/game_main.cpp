@@ -13,15 +13,14 @@
 
 #include "ads/ads_manager.h"
 #include "app/chart_command.h"
+#include "app/key_bindings.h"
 #include "app/script_session.h"
 #include "app/session_state.h"
 #include "data/data_manager.h"
 #include "gameplay/auto_play.h"
 #include "gameplay/game_play_manager.h"
-#include "gameplay/play_manager.h"
 #include "keyrain/config.h"
 #include "menu/game_menu_manager.h"
-#include "menu/timing_manager.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/app/app.h"
 #include "platform/app/backend.h"
@@ -34,7 +33,6 @@
 #include "platform/physics/physics.h"
 #include "platform/store/settings_store.h"
 #include "platform/text/command_line.h"
-#include "play_ui/scene_continues.h"
 #include "play_ui/scene_end_game.h"
 #include "scene/game_scene.h"
 #include "shell/back_router.h"
@@ -217,27 +215,6 @@ scene::GameScene BuildScene(platform::World& world, const GameOptions& game) {
     return scene::BuildGameScene(world, settings);
 }
 
-// D F J K and the arrow keys (left, down, up, right) play lanes 1 to 4; -1 for other keys.
-int LaneOfKey(platform::KeyEvent::Key key) {
-    using K = platform::KeyEvent::Key;
-    switch (key) {
-        case K::D:
-        case K::Left:
-            return 0;
-        case K::F:
-        case K::Down:
-            return 1;
-        case K::J:
-        case K::Up:
-            return 2;
-        case K::K:
-        case K::Right:
-            return 3;
-        default:
-            return -1;
-    }
-}
-
 // How the run ends: its exit code, and whether its results' report was written.
 struct RunOutcome {
     int exitCode = 0;
@@ -245,7 +222,7 @@ struct RunOutcome {
 };
 
 // What the run does when a song cannot load, when the results show (the
-// report, and the end of a headless run) and when a key goes down.
+// report, and the end of a headless run) and what the keys do.
 void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& game,
              RunOutcome& outcome) {
     // Pointers, not references: these outlive this function.
@@ -305,31 +282,8 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
             a->RequestQuit(result->exitCode);
     };
 
-    // The lane keys play; any other key but back continues after a miss, as
-    // the continue button does.
-    app.SetKeyHandler([s](const platform::KeyEvent& key) {
-        if (key.key == platform::KeyEvent::Key::DebugPanel) {
-            if (key.down && !key.repeat) AdsManager::Get().OpenAdInspector();
-            return true;
-        }
-        // An advert on screen takes every key but back, as it takes every press.
-        if (AdsManager::Get().isAdvertOnScreen() && key.key != platform::KeyEvent::Key::Escape &&
-            key.key != platform::KeyEvent::Key::Back)
-            return true;
-        // The timing page takes every key but back: each is a tap, the arrows step its offset.
-        if (s->timing && s->timing->OnKey(key)) return true;
-        if (const int lane = LaneOfKey(key.key); lane >= 0) {
-            if (!key.repeat && s->touch) s->touch->KeyLane(lane, key.down, key.time);
-            return true;
-        }
-        const bool back =
-            key.key == platform::KeyEvent::Key::Escape || key.key == platform::KeyEvent::Key::Back;
-        if (key.down && !back && s->continues && s->continues->gameObject().activeInHierarchy()) {
-            s->continues->ButtonAds_Click();
-            return true;
-        }
-        return false;
-    });
+    BindAppKeys(app);
+    app.SetKeyHandler([s](const platform::KeyEvent& key) { return OnGameKey(*s, key); });
     // Back goes to the screen on top; leaving the game is asked first.
     scene.back->onQuit = [a] { a->RequestQuit(0); };
     app.SetBackHandler([s] { s->back->Back(); });
@@ -390,6 +344,7 @@ int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&
     platform::StartupTimeline::Clear();
     platform::StartupTimeline::Mark("main");
     platform::AppOptions appOptions;
+    appOptions.title = kGameTitle;
     GameOptions game;
     if (auto done = ParseOptions(argc, argv, appOptions, game)) return *done;
     std::unique_ptr<Script> script = game.script.empty() ? nullptr : ReadScript(game.script);

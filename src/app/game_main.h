@@ -10,6 +10,9 @@ class App;
 
 namespace keyrain {
 
+// The window's title.
+inline constexpr const char* kGameTitle = "Keyrain";
+
 // The process's exit code: 0 done, 1 a failure (a song that cannot be loaded,
 // a store that cannot be opened), 2 bad usage.
 int RunGame(int argc, char** argv);

@@ -5,6 +5,7 @@
 
 #include "app/demo_screen.h"
 #include "app/game_main.h"
+#include "app/key_bindings.h"
 #include "platform/app/app.h"
 #include "platform/app/backend.h"
 #include "platform/text/command_line.h"
@@ -15,6 +16,7 @@ int RunDemo(int argc, char** argv) {
     using namespace keyrain::platform;
     CommandLine cli("keyrain demo", "The drawing layer's demonstration screen.");
     AppOptions options;
+    options.title = keyrain::kGameTitle;
     options.Declare(cli);
     Status parsed = cli.Parse(argc, argv);
     if (parsed) parsed = options.Validate(cli);
@@ -34,6 +36,7 @@ int RunDemo(int argc, char** argv) {
         return 1;
     }
     App app(options, std::move(window).value(), std::move(services).value());
+    keyrain::BindAppKeys(app);  // the demo has no back handler: Escape quits
     keyrain::demo::BuildDemoScreen(app.world());
     return app.Run();
 }

@@ -1,6 +1,8 @@
 #include "chart/tile_layout.h"
 
-#include <cassert>
+#include <string>
+
+#include "platform/core/misuse.h"
 
 namespace keyrain {
 
@@ -47,8 +49,10 @@ void GenerateTiles(const InfoDataSong& chart, const TileLayout& layout, std::int
                    platform::Random& random, TileRun& run) {
     const std::int32_t S = layout.S;
     const std::int32_t T = chart.tickPerTile;
-    assert(S > 0 && S <= kMaxTileHeight && T > 0 &&
-           "GenerateTiles needs a tile height in (0, kMaxTileHeight] and a positive tickPerTile");
+    if (S <= 0 || S > kMaxTileHeight || T <= 0)
+        platform::Misuse("GenerateTiles: the tile height " + std::to_string(S) + " is not in 1.." +
+                         std::to_string(kMaxTileHeight) + " or tickPerTile " + std::to_string(T) +
+                         " is not positive");
     const auto& entries = chart.lstTiles;
     const int N = static_cast<int>(entries.size());
 

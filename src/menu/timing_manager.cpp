@@ -189,7 +189,7 @@ void TimingManager::Tap(double eventTime) {
 }
 
 bool TimingManager::OnKey(const platform::KeyEvent& key) {
-    using Key = platform::KeyEvent::Key;
+    using Key = platform::Key;
     if (!isOpen() || key.key == Key::Escape || key.key == Key::Back) return false;
     if (!key.down || key.repeat) return true;
     if (key.key == Key::Left || key.key == Key::Right)

@@ -1,6 +1,5 @@
 #include "scene/game_scene.h"
 
-#include <cassert>
 #include <string>
 
 #include "ads/ads_manager.h"
@@ -14,6 +13,7 @@
 #include "menu/popup_ads_gold.h"
 #include "platform/app/startup_timeline.h"
 #include "platform/audio/audio.h"
+#include "platform/core/misuse.h"
 #include "platform/device/log.h"
 #include "platform/device/resources.h"
 #include "platform/render/renderer.h"
@@ -60,7 +60,8 @@ void LoadCatalogue(const platform::World& world, DataManager& data) {
 void BuildManagers(platform::World& world, const SceneSettings& settings, GameScene& scene) {
     // The data manager first: its creation check runs before anything reads the store.
     GameObject& managers = world.CreateObject("Managers");
-    assert(world.services().store && "BuildGameScene needs the player's store in world.services()");
+    if (!world.services().store)
+        platform::Misuse("BuildGameScene needs the player's store in world.services()");
     scene.data = &managers.AddComponent<DataManager>(*world.services().store, settings.dataVersion,
                                                      settings.dataVersionRate);
     LoadCatalogue(world, *scene.data);

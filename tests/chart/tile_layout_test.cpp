@@ -4,6 +4,7 @@
 
 #include <set>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace keyrain {
@@ -29,6 +30,23 @@ TileRun Layout(std::vector<ChartEntry> entries, std::int32_t S, std::int32_t T,
     TileRun out;
     GenerateTiles(song, layout, xPosOld, random, out);
     return out;
+}
+
+// A tile height or tick length the layout cannot use stops it, in every build type, rather
+// than laying out tiles of no height or dividing by zero.
+TEST(TileLayoutDeathTest, ATileHeightOrTickOutOfRangeStops) {
+    const struct {
+        std::int32_t S, T;
+    } cases[] = {{0, 240}, {-480, 240}, {kMaxTileHeight + 1, 240}, {480, 0}, {480, -1}};
+    for (const auto& c : cases) {
+        std::int32_t xPosOld = 90;
+        EXPECT_DEATH(Layout({Entry(0, 240, {{60, 0}})}, c.S, c.T, xPosOld),
+                     "GenerateTiles: the tile height " + std::to_string(c.S))
+            << c.S << ", " << c.T;
+    }
+    std::int32_t xPosOld = 90;
+    EXPECT_EQ(Layout({Entry(0, 240, {{60, 0}})}, kMaxTileHeight, 1, xPosOld).size(), 1u)
+        << "the limits themselves are allowed";
 }
 
 // S = 480, T = 240: f = 2.

@@ -12,7 +12,7 @@ namespace keyrain {
 namespace {
 
 using testing::MenuFixture;
-using Key = platform::KeyEvent::Key;
+using Key = platform::Key;
 
 constexpr std::string_view kCard = "Menu/SettingsPage/TimingCard";
 

@@ -29,12 +29,17 @@ std::unique_ptr<App> Open(const AppOptions& options) {
     return std::make_unique<App>(options, std::move(window).value(), std::move(services).value());
 }
 
-void PushKey(SDL_Keycode sym, bool repeat = false) {
+// A key at `code`'s place that the layout prints as `sym`.
+void PushKey(SDL_Scancode code, SDL_Keycode sym, bool repeat = false, bool down = true) {
     SDL_Event key{};
-    key.type = SDL_KEYDOWN;
+    key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    key.key.keysym.scancode = code;
     key.key.keysym.sym = sym;
     key.key.repeat = repeat ? 1 : 0;
     SDL_PushEvent(&key);
+}
+void PushKey(SDL_Scancode code, bool repeat = false) {
+    PushKey(code, SDL_GetKeyFromScancode(code), repeat);
 }
 
 TEST(App, HeadlessShotDrawsTheFrameAtItsTime) {
@@ -119,26 +124,101 @@ TEST(App, StopsAfterItsFrameLimitOrOnQuit) {
     EXPECT_EQ(quitting->world().frameCount(), 0u);
 }
 
-TEST(App, KeysReachTheKeyHandlerFirstAndEscapeIsBack) {
+TEST(App, KeysReachTheKeyHandlerFirstAndTheKeysBoundToBackAreBack) {
     AppOptions options;
     options.headless = true;
     options.frames = 1;
     auto app = Open(options);
-    std::vector<KeyEvent::Key> seen;
+    std::vector<Key> seen;
     int backs = 0;
+    app->BindKey(Key::Escape, AppCommand::Back);
+    app->BindKey(Key::Back, AppCommand::Back);
     app->SetBackHandler([&backs] { ++backs; });
     app->SetKeyHandler([&seen](const KeyEvent& key) {
         seen.push_back(key.key);
-        return key.key == KeyEvent::Key::Back;  // taken: the app does not see it
+        return key.key == Key::Back;  // taken: the back handler does not see it
     });
-    PushKey(SDLK_SPACE);
-    PushKey(SDLK_ESCAPE, /*repeat=*/true);  // held: not another "back"
-    PushKey(SDLK_ESCAPE);
-    PushKey(SDLK_AC_BACK);
+    PushKey(SDL_SCANCODE_SPACE);
+    PushKey(SDL_SCANCODE_ESCAPE, /*repeat=*/true);  // held: not another "back"
+    PushKey(SDL_SCANCODE_ESCAPE);
+    PushKey(SDL_SCANCODE_AC_BACK);
+    PushKey(SDL_SCANCODE_BACKSPACE);  // bound to nothing: only the handler's
     EXPECT_EQ(app->Run(), 0);
-    EXPECT_EQ(seen, (std::vector<KeyEvent::Key>{KeyEvent::Key::Other, KeyEvent::Key::Escape,
-                                                KeyEvent::Key::Escape, KeyEvent::Key::Back}));
+    EXPECT_EQ(seen,
+              (std::vector<Key>{Key::Space, Key::Escape, Key::Escape, Key::Back, Key::Backspace}));
     EXPECT_EQ(backs, 1);
+}
+
+// Keys are read by their place: on a French layout the key right of Tab prints A, but it is
+// still the key a game binds as Q; every key it has no name for still arrives.
+TEST(App, KeysArriveByTheirPlaceWhateverTheLayoutPrints) {
+    AppOptions options;
+    options.headless = true;
+    options.frames = 1;
+    auto app = Open(options);
+    std::vector<KeyEvent> seen;
+    app->SetKeyHandler([&seen](const KeyEvent& key) {
+        seen.push_back(key);
+        return true;
+    });
+    const struct {
+        SDL_Scancode code;
+        SDL_Keycode sym;
+        Key key;
+    } cases[] = {
+        {SDL_SCANCODE_Q, SDLK_a, Key::Q},
+        {SDL_SCANCODE_A, SDLK_q, Key::A},
+        {SDL_SCANCODE_Z, SDLK_w, Key::Z},
+        {SDL_SCANCODE_D, SDLK_e, Key::D},
+        {SDL_SCANCODE_1, SDLK_AMPERSAND, Key::Digit1},
+        {SDL_SCANCODE_9, SDLK_9, Key::Digit9},
+        {SDL_SCANCODE_0, SDLK_0, Key::Digit0},
+        {SDL_SCANCODE_F1, SDLK_F1, Key::F1},
+        {SDL_SCANCODE_F12, SDLK_F12, Key::F12},
+        {SDL_SCANCODE_LEFT, SDLK_LEFT, Key::Left},
+        {SDL_SCANCODE_DOWN, SDLK_DOWN, Key::Down},
+        {SDL_SCANCODE_RALT, SDLK_RALT, Key::RightAlt},
+        {SDL_SCANCODE_F13, SDLK_F13, Key::Other},
+        {SDL_SCANCODE_KP_5, SDLK_KP_5, Key::Other},
+    };
+    for (const auto& c : cases)
+        PushKey(c.code, c.sym);
+    PushKey(SDL_SCANCODE_K, SDLK_k, /*repeat=*/false, /*down=*/false);
+    EXPECT_EQ(app->Run(), 0);
+    ASSERT_EQ(seen.size(), std::size(cases) + 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(seen[i].key, cases[i].key) << SDL_GetScancodeName(cases[i].code);
+        EXPECT_TRUE(seen[i].down);
+    }
+    EXPECT_EQ(seen.back().key, Key::K);
+    EXPECT_FALSE(seen.back().down);
+}
+
+// Keys bound to the fullscreen switch and the overlay are the app's: the game never sees them,
+// and a held key switches once.
+TEST(App, TheOverlaysKeyShowsItWithoutReachingTheGame) {
+    AppOptions options;
+    options.headless = true;
+    options.frames = 1;
+    auto app = Open(options);
+    int handled = 0;
+    app->SetKeyHandler([&handled](const KeyEvent&) {
+        ++handled;
+        return false;
+    });
+    app->BindKey(Key::F3, AppCommand::Overlay);
+    app->BindKey(Key::F11, AppCommand::Fullscreen);  // no window headless: nothing to switch
+    PushKey(SDL_SCANCODE_F3);
+    PushKey(SDL_SCANCODE_F3, /*repeat=*/true);
+    PushKey(SDL_SCANCODE_F11);
+    PushKey(SDL_SCANCODE_F4);      // unbound: the game's
+    PushKey(SDL_SCANCODE_ESCAPE);  // so is Escape, until bound to back
+    EXPECT_EQ(app->Run(), 0);
+    const GameObject* overlay = app->world().FindRoot("FrameOverlay");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->activeSelf()) << "shown once, not shown and hidden by the repeat";
+    EXPECT_EQ(handled, 2);
+    EXPECT_EQ(app->world().frameCount(), 1u) << "an unbound Escape does not quit";
 }
 
 TEST(App, SeedsTheGamesGeneratorFixedHeadlessOrFromTheSeedOption) {

@@ -93,18 +93,18 @@ void App::OnQuit() {
 }
 
 void App::OnKey(const KeyEvent& key) {
-    if (key.key == KeyEvent::Key::Fullscreen) {
-        if (key.down && !key.repeat) window_->ToggleFullscreen();
-        return;
-    }
-    if (key.key == KeyEvent::Key::Overlay) {
-        if (key.down && !key.repeat) ToggleOverlay();
+    const AppCommand command = keyCommands_[static_cast<std::size_t>(key.key)];
+    if (command == AppCommand::Fullscreen || command == AppCommand::Overlay) {
+        if (!key.down || key.repeat) return;
+        if (command == AppCommand::Fullscreen)
+            window_->ToggleFullscreen();
+        else
+            ToggleOverlay();
         return;
     }
     if (key.down && key.time > 0) lastPressWait_ = static_cast<float>(SteadySeconds() - key.time);
     if (keyHandler_ && keyHandler_(key)) return;
-    if (!key.down || key.repeat) return;
-    if (key.key != KeyEvent::Key::Escape && key.key != KeyEvent::Key::Back) return;
+    if (command != AppCommand::Back || !key.down || key.repeat) return;
     if (back_)
         back_();
     else

@@ -4,12 +4,14 @@
 //
 // Each frame: the clock sleeps until the frame is due (in a window a press
 // ends the sleep early), then the window's events are delivered (a quit request ends the
-// loop, Escape is "back", F11 switches fullscreen, pointer events go to the world's Input system,
-// the key handler sees keys first), the world steps on the clock (real time in a window, exactly
-// 1/60 s headless), then it is drawn and presented (headless runs draw only the frame a shot
-// needs, or every frame with drawEveryFrame).
+// loop, pointer events go to the world's Input system, keys to the app's own commands where the
+// game bound them and to the key handler), the world steps on the clock (real time in a window,
+// exactly 1/60 s headless), then it is drawn and presented (headless runs draw only the frame a
+// shot needs, or every frame with drawEveryFrame).
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -58,6 +60,16 @@ struct AppOptions {
     // The size a window opens at: --size, else the kept size, else the default.
     int openWidth() const { return width == 0 && keptWidth > 0 ? keptWidth : outputWidth(); }
     int openHeight() const { return width == 0 && keptHeight > 0 ? keptHeight : outputHeight(); }
+
+    std::string title;  // the window's, set by the game (not an option)
+};
+
+// What the app loop itself does with a key, once the game binds one to it (App::BindKey).
+enum class AppCommand : std::uint8_t {
+    None,
+    Back,        // the back handler, on the key going down; the key handler sees it first
+    Fullscreen,  // the window's fullscreen switch; the key handler never sees it
+    Overlay,     // the frame-time and press-latency panel; the key handler never sees it
 };
 
 class App final : private AppEvents {
@@ -79,11 +91,16 @@ public:
     const AppOptions& options() const { return options_; }
     const std::filesystem::path& assetDirectory() const { return assetDirectory_; }
 
-    // Sees every key first; returning true keeps it from the app.
+    // Binds a key to one of the app's own commands (AppCommand::None unbinds it).
+    void BindKey(Key key, AppCommand command) {
+        keyCommands_[static_cast<std::size_t>(key)] = command;
+    }
+    // Sees every key but those bound to Fullscreen and Overlay; returning true keeps it from
+    // the back handler.
     void SetKeyHandler(InplaceFunction<bool(const KeyEvent&)> handler) {
         keyHandler_ = std::move(handler);
     }
-    // Escape (or a phone's back key). The default quits.
+    // What a key bound to AppCommand::Back does. The default quits.
     void SetBackHandler(InplaceFunction<void()> back) { back_ = std::move(back); }
     // Runs after each frame's work (events, step, drawing), before the next sleep (a scripted
     // session, a benchmark).
@@ -121,8 +138,8 @@ private:
     // The device's screen follows the drawing size (a resized window).
     void SyncScreen();
     int TakeShot();
-    // F3: a small panel over the game with the run's frame times and how long
-    // the last press waited for its step.
+    // A small panel over the game with the run's frame times and how long the
+    // last press waited for its step.
     void ToggleOverlay();
     void UpdateOverlay(double now);
     bool LimitReached() const;
@@ -140,6 +157,7 @@ private:
     Input* input_ = nullptr;        // the world's, made with it
     std::uint32_t cameraSeen_ = 0;  // the renderer's camera version copied out last
     std::unique_ptr<FrameClock> clock_;
+    std::array<AppCommand, kKeyCount> keyCommands_{};
     InplaceFunction<bool(const KeyEvent&)> keyHandler_;
     InplaceFunction<void()> back_;
     InplaceFunction<void()> frameHook_;

@@ -22,9 +22,8 @@ namespace keyrain::platform::backend {
 // the random generator, the image codec, the font rasteriser and the HTTPS
 // client. Fails, saying why, only when the store cannot be opened.
 Result<ServiceSet> CreateServices(const ServiceOptions& options);
-// The window, or headless an offscreen picture of the options' size.
-Result<std::unique_ptr<Window>> OpenWindow(const AppOptions& options,
-                                           const std::string& title = "Keyrain");
+// The window (titled options.title), or headless an offscreen picture of the options' size.
+Result<std::unique_ptr<Window>> OpenWindow(const AppOptions& options);
 // The folder the game's resources come from, with no window open.
 std::filesystem::path AssetDirectory();
 // The folder the player's data lives in (the store file goes there).

@@ -6,37 +6,12 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/app/key.h"
 #include "platform/render/render_backend.h"
 
 namespace keyrain::platform {
 
 class Input;
-
-// A key going down or up. The app reads Escape (and a phone's back key) going
-// down as "back", F11 as the fullscreen switch and F3 as the overlay's; the game's key handler
-// sees every other key first.
-struct KeyEvent {
-    enum class Key : std::uint8_t {
-        Escape,
-        Back,
-        Fullscreen,
-        Overlay,  // F3: the frame-time and latency overlay
-        D,
-        F,
-        J,
-        K,
-        Left,
-        Down,
-        Up,
-        Right,
-        DebugPanel,  // F2: the adverts' debug panel
-        Other
-    };
-    Key key = Key::Other;
-    bool down = true;
-    bool repeat = false;  // held down, repeated by the system
-    double time = 0;      // when the device saw it (SteadySeconds); 0 when not known
-};
 
 // Where a window delivers what is not pointer input.
 class AppEvents {

@@ -1,10 +1,11 @@
 #include "platform/core/easing.h"
 
-#include <cassert>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "platform/core/math.h"
+#include "platform/core/misuse.h"
 
 namespace keyrain::platform {
 
@@ -122,10 +123,13 @@ float Evaluate(Ease ease, float t) {
 }
 
 AnimationCurve::AnimationCurve(std::initializer_list<Key> keys, Interpolation mode) : mode_(mode) {
-    assert(keys.size() <= kMaxKeys && "AnimationCurve holds at most kMaxKeys keys");
+    if (keys.size() > kMaxKeys)
+        Misuse("AnimationCurve: " + std::to_string(keys.size()) + " keys, more than the " +
+               std::to_string(kMaxKeys) + " a curve holds");
     for (const Key& k : keys) {
-        if (count_ == kMaxKeys) break;
-        assert((count_ == 0 || k.time >= keys_[count_ - 1].time) && "keys must be sorted by time");
+        if (count_ > 0 && k.time < keys_[count_ - 1].time)
+            Misuse("AnimationCurve: the key at " + std::to_string(k.time) + " comes after one at " +
+                   std::to_string(keys_[count_ - 1].time) + "; keys go in order of time");
         keys_[count_++] = k;
     }
     // Catmull-Rom slopes: through the neighbours inside, one-sided at the ends.

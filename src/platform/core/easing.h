@@ -46,7 +46,7 @@ public:
     };
 
     AnimationCurve() = default;
-    // Keys must be sorted by time; more than kMaxKeys is a programming error.
+    // Keys go in order of time, at most kMaxKeys of them; anything else is misuse (it stops).
     AnimationCurve(std::initializer_list<Key> keys, Interpolation mode = Interpolation::Smooth);
 
     float Evaluate(float t) const;

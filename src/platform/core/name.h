@@ -1,10 +1,13 @@
 // Short names for routines and delayed calls, kept inline so starting or
-// cancelling by name allocates nothing.
+// cancelling by name allocates nothing. A longer name is refused, not cut short:
+// two names cut to the same start would stop each other's routines.
 #pragma once
 
-#include <cassert>
 #include <cstring>
+#include <string>
 #include <string_view>
+
+#include "platform/core/misuse.h"
 
 namespace keyrain::platform {
 
@@ -14,8 +17,8 @@ public:
 
     Name() = default;
     Name(std::string_view s) {  // NOLINT: implicit from literals
-        assert(s.size() <= kMax && "name longer than Name::kMax characters");
-        size_ = static_cast<unsigned char>(s.size() < kMax ? s.size() : kMax);
+        if (s.size() > kMax) TooLong(s);
+        size_ = static_cast<unsigned char>(s.size());
         std::memcpy(text_, s.data(), size_);
     }
     Name(const char* s) : Name(std::string_view(s)) {}  // NOLINT
@@ -25,6 +28,12 @@ public:
     bool operator==(const Name& o) const { return view() == o.view(); }
 
 private:
+    [[noreturn]] static void TooLong(std::string_view s) {
+        Misuse("Name: \"" + std::string(s) + "\" has " + std::to_string(s.size()) +
+               " characters, more than the " + std::to_string(kMax) +
+               " a routine's or delayed call's name may have");
+    }
+
     char text_[kMax] = {};
     unsigned char size_ = 0;
 };

@@ -1,7 +1,9 @@
 #include "platform/core/object.h"
 
 #include <algorithm>
+#include <string>
 
+#include "platform/core/misuse.h"
 #include "platform/core/world.h"
 
 namespace keyrain::platform {
@@ -189,8 +191,10 @@ bool GameObject::activeInHierarchy() const {
 
 void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     if (parent == parent_) return;
-    for (GameObject* p = parent; p; p = p->parent_)
-        assert(p != this && "SetParent would make an object its own ancestor");
+    for (const GameObject* p = parent; p; p = p->parent_)
+        if (p == this)
+            Misuse("GameObject::SetParent: \"" + parent->name() + "\" is \"" + name() +
+                   "\" or one of its children; an object cannot be its own ancestor");
     Vec3 worldPos = transform_.position();
     world_->Reparent(*this, parent);
     if (keepWorldPosition) transform_.SetPosition(worldPos);

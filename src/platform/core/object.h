@@ -8,7 +8,6 @@
 // object is gone (Resolve returns null).
 #pragma once
 
-#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <new>
+#include <string>
 
+#include "platform/core/misuse.h"
 #include "platform/core/world.h"
 
 namespace keyrain::platform {
@@ -53,26 +54,37 @@ void FreeRoutineFrame(void* p, std::size_t size) noexcept {
 
 // --- Awaiting ----------------------------------------------------------------
 
+namespace {
+
+// A routine's body runs only once Routines::Start has given it its scheduler.
+Routines& SchedulerOf(const Routine::promise_type& p) {
+    if (!p.scheduler)
+        Misuse("Routine: resumed before it was started; start it with StartRoutine(name, routine)");
+    return *p.scheduler;
+}
+
+}  // namespace
+
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitSeconds w) {
-    assert(scheduler && "routine awaited before it was started");
+    const World& world = SchedulerOf(*this).world();
     wait = Wait::Seconds;
-    due = scheduler->world().time() + static_cast<double>(w.seconds);
-    suspendFrame = scheduler->world().frameCount();
+    due = world.time() + static_cast<double>(w.seconds);
+    suspendFrame = world.frameCount();
     return {};
 }
 
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(NextFrame) {
-    assert(scheduler && "routine awaited before it was started");
+    const World& world = SchedulerOf(*this).world();
     wait = Wait::Frame;
-    suspendFrame = scheduler->world().frameCount();
+    suspendFrame = world.frameCount();
     return {};
 }
 
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitUntil w) {
-    assert(scheduler && "routine awaited before it was started");
+    const World& world = SchedulerOf(*this).world();
     wait = Wait::Until;
     condition = std::move(w.condition);
-    suspendFrame = scheduler->world().frameCount();
+    suspendFrame = world.frameCount();
     return {};
 }
 
@@ -93,7 +105,9 @@ Routines::~Routines() {
 
 void Routines::Start(RoutineOwner owner, Name name, Routine routine) {
     Routine::Handle h = routine.Release();
-    assert(h && "StartRoutine with an empty routine");
+    if (!h)
+        Misuse("StartRoutine(\"" + std::string(name.view()) +
+               "\"): the routine is empty (moved from, or started already)");
     h.promise().scheduler = this;
     h.resume();
     if (h.done()) {

@@ -1,10 +1,11 @@
 #include "platform/core/tween.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <numbers>
+#include <string>
 
+#include "platform/core/misuse.h"
 #include "platform/core/prefetch.h"
 
 namespace keyrain::platform {
@@ -105,7 +106,9 @@ Tween& Tween::SetDelay(float seconds) {
 Tween& Tween::FromValue(const ChannelValue& v) {
     auto* s = Tweens::Resolve(*this);
     if (!s || s->kind == Tweens::Kind::Counter) return *this;
-    assert(!s->begun && "From must be set before the tween starts");
+    if (s->begun)
+        Misuse("Tween::From on \"" + (s->owner ? s->owner->name() : std::string()) +
+               "\": the tween has begun; give its start value before its first frame");
     s->start = v;
     s->hasFrom = true;
     if (tweens_->LiveTarget(*s)) s->channel.set(s->channel.target, v);
@@ -143,6 +146,16 @@ int SegmentCount(int perSecond, float duration) {
     return std::max(2, static_cast<int>(std::lround(static_cast<float>(perSecond) * duration)));
 }
 
+// A channel made by hand must still read and write, and move as many floats as `what` needs.
+void CheckChannel(const GameObject& owner, const Channel& channel, int minWidth, const char* what) {
+    if (!channel.get || !channel.set)
+        Misuse("Tweens: " + std::string(what) + " on \"" + owner.name() +
+               "\" has a channel without get or set");
+    if (channel.width < minWidth || channel.width > 4)
+        Misuse("Tweens: " + std::string(what) + " on \"" + owner.name() + "\" moves " +
+               std::to_string(minWidth) + " to 4 floats, not " + std::to_string(channel.width));
+}
+
 }  // namespace
 
 Tweens::Tweens(World& world) : world_(world) {
@@ -150,7 +163,8 @@ Tweens::Tweens(World& world) : world_(world) {
 }
 
 Tween Tweens::Create(GameObject& owner, Kind kind, float duration, const Channel& channel) {
-    assert(&owner.world() == &world_ && "tween on an object of another world");
+    if (&owner.world() != &world_)
+        Misuse("Tweens: \"" + owner.name() + "\" belongs to another world than these tweens");
     if (channel.object && channel.object != &owner)
         Misuse("Tweens: the animated property belongs to \"" + channel.object->name() +
                "\" but the tween to \"" + owner.name() + "\"; start it on \"" +
@@ -190,7 +204,7 @@ Tweens::Slot* Tweens::Find(std::uint32_t index, std::uint32_t generation) const 
 
 Tween Tweens::StartValue(GameObject& owner, const Channel& channel, const ChannelValue& to,
                          float duration) {
-    assert(channel.get && channel.set && channel.width >= 1 && channel.width <= 4);
+    CheckChannel(owner, channel, 1, "a value tween");
     Tween t = Create(owner, Kind::Value, duration, channel);
     At(t.index_).to = to;
     return t;
@@ -198,7 +212,7 @@ Tween Tweens::StartValue(GameObject& owner, const Channel& channel, const Channe
 
 Tween Tweens::StartPunch(GameObject& owner, const Channel& channel, const ChannelValue& punch,
                          float duration, int vibrato, float elasticity) {
-    assert(channel.get && channel.set);
+    CheckChannel(owner, channel, 1, "a punch");
     Tween t = Create(owner, Kind::Punch, duration, channel);
     Slot& s = At(t.index_);
     s.to = punch;
@@ -209,7 +223,7 @@ Tween Tweens::StartPunch(GameObject& owner, const Channel& channel, const Channe
 
 Tween Tweens::Shake(GameObject& owner, Channel channel, float duration, float strength, int vibrato,
                     float randomness, bool snapping, bool fadeOut) {
-    assert(channel.get && channel.set && channel.width >= 2 && "a shake moves two floats");
+    CheckChannel(owner, channel, 2, "a shake");
     Tween t = Create(owner, Kind::Shake, duration, channel);
     Slot& s = At(t.index_);
     s.segments = SegmentCount(vibrato, duration);

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <chrono>
 
+#include "platform/core/misuse.h"
 #include "platform/core/prefetch.h"
 #include "platform/core/static_state.h"
 
@@ -45,7 +46,9 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
     GameObject& ref = *owned;
     ref.handle_ = AllocateSlot(&ref);
     if (parent) {
-        assert(&parent->world() == this && "parent belongs to another world");
+        if (&parent->world() != this)
+            Misuse("World::CreateObject(\"" + ref.name() + "\"): the parent \"" + parent->name() +
+                   "\" belongs to another world");
         ref.parent_ = parent;
         parent->children_.push_back(std::move(owned));
     } else {
@@ -156,7 +159,9 @@ void World::Clear() {
     for (auto& r : roots_)
         Destroy(*r);
     FreeDestroyed();
-    assert(roots_.empty());
+    if (!roots_.empty())
+        Misuse("World::Clear: \"" + roots_.front()->name() +
+               "\" was made while the world was being cleared (by an OnDestroy?)");
     updatables_.clear();
     ActivityChanged();
 }

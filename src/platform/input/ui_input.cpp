@@ -1,9 +1,10 @@
 #include "platform/input/ui_input.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
+#include <string>
 
+#include "platform/core/misuse.h"
 #include "platform/core/scene_query.h"
 #include "platform/render/graphic.h"
 
@@ -47,8 +48,10 @@ Rect UiTarget::worldRect() const {
 // --- Button ------------------------------------------------------------------
 
 void Button::AddOnClick(Callback callback) {
-    assert(listenerCount_ < kMaxListeners && "too many click listeners on one button");
-    if (listenerCount_ == kMaxListeners) return;
+    if (listenerCount_ == kMaxListeners)
+        Misuse("Button \"" + gameObject().name() + "\": a click listener more than the " +
+               std::to_string(kMaxListeners) +
+               " a button holds (counting those its running click cleared); fold them into one");
     listeners_[static_cast<std::size_t>(listenerCount_++)] = std::move(callback);
 }
 

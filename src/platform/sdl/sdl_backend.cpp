@@ -44,8 +44,8 @@ Result<ServiceSet> CreateServices(const ServiceOptions& options) {
     return s;
 }
 
-Result<std::unique_ptr<Window>> OpenWindow(const AppOptions& options, const std::string& title) {
-    auto window = SdlWindow::Open(options, title);
+Result<std::unique_ptr<Window>> OpenWindow(const AppOptions& options) {
+    auto window = SdlWindow::Open(options);
     if (!window) return Result<std::unique_ptr<Window>>::Fail(window.error());
     return std::unique_ptr<Window>(std::move(window).value());
 }

@@ -12,37 +12,72 @@ namespace keyrain::platform {
 
 namespace {
 
-KeyEvent::Key ToKey(SDL_Keycode sym) {
-    using K = KeyEvent::Key;
-    switch (sym) {
-        case SDLK_ESCAPE:
-            return K::Escape;
-        case SDLK_AC_BACK:
-            return K::Back;
-        case SDLK_F11:
-            return K::Fullscreen;
-        case SDLK_F2:
-            return K::DebugPanel;
-        case SDLK_F3:
-            return K::Overlay;
-        case SDLK_d:
-            return K::D;
-        case SDLK_f:
-            return K::F;
-        case SDLK_j:
-            return K::J;
-        case SDLK_k:
-            return K::K;
-        case SDLK_LEFT:
-            return K::Left;
-        case SDLK_DOWN:
-            return K::Down;
-        case SDLK_UP:
-            return K::Up;
-        case SDLK_RIGHT:
-            return K::Right;
+// Runs of keys that lie in the same order here and in SDL's scancodes.
+static_assert(SDL_SCANCODE_Z - SDL_SCANCODE_A ==
+              static_cast<int>(Key::Z) - static_cast<int>(Key::A));
+static_assert(SDL_SCANCODE_9 - SDL_SCANCODE_1 ==
+              static_cast<int>(Key::Digit9) - static_cast<int>(Key::Digit1));
+static_assert(SDL_SCANCODE_F12 - SDL_SCANCODE_F1 ==
+              static_cast<int>(Key::F12) - static_cast<int>(Key::F1));
+
+// By scancode: the key's place, whatever the layout prints on it.
+Key ToKey(SDL_Scancode code) {
+    const auto from = [code](SDL_Scancode first, Key key) {
+        return static_cast<Key>(static_cast<int>(key) + (code - first));
+    };
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) return from(SDL_SCANCODE_A, Key::A);
+    // Scancodes run 1 to 9, then 0.
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) return from(SDL_SCANCODE_1, Key::Digit1);
+    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) return from(SDL_SCANCODE_F1, Key::F1);
+    switch (code) {
+        case SDL_SCANCODE_0:
+            return Key::Digit0;
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_RETURN:
+            return Key::Enter;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        case SDL_SCANCODE_INSERT:
+            return Key::Insert;
+        case SDL_SCANCODE_DELETE:
+            return Key::Delete;
+        case SDL_SCANCODE_HOME:
+            return Key::Home;
+        case SDL_SCANCODE_END:
+            return Key::End;
+        case SDL_SCANCODE_PAGEUP:
+            return Key::PageUp;
+        case SDL_SCANCODE_PAGEDOWN:
+            return Key::PageDown;
+        case SDL_SCANCODE_LSHIFT:
+            return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return Key::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return Key::LeftControl;
+        case SDL_SCANCODE_RCTRL:
+            return Key::RightControl;
+        case SDL_SCANCODE_LALT:
+            return Key::LeftAlt;
+        case SDL_SCANCODE_RALT:
+            return Key::RightAlt;
+        case SDL_SCANCODE_AC_BACK:
+            return Key::Back;
         default:
-            return K::Other;
+            return Key::Other;
     }
 }
 
@@ -57,8 +92,7 @@ std::filesystem::path SdlAssetDirectory() {
     return "assets";
 }
 
-Result<std::unique_ptr<SdlWindow>> SdlWindow::Open(const AppOptions& options,
-                                                   const std::string& title) {
+Result<std::unique_ptr<SdlWindow>> SdlWindow::Open(const AppOptions& options) {
     using R = Result<std::unique_ptr<SdlWindow>>;
     if (options.headless) {
         // No display, no sound card: dummy drivers keep every SDL call working.
@@ -78,8 +112,8 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::Open(const AppOptions& options,
     if (options.headless) {
         device = SdlRenderBackend::Offscreen(options.outputWidth(), options.outputHeight(), error);
     } else {
-        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.openWidth(), options.openHeight(),
+        window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, options.openWidth(), options.openHeight(),
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
         if (!window) error = std::string("cannot open a window: ") + SDL_GetError();
         if (window) {
@@ -141,7 +175,7 @@ void SdlWindow::Handle(const SDL_Event& event, AppEvents& events, Input* input, 
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             KeyEvent key;
-            key.key = ToKey(event.key.keysym.sym);
+            key.key = ToKey(event.key.keysym.scancode);
             key.down = event.type == SDL_KEYDOWN;
             key.repeat = event.key.repeat != 0;
             key.time = time;

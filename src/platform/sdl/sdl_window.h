@@ -19,8 +19,7 @@ namespace keyrain::platform {
 
 class SdlWindow final : public Window {
 public:
-    static Result<std::unique_ptr<SdlWindow>> Open(const AppOptions& options,
-                                                   const std::string& title);
+    static Result<std::unique_ptr<SdlWindow>> Open(const AppOptions& options);
     ~SdlWindow() override;  // also shuts SDL down
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

@@ -1,9 +1,10 @@
 #include "platform/text/command_line.h"
 
-#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "platform/core/misuse.h"
 
 namespace keyrain::platform {
 
@@ -30,8 +31,9 @@ CommandLine::CommandLine(std::string program, std::string summary)
     : program_(std::move(program)), summary_(std::move(summary)) {}
 
 CommandLine::Option& CommandLine::Add(std::string name, std::string valueName, std::string help) {
-    assert(name.starts_with("--") && "options are spelled --name");
-    assert(!Find(name) && "option declared twice");
+    if (!name.starts_with("--"))
+        Misuse("CommandLine: the option \"" + name + "\" is to be spelled --" + name);
+    if (Find(name)) Misuse("CommandLine: the option " + name + " is declared twice");
     options_.push_back({std::move(name), std::move(valueName), std::move(help), nullptr});
     return options_.back();
 }

@@ -1,6 +1,8 @@
 #include "platform/text/rich_text.h"
 
-#include <cassert>
+#include <string>
+
+#include "platform/core/misuse.h"
 
 namespace keyrain::platform {
 
@@ -95,7 +97,9 @@ void AppendCodePoint(std::string& out, char32_t cp) {
 }
 
 char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
-    assert(pos < s.size());
+    if (pos >= s.size())
+        Misuse("NextCodePoint: position " + std::to_string(pos) + " is past the end of a text of " +
+               std::to_string(s.size()) + " bytes");
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char lead = byte(pos);
     if (lead < 0x80) {

@@ -1,0 +1,90 @@
+#include "app/key_bindings.h"
+
+#include <array>
+
+#include "ads/ads_manager.h"
+#include "gameplay/play_manager.h"
+#include "menu/timing_manager.h"
+#include "platform/app/app.h"
+#include "play_ui/scene_continues.h"
+#include "scene/game_scene.h"
+
+namespace keyrain {
+
+namespace {
+
+using platform::Key;
+
+struct Binding {
+    Key key;
+    KeyCommand command;
+};
+
+constexpr std::array kBindings{
+    Binding{Key::D, KeyCommand::Lane1},        Binding{Key::Left, KeyCommand::Lane1},
+    Binding{Key::F, KeyCommand::Lane2},        Binding{Key::Down, KeyCommand::Lane2},
+    Binding{Key::J, KeyCommand::Lane3},        Binding{Key::Up, KeyCommand::Lane3},
+    Binding{Key::K, KeyCommand::Lane4},        Binding{Key::Right, KeyCommand::Lane4},
+    Binding{Key::Escape, KeyCommand::Back},    Binding{Key::Back, KeyCommand::Back},
+    Binding{Key::F11, KeyCommand::Fullscreen}, Binding{Key::F3, KeyCommand::Overlay},
+    Binding{Key::F2, KeyCommand::AdsDebug},
+};
+
+platform::AppCommand AppCommandOf(KeyCommand command) {
+    switch (command) {
+        case KeyCommand::Back:
+            return platform::AppCommand::Back;
+        case KeyCommand::Fullscreen:
+            return platform::AppCommand::Fullscreen;
+        case KeyCommand::Overlay:
+            return platform::AppCommand::Overlay;
+        default:
+            return platform::AppCommand::None;
+    }
+}
+
+}  // namespace
+
+KeyCommand CommandOfKey(Key key) {
+    for (const Binding& b : kBindings)
+        if (b.key == key) return b.command;
+    return KeyCommand::None;
+}
+
+int LaneOfKey(Key key) {
+    const KeyCommand command = CommandOfKey(key);
+    if (command < KeyCommand::Lane1 || command > KeyCommand::Lane4) return -1;
+    return static_cast<int>(command) - static_cast<int>(KeyCommand::Lane1);
+}
+
+void BindAppKeys(platform::App& app) {
+    for (const Binding& b : kBindings)
+        if (const platform::AppCommand command = AppCommandOf(b.command);
+            command != platform::AppCommand::None)
+            app.BindKey(b.key, command);
+}
+
+bool OnGameKey(scene::GameScene& scene, const platform::KeyEvent& key) {
+    const KeyCommand command = CommandOfKey(key.key);
+    if (command == KeyCommand::AdsDebug) {
+        if (key.down && !key.repeat) AdsManager::Get().OpenAdInspector();
+        return true;
+    }
+    const bool back = command == KeyCommand::Back;
+    // An advert on screen takes every key but back, as it takes every press.
+    if (AdsManager::Get().isAdvertOnScreen() && !back) return true;
+    // The timing page takes every key but back: each is a tap, the arrows step its offset.
+    if (scene.timing && scene.timing->OnKey(key)) return true;
+    if (const int lane = LaneOfKey(key.key); lane >= 0) {
+        if (!key.repeat && scene.touch) scene.touch->KeyLane(lane, key.down, key.time);
+        return true;
+    }
+    // Any other key but back continues after a miss, as the continue button does.
+    if (key.down && !back && scene.continues && scene.continues->gameObject().activeInHierarchy()) {
+        scene.continues->ButtonAds_Click();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace keyrain

@@ -1,0 +1,105 @@
+#include "app/key_bindings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+#include "gameplay/info_node.h"
+#include "gameplay/play_manager.h"
+#include "gameplay/spawn_node.h"
+#include "shell/loader.h"
+#include "support/game_fixture.h"
+
+namespace keyrain {
+namespace {
+
+using platform::Key;
+
+// The player's key map: by place on the keyboard, the same hands on every layout.
+TEST(KeyBindings, EachKeyDoesWhatThePlayerIsTold) {
+    const struct {
+        Key key;
+        KeyCommand command;
+        int lane;
+    } cases[] = {
+        {Key::D, KeyCommand::Lane1, 0},         {Key::Left, KeyCommand::Lane1, 0},
+        {Key::F, KeyCommand::Lane2, 1},         {Key::Down, KeyCommand::Lane2, 1},
+        {Key::J, KeyCommand::Lane3, 2},         {Key::Up, KeyCommand::Lane3, 2},
+        {Key::K, KeyCommand::Lane4, 3},         {Key::Right, KeyCommand::Lane4, 3},
+        {Key::Escape, KeyCommand::Back, -1},    {Key::Back, KeyCommand::Back, -1},
+        {Key::F11, KeyCommand::Fullscreen, -1}, {Key::F3, KeyCommand::Overlay, -1},
+        {Key::F2, KeyCommand::AdsDebug, -1},    {Key::Space, KeyCommand::None, -1},
+        {Key::Other, KeyCommand::None, -1},     {Key::F1, KeyCommand::None, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.key));
+        EXPECT_EQ(CommandOfKey(c.key), c.command);
+        EXPECT_EQ(LaneOfKey(c.key), c.lane);
+    }
+}
+
+// A run standing still with its first tiles in view, played with the mouse path's keys.
+struct KeyRun {
+    testing::GameFixture g{{testing::ChartText(100, testing::SingleTiles(12))},
+                           platform::DeviceKind::Other};
+    InfoNode* first = nullptr;
+    int lane = -1;  // the first tile's
+
+    KeyRun() {
+        g.scene.loader->LoadToPlay(0);
+        g.RunUntil([] { return SpawnNode::isLoadDone && !Loader::Get().gameObject().activeSelf(); },
+                   2);
+        SpawnNode::Get().transform().SetLocalY(-500);
+        PlayManager::isActiveTouch = true;
+        g.tw.Frame();
+        first = SpawnNode::Get().lstNotesPool.front();
+        lane = static_cast<int>(std::lround((first->transform().position().x + 270) / 180));
+    }
+    bool Key(platform::Key key, bool down, bool repeat = false) {
+        const bool taken = OnGameKey(g.scene, {key, down, repeat, 0});
+        g.tw.Frame();
+        return taken;
+    }
+};
+
+constexpr platform::Key kLaneKeys[] = {Key::D, Key::Left, Key::F, Key::Down,
+                                       Key::J, Key::Up,   Key::K, Key::Right};
+
+// In a run, either key of a lane presses its lowest tile and holds it until let go; a held
+// key's repeats press nothing more.
+TEST(KeyBindings, EitherKeyOfALanePressesItsLowestTile) {
+    std::optional<KeyRun> run(std::in_place);
+    const int lane = run->lane;
+    int tested = 0;
+    for (const Key key : kLaneKeys) {
+        if (LaneOfKey(key) != lane) continue;
+        SCOPED_TRACE(static_cast<int>(key));
+        if (!run) run.emplace();  // a fresh run for each key
+        EXPECT_TRUE(run->Key(key, true));
+        EXPECT_TRUE(run->first->isTouchDown);
+        EXPECT_EQ(PlayManager::Get().lstTouches.size(), 1u) << "held while the key is down";
+        EXPECT_TRUE(run->Key(key, true, /*repeat=*/true));
+        EXPECT_EQ(PlayManager::Get().lstTouches.size(), 1u) << "a repeat presses nothing";
+        EXPECT_TRUE(run->Key(key, false));
+        EXPECT_TRUE(PlayManager::Get().lstTouches.empty()) << "let go with the key";
+        run.reset();
+        ++tested;
+    }
+    EXPECT_EQ(tested, 2) << "a letter and an arrow for the first tile's lane " << lane;
+}
+
+TEST(KeyBindings, OtherLanesKeysPassTheTileByAndBackIsLeftToTheBackHandler) {
+    KeyRun run;
+    for (const Key key : kLaneKeys) {
+        if (LaneOfKey(key) == run.lane) continue;
+        EXPECT_TRUE(run.Key(key, true)) << "a lane key is taken";
+        EXPECT_TRUE(run.Key(key, false));
+    }
+    EXPECT_FALSE(run.first->isTouchDown);
+    EXPECT_FALSE(run.Key(Key::Escape, true));
+    EXPECT_FALSE(run.Key(Key::Back, true));
+}
+
+}  // namespace
+}  // namespace keyrain
