@@ -194,7 +194,7 @@ void World::RunUpdates(float dt) {
                 c->object_->activeInHierarchy())
                 live_.push_back({c, static_cast<std::uint32_t>(i)});
         }
-        liveAt_ = activity_;
+        liveAt_ = changeCount_;
         liveHasIdle_ = false;
     }
     // While nothing changes, the live list is exact; once an update changes

@@ -114,10 +114,10 @@ public:
     GameObject* FindRoot(std::string_view name) const;
     std::size_t objectCount() const { return liveObjects_; }
 
-    // Changes whenever what is live may have changed (an object shown or
-    // hidden, reparented or destroyed, a component enabled, added or freed):
-    // lists of live things found at one count stay exact while it holds.
-    std::uint64_t activity() const { return activity_; }
+    // Counts the changes to what may be live (an object shown or hidden,
+    // reparented or destroyed, a component enabled, added or freed): lists of
+    // live things found at one count stay exact while it holds.
+    std::uint64_t changeCount() const { return changeCount_; }
 
     // --- Frame loop --------------------------------------------------------
     void Step(float dt);
@@ -162,16 +162,16 @@ private:
     void FreeDestroyed();
     // What updates may have changed: an object shown or hidden, moved to
     // another parent or destroyed, a component enabled, added or freed.
-    void ActivityChanged() { ++activity_; }
+    void ActivityChanged() { ++changeCount_; }
     // An updatable went to sleep: it is skipped at once, and left out of the
     // list of live updates at the end of the pass.
     void LeftUpdates() { liveHasIdle_ = true; }
     // An updatable woke: it goes into the list of live updates at its place,
     // so the rest of a pass under way reaches it if it comes later. Nothing
-    // else depends on what updates, so the activity stays (and with it every
+    // else depends on what updates, so the change count stays (and with it every
     // list of live boxes and targets).
     void JoinedUpdates(Component& c);
-    bool LiveListHolds() const { return liveAt_ == activity_; }
+    bool LiveListHolds() const { return liveAt_ == changeCount_; }
     void RunUpdates(float dt);
     // Updates updatables_[from, to) that are live now, checking each as it comes.
     void UpdateChecked(std::size_t from, std::size_t to, float dt);
@@ -185,9 +185,9 @@ private:
     std::size_t liveObjects_ = 0;
     std::vector<Component*> updatables_;  // creation order; null where one was freed
     bool updatablesHaveHoles_ = false;
-    // The updatables that were live when activity_ was liveAt_: most of a
-    // scene's behaviours sit on hidden objects, and a frame with no change in
-    // activity does not look at them. Each comes with its place in
+    // The updatables that were live when changeCount_ was liveAt_: most of a
+    // scene's behaviours sit on hidden objects, and a frame with no change
+    // does not look at them. Each comes with its place in
     // updatables_, so a frame reads this list and the components, not the
     // whole of updatables_ they are scattered over.
     struct LiveUpdate {
@@ -195,7 +195,7 @@ private:
         std::uint32_t index;
     };
     std::vector<LiveUpdate> live_;
-    std::uint64_t activity_ = 1, liveAt_ = 0;
+    std::uint64_t changeCount_ = 1, liveAt_ = 0;
     std::size_t passAt_ = 0;  // the place in live_ the pass is at
     bool updating_ = false;   // the pass runs
     // live_ holds one with nothing to call: its Update is the empty default, or it sleeps.
