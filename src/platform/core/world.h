@@ -45,36 +45,37 @@
 
 namespace keyrain::platform {
 
-// The frame's stages, in the order they run (see above). One system each.
+// The frame, in order (see above), written once for both lists below: each
+// part with its printed name, STAGE where a system runs, OWN where the world
+// runs it itself. Drawing (FrameStage::Render) comes after the step.
+#define KEYRAIN_FRAME_PARTS(STAGE, OWN) \
+    STAGE(Input, "input")               \
+    STAGE(UiEvents, "ui_events")        \
+    STAGE(Audio, "audio")               \
+    STAGE(AdNetwork, "ad_network")      \
+    STAGE(Downloads, "downloads")       \
+    STAGE(Physics, "physics")           \
+    OWN(Updates, "updates")             \
+    OWN(Routines, "routines")           \
+    OWN(DelayedCalls, "delayed_calls")  \
+    STAGE(Tweens, "tweens")             \
+    STAGE(Particles, "particles")       \
+    OWN(Freeing, "freeing")
+#define KEYRAIN_FRAME_ENUMERATOR(part, name) part,
+#define KEYRAIN_FRAME_NONE(part, name)
+
+// The frame's stages, in the order they run. One system each.
 enum class FrameStage {
-    Input,
-    UiEvents,
-    Audio,
-    AdNetwork,
-    Downloads,
-    Physics,
-    Tweens,
-    Particles,
-    Render,
+    KEYRAIN_FRAME_PARTS(KEYRAIN_FRAME_ENUMERATOR, KEYRAIN_FRAME_NONE) Render,
     Count
 };
 
 // The parts of a step, in their order, for timing where a frame's logic goes.
 enum class StepPart {
-    Input,
-    UiEvents,
-    Audio,
-    AdNetwork,
-    Downloads,
-    Physics,
-    Updates,
-    Routines,
-    DelayedCalls,
-    Tweens,
-    Particles,
-    Freeing,
-    Count
+    KEYRAIN_FRAME_PARTS(KEYRAIN_FRAME_ENUMERATOR, KEYRAIN_FRAME_ENUMERATOR) Count
 };
+#undef KEYRAIN_FRAME_ENUMERATOR
+#undef KEYRAIN_FRAME_NONE
 inline constexpr std::size_t kStepParts = static_cast<std::size_t>(StepPart::Count);
 std::string_view StepPartName(StepPart part);
 
@@ -178,6 +179,8 @@ private:
     void UpdateOne(Component* c, std::size_t i, float dt);
     void AddSystem(std::unique_ptr<WorldSystem> s, const void* typeKey, std::string_view name);
     void RunStage(FrameStage stage, float dt);
+    // A part of the step that is no system's stage (updates, routines, delayed calls, freeing).
+    void RunOwnPart(StepPart part, float dt);
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Slot> slots_;
