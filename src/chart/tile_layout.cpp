@@ -8,27 +8,27 @@ namespace keyrain {
 
 std::int32_t LaneAfterDouble(std::int32_t xPosOld) {
     switch (xPosOld) {
-        case -270:
-            return -90;
-        case -90:
-            return -270;
-        case 90:
-            return 270;
+        case kLaneX[0]:
+            return kLaneX[1];
+        case kLaneX[1]:
+            return kLaneX[0];
+        case kLaneX[2]:
+            return kLaneX[3];
         default:
-            return 90;  // 270, or 0 right after the app starts
+            return kLaneX[2];  // kLaneX[3], or 0 right after the app starts
     }
 }
 
 std::int32_t PartnerLaneOfDouble(std::int32_t xPosOld) {
     switch (xPosOld) {
-        case -270:
-            return 270;
-        case -90:
-            return 90;
-        case 90:
-            return -90;
+        case kLaneX[0]:
+            return kLaneX[3];
+        case kLaneX[1]:
+            return kLaneX[2];
+        case kLaneX[2]:
+            return kLaneX[1];
         default:
-            return -270;
+            return kLaneX[0];
     }
 }
 
@@ -124,7 +124,7 @@ void GenerateTiles(const InfoDataSong& chart, const TileLayout& layout, std::int
             afterDouble = false;
         } else {
             do {
-                lane = kLanes[static_cast<std::size_t>(random.Range(0, 4))];
+                lane = kLaneX[static_cast<std::size_t>(random.Range(0, kLaneCount))];
             } while (lane == xPosOld);
         }
         xPosOld = lane;

@@ -13,7 +13,12 @@
 
 namespace keyrain {
 
-inline constexpr std::array<std::int32_t, 4> kLanes{-270, -90, 90, 270};
+// The play field's lanes, left to right: how many, how wide, and their centres (canvas units).
+inline constexpr int kLaneCount = 4;
+inline constexpr std::int32_t kLaneWidth = 180;
+inline constexpr std::array<std::int32_t, kLaneCount> kLaneX{-270, -90, 90, 270};
+static_assert(kLaneX[1] - kLaneX[0] == kLaneWidth && kLaneX[0] + kLaneX[3] == 0,
+              "the lanes sit side by side, one lane width apart, around the centre");
 // The tallest tile the layout takes: with the chart reader's bounds every position and height
 // is then at most 2^30 canvas units.
 inline constexpr std::int32_t kMaxTileHeight = 2048;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/text/codec.h"
+#include "platform/text/json_members.h"
 
 namespace keyrain {
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "audio/sfx_manager.h"
+#include "chart/tile_layout.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/spawn_node.h"
 #include "platform/core/services.h"
@@ -22,9 +23,9 @@ void InfoNodeDouble::SetData(const platform::Sprite* sprNore, std::int32_t xPos,
     isTouchDown = false;
     imgNote->SetSprite(sprNore);
     imgNote->SetColor(platform::Color::White());
-    boxColl->SetSize({180, static_cast<float>(sizeN)});
+    boxColl->SetSize({kLaneWidth, static_cast<float>(sizeN)});
     boxColl->SetOffset({0, static_cast<float>(sizeN / 2)});
-    rectNote->SetSize({180, static_cast<float>(sizeN)});
+    rectNote->SetSize({kLaneWidth, static_cast<float>(sizeN)});
     transform().SetLocalPosition({static_cast<float>(xPos), 0, 0});
 }
 
@@ -68,9 +69,9 @@ void InfoNode::SetData(std::int32_t xPos, std::int32_t yPos, std::int32_t size,
     isTouchDown = false;
     isPlaySound = false;
     const float h = static_cast<float>(size);
-    boxColl->SetSize({180, h});
+    boxColl->SetSize({kLaneWidth, h});
     boxColl->SetOffset({0, static_cast<float>(size / 2)});
-    rectNote->SetSize({180, h});
+    rectNote->SetSize({kLaneWidth, h});
     transform().SetLocalPosition({static_cast<float>(xPos), static_cast<float>(yPos), 0});
     lstKey = keys;
     lstAppear = appear;
@@ -86,7 +87,7 @@ void InfoNode::SetData(std::int32_t xPos, std::int32_t yPos, std::int32_t size,
         rectNoteTap->SetAnchoredY(static_cast<float>(-(size / 2)));
         rectNoteTap->SetSize({rectNoteTap->size().x, 0});
         rectNoteLong->gameObject().SetActive(true);
-        rectNoteLong->SetSize({180, h});
+        rectNoteLong->SetSize({kLaneWidth, h});
         rectNoteLong->SetAnchoredY(static_cast<float>(-(size / 2)));
     }
 }

@@ -24,9 +24,8 @@ const platform::StaticReset kResetTouch{[] {
     AutoPlay::playing = 0;
 }};
 
-// The lanes' centres in canvas units, and the finger ids the lane keys hold
-// tiles with (far from the small ids the system gives real fingers).
-constexpr float kLaneX[PlayManager::kLanes] = {-270, -90, 90, 270};
+// The finger ids the lane keys hold tiles with (far from the small ids the
+// system gives real fingers).
 constexpr std::int32_t kKeyFinger = -1000;
 
 // What a press there would still do something to.
@@ -54,7 +53,7 @@ void PlayManager::Start() {
 }
 
 void PlayManager::KeyLane(int lane, bool down, double time) {
-    if (lane < 0 || lane >= kLanes || keyCount_ == keyQueue_.size()) return;
+    if (lane < 0 || lane >= kLaneCount || keyCount_ == keyQueue_.size()) return;
     keyQueue_[keyCount_++] = {static_cast<std::int8_t>(lane), down, time};
     Wake();
 }
@@ -144,7 +143,7 @@ void PlayManager::PressLane(int lane, PressMoment at) {
     platform::Rect field{-360, -640, 720, 1280};
     if (const auto* renderer = world().findSystem<platform::Renderer>())
         field = renderer->canvasRect();
-    const float x = kLaneX[lane];
+    const auto x = static_cast<float>(kLaneX[static_cast<std::size_t>(lane)]);
     const platform::BoxCollider* box =
         world().system<platform::Physics2D>().LowestOnLine(x, field.y, field.yMax(), Pressable);
     if (!box) return;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "chart/tile_layout.h"
 #include "gameplay/info_node.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
@@ -37,8 +38,7 @@ public:
     // autoplay's presses, which land on time.
     static inline double tapShift = 0;
 
-    static constexpr int kLanes = 4;
-    // Lane keys (0..3, left to right) going down and up, taken at the next
+    // Lane keys (0 to kLaneCount - 1, left to right) going down and up, taken at the next
     // update; `time` is when the key went (SteadySeconds), 0 when not known.
     void KeyLane(int lane, bool down, double time = 0);
     // As if every finger and key were lifted: held tiles are let go and

@@ -11,6 +11,7 @@
 
 #include "chart/chart_reader.h"
 #include "chart/info_data_tiles.h"
+#include "chart/tile_layout.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/world.h"
 #include "platform/render/sprite.h"
@@ -43,7 +44,7 @@ public:
     std::int32_t numPool = 5;
     bool isNodePool = false;
     std::int32_t xPosOld = 0;
-    const std::array<std::int32_t, 4> arrPosX{-270, -90, 90, 270};
+    const std::array<std::int32_t, kLaneCount> arrPosX = kLaneX;
     std::int32_t countTap = 0;
     std::int32_t totalNotes = 0;
     std::int32_t iStar = 0;

@@ -10,6 +10,7 @@
 #include "menu/timing_manager.h"
 #include "platform/core/tween.h"
 #include "platform/render/label.h"
+#include "platform/render/shown.h"
 #include "shell/loader.h"
 
 namespace keyrain {
@@ -22,9 +23,7 @@ T* At(const std::vector<T*>& list, std::int32_t i) {
                                                                : nullptr;
 }
 
-void SetActive(platform::GameObject* obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
+using platform::SetActive;
 
 // At once, and no running fade may overwrite it afterwards.
 void SetAlphaNow(platform::Label* label, float alpha) {
@@ -33,9 +32,7 @@ void SetAlphaNow(platform::Label* label, float alpha) {
     label->SetAlpha(alpha);
 }
 
-void SetText(platform::Label* label, std::string_view text) {
-    if (label) label->SetText(text);
-}
+using platform::SetText;
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "data/data_manager.h"
 #include "menu/list_level_v2.h"
 #include "platform/render/label.h"
+#include "platform/render/shown.h"
 #include "shell/loader.h"
 
 namespace keyrain {
@@ -18,13 +19,8 @@ std::string Icon(std::int32_t n) {
     return "<sprite=" + std::to_string(n) + ">";
 }
 
-void SetText(platform::Label* label, const std::string& text) {
-    if (label) label->SetText(text);
-}
-
-void SetActive(platform::GameObject* obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
+using platform::SetActive;
+using platform::SetText;
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "menu/theme_manager.h"
 
+#include "chart/tile_layout.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/spawn_node.h"
 #include "platform/render/graphic_channels.h"
@@ -31,7 +32,7 @@ void ThemeManager::LoadData() {
     if (!isLoad) {
         isLoad = true;
         const GamePlayManager& run = GamePlayManager::Get();
-        ButtonStart->transform().SetSize({180, static_cast<float>(run.sizeNode)});
+        ButtonStart->transform().SetSize({kLaneWidth, static_cast<float>(run.sizeNode)});
         ButtonStart->transform().SetLocalY(static_cast<float>(run.yPosTap));
         if (auto* image = ButtonStart->GetComponent<platform::Image>())
             image->SetSprite(At(lstNote, idBG));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/sfx_manager.h"
+#include "chart/tile_layout.h"
 #include "data/data_manager.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/info_node.h"
@@ -25,9 +26,9 @@ void InfoGoldWinDown::Setup(std::int32_t sizeNote) {
     Gold = &imgGold->transform();
     imgNoteGold = gameObject().GetComponent<platform::Image>();
     const float h = static_cast<float>(sizeNote);
-    transform().SetSize({180, h});
+    transform().SetSize({kLaneWidth, h});
     auto* box = gameObject().GetComponent<platform::BoxCollider>();
-    box->SetSize({180, h});
+    box->SetSize({kLaneWidth, h});
     box->SetOffset({0, static_cast<float>(sizeNote / 2)});
 }
 
@@ -61,8 +62,8 @@ void GoldWinDown::Setup(std::int32_t sizeNode) {
         platform::Vec3 p = line.transform().localPosition();
         // Lines stack one tile apart upward from the container's origin.
         line.transform().SetLocalPosition({p.x, static_cast<float>(i * sizeNode), 0});
-        line.transform().SetSize({180, static_cast<float>(sizeNote)});
-        for (std::size_t c = 0; c < 4 && c < line.childCount(); ++c) {
+        line.transform().SetSize({kLaneWidth, static_cast<float>(sizeNote)});
+        for (std::size_t c = 0; c < kLaneX.size() && c < line.childCount(); ++c) {
             auto* gold = line.child(c).GetComponent<InfoGoldWinDown>();
             lstGold.push_back(gold);
             gold->Setup(sizeNote);

@@ -2,12 +2,12 @@
 
 #include "data/data_manager.h"
 #include "gameplay/spawn_node.h"
-#include "play_ui/shown.h"
+#include "platform/render/shown.h"
 
 namespace keyrain {
 
-using ui::SetActive;
-using ui::Shown;
+using platform::SetActive;
+using platform::Shown;
 
 void PlayHint::ShowReady() {
     SetActive(GoOn, false);

@@ -4,6 +4,7 @@
 
 #include "ads/ads_manager.h"
 #include "audio/sfx_manager.h"
+#include "chart/tile_layout.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/spawn_node.h"
 #include "menu/theme_manager.h"
@@ -18,7 +19,7 @@ void SceneContinues::Start() {
     const float s = static_cast<float>(GamePlayManager::Get().sizeNode);
     const float frameHeight = s + 15;
     rectButton->SetSize({195, frameHeight});
-    rectColorButton->SetSize({180, s});
+    rectColorButton->SetSize({kLaneWidth, s});
     rectButton->SetAnchoredY(-frameHeight / 2);
     rectNothank->SetAnchoredY(-frameHeight / 2 - 50);
 }

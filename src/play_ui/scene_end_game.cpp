@@ -14,6 +14,7 @@
 #include "platform/render/graphic_channels.h"
 #include "platform/render/image.h"
 #include "platform/render/label.h"
+#include "platform/render/shown.h"
 #include "play_ui/gold_reward.h"
 #include "play_ui/gold_win_down.h"
 #include "shell/loader.h"
@@ -22,13 +23,8 @@ namespace keyrain {
 
 namespace {
 
-void SetText(platform::Label* label, const std::string& text) {
-    if (label) label->SetText(text);
-}
-
-void SetActive(platform::GameObject* obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
+using platform::SetActive;
+using platform::SetText;
 
 std::string CoinText(std::int32_t coins) {
     return "<sprite=0>+" + std::to_string(coins);

@@ -7,13 +7,13 @@
 #include "menu/theme_manager.h"
 #include "platform/input/input.h"
 #include "platform/render/label.h"
-#include "play_ui/shown.h"
+#include "platform/render/shown.h"
 #include "shell/loader.h"
 
 namespace keyrain {
 
-using ui::SetActive;
-using ui::Shown;
+using platform::SetActive;
+using platform::Shown;
 
 ScenePause::Stand ScenePause::RunStand() const {
     const GamePlayManager& run = GamePlayManager::Get();

@@ -1,5 +1,6 @@
 #include "scene/continue_scene.h"
 
+#include "chart/tile_layout.h"
 #include "play_ui/scene_continues.h"
 #include "scene/play_field_scene.h"
 #include "scene/scene_kit.h"
@@ -21,7 +22,7 @@ struct ContinueLayout {
     float hintFont = 32;
     // The button is a tile in a frame a little larger, standing on the centre line.
     Vec2 frameSize{195, S + 15}, framePos{0, -(S + 15) / 2};
-    Vec2 faceSize{180, S};
+    Vec2 faceSize{kLaneWidth, S};
     Vec2 adsIconSize{96, 96}, adsIconPos{0, 60};
     Vec2 countSize{180, 110}, countPos{0, -50};
     float countFont = 96;

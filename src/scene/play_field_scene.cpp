@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "chart/tile_layout.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/info_node.h"
 #include "gameplay/spawn_node.h"
@@ -31,10 +32,7 @@ constexpr int kClearTheme = 4;
 
 // Where the field's parts sit (canvas units, from the field's centre).
 struct PlayFieldLayout {
-    // Four lanes of tile width, the first at the left edge.
-    float laneWidth = 180;
-    float firstLaneX = -270;
-    Vec2 tileSize{180, S};
+    Vec2 tileSize{kLaneWidth, S};
     Vec2 holdBarSize{168, 0};
     // The tap line is where a pressed tile is rated best: S / 3 - S.
     float tapLineY = static_cast<float>(kTileHeight / 3 - kTileHeight);
@@ -47,8 +45,8 @@ struct PlayFieldLayout {
 
     // A theme: its ring on the tap line, its start button on the second lane.
     Vec2 ringSize{240, 240};
-    Vec2 startPos{-90, 0};
-    Vec2 startCaptionSize{180, 80};
+    Vec2 startPos{kLaneX[1], 0};
+    Vec2 startCaptionSize{kLaneWidth, 80};
     float startCaptionFont = 38;
     Vec2 lightsSize{720, 10};
     float lightsY = -660;
@@ -160,8 +158,8 @@ GameObject& BuildTile(Kit& kit, GameObject& column) {
 GameObject& BuildGoldLine(Kit& kit, GameObject& container) {
     const Vec2 size = kLayout.tileSize;
     GameObject& line = kit.Rect("GoldLine", container, size, {0, 0}, {0.5f, 0});
-    for (int lane = 0; lane < 4; ++lane) {
-        const float x = kLayout.firstLaneX + kLayout.laneWidth * static_cast<float>(lane);
+    for (int lane = 0; lane < kLaneCount; ++lane) {
+        const auto x = static_cast<float>(kLaneX[static_cast<std::size_t>(lane)]);
         GameObject& tile = kit.Rect("Gold" + std::to_string(lane), line, size, {x, 0}, {0.5f, 0});
         tile.SetTag("goldwin");
         kit.Picture(tile, "Art/Play/GoldTile");

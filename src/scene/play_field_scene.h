@@ -19,7 +19,7 @@ namespace keyrain::scene {
 
 class Kit;
 
-// The field's geometry: S = 320 so four lanes of 180 fill the 720 width.
+// The field's geometry: S = 320 so the four lanes (kLaneWidth 180) fill the 720 width.
 inline constexpr std::int32_t kTileHeight = 320;
 inline constexpr float kFieldWidth = 720;
 inline constexpr float kFieldHeight = 1280;

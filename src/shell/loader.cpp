@@ -11,6 +11,7 @@
 #include "platform/render/graphic_channels.h"
 #include "platform/render/image.h"
 #include "platform/render/label.h"
+#include "platform/render/shown.h"
 #include "play_ui/scene_end_game.h"
 #include "play_ui/scene_pause.h"
 #include "shell/message_box.h"
@@ -33,9 +34,7 @@ platform::Channel PanelAlpha(platform::CanvasGroup& group) {
         group);
 }
 
-void SetActive(platform::GameObject* obj, bool active) {
-    if (obj) obj->SetActive(active);
-}
+using platform::SetActive;
 
 // The whole per cent of a fill (0..1), truncated in single precision.
 int WholePercent(float fill) {

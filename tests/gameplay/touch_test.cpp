@@ -234,7 +234,7 @@ TEST_F(MouseTest, LaneKeysPressNothingWhileInputIsOffButStillLetGo) {
     ASSERT_EQ(keys.lstTouches.size(), 1u);
     PlayManager::isActiveTouch = false;
     keys.KeyLane(LaneOf(a), false);
-    for (int lane = 0; lane < PlayManager::kLanes; ++lane)
+    for (int lane = 0; lane < kLaneCount; ++lane)
         keys.KeyLane(lane, true);
     keys.KeyLane(7, true);  // no such lane
     g.tw.Frame();

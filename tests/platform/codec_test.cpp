@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/text/json_members.h"
+
 namespace keyrain::platform {
 namespace {
 

@@ -181,7 +181,7 @@ void Component::Wake() {
 bool GameObject::activeInHierarchy() const {
     // Asked of every box, emitter and drawn object each frame: the parent
     // chain is walked again only after something's activity changed.
-    const std::uint64_t now = world_->activity_;
+    const std::uint64_t now = world_->changeCount_;
     if (activeAt_ != now) {
         activeCached_ = active_ && (!parent_ || parent_->activeInHierarchy());
         activeAt_ = now;

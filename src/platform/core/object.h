@@ -210,7 +210,7 @@ private:
     // What every frame asks of an object first, together in its first bytes.
     World* world_;
     GameObject* parent_ = nullptr;
-    // activeInHierarchy as of the world's activity count activeAt_.
+    // activeInHierarchy as of the world's change count activeAt_.
     mutable std::uint64_t activeAt_ = 0;
     bool active_ = true;
     bool destroying_ = false;

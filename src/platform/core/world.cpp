@@ -199,7 +199,7 @@ void World::RunUpdates(float dt) {
                 c->object_->activeInHierarchy())
                 live_.push_back({c, static_cast<std::uint32_t>(i)});
         }
-        liveAt_ = activity_;
+        liveAt_ = changeCount_;
         liveHasIdle_ = false;
     }
     // While nothing changes, the live list is exact; once an update changes
@@ -260,38 +260,43 @@ void World::RunStage(FrameStage stage, float dt) {
 }
 
 std::string_view StepPartName(StepPart part) {
+#define KEYRAIN_FRAME_NAME(part, name) name,
     static constexpr std::array<std::string_view, kStepParts> kNames{
-        "input",   "ui_events", "audio",         "ad_network", "downloads", "physics",
-        "updates", "routines",  "delayed_calls", "tweens",     "particles", "freeing"};
+        KEYRAIN_FRAME_PARTS(KEYRAIN_FRAME_NAME, KEYRAIN_FRAME_NAME)};
+#undef KEYRAIN_FRAME_NAME
     return kNames[static_cast<std::size_t>(part)];
+}
+
+void World::RunOwnPart(StepPart part, float dt) {
+    switch (part) {
+        case StepPart::Updates:
+            RunUpdates(dt);
+            break;
+        case StepPart::Routines:
+            routines_.Tick();
+            break;
+        case StepPart::DelayedCalls:
+            delayedCalls_.Tick();
+            break;
+        case StepPart::Freeing:
+            FreeDestroyed();
+            break;
+        default:
+            break;  // a stage: its system runs it
+    }
 }
 
 template <class Lap>
 void World::StepParts(float dt, Lap&& lap) {
-    RunStage(FrameStage::Input, dt);
-    lap(StepPart::Input);
-    RunStage(FrameStage::UiEvents, dt);
-    lap(StepPart::UiEvents);
-    RunStage(FrameStage::Audio, dt);
-    lap(StepPart::Audio);
-    RunStage(FrameStage::AdNetwork, dt);
-    lap(StepPart::AdNetwork);
-    RunStage(FrameStage::Downloads, dt);
-    lap(StepPart::Downloads);
-    RunStage(FrameStage::Physics, dt);
-    lap(StepPart::Physics);
-    RunUpdates(dt);
-    lap(StepPart::Updates);
-    routines_.Tick();
-    lap(StepPart::Routines);
-    delayedCalls_.Tick();
-    lap(StepPart::DelayedCalls);
-    RunStage(FrameStage::Tweens, dt);
-    lap(StepPart::Tweens);
-    RunStage(FrameStage::Particles, dt);
-    lap(StepPart::Particles);
-    FreeDestroyed();
-    lap(StepPart::Freeing);
+#define KEYRAIN_FRAME_STAGE(part, name) \
+    RunStage(FrameStage::part, dt);     \
+    lap(StepPart::part);
+#define KEYRAIN_FRAME_OWN(part, name) \
+    RunOwnPart(StepPart::part, dt);   \
+    lap(StepPart::part);
+    KEYRAIN_FRAME_PARTS(KEYRAIN_FRAME_STAGE, KEYRAIN_FRAME_OWN)
+#undef KEYRAIN_FRAME_STAGE
+#undef KEYRAIN_FRAME_OWN
 }
 
 void World::Step(float dt) {

@@ -45,36 +45,37 @@
 
 namespace keyrain::platform {
 
-// The frame's stages, in the order they run (see above). One system each.
+// The frame, in order (see above), written once for both lists below: each
+// part with its printed name, STAGE where a system runs, OWN where the world
+// runs it itself. Drawing (FrameStage::Render) comes after the step.
+#define KEYRAIN_FRAME_PARTS(STAGE, OWN) \
+    STAGE(Input, "input")               \
+    STAGE(UiEvents, "ui_events")        \
+    STAGE(Audio, "audio")               \
+    STAGE(AdNetwork, "ad_network")      \
+    STAGE(Downloads, "downloads")       \
+    STAGE(Physics, "physics")           \
+    OWN(Updates, "updates")             \
+    OWN(Routines, "routines")           \
+    OWN(DelayedCalls, "delayed_calls")  \
+    STAGE(Tweens, "tweens")             \
+    STAGE(Particles, "particles")       \
+    OWN(Freeing, "freeing")
+#define KEYRAIN_FRAME_ENUMERATOR(part, name) part,
+#define KEYRAIN_FRAME_NONE(part, name)
+
+// The frame's stages, in the order they run. One system each.
 enum class FrameStage {
-    Input,
-    UiEvents,
-    Audio,
-    AdNetwork,
-    Downloads,
-    Physics,
-    Tweens,
-    Particles,
-    Render,
+    KEYRAIN_FRAME_PARTS(KEYRAIN_FRAME_ENUMERATOR, KEYRAIN_FRAME_NONE) Render,
     Count
 };
 
 // The parts of a step, in their order, for timing where a frame's logic goes.
 enum class StepPart {
-    Input,
-    UiEvents,
-    Audio,
-    AdNetwork,
-    Downloads,
-    Physics,
-    Updates,
-    Routines,
-    DelayedCalls,
-    Tweens,
-    Particles,
-    Freeing,
-    Count
+    KEYRAIN_FRAME_PARTS(KEYRAIN_FRAME_ENUMERATOR, KEYRAIN_FRAME_ENUMERATOR) Count
 };
+#undef KEYRAIN_FRAME_ENUMERATOR
+#undef KEYRAIN_FRAME_NONE
 inline constexpr std::size_t kStepParts = static_cast<std::size_t>(StepPart::Count);
 std::string_view StepPartName(StepPart part);
 
@@ -114,10 +115,10 @@ public:
     GameObject* FindRoot(std::string_view name) const;
     std::size_t objectCount() const { return liveObjects_; }
 
-    // Changes whenever what is live may have changed (an object shown or
-    // hidden, reparented or destroyed, a component enabled, added or freed):
-    // lists of live things found at one count stay exact while it holds.
-    std::uint64_t activity() const { return activity_; }
+    // Counts the changes to what may be live (an object shown or hidden,
+    // reparented or destroyed, a component enabled, added or freed): lists of
+    // live things found at one count stay exact while it holds.
+    std::uint64_t changeCount() const { return changeCount_; }
 
     // --- Frame loop --------------------------------------------------------
     void Step(float dt);
@@ -162,22 +163,24 @@ private:
     void FreeDestroyed();
     // What updates may have changed: an object shown or hidden, moved to
     // another parent or destroyed, a component enabled, added or freed.
-    void ActivityChanged() { ++activity_; }
+    void ActivityChanged() { ++changeCount_; }
     // An updatable went to sleep: it is skipped at once, and left out of the
     // list of live updates at the end of the pass.
     void LeftUpdates() { liveHasIdle_ = true; }
     // An updatable woke: it goes into the list of live updates at its place,
     // so the rest of a pass under way reaches it if it comes later. Nothing
-    // else depends on what updates, so the activity stays (and with it every
+    // else depends on what updates, so the change count stays (and with it every
     // list of live boxes and targets).
     void JoinedUpdates(Component& c);
-    bool LiveListHolds() const { return liveAt_ == activity_; }
+    bool LiveListHolds() const { return liveAt_ == changeCount_; }
     void RunUpdates(float dt);
     // Updates updatables_[from, to) that are live now, checking each as it comes.
     void UpdateChecked(std::size_t from, std::size_t to, float dt);
     void UpdateOne(Component* c, std::size_t i, float dt);
     void AddSystem(std::unique_ptr<WorldSystem> s, const void* typeKey, std::string_view name);
     void RunStage(FrameStage stage, float dt);
+    // A part of the step that is no system's stage (updates, routines, delayed calls, freeing).
+    void RunOwnPart(StepPart part, float dt);
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Slot> slots_;
@@ -185,9 +188,9 @@ private:
     std::size_t liveObjects_ = 0;
     std::vector<Component*> updatables_;  // creation order; null where one was freed
     bool updatablesHaveHoles_ = false;
-    // The updatables that were live when activity_ was liveAt_: most of a
-    // scene's behaviours sit on hidden objects, and a frame with no change in
-    // activity does not look at them. Each comes with its place in
+    // The updatables that were live when changeCount_ was liveAt_: most of a
+    // scene's behaviours sit on hidden objects, and a frame with no change
+    // does not look at them. Each comes with its place in
     // updatables_, so a frame reads this list and the components, not the
     // whole of updatables_ they are scattered over.
     struct LiveUpdate {
@@ -195,7 +198,7 @@ private:
         std::uint32_t index;
     };
     std::vector<LiveUpdate> live_;
-    std::uint64_t activity_ = 1, liveAt_ = 0;
+    std::uint64_t changeCount_ = 1, liveAt_ = 0;
     std::size_t passAt_ = 0;  // the place in live_ the pass is at
     bool updating_ = false;   // the pass runs
     // live_ holds one with nothing to call: its Update is the empty default, or it sleeps.

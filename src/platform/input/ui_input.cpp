@@ -147,11 +147,11 @@ bool UiEvents::IsLive(const UiTarget& t, Vec2 world) const {
 }
 
 std::span<UiTarget* const> UiEvents::LiveTargets() const {
-    if (liveAt_ != world_.activity()) {
+    if (liveAt_ != world_.changeCount()) {
         live_.clear();
         for (UiTarget* t : targets_)
             if (t->isActiveAndEnabled() && !t->gameObject().isDestroying()) live_.push_back(t);
-        liveAt_ = world_.activity();
+        liveAt_ = world_.changeCount();
     }
     return live_;
 }

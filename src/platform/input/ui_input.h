@@ -174,7 +174,7 @@ private:
     World& world_;
     Input& input_;
     std::vector<UiTarget*> targets_;
-    // targets_ that were live at the world's activity count liveAt_ (0: to be
+    // targets_ that were live at the world's change count liveAt_ (0: to be
     // found again): a press does not look at every hidden menu's buttons.
     mutable std::vector<UiTarget*> live_;
     mutable std::uint64_t liveAt_ = 0;

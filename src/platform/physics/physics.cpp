@@ -72,13 +72,13 @@ BoxCollider* Physics2D::OverlapPoint(Vec2 world) const {
         colliders_, [&](const BoxCollider& c) { return c.isLive() && c.bounds().Contains(world); });
 }
 
-void Physics2D::RefreshBodies(std::uint64_t activity) {
-    if (liveAt_ != activity) {
+void Physics2D::RefreshBodies(std::uint64_t changeCount) {
+    if (liveAt_ != changeCount) {
         bodies_.clear();
         for (BoxCollider* c : colliders_)
             if (c->isLive())
                 bodies_.push_back({&c->gameObject(), c, 0, c->localBox(), {}, c->serial_});
-        liveAt_ = activity;
+        liveAt_ = changeCount;
         shapesChanged_ = false;
     } else if (shapesChanged_) {
         for (Body& b : bodies_) {
@@ -98,9 +98,9 @@ void Physics2D::RefreshBodies(std::uint64_t activity) {
     }
 }
 
-void Physics2D::FindPairs(std::uint64_t activity, std::vector<Pair>& out) {
+void Physics2D::FindPairs(std::uint64_t changeCount, std::vector<Pair>& out) {
     out.clear();
-    RefreshBodies(activity);
+    RefreshBodies(changeCount);
     // Sweep along y: the game's boxes fall in lanes, so y separates them best.
     std::sort(bodies_.begin(), bodies_.end(),
               [](const Body& l, const Body& r) { return l.box.y < r.box.y; });
@@ -120,7 +120,7 @@ void Physics2D::FindPairs(std::uint64_t activity, std::vector<Pair>& out) {
 }
 
 void Physics2D::OnFrame(World& world, float /*dt*/) {
-    FindPairs(world.activity(), scratch_);
+    FindPairs(world.changeCount(), scratch_);
     // Both lists are sorted: one merge walk finds the pairs that ended.
     exits_.clear();
     auto now = scratch_.begin();

@@ -118,13 +118,13 @@ private:
 
     void Register(BoxCollider& c);
     void Unregister(BoxCollider& c);
-    void FindPairs(std::uint64_t activity, std::vector<Pair>& out);
+    void FindPairs(std::uint64_t changeCount, std::vector<Pair>& out);
     // Brings bodies_ up to date: the live boxes, each at its current place.
-    void RefreshBodies(std::uint64_t activity);
+    void RefreshBodies(std::uint64_t changeCount);
     static void NotifyExit(BoxCollider& self, BoxCollider& other);
 
     // What each stage reads first, together: the live boxes and the pair lists.
-    // The live boxes as of the world's activity count liveAt_ (0: to be found
+    // The live boxes as of the world's change count liveAt_ (0: to be found
     // again): the boxes of hidden objects are not looked at each frame. A box
     // is worked out again when its pose version moves on, and every box when
     // a collider's size or offset was set (shapesChanged_).
