@@ -21,6 +21,7 @@
 #include "play_ui/play_hint.h"
 #include "play_ui/scene_continues.h"
 #include "play_ui/scene_end_game.h"
+#include "play_ui/shown.h"
 #include "shell/loader.h"
 
 namespace keyrain {
@@ -234,6 +235,36 @@ void GamePlayManager::AbandonRun() {
 void GamePlayManager::ResetDataGamePlay() {
     iCountConvert = iNotes = iCombo = iScore = iStar = 0;
     if (txtScore) txtScore->Reset();
+}
+
+// --- What the play display reads and stops -----------------------------------
+
+bool GamePlayManager::isOfferOrResultsShown() const {
+    return ui::Shown(Continues) || ui::Shown(EndGame);
+}
+
+void GamePlayManager::ContinueRun() {
+    SpawnNode::Get().Continues();
+}
+
+bool GamePlayManager::isColumnMoving() const {
+    return SpawnNode::Get().isRunNotes;
+}
+
+void GamePlayManager::PauseColumn(bool paused) {
+    SpawnNode::Get().SetPaused(paused);
+}
+
+bool GamePlayManager::isTouchOn() const {
+    return PlayManager::isActiveTouch;
+}
+
+void GamePlayManager::SetTouchOn(bool on) {
+    PlayManager::isActiveTouch = on;
+}
+
+void GamePlayManager::ReleaseAll() {
+    PlayManager::Get().ReleaseAll();
 }
 
 }  // namespace keyrain
