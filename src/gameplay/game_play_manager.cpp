@@ -13,6 +13,7 @@
 #include "platform/core/services.h"
 #include "platform/device/log.h"
 #include "platform/render/renderer.h"
+#include "platform/render/shown.h"
 #include "platform/render/texture.h"
 #include "play_ui/effect_on_game.h"
 #include "play_ui/font_number.h"
@@ -234,6 +235,36 @@ void GamePlayManager::AbandonRun() {
 void GamePlayManager::ResetDataGamePlay() {
     iCountConvert = iNotes = iCombo = iScore = iStar = 0;
     if (txtScore) txtScore->Reset();
+}
+
+// --- What the play display reads and stops -----------------------------------
+
+bool GamePlayManager::isOfferOrResultsShown() const {
+    return platform::Shown(Continues) || platform::Shown(EndGame);
+}
+
+void GamePlayManager::ContinueRun() {
+    SpawnNode::Get().Continues();
+}
+
+bool GamePlayManager::isColumnMoving() const {
+    return SpawnNode::Get().isRunNotes;
+}
+
+void GamePlayManager::PauseColumn(bool paused) {
+    SpawnNode::Get().SetPaused(paused);
+}
+
+bool GamePlayManager::isTouchOn() const {
+    return PlayManager::isActiveTouch;
+}
+
+void GamePlayManager::SetTouchOn(bool on) {
+    PlayManager::isActiveTouch = on;
+}
+
+void GamePlayManager::ReleaseAll() {
+    PlayManager::Get().ReleaseAll();
 }
 
 }  // namespace keyrain

@@ -1,7 +1,8 @@
 // The play run: measures the field once, loads a song (or reloads it for a
 // restart), starts the run, keeps score, combo and stars, changes the
 // background as the run advances, and ends the run through the gold rain, the
-// continue offer or straight to the results.
+// continue offer or straight to the results. The play display reaches it as
+// its PlayRun.
 #pragma once
 
 #include <cstdint>
@@ -11,13 +12,16 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/inplace_function.h"
 #include "platform/core/world.h"
+#include "play_ui/play_run.h"
 
 namespace keyrain {
 
 class FontNumber;
 class ThemeManager;
 
-class GamePlayManager : public platform::Behaviour, public platform::Singleton<GamePlayManager> {
+class GamePlayManager final : public platform::Behaviour,
+                              public platform::Singleton<GamePlayManager>,
+                              public PlayRun {
 public:
     platform::GameObject* Continues = nullptr;
     platform::GameObject* EndGame = nullptr;
@@ -63,18 +67,31 @@ public:
     void RestartGame();
     platform::Routine LoadRestart();
     void UpNotes();
-    void UpScore(bool isPer, std::int32_t ivalue);
+    void UpScore(bool isPer, std::int32_t ivalue) override;
     void UpScorePerPlus();
     void UpStar();
     void EndNoteWin();
     void ConvertTheme();
     void LoseContinues();
-    void ShowEndGame_Ads();
-    void ShowEndGame_Scene();
-    void ResetDataGamePlay();
+    void ShowEndGame_Ads() override;
+    void ShowEndGame_Scene() override;
+    void ResetDataGamePlay() override;
     // Leaves a run that did not end (Home from the pause): the column stops,
     // fingers are let go, nothing is stored.
     void AbandonRun();
+
+    // What the play display reads and stops of the run (the rest of PlayRun is above).
+    std::int32_t TileSize() const override { return sizeNode; }
+    std::int32_t TapLineY() const override { return yPosTap; }
+    const ThemeManager* Theme() const override { return Theming; }
+    std::int32_t StarsWon() const override { return iStar; }
+    bool isOfferOrResultsShown() const override;
+    void ContinueRun() override;
+    bool isColumnMoving() const override;
+    void PauseColumn(bool paused) override;
+    bool isTouchOn() const override;
+    void SetTouchOn(bool on) override;
+    void ReleaseAll() override;
 
 protected:
     void Awake() override { RegisterInstance(); }

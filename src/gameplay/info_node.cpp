@@ -13,6 +13,7 @@
 #include "platform/physics/physics.h"
 #include "platform/render/image.h"
 #include "play_ui/effect_on_game.h"
+#include "play_ui/tile_look.h"
 
 namespace keyrain {
 
@@ -32,7 +33,7 @@ void InfoNodeDouble::SetData(const platform::Sprite* sprNore, std::int32_t xPos,
 void InfoNodeDouble::PlaySound(PressMoment press) {
     isTouchDown = true;
     noteParrent->PlaySound(press.time);
-    imgNote->SetColor(platform::Color::White().WithAlpha(InfoNode::kDimmed));
+    imgNote->SetColor(platform::Color::White().WithAlpha(ui::kDimmed));
     const platform::Vec3 at = transform().position();
     EffectOnGame::Get().ShowStatusTap(at.y - press.lead, at.x);
 }
@@ -102,7 +103,7 @@ void InfoNode::TouchDownNode(float yMouse, PressMoment press) {
     const float lead = press.lead;
     EffectOnGame::Get().ShowStatusTap(y - lead, at.x);
     if (!isLongNote) {
-        imgNote->SetAlpha(kDimmed);
+        imgNote->SetAlpha(ui::kDimmed);
         return;
     }
     const float held = std::fabs(yMouse - y) / xScale + distanceHand;
@@ -114,7 +115,7 @@ void InfoNode::TouchDownNode(float yMouse, PressMoment press) {
         .From(platform::Vec2{width, held})
         .SetEase(platform::Ease::Linear)
         .OnComplete([this] {
-            imgNote->SetAlpha(kDimmed);
+            imgNote->SetAlpha(ui::kDimmed);
             rectNoteLong->gameObject().SetActive(false);
             GamePlayManager::Get().UpScorePerPlus();
         });

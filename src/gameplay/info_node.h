@@ -42,9 +42,6 @@ public:
 
 class InfoNode : public platform::Behaviour {
 public:
-    // How a pressed tile (and a collected gold tile) stays on the field: faint.
-    static constexpr float kDimmed = 0.15f;
-
     // What the autoplay and the judging read of every tile each frame, first,
     // so a look at a tile is one cache line with the component's own.
     std::int32_t sizeN = 0;

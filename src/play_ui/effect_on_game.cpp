@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gameplay/game_play_manager.h"
 #include "platform/render/graphic_channels.h"
 #include "platform/render/image.h"
 #include "play_ui/partice_control.h"
+#include "play_ui/play_run.h"
 
 namespace keyrain {
 
@@ -21,9 +21,9 @@ void PlayOnly(ParticeControl* play, ParticeControl* clearA, ParticeControl* clea
 void EffectOnGame::ResetData() {
     if (!isLoadSingle) {
         isLoadSingle = true;
-        const GamePlayManager& run = GamePlayManager::Get();
-        PosPerfect = run.yPosTap - run.sizeNode / 2;
-        distancePer = static_cast<float>(run.sizeNode / 3);
+        const PlayRun& field = Linked(run);
+        PosPerfect = field.TapLineY() - field.TileSize() / 2;
+        distancePer = static_cast<float>(field.TileSize() / 3);
         distanceGreat = distancePer + 200;
         xDistance = EffHead ? std::fabs(2 * EffHead->localPosition().x) : 0;
     }
@@ -56,16 +56,16 @@ void EffectOnGame::ShowStatusTap(float posNote) {
         ShakePerfect();
     } else if (d < distanceGreat) {
         PlayOnly(Great, Perfect, Cool);
-        GamePlayManager::Get().UpScore(false, 2);
+        Linked(run).UpScore(false, 2);
     } else {
         PlayOnly(Cool, Perfect, Great);
-        GamePlayManager::Get().UpScore(false, 1);
+        Linked(run).UpScore(false, 1);
     }
 }
 
 void EffectOnGame::ShakePerfect() {
     PlayOnly(Perfect, Great, Cool);
-    GamePlayManager::Get().UpScore(true, 5);
+    Linked(run).UpScore(true, 5);
 }
 
 void EffectOnGame::LineOnUp(std::int32_t iStar, float value) {

@@ -14,6 +14,7 @@ class Image;
 struct Sprite;
 }  // namespace platform
 class ParticeControl;
+class PlayRun;
 
 class EffectOnGame : public platform::Behaviour, public platform::Singleton<EffectOnGame> {
 public:
@@ -35,6 +36,7 @@ public:
     // How far from the field's centre a rating may burst, so its word stays on screen
     // (from the scene; 0: no limit).
     float xRatingEdge = 0;
+    PlayRun* run = nullptr;  // scores every rated tap
 
     void ResetData();
     void ShowStatusTap(float posNote);

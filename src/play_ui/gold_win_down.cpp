@@ -5,8 +5,6 @@
 #include "audio/sfx_manager.h"
 #include "chart/tile_layout.h"
 #include "data/data_manager.h"
-#include "gameplay/game_play_manager.h"
-#include "gameplay/info_node.h"
 #include "platform/core/random.h"
 #include "platform/core/static_state.h"
 #include "platform/core/tween.h"
@@ -15,6 +13,8 @@
 #include "platform/render/image.h"
 #include "platform/render/label.h"
 #include "play_ui/partice_control.h"
+#include "play_ui/play_run.h"
+#include "play_ui/tile_look.h"
 
 namespace keyrain {
 
@@ -48,7 +48,7 @@ void InfoGoldWinDown::CollGold() {
     tweens.To(imgGold->gameObject(), platform::graphic_channel::Alpha(*imgGold), 0.f, 0.25f)
         .SetEase(platform::Ease::Linear);
     tweens.Scale(Gold->gameObject(), 1.5f, 0.25f).SetEase(platform::Ease::Linear);
-    if (imgNoteGold) imgNoteGold->SetAlpha(InfoNode::kDimmed);  // as every pressed tile
+    if (imgNoteGold) imgNoteGold->SetAlpha(ui::kDimmed);  // as every pressed tile
     GoldWinDown::Get().UpGoldTaped();
 }
 
@@ -95,7 +95,7 @@ void GoldWinDown::GoldRewardMode() {
         .SetEase(platform::Ease::Linear)
         .OnComplete([this] {
             DataManager::Get().SetGold(iGoldTaped);
-            GamePlayManager::Get().ShowEndGame_Scene();
+            Linked(run).ShowEndGame_Scene();
         });
 }
 

@@ -16,6 +16,7 @@ class Label;
 class BoxCollider;
 }  // namespace platform
 class ParticeControl;
+class PlayRun;
 
 // One gold tile of the rain.
 class InfoGoldWinDown : public platform::Behaviour {
@@ -34,6 +35,7 @@ public:
     platform::ObjectTemplate LineGoldTemplate;  // a line of four gold tiles
     ParticeControl* BonusMode = nullptr;
     platform::Label* txtGoldTaped = nullptr;
+    PlayRun* run = nullptr;  // the run the rain ends into
     std::vector<InfoGoldWinDown*> lstGold;
     std::int32_t iGoldTaped = 0;
     std::int32_t iNumLine = 15;

@@ -1,8 +1,8 @@
 #include "play_ui/play_hint.h"
 
 #include "data/data_manager.h"
-#include "gameplay/spawn_node.h"
 #include "platform/render/shown.h"
+#include "play_ui/play_run.h"
 
 namespace keyrain {
 
@@ -33,7 +33,7 @@ void PlayHint::HideAll() {
 
 void PlayHint::Update(float) {
     // The press that sets the column going again is the one the line asked for.
-    if (Shown(GoOn) && SpawnNode::Get().isRunNotes) SetActive(GoOn, false);
+    if (Shown(GoOn) && Linked(run).isColumnMoving()) SetActive(GoOn, false);
     // Nothing to watch until a continue shows the line again.
     if (!Shown(GoOn)) Sleep();
 }

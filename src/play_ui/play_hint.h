@@ -7,10 +7,13 @@
 
 namespace keyrain {
 
+class PlayRun;
+
 class PlayHint : public platform::Behaviour, public platform::Singleton<PlayHint> {
 public:
     platform::GameObject* HowTo = nullptr;  // how to play
     platform::GameObject* GoOn = nullptr;   // after a continue
+    PlayRun* run = nullptr;                 // whose column the go-on line waits for
 
     // A run is loaded and waits for its start: the how-to line, unless a run was started before.
     void ShowReady();

@@ -5,18 +5,17 @@
 #include "ads/ads_manager.h"
 #include "audio/sfx_manager.h"
 #include "chart/tile_layout.h"
-#include "gameplay/game_play_manager.h"
-#include "gameplay/spawn_node.h"
 #include "menu/theme_manager.h"
 #include "platform/render/graphic_channels.h"
 #include "platform/render/image.h"
 #include "platform/render/label.h"
 #include "play_ui/play_hint.h"
+#include "play_ui/play_run.h"
 
 namespace keyrain {
 
 void SceneContinues::Start() {
-    const float s = static_cast<float>(GamePlayManager::Get().sizeNode);
+    const float s = static_cast<float>(Linked(run).TileSize());
     const float frameHeight = s + 15;
     rectButton->SetSize({195, frameHeight});
     rectColorButton->SetSize({kLaneWidth, s});
@@ -26,7 +25,7 @@ void SceneContinues::Start() {
 
 void SceneContinues::Show() {
     // The offer's key wears the theme in use (the others' pictures are released).
-    if (const ThemeManager* theme = GamePlayManager::Get().Theming)
+    if (const ThemeManager* theme = Linked(run).Theme())
         if (auto* face = rectColorButton->gameObject().GetComponent<platform::Image>())
             face->SetSprite(theme->lstNote[0]);
     rectNothank->gameObject().SetActive(false);
@@ -65,7 +64,7 @@ void SceneContinues::ButtonAds_Click() {
 
 void SceneContinues::AdsDone_Reward() {
     SfxManager::Get().SFX_Receive();
-    SpawnNode::Get().Continues();
+    Linked(run).ContinueRun();
     if (PlayHint* hint = PlayHint::TryGet()) hint->ShowGoOn();
     Close();
 }
@@ -73,7 +72,7 @@ void SceneContinues::AdsDone_Reward() {
 void SceneContinues::ButtonClose_Click() {
     SfxManager::Get().SFX_Click();
     if (AdsManager* ads = AdsManager::TryGet()) ads->Hide_Banner();
-    GamePlayManager::Get().ShowEndGame_Ads();
+    Linked(run).ShowEndGame_Ads();
     Close();
 }
 

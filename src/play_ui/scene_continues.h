@@ -11,6 +11,7 @@ namespace platform {
 class Image;
 class Label;
 }  // namespace platform
+class PlayRun;
 
 class SceneContinues : public platform::Behaviour, public platform::Singleton<SceneContinues> {
 public:
@@ -19,7 +20,8 @@ public:
     platform::Transform* rectNothank = nullptr;
     platform::Image* BarContinues = nullptr;
     platform::Label* txtCountCont = nullptr;
-    int countdown = 3;  // the number the countdown shows
+    int countdown = 3;       // the number the countdown shows
+    PlayRun* run = nullptr;  // the run the offer continues or ends
 
     void Show();
     void ButtonAds_Click();

@@ -7,7 +7,6 @@
 #include "audio/sfx_manager.h"
 #include "data/data_manager.h"
 #include "data/saturating_sum.h"
-#include "gameplay/game_play_manager.h"
 #include "menu/game_menu_manager.h"
 #include "menu/list_level_v2.h"
 #include "platform/core/tween.h"
@@ -17,6 +16,7 @@
 #include "platform/render/shown.h"
 #include "play_ui/gold_reward.h"
 #include "play_ui/gold_win_down.h"
+#include "play_ui/play_run.h"
 #include "shell/loader.h"
 
 namespace keyrain {
@@ -70,7 +70,7 @@ void SceneEndGame::ShowEndGame(std::int32_t id, std::int32_t iScore, std::int32_
     SetText(txtOutcome, finished ? "Song complete!" : "Song not finished");
     if (txtOutcome) txtOutcome->SetColor(finished ? colorWin : colorStopped);
 
-    GamePlayManager::Get().ResetDataGamePlay();
+    Linked(run).ResetDataGamePlay();
     if (ListLevel) {
         if (!isLoadingle) {
             if (MenuEG) yPosMenuOld = MenuEG->transform().anchoredPosition().y;

@@ -24,6 +24,7 @@ class Label;
 class DataTop;
 class GoldReward;
 class ListLevelV2;
+class PlayRun;
 
 class SceneEndGame : public platform::Behaviour, public platform::Singleton<SceneEndGame> {
 public:
@@ -39,6 +40,7 @@ public:
     keyrain::DataTop* DataTop = nullptr;
     GoldReward* GoldRewardz = nullptr;
     ListLevelV2* ListLevel = nullptr;
+    PlayRun* run = nullptr;  // the run whose figures the screen takes
     bool isLoadingle = false;
     float yPosMenuOld = 0;
     std::int32_t iGoldPlus = 0;

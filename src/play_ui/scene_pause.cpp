@@ -1,13 +1,11 @@
 #include "play_ui/scene_pause.h"
 
 #include "audio/sfx_manager.h"
-#include "gameplay/game_play_manager.h"
-#include "gameplay/play_manager.h"
-#include "gameplay/spawn_node.h"
 #include "menu/theme_manager.h"
 #include "platform/input/input.h"
 #include "platform/render/label.h"
 #include "platform/render/shown.h"
+#include "play_ui/play_run.h"
 #include "shell/loader.h"
 
 namespace keyrain {
@@ -16,15 +14,15 @@ using platform::SetActive;
 using platform::Shown;
 
 ScenePause::Stand ScenePause::RunStand() const {
-    const GamePlayManager& run = GamePlayManager::Get();
-    if (Loader::Get().isBusy() || Shown(run.Continues) || Shown(run.EndGame)) return Stand::None;
+    const PlayRun& play = Linked(run);
+    if (Loader::Get().isBusy() || play.isOfferOrResultsShown()) return Stand::None;
     // From the third star on the song is won: the column runs out, then the bonus or the results.
-    if (run.iStar >= 3) return Stand::None;
-    const SpawnNode& spawner = SpawnNode::Get();
-    if (spawner.isRunNotes) return Stand::Moving;
-    if (run.Theming && Shown(run.Theming->ButtonStart)) return Stand::Standing;
+    if (play.StarsWon() >= 3) return Stand::None;
+    if (play.isColumnMoving()) return Stand::Moving;
+    if (const ThemeManager* theme = play.Theme(); theme && Shown(theme->ButtonStart))
+        return Stand::Standing;
     // After a continue the column stands until a press; during a miss it is not the player's.
-    return PlayManager::isActiveTouch ? Stand::Standing : Stand::None;
+    return play.isTouchOn() ? Stand::Standing : Stand::None;
 }
 
 bool ScenePause::isPanelShown() const {
@@ -45,9 +43,9 @@ void ScenePause::Update(float) {
     // A tile that left the field just before the pause can still be judged:
     // a miss or the third star then takes the run on, and the pause gives way.
     if (frozen_ && RunStand() != Stand::Moving) {
-        const bool won = GamePlayManager::Get().iStar >= 3;
+        const bool won = Linked(run).StarsWon() >= 3;
         Close();
-        if (won) PlayManager::isActiveTouch = touchWas_;
+        if (won) Linked(run).SetTouchOn(touchWas_);
         return;
     }
     const auto* input = world().findSystem<platform::Input>();
@@ -74,10 +72,11 @@ void ScenePause::Update(float) {
 
 void ScenePause::Open(Stand stand) {
     frozen_ = stand == Stand::Moving;
-    touchWas_ = PlayManager::isActiveTouch;
-    PlayManager::isActiveTouch = false;
-    PlayManager::Get().ReleaseAll();
-    if (frozen_) SpawnNode::Get().SetPaused(true);
+    PlayRun& play = Linked(run);
+    touchWas_ = play.isTouchOn();
+    play.SetTouchOn(false);
+    play.ReleaseAll();
+    if (frozen_) play.PauseColumn(true);
     SetActive(PanelPause, true);
     state_ = State::Panel;
 }
@@ -87,7 +86,7 @@ void ScenePause::ButtonResume_Click() {
     SfxManager::Get().SFX_Click();
     SetActive(PanelPause, false);
     if (!frozen_) {
-        PlayManager::isActiveTouch = touchWas_;
+        Linked(run).SetTouchOn(touchWas_);
         state_ = State::Off;
         return;
     }
@@ -105,7 +104,7 @@ platform::Routine ScenePause::CountIn() {
     }
     SetActive(CountResume, false);
     Unfreeze();
-    PlayManager::isActiveTouch = touchWas_;
+    Linked(run).SetTouchOn(touchWas_);
     state_ = State::Off;
 }
 
@@ -117,7 +116,7 @@ void ScenePause::ButtonHome_Click() {
 }
 
 void ScenePause::Unfreeze() {
-    if (frozen_) SpawnNode::Get().SetPaused(false);
+    if (frozen_) Linked(run).PauseColumn(false);
     frozen_ = false;
 }
 

@@ -19,12 +19,14 @@ namespace keyrain {
 namespace platform {
 class Label;
 }
+class PlayRun;
 
 class ScenePause : public platform::Behaviour, public platform::Singleton<ScenePause> {
 public:
     platform::GameObject* PanelPause = nullptr;   // the panel with Resume and Home
     platform::GameObject* CountResume = nullptr;  // the 3, 2, 1 before the column moves
     platform::Label* txtCountResume = nullptr;
+    PlayRun* run = nullptr;                    // whose column and touch the pause stops
     static constexpr float kCountStep = 0.5f;  // seconds each number shows
 
     // Taken at this frame's update (Escape comes between frames), or dropped

@@ -28,6 +28,7 @@
 #include "scene/menu_scene.h"
 #include "scene/message_scene.h"
 #include "scene/pause_scene.h"
+#include "scene/play_display_links.h"
 #include "scene/popup_scene.h"
 #include "scene/results_scene.h"
 #include "scene/scene_kit.h"
@@ -143,6 +144,7 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
         [results] { return results->gameObject().activeInHierarchy(); },
         [results] { results->AdsDone_x2Reward(); }};
     play.field->SetActive(false);  // the loader uncovers it when a run is ready
+    LinkPlayDisplay(scene);
 
     // The popups over the menu and the field, under the curtain and the message box.
     const Popups popups = BuildPopupScene(kit, root);

@@ -14,6 +14,7 @@
 #include "play_ui/gold_win_down.h"
 #include "play_ui/partice_control.h"
 #include "play_ui/scene_continues.h"
+#include "play_ui/tile_look.h"
 #include "shell/loader.h"
 #include "support/game_fixture.h"
 
@@ -114,7 +115,7 @@ TEST(ReadablePlay, ACollectedGoldTileLooksPressedAndItsCountDrawsOverTheRain) {
     for (InfoGoldWinDown* gold : {shown[0], shown[1]}) {
         gold->CollGold();
         g.tw.Run(0.3);
-        EXPECT_FLOAT_EQ(gold->imgNoteGold->alpha(), InfoNode::kDimmed) << "as a pressed tile";
+        EXPECT_FLOAT_EQ(gold->imgNoteGold->alpha(), ui::kDimmed) << "as a pressed tile";
         EXPECT_FLOAT_EQ(gold->imgGold->alpha(), 0) << "its coin has flown";
     }
     EXPECT_EQ(rain.txtGoldTaped->text(), "<sprite=0> +4");
