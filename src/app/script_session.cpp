@@ -8,6 +8,7 @@
 #include "app/session_state.h"
 #include "data/data_manager.h"
 #include "gameplay/auto_play.h"
+#include "menu/game_menu_manager.h"
 #include "menu/list_level_v2.h"
 #include "platform/ads/ad_service.h"
 #include "platform/ads/simulated_ad_network.h"
@@ -502,7 +503,7 @@ std::string ScriptSession::Query(const std::vector<std::string>& words, std::siz
     }
     if (q == "songs") {
         std::string out;
-        if (const ListLevelV2* list = scene_.data->ListLevelMenu)
+        if (const ListLevelV2* list = scene_.menuManager->ListLevelMenu)
             for (const InfoDataLevel* level : list->Data.items())
                 out += (out.empty() ? "" : " ") + std::to_string(level->idLevel);
         return out;

@@ -32,8 +32,8 @@ std::string_view ShownScreen(const scene::GameScene& s) {
     if (s.messagePanel && s.messagePanel->activeInHierarchy()) return "message";
     if (LOADOPEN::TryGet()) return "startup";
     if (s.loader && s.loader->isBusy()) return "loading";
-    if (s.data && Shown(s.data->puRate)) return "rate";
-    if (s.data && Shown(s.data->puAdsGold)) return "free-coins";
+    if (Shown(s.ratePrompt)) return "rate";
+    if (Shown(s.adsGold)) return "free-coins";
     if (Shown(s.continues)) return "continue";
     if (Shown(s.results)) return "results";
     if (s.gameplay && s.gameplay->activeInHierarchy()) return "play";

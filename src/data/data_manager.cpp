@@ -8,14 +8,8 @@
 #include "audio/sfx_manager.h"
 #include "data/catalogue.h"
 #include "data/saturating_sum.h"
-#include "menu/list_level_v2.h"
-#include "menu/popup_ads_gold.h"
-#include "menu/show_popup.h"
 #include "platform/core/static_state.h"
-#include "platform/core/tween.h"
 #include "platform/device/log.h"
-#include "platform/render/label.h"
-#include "shell/message_box.h"
 
 namespace keyrain {
 
@@ -68,9 +62,9 @@ void DataManager::ReportSaveFailure(const std::string& why) {
     // The player reads the cause (the last part of the store's message: "disk I/O error",
     // "database or disk is full"); the log has the whole of it.
     const std::size_t cause = why.rfind(": ");
-    if (MessageBox* box = MessageBox::TryGet())
-        box->Show("Your progress could not be saved:\n" +
-                  (cause == std::string::npos ? why : why.substr(cause + 2)));
+    if (onSaveFailedMessage)
+        onSaveFailedMessage("Your progress could not be saved:\n" +
+                            (cause == std::string::npos ? why : why.substr(cause + 2)));
     if (onSaveFailed) onSaveFailed(why);
 }
 
@@ -182,8 +176,7 @@ void DataManager::SetStar(std::int32_t plus) {
 }
 
 void DataManager::LoadDataMoney() {
-    if (tmpGold) tmpGold->SetText(std::to_string(GetGold()));
-    if (tmpStar) tmpStar->SetText(std::to_string(GetStar()));
+    if (onMoneyShown) onMoneyShown(GetGold(), GetStar());
 }
 
 platform::Status DataManager::CountGold(std::int32_t from, std::int32_t to,
@@ -191,15 +184,8 @@ platform::Status DataManager::CountGold(std::int32_t from, std::int32_t to,
     std::vector<platform::SettingsWrite> writes(alongside.begin(), alongside.end());
     writes.push_back({KEY_MONEY_GOLD, to});
     platform::Status stored = Write(writes);
-    // The store is right at once; only the label lags. A balance not stored is not shown.
-    if (stored && tmpGold) {
-        platform::Label* label = tmpGold;
-        world()
-            .system<platform::Tweens>()
-            .Counter(label->gameObject(), from, to, 0.3f,
-                     [label](int v) { label->SetText(std::to_string(v)); })
-            .SetEase(platform::Ease::Linear);
-    }
+    // The store is right at once; only the counter lags. A balance not stored is not shown.
+    if (stored && onGoldCounted) onGoldCounted(from, to);
     return stored;
 }
 
@@ -212,7 +198,7 @@ bool DataManager::isCheckGold(std::int32_t price) {
     const std::int32_t from = GetGold();
     if (from < price) {
         SfxManager::Get().SFX_GoldNot();
-        if (puAdsGold) puAdsGold->Show();
+        if (onGoldShort) onGoldShort();
         return false;
     }
     return CountGold(from, Add(from, -std::int64_t{price})).ok();
@@ -227,7 +213,7 @@ bool DataManager::Buy(std::int32_t price, std::span<const platform::SettingsWrit
     const std::int32_t from = GetGold();
     if (from < price) {
         SfxManager::Get().SFX_GoldNot();
-        if (puAdsGold) puAdsGold->Show();
+        if (onGoldShort) onGoldShort();
         return false;
     }
     return CountGold(from, from - price, unlocks).ok();
@@ -291,11 +277,11 @@ void DataManager::CheckShowRate() {
     }
     Set_Rate_Count(0);
     Set_Rate_Show(show + 2);
-    if (puRate) puRate->Show();
+    if (onRateDue) onRateDue();
 }
 
 void DataManager::LoadDataBackMenu() {
-    if (ListLevelMenu) ListLevelMenu->ReloadData();
+    if (onSongsChanged) onSongsChanged();
     CheckShowRate();
 }
 
@@ -332,7 +318,7 @@ platform::Routine DataManager::StartLoadData() {
         catalogueError = catalogue.error();
         platform::Log::Error("Song catalogue: " + catalogueError);
     }
-    if (ListLevelMenu) ListLevelMenu->LoadData();
+    if (onCatalogueLoaded) onCatalogueLoaded();
     isLoadDone = true;
     co_return;
 }

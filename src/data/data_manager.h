@@ -3,8 +3,11 @@
 // in memory: every query reads the store and every change writes it at once.
 // A change of several keys (a run's results, a purchase) is one transaction, so
 // a crash or a full disk never leaves half of it. A write that fails is told
-// to the player (the message box) and to onSaveFailed.
+// to the player (onSaveFailedMessage) and to onSaveFailed.
 // Also reads the song catalogue at start-up.
+// Rules only: what the screens show of it (the coin and star counters, the
+// popups, the song list, the message box) they learn through the callbacks
+// below, which scene/ binds; an unbound callback does nothing.
 #pragma once
 
 #include <cstdint>
@@ -21,13 +24,6 @@
 
 namespace keyrain {
 
-namespace platform {
-class Label;
-}
-class ShowPopup;
-class PopupAdsGold;
-class ListLevelV2;
-
 class DataManager : public platform::Behaviour, public platform::Singleton<DataManager> {
 public:
     // The store must outlive the manager; the creation check runs in Awake.
@@ -36,13 +32,24 @@ public:
     // The manager itself (its own Get reads a stored key).
     using platform::Singleton<DataManager>::Get;
 
-    // Scene references (may stay null until the screens that own them exist).
-    ShowPopup* puRate = nullptr;
     std::string DataLevel;  // the catalogue JSON text
-    platform::Label* tmpGold = nullptr;
-    platform::Label* tmpStar = nullptr;
-    PopupAdsGold* puAdsGold = nullptr;
-    ListLevelV2* ListLevelMenu = nullptr;
+
+    // What the store tells the screens, bound by src/scene/data_shell_hooks.cpp. The screens
+    // themselves (the rate prompt, the free-coins popup, the song list, the coin and star
+    // counters: MoneyCounters in src/menu/) stay above the store.
+    // The stored coin balance and star total, to be shown at once (LoadDataMoney).
+    platform::InplaceFunction<void(std::int32_t gold, std::int32_t star)> onMoneyShown;
+    // A change of the coin balance from `from` to `to` has been stored: the coin counter
+    // counts to it over 0.3 s, linear (DoCountGold and every spend).
+    platform::InplaceFunction<void(std::int32_t from, std::int32_t to)> onGoldCounted;
+    // A purchase was refused for too few coins (after the sound): the free-coins popup opens.
+    platform::InplaceFunction<void()> onGoldShort;
+    // The rate prompt is due (CheckShowRate).
+    platform::InplaceFunction<void()> onRateDue;
+    // Back at the menu from a run: the song rows show the progress stored (LoadDataBackMenu).
+    platform::InplaceFunction<void()> onSongsChanged;
+    // The catalogue has been read (or could not be): the menu's song list fills.
+    platform::InplaceFunction<void()> onCatalogueLoaded;
 
     const std::string KEY_OPENGAME = "KEY_OPENGAME";
     const std::string KEY_LEVEL = "KEY_LEVEL";
@@ -116,7 +123,9 @@ public:
     void SetStar(std::int32_t plus);
 
     // With rules.
+    // Tells onMoneyShown the stored totals (the counters show them at once).
     void LoadDataMoney();
+    // Adds `plus` to the stored balance, saturated, and tells onGoldCounted.
     void DoCountGold(std::int32_t plus);
     // The coin check and debit alone; false also when the debit could not be stored. A purchase
     // should use Buy, which stores the debit and the unlock together.
@@ -133,7 +142,7 @@ public:
 
     // A purchase, in one transaction: `price` coins taken and every write of `unlocks` stored
     // (for a song {KEY_LEVEL + index, 1}; for a theme what SetItem writes). With too few coins
-    // it plays the sound and opens the free-coins popup, as isCheckGold does; with a write
+    // it plays the sound and tells onGoldShort, as isCheckGold does; with a write
     // that fails the player is told why. Either way nothing is taken or unlocked and it
     // returns false; true when bought. A negative price counts as 0.
     bool Buy(std::int32_t price, std::span<const platform::SettingsWrite> unlocks);
@@ -150,19 +159,24 @@ public:
 
     // The last write that failed, and why; empty while every write has held.
     std::string saveError;
+    // What the player reads of a failed write (the message box shows it), before onSaveFailed.
+    platform::InplaceFunction<void(const std::string& message)> onSaveFailedMessage;
     // Called after a failed write has been shown to the player (a headless run fails on it).
     platform::InplaceFunction<void(const std::string& why)> onSaveFailed;
     // Set when the store holds the data of a newer Keyrain: it is left untouched (nothing is
     // written) and the game must say so and stop.
     std::string dataError;
+    // The rate prompt's schedule; tells onRateDue when the prompt is due.
     void CheckShowRate();
+    // Tells onSongsChanged, then CheckShowRate.
     void LoadDataBackMenu();
     void TESTDATA();
 
     // Catalogue: LoadData starts StartLoadData, which sets isLoadDone when the
-    // catalogue and the menu's list are ready. A catalogue that cannot be read
-    // leaves an empty list and its error in catalogueError, logged once; one
-    // that could not be loaded comes with catalogueError already set.
+    // catalogue is read and onCatalogueLoaded has filled the menu's list. A
+    // catalogue that cannot be read leaves an empty list and its error in
+    // catalogueError, logged once; one that could not be loaded comes with
+    // catalogueError already set.
     void LoadData();
     platform::Routine StartLoadData();
     std::string catalogueError;
@@ -183,7 +197,7 @@ private:
                        std::vector<platform::SettingsWrite>& writes) const;
     void RaiseBestScore(std::int32_t idLevel, std::int32_t iScore,
                         std::vector<platform::SettingsWrite>& writes) const;
-    // Stores a new coin balance and lets the label count to it.
+    // Stores a new coin balance and lets the coin counter count to it (onGoldCounted).
     platform::Status CountGold(std::int32_t from, std::int32_t to,
                                std::span<const platform::SettingsWrite> alongside = {});
     void ReportSaveFailure(const std::string& why);

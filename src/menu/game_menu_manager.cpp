@@ -7,6 +7,7 @@
 #include "audio/sfx_manager.h"
 #include "data/data_manager.h"
 #include "menu/list_level_v2.h"
+#include "menu/money_counters.h"
 #include "menu/timing_manager.h"
 #include "platform/core/tween.h"
 #include "platform/render/label.h"
@@ -102,8 +103,10 @@ void DataTop::ShowOrHide(bool isShow) {
 }
 
 void DataTop::ShowTotals(std::int32_t gold, std::int32_t star) {
-    const DataManager& data = DataManager::Get();
-    for (auto [label, value] : {std::pair{data.tmpGold, gold}, std::pair{data.tmpStar, star}})
+    const MoneyCounters* counters = MoneyCounters::TryGet();
+    if (!counters) return;
+    for (auto [label, value] :
+         {std::pair{counters->tmpGold, gold}, std::pair{counters->tmpStar, star}})
         if (label) {
             world().system<platform::Tweens>().Kill(label->gameObject());
             label->SetText(std::to_string(value));
@@ -111,7 +114,8 @@ void DataTop::ShowTotals(std::int32_t gold, std::int32_t star) {
 }
 
 void DataTop::CountGold(std::int32_t from, std::int32_t to, float seconds) {
-    platform::Label* label = DataManager::Get().tmpGold;
+    const MoneyCounters* counters = MoneyCounters::TryGet();
+    platform::Label* label = counters ? counters->tmpGold : nullptr;
     if (!label) return;
     auto& tweens = world().system<platform::Tweens>();
     tweens.Kill(label->gameObject());

@@ -46,7 +46,7 @@ protected:
     void Update(float dt) override;
 };
 
-// The top bar with the coin and star counters (the data manager's tmpGold and
+// The top bar with the coin and star counters (MoneyCounters' tmpGold and
 // tmpStar). It stands over the menu and the results screen.
 class DataTop : public platform::Behaviour, public platform::Singleton<DataTop> {
 public:

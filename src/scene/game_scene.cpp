@@ -23,6 +23,7 @@
 #include "scene/ads_scene.h"
 #include "scene/back_steps.h"
 #include "scene/continue_scene.h"
+#include "scene/data_shell_hooks.h"
 #include "scene/house_ad_scene.h"
 #include "scene/loader_scene.h"
 #include "scene/menu_scene.h"
@@ -94,7 +95,7 @@ void BuildStartUp(platform::World& world, Kit& kit, GameScene& scene) {
     scene.startup = &BuildStartupScene(kit, *scene.root);
     scene.startup->ADS = scene.ads;
     scene.startup->DATA = scene.data;
-    scene.startup->GAMEMENU = scene.menuManager;
+    BindStartUpHooks(*scene.startup, scene.menuManager);
     scene.ads->SetActive(false);  // start-up switches the adverts on
     scene.menu->SetActive(true);
     scene.loader->gameObject().SetActive(true);  // covering the menu until start-up ends
@@ -148,10 +149,12 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
 
     // The popups over the menu and the field, under the curtain and the message box.
     const Popups popups = BuildPopupScene(kit, root);
-    scene.data->puRate = scene.ratePrompt = popups.rate;
+    scene.ratePrompt = popups.rate;
     scene.adsGold = popups.adsGold;
     scene.quitPrompt = popups.quit;
-    scene.data->puAdsGold = AdsManager::Get().AdsCoinTop = popups.adsGold;
+    AdsManager::Get().AdsCoinTop = popups.adsGold;
+    // What the store tells the screens (coins, popups, the song list, a failed save).
+    BindDataHooks(*scene.data, {menu.counters, menu.list, popups.rate, popups.adsGold});
     popups.adsGold->GoldRewardz = &flyIn;
     platform::StartupTimeline::Mark("panels, popups");
     scene.houseAd = &BuildHouseAdScene(kit, root, *menu.root);
@@ -159,6 +162,7 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     scene.houseAd->urlAds = settings.houseAdUrl;
     scene.loader = &BuildLoaderScene(kit, root, *menu.root, *play.field);
     scene.loader->DataTop = &menu.top->gameObject();
+    BindLoaderHooks(*scene.loader, menu.list);  // what the moves ask of the managers above
     Loader* loader = scene.loader;
     play.run->onLoadFailed = [loader](const std::string& message) {
         loader->LoadPlayFailed(message);

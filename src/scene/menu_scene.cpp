@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "data/data_manager.h"
 #include "menu/game_menu_manager.h"
 #include "menu/info_level.h"
 #include "menu/list_level_v2.h"
+#include "menu/money_counters.h"
 #include "menu/timing_manager.h"
 #include "platform/input/list_view.h"
 #include "platform/render/sprite.h"
@@ -176,11 +176,10 @@ DataTop& BuildTopBar(Kit& kit, GameObject& root) {
     kit.Picture(kit.Fill("Back", bar), "Art/UI/TopBar");
     auto& top = bar.AddComponent<DataTop>();
     kit.Picture(kit.Rect("Logo", bar, L.logoSize, L.logoPos), "Art/UI/Logo");
-    DataManager& data = DataManager::Get();
-    data.tmpGold = &Counter(kit, bar, "Gold", L.coinsPos, "Art/Sheets/Coin", {});
+    auto& counters = bar.AddComponent<MoneyCounters>();
+    counters.tmpGold = &Counter(kit, bar, "Gold", L.coinsPos, "Art/Sheets/Coin", {});
     top.GoldIcon = &bar.Find("Gold/Icon")->transform();
-    data.tmpStar = &Counter(kit, bar, "Star", L.starsPos, {}, "Art/UI/IconStar");
-    data.LoadDataMoney();
+    counters.tmpStar = &Counter(kit, bar, "Star", L.starsPos, {}, "Art/UI/IconStar");
     return top;
 }
 
@@ -293,9 +292,9 @@ MenuScreen BuildMenuScene(Kit& kit, GameObject& root) {
     screen.list = &BuildSongList(kit, *screen.songsPage);
     BuildTopTabs(kit, *screen.songsPage, *screen.menu);
     screen.menu->ListLevelMenu = screen.list;
-    DataManager::Get().ListLevelMenu = screen.list;
 
     screen.top = &BuildTopBar(kit, menuRoot);
+    screen.counters = screen.top->gameObject().GetComponent<MoneyCounters>();
     BuildBottomBar(kit, menuRoot, *screen.menu);
     menuRoot.SetActive(false);
     return screen;

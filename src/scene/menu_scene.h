@@ -9,6 +9,7 @@ class GameMenuManager;
 class SettingManager;
 class ListLevelV2;
 class DataTop;
+class MoneyCounters;
 class ShopManager;
 class TimingManager;
 }  // namespace keyrain
@@ -22,6 +23,7 @@ struct MenuScreen {
     GameMenuManager* menu = nullptr;
     ListLevelV2* list = nullptr;
     DataTop* top = nullptr;
+    MoneyCounters* counters = nullptr;  // the top bar's coin and star counters
     platform::GameObject* songsPage = nullptr;
     platform::GameObject* shopPage = nullptr;
     ShopManager* shop = nullptr;  // the shop page's manager
@@ -31,7 +33,8 @@ struct MenuScreen {
 };
 
 // Built hidden under the canvas `root`, beneath the play field's curtain.
-// Points the data manager at the list and the top bar's counters.
+// The data manager learns of the list and the counters through its hooks
+// (scene/data_shell_hooks.h).
 MenuScreen BuildMenuScene(Kit& kit, platform::GameObject& root);
 
 }  // namespace keyrain::scene

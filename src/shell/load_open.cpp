@@ -3,11 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "ads/ads_manager.h"
 #include "audio/music_manager.h"
 #include "audio/sfx_manager.h"
 #include "data/data_manager.h"
-#include "menu/game_menu_manager.h"
 #include "platform/render/graphic.h"
 #include "platform/render/graphic_channels.h"
 #include "platform/render/image.h"
@@ -73,13 +71,11 @@ platform::Routine LOADOPEN::Loading() {
     if (cgLoadOpen) cgLoadOpen->gameObject().SetActive(true);
     if (ADS) ADS->SetActive(true);
     // The ad manager moves the bar from 10 to 40 % as the adverts load or are given up.
-    if (AdsManager* ads = AdsManager::TryGet()) {
-        ads->LoadData();
-        for (int frame = 0; !ads->isLoadDone && frame < kWaitFrames; ++frame)
+    if (adsStartUp.Start()) {
+        for (int frame = 0; !adsStartUp.Done() && frame < kWaitFrames; ++frame)
             co_await platform::NextFrame{};
         // A network that never answers: go on, making up the steps it did not make.
-        if (const std::int32_t missing = ads->EndStartUpWait(); missing > 0)
-            SetLoader(10 * missing);
+        if (const std::int32_t missing = adsStartUp.Owed(); missing > 0) SetLoader(10 * missing);
     }
     SetLoader(10);
     if (DATA) {
@@ -91,9 +87,8 @@ platform::Routine LOADOPEN::Loading() {
                 box->Show("The song catalogue cannot be read: " + DATA->catalogueError);
     }
     SetLoader(10);
-    if (GAMEMENU) {
-        GAMEMENU->LoadData();
-        for (int frame = 0; !GAMEMENU->isLoadDone && frame < kWaitFrames; ++frame)
+    if (GAMEMENU.Start()) {
+        for (int frame = 0; !GAMEMENU.Done() && frame < kWaitFrames; ++frame)
             co_await platform::NextFrame{};
     }
     co_await platform::WaitSeconds{kBeforeFill};

@@ -1,12 +1,14 @@
 // Start-up: the boot step (frame rate, a short pause, then the main scene)
 // and the start-up screen, whose bar fills in steps of ten per cent while the
 // adverts, the song catalogue and the menu get ready, then to the end; the
-// menu music starts, the screen fades and the loader uncovers the menu.
+// menu music starts, the screen fades and the loader uncovers the menu. The
+// ad manager's and the menu's parts are hooks that scene/ binds.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/inplace_function.h"
 #include "platform/core/tween.h"
 
 namespace keyrain {
@@ -17,7 +19,23 @@ class Image;
 class Label;
 }  // namespace platform
 class DataManager;
-class GameMenuManager;
+
+// A part of start-up that a manager above the shell does (bound by
+// src/scene/data_shell_hooks.cpp): start-up starts it, then waits until it is
+// done, never longer than LOADOPEN::kWaitFrames. Unbound, it is skipped.
+struct StartUpStep {
+    // Begins the part; false when there is nothing to begin (its manager is absent), and
+    // start-up goes on at once.
+    platform::InplaceFunction<bool()> start;
+    // Tested before each frame of the wait; unbound: done.
+    platform::InplaceFunction<bool()> isDone;
+    // At the end of the wait, done or given up: how many of its bar steps the part owes.
+    platform::InplaceFunction<std::int32_t()> stepsOwed;
+
+    bool Start() const { return start && start(); }
+    bool Done() const { return !isDone || isDone(); }
+    std::int32_t Owed() const { return stepsOwed ? stepsOwed() : 0; }
+};
 
 // The boot object: fixes the frame rate, waits a moment and opens the main
 // scene (our one scene's root, built hidden), then goes.
@@ -36,7 +54,11 @@ class LOADOPEN : public platform::Behaviour, public platform::Singleton<LOADOPEN
 public:
     platform::GameObject* ADS = nullptr;
     DataManager* DATA = nullptr;
-    GameMenuManager* GAMEMENU = nullptr;
+    // The menu manager's part: it readies the menu (GameMenuManager::LoadData, isLoadDone).
+    StartUpStep GAMEMENU;
+    // The ad manager's part: the first adverts load or are given up (AdsManager::LoadData,
+    // isLoadDone; EndStartUpWait owes the bar the steps it did not make).
+    StartUpStep adsStartUp;
     platform::CanvasGroup* cgLoadOpen = nullptr;
     platform::Image* BarLoadOnGame = nullptr;
     platform::Transform* CarLoad = nullptr;

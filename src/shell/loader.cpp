@@ -2,18 +2,13 @@
 
 #include <string>
 
-#include "ads/ads_manager.h"
 #include "audio/music_manager.h"
 #include "data/data_manager.h"
-#include "gameplay/game_play_manager.h"
-#include "menu/list_level_v2.h"
 #include "platform/render/graphic.h"
 #include "platform/render/graphic_channels.h"
 #include "platform/render/image.h"
 #include "platform/render/label.h"
 #include "platform/render/shown.h"
-#include "play_ui/scene_end_game.h"
-#include "play_ui/scene_pause.h"
 #include "shell/message_box.h"
 
 namespace keyrain {
@@ -35,6 +30,12 @@ platform::Channel PanelAlpha(platform::CanvasGroup& group) {
 }
 
 using platform::SetActive;
+
+// Runs a hook where one is bound.
+template <class Hook, class... Args>
+void Ask(const Hook& hook, Args... args) {
+    if (hook) hook(args...);
+}
 
 // The whole per cent of a fill (0..1), truncated in single precision.
 int WholePercent(float fill) {
@@ -65,9 +66,7 @@ platform::Tween Loader::CoverCurtain(float seconds, float from) {
 
 void Loader::UncoverCurtain(float seconds, bool showBanner) {
     auto done = [this, showBanner] {
-        if (showBanner)
-            if (AdsManager* ads = AdsManager::TryGet())
-                ads->Show_Banner();  // none with adverts off
+        if (showBanner) Ask(hooks.showBanner);  // none with adverts off
         gameObject().SetActive(false);
     };
     if (!imgLoader) {
@@ -116,7 +115,7 @@ void Loader::LoadToPlay(std::int32_t idLevel) {
         if (MusicManager* music = MusicManager::TryGet()) music->MainMusic_Stop();
         ShowSong(idLevel);
         FadeInPanel();
-        GamePlayManager::Get().LOAD_GAMEPLAY(idLevel);
+        Ask(hooks.loadRun, idLevel);
     });
 }
 
@@ -128,8 +127,8 @@ void Loader::LoadToPlay_EG(std::int32_t idLevel) {
         SetActive(DataTop, false);
         ShowSong(idLevel);
         FadeInPanel();
-        GamePlayManager::Get().LOAD_GAMEPLAY(idLevel);
-        SceneEndGame::Get().ResetEndGame();
+        Ask(hooks.loadRun, idLevel);
+        Ask(hooks.resetResults);
     });
 }
 
@@ -185,8 +184,8 @@ void Loader::RestartGame() {
     // restart's uncover can only begin once the cover is complete.
     CoverCurtain(kCoverRestart).OnComplete([this] {
         SetActive(DataTop, false);
-        SceneEndGame::Get().ResetEndGame();
-        GamePlayManager::Get().RestartGame();
+        Ask(hooks.resetResults);
+        Ask(hooks.restartRun);
     });
 }
 
@@ -205,7 +204,7 @@ void Loader::EndGame_BackMenu() {
     if (isBusy()) return;
     if (cgLoadGame) cgLoadGame->SetAlpha(0);
     CoverCurtain(kMenuFade).OnComplete([this] {
-        SceneEndGame::Get().ResetEndGame();
+        Ask(hooks.resetResults);
         DataManager::Get().LoadDataBackMenu();
         ShowMenu();
         UncoverCurtain(kMenuFade, false);
@@ -216,9 +215,9 @@ void Loader::Pause_BackMenu() {
     if (isBusy()) return;
     if (cgLoadGame) cgLoadGame->SetAlpha(0);
     CoverCurtain(kMenuFade).OnComplete([this] {
-        if (ScenePause* pause = ScenePause::TryGet()) pause->Close();
-        GamePlayManager::Get().AbandonRun();
-        if (ListLevelV2* list = DataManager::Get().ListLevelMenu) list->ReloadData();
+        Ask(hooks.closePause);
+        Ask(hooks.abandonRun);
+        Ask(hooks.reloadSongs);
         ShowMenu();
         UncoverCurtain(kMenuFade, false);
     });

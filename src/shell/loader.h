@@ -1,7 +1,9 @@
 // Moves between the menu and the play screen under a curtain, and shows the
 // song's loading progress on a panel over it. Every move is a chain of value
 // animations whose completion callbacks take the next step; a move asked for
-// while another runs is ignored, so a double tap loads once.
+// while another runs is ignored, so a double tap loads once. What a move asks
+// of the managers above the shell (the run, the results, the pause, the song
+// list, the adverts) goes through its hooks, which scene/ binds.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/inplace_function.h"
 #include "platform/core/tween.h"
 
 namespace keyrain {
@@ -38,6 +41,26 @@ public:
     platform::GameObject* DataTop = nullptr;
     std::vector<std::int32_t> lstIDPlay;
     float xPosCarLoad = 0;  // half the marker's travel: the negated start x of DotLoad
+
+    // What the moves ask of the managers above, each at its step of a move; bound by
+    // src/scene/data_shell_hooks.cpp. An unbound hook does nothing.
+    struct Hooks {
+        // The run loads song `idLevel` (GamePlayManager::LOAD_GAMEPLAY).
+        platform::InplaceFunction<void(std::int32_t idLevel)> loadRun;
+        // The run restarts the same song (GamePlayManager::RestartGame).
+        platform::InplaceFunction<void()> restartRun;
+        // The results screen is reset and closed (SceneEndGame::ResetEndGame).
+        platform::InplaceFunction<void()> resetResults;
+        // The pause panel closes (ScenePause::Close).
+        platform::InplaceFunction<void()> closePause;
+        // The run is left unfinished, nothing stored (GamePlayManager::AbandonRun).
+        platform::InplaceFunction<void()> abandonRun;
+        // The menu's song rows show the progress stored (ListLevelV2::ReloadData).
+        platform::InplaceFunction<void()> reloadSongs;
+        // The banner advert shows, where there is one (AdsManager::Show_Banner).
+        platform::InplaceFunction<void()> showBanner;
+    };
+    Hooks hooks;
 
     // Menu to a run of the song.
     void LoadToPlay(std::int32_t idLevel);

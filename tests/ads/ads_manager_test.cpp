@@ -278,7 +278,7 @@ TEST(AdsInterstitial, DeclinesAlternateAndOneFailingToShowStillReachesTheResults
             a.g.tw.Run(0.5);
             SceneEndGame::Get().Home_Click();
             ASSERT_TRUE(a.g.RunUntil([&] { return a.AtMenu(); }, 3)) << what;
-            DataManager::Get().puRate->Hide();  // the rate prompt may greet the return
+            a.g.scene.ratePrompt->Hide();  // the rate prompt may greet the return
         }
     }
 }

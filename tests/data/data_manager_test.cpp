@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "audio/sfx_manager.h"
 #include "data/catalogue.h"
@@ -12,6 +15,7 @@
 #include "platform/core/tween.h"
 #include "platform/device/log.h"
 #include "platform/store/settings_store.h"
+#include "scene/data_shell_hooks.h"
 #include "shell/message_box.h"
 #include "support/test_world.h"
 
@@ -132,7 +136,7 @@ TEST_F(DataTest, CoinCheckSpendsExactlyOrRefusesWithTheFreeCoinsPopup) {
     DataManager& d = Create();
     tw.world.CreateObject("Sfx").AddComponent<SfxManager>();  // the refusal plays a sound
     auto& popupObj = tw.world.CreateObject("Popup");
-    d.puAdsGold = &popupObj.AddComponent<PopupAdsGold>();
+    scene::BindDataHooks(d, {.freeCoins = &popupObj.AddComponent<PopupAdsGold>()});
     popupObj.SetActive(false);
     d.SetGold(50);
     EXPECT_TRUE(d.isCheckGold(50));
@@ -142,6 +146,34 @@ TEST_F(DataTest, CoinCheckSpendsExactlyOrRefusesWithTheFreeCoinsPopup) {
     EXPECT_FALSE(d.isCheckGold_Item(50));
     EXPECT_EQ(d.GetGold(), 49);
     EXPECT_TRUE(popupObj.activeSelf());
+}
+
+// The screens hear of a coin change only once it is stored, and a refusal or a failed write
+// through its own callback; a failed write counts no coins.
+TEST_F(DataTest, TheStoreTellsTheScreensOnlyWhatItStored) {
+    DataManager& d = Create();
+    tw.world.CreateObject("Sfx").AddComponent<SfxManager>();  // the refusal plays a sound
+    std::vector<std::string> told;
+    d.onMoneyShown = [&told](std::int32_t gold, std::int32_t star) {
+        told.push_back("shown " + std::to_string(gold) + " " + std::to_string(star));
+    };
+    d.onGoldCounted = [&told](std::int32_t from, std::int32_t to) {
+        told.push_back("counted " + std::to_string(from) + " " + std::to_string(to));
+    };
+    d.onGoldShort = [&told] { told.emplace_back("short"); };
+    d.onSaveFailedMessage = [&told](const std::string& message) { told.push_back(message); };
+    d.SetGold(150);
+    d.SetStar(4);
+    EXPECT_TRUE(told.empty()) << "a plain set shows nothing";
+    d.LoadDataMoney();
+    d.DoCountGold(25);
+    EXPECT_TRUE(d.BuyLevel(7, 100));
+    EXPECT_FALSE(d.BuyLevel(8, 100));
+    store.failWrites = "disk I/O error";
+    EXPECT_FALSE(d.BuyLevel(9, 10));
+    EXPECT_EQ(told,
+              (std::vector<std::string>{"shown 150 4", "counted 150 175", "counted 175 75", "short",
+                                        "Your progress could not be saved:\ndisk I/O error"}));
 }
 
 // Every change that spans keys is one transaction, so no crash or full disk can store half of
@@ -196,6 +228,7 @@ TEST_F(DataTest, AFailedWriteIsToldAndNothingOfItIsKept) {
     DataManager& d = Create();
     auto& boxObj = tw.world.CreateObject("Message");
     MessageBox& box = boxObj.AddComponent<MessageBox>();
+    scene::BindDataHooks(d, {});
     d.SetGold(150);
     std::vector<std::string> told;
     d.onSaveFailed = [&told](const std::string& why) { told.push_back(why); };
@@ -264,7 +297,7 @@ TEST_F(DataTest, OnlyOlderDataIsWipedNewerDataIsLeftUntouched) {
 TEST_F(DataTest, RatePromptOpensOnSquareReturns) {
     DataManager& d = Create();
     auto& popupObj = tw.world.CreateObject("Rate");
-    d.puRate = &popupObj.AddComponent<ShowPopup>();
+    scene::BindDataHooks(d, {.rate = &popupObj.AddComponent<ShowPopup>()});
     std::vector<int> opened;
     for (int n = 1; n <= 16; ++n) {
         popupObj.SetActive(false);

@@ -14,8 +14,8 @@ namespace {
 
 struct CoinPopupsTest : ::testing::Test, testing::MenuFixture {
     DataManager& data = *g.scene.data;
-    ShowPopup& rate = *data.puRate;
-    PopupAdsGold& gold = *data.puAdsGold;
+    ShowPopup& rate = *g.scene.ratePrompt;
+    PopupAdsGold& gold = *g.scene.adsGold;
     AdsManager& ads = AdsManager::Get();
 
     // Fully popped in: whole, opaque and taking presses.

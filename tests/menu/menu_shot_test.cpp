@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/data_manager.h"
+#include "menu/game_menu_manager.h"
 #include "menu/list_level_v2.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
@@ -33,7 +34,7 @@ TEST(MenuShot, RowsShowPlayForFreeSongsAndCoinsForLockedOnes) {
     data.SetLevel_BestStar(1, 2);
     data.SetLevel_Fav(2, 1);
     data.LoadDataMoney();
-    data.ListLevelMenu->view()->RefreshVisible();
+    g.scene.menuManager->ListLevelMenu->view()->RefreshVisible();
     g.scene.menu->SetActive(true);
     g.tw.Frame();
     g.world().Render();
@@ -52,7 +53,7 @@ TEST(MenuShot, RowsShowPlayForFreeSongsAndCoinsForLockedOnes) {
     EXPECT_GT(gold.g, gold.b + 20);
 
     // Scrolled: rows pass under the tab band and the bottom bar, never over them.
-    data.ListLevelMenu->view()->SetScrollOffset(230);
+    g.scene.menuManager->ListLevelMenu->view()->SetScrollOffset(230);
     g.tw.Frame();
     g.world().Render();
     ASSERT_TRUE(canvas.device->ReadPixels(image));

@@ -9,6 +9,7 @@
 #include "menu/game_menu_manager.h"
 #include "menu/info_level.h"
 #include "menu/list_level_v2.h"
+#include "menu/money_counters.h"
 #include "platform/audio/audio_recording.h"
 #include "platform/device/device.h"
 #include "platform/input/list_view.h"
@@ -82,7 +83,7 @@ struct MenuTest : ::testing::Test {
 };
 
 platform::GameObject& TopTabs() {
-    return *DataManager::Get().ListLevelMenu->gameObject().parent();
+    return *GameMenuManager::Get().ListLevelMenu->gameObject().parent();
 }
 
 TEST_F(MenuTest, TopTabsShowTheirSelectionsWithOneSoundEach) {
@@ -139,7 +140,7 @@ TEST_F(MenuTest, BottomTabsSwitchPagesAndRefreshTheCountersOnTheSongsPage) {
     PressTab(bar, "SongsTab");
     EXPECT_TRUE(menu.lstSceneBot[0]->activeSelf());
     EXPECT_FALSE(menu.lstSceneBot[2]->activeSelf());
-    EXPECT_EQ(data.tmpGold->text(), "40");
+    EXPECT_EQ(MoneyCounters::Get().tmpGold->text(), "40");
 }
 
 TEST_F(MenuTest, RowsShowLockStateBadgesAndPictures) {

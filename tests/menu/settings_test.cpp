@@ -107,7 +107,7 @@ class LinkTest : public ::testing::TestWithParam<LinkCase>, public MenuFixture {
 protected:
     void PressLink() {
         if (std::string_view(GetParam().button).starts_with("PopupRate")) {
-            g.scene.data->puRate->Show();
+            g.scene.ratePrompt->Show();
             g.tw.Run(0.2);
         }
         Press(GetParam().button);

@@ -100,7 +100,7 @@ TEST_F(ShopTest, BuyingWithExactlyEnoughCoinsOwnsTheItemAndPutsItInUse) {
     EXPECT_EQ(data.GetItem_Selected(), 1);
     EXPECT_EQ(Control(), "Inuse");
     EXPECT_NE(Last("Unlock"), nullptr);
-    EXPECT_FALSE(data.puAdsGold->gameObject().activeSelf());
+    EXPECT_FALSE(g.scene.adsGold->gameObject().activeSelf());
 
     Press(ItemPath(0));  // item 0 is still owned, no longer in use
     EXPECT_EQ(Control(), "ButtonUse");
@@ -117,7 +117,7 @@ TEST_F(ShopTest, AShortPurchaseOpensTheFreeCoinsPopupAndLeavesTheItemLocked) {
     EXPECT_FALSE(data.GetItem(1));
     EXPECT_EQ(data.GetItem_Selected(), 0);
     EXPECT_EQ(Control(), "ButtonGold");
-    EXPECT_TRUE(data.puAdsGold->gameObject().activeSelf());
+    EXPECT_TRUE(g.scene.adsGold->gameObject().activeSelf());
     const auto* refused = Last("GoldNot");
     const auto* click = Last("Click");
     ASSERT_NE(refused, nullptr);

@@ -76,7 +76,7 @@ TEST(ResultsRows, CoinsUnlockWhenThereAreEnoughAndOfferFreeCoinsOtherwise) {
         f.Press(f.Row(1).ButtonGold);
         EXPECT_EQ(f.data.GetLevel(1), 0);
         EXPECT_EQ(f.data.GetGold(), 50);
-        EXPECT_TRUE(f.data.puAdsGold->gameObject().activeSelf()) << "the free-coins popup";
+        EXPECT_TRUE(f.g.scene.adsGold->gameObject().activeSelf()) << "the free-coins popup";
         EXPECT_FALSE(Loader::Get().isBusy());
     }
     RowsFixture f(150);

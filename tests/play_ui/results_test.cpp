@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "menu/game_menu_manager.h"
+#include "menu/money_counters.h"
 #include "platform/audio/audio_recording.h"
 #include "platform/render/image.h"
 #include "platform/render/label.h"
@@ -36,7 +37,7 @@ struct ResultsFixture {
         return menu.position().y + (1 - menu.pivot().y) * menu.size().y;
     }
     std::string Text(platform::Label* label) { return std::string(label->text()); }
-    std::string TopGold() { return Text(data.tmpGold); }
+    std::string TopGold() { return Text(MoneyCounters::Get().tmpGold); }
     // Start times (from t0) of the clip's playbacks.
     std::vector<double> Played(const platform::AudioClipPtr& clip, double t0) {
         std::vector<double> out;
