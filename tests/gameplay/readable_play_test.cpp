@@ -15,7 +15,7 @@
 #include "play_ui/partice_control.h"
 #include "play_ui/scene_continues.h"
 #include "shell/loader.h"
-#include "support/game_fixture.h"
+#include "support/game/game_fixture.h"
 
 namespace keyrain {
 namespace {
