@@ -4,9 +4,9 @@
 // load of a 2,000-tile chart.
 #include <benchmark/benchmark.h>
 
-#include "allocation_count.h"
 #include "long_chart.h"
-#include "support/game_fixture.h"
+#include "support/alloc_counter.h"
+#include "support/game/game_fixture.h"
 
 namespace keyrain {
 namespace {
@@ -20,9 +20,9 @@ void SongChartLoad(benchmark::State& state) {
     SpawnNode& column = SpawnNode::Get();
     long allocations = 0;
     for (auto _ : state) {
-        const long before = bench::AllocationCount();
+        const long before = testing::NewCount();
         column.SpawnLevel(0);
-        allocations += bench::AllocationCount() - before;
+        allocations += testing::NewCount() - before;
     }
     if (!column.isLoadDone) state.SkipWithError(column.loadError().c_str());
     state.counters["tiles"] = static_cast<double>(column.lstTiles.size());

@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "allocation_count.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/clock.h"
 #include "platform/core/tween.h"
 #include "platform/core/world.h"
+#include "support/alloc_counter.h"
 
 namespace {
 
@@ -135,9 +135,9 @@ void BM_FrameLoop(benchmark::State& state) {
     // Counted around each frame only, so the benchmark's own bookkeeping is left out.
     std::size_t allocations = 0;
     for (auto _ : state) {
-        const long before = keyrain::bench::AllocationCount();
+        const long before = keyrain::testing::NewCount();
         scene->Frame();
-        allocations += static_cast<std::size_t>(keyrain::bench::AllocationCount() - before);
+        allocations += static_cast<std::size_t>(keyrain::testing::NewCount() - before);
     }
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);

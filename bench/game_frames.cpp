@@ -15,9 +15,9 @@
 
 #include "app/game_main.h"
 #include "gameplay/spawn_node.h"
-#include "malloc_count.h"
 #include "platform/app/app.h"
 #include "platform/app/frame_stats.h"
+#include "support/alloc_counter.h"
 
 namespace keyrain {
 namespace {
@@ -52,10 +52,10 @@ void BM_GameSong(benchmark::State& state) {
                 struct Timer {
                     SongFrames* out;
                     std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
-                    long mallocs = bench::MallocCount();
+                    long mallocs = testing::MallocCount();
                     void operator()() {
                         const auto now = std::chrono::steady_clock::now();
-                        const long m = bench::MallocCount();
+                        const long m = testing::MallocCount();
                         if (out->firstFrameMB == 0) out->firstFrameMB = platform::PeakMemoryMB();
                         if (const SpawnNode* s = SpawnNode::TryGet(); s && s->isRunNotes) {
                             if (out->songStartMB == 0) out->songStartMB = platform::PeakMemoryMB();

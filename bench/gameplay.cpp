@@ -6,7 +6,7 @@
 #include "gameplay/auto_play.h"
 #include "long_chart.h"
 #include "shell/loader.h"
-#include "support/game_fixture.h"
+#include "support/game/game_fixture.h"
 
 namespace keyrain {
 namespace {

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "allocation_count.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/clock.h"
 #include "platform/input/list_view.h"
 #include "platform/physics/physics.h"
+#include "support/alloc_counter.h"
 
 namespace keyrain::platform {
 namespace {
@@ -50,11 +50,11 @@ void BM_PhysicsFrame(benchmark::State& state) {
     FixedClock clock;
     for (int i = 0; i < 120; ++i)
         world.Step(clock.NextFrame());  // warm up
-    const long before = bench::AllocationCount();
+    const long before = testing::NewCount();
     for (auto _ : state)
         world.Step(clock.NextFrame());
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
+        benchmark::Counter(static_cast<double>(testing::NewCount() - before) /
                            static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_PhysicsFrame);
@@ -103,11 +103,11 @@ void BM_ListScrollFrame(benchmark::State& state) {
     };
     for (int i = 0; i < 120; ++i)
         frame();
-    const long before = bench::AllocationCount();
+    const long before = testing::NewCount();
     for (auto _ : state)
         frame();
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
+        benchmark::Counter(static_cast<double>(testing::NewCount() - before) /
                            static_cast<double>(state.iterations()));
     state.counters["holders"] = static_cast<double>(view.holderCount());
 }

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "support/game_fixture.h"
+#include "support/game/game_fixture.h"
 
 namespace keyrain::bench {
 

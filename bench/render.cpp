@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "allocation_count.h"
 #include "platform/app/backend.h"
 #include "platform/device/resources.h"
 #include "platform/render/image.h"
 #include "platform/render/label.h"
 #include "platform/render/particles.h"
 #include "platform/render/renderer.h"
+#include "support/alloc_counter.h"
 
 namespace keyrain::platform {
 namespace {
@@ -159,10 +159,10 @@ void BM_Frame(benchmark::State& state, Mix mix) {
     int n = 0;
     for (int i = 0; i < 120; ++i)
         screen.Frame(n++);  // warm: glyphs, uploads, particle pool
-    const long before = bench::AllocationCount();
+    const long before = testing::NewCount();
     for (int i = 0; i < 60; ++i)
         screen.Frame(n++);
-    state.counters["allocs/frame"] = static_cast<double>(bench::AllocationCount() - before) / 60.0;
+    state.counters["allocs/frame"] = static_cast<double>(testing::NewCount() - before) / 60.0;
     state.counters["images"] = screen.images;
     double seconds = 0;
     for (auto _ : state) {

@@ -17,7 +17,7 @@
 #include "platform/render/image.h"
 #include "platform/render/label.h"
 #include "platform/render/texture.h"
-#include "support/game_fixture.h"
+#include "support/game/game_fixture.h"
 
 namespace keyrain {
 namespace {

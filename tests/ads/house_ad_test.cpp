@@ -14,7 +14,7 @@
 #include "platform/render/label.h"
 #include "platform/render/texture.h"
 #include "shell/loader.h"
-#include "support/game_fixture.h"
+#include "support/game/game_fixture.h"
 #include "support/scripted_http.h"
 
 namespace keyrain {

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 extern char** environ;
 
 namespace keyrain::testing {
@@ -60,9 +62,7 @@ class HttpsTestServer {
 public:
     // `logo`: the bytes the server gives for every ad_logo.png.
     explicit HttpsTestServer(const std::vector<std::uint8_t>& logo) {
-        char tmpl[] = "/tmp/keyrain-https-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        std::ofstream(dir_ / "logo.png", std::ios::binary)
+        std::ofstream(dir_.path() / "logo.png", std::ios::binary)
             .write(reinterpret_cast<const char*>(logo.data()),
                    static_cast<std::streamsize>(logo.size()));
         posix_spawn_file_actions_t quiet;  // openssl's progress dots are of no interest
@@ -70,8 +70,8 @@ public:
         posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         const int made =
             RunProgram({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
-                        (dir_ / "key.pem").string(), "-out", certificate().string(), "-days", "2",
-                        "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"},
+                        (dir_.path() / "key.pem").string(), "-out", certificate().string(), "-days",
+                        "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"},
                        &quiet);
         posix_spawn_file_actions_destroy(&quiet);
         if (made != 0) {
@@ -86,8 +86,8 @@ public:
         posix_spawn_file_actions_addclose(&actions, out[0]);
         const std::string script =
             std::string(KEYRAIN_SOURCE_DIR) + "/tests/ads/house_ad_server.py";
-        RunProgram({"python3", script, certificate().string(), (dir_ / "key.pem").string(),
-                    (dir_ / "logo.png").string(), log().string()},
+        RunProgram({"python3", script, certificate().string(), (dir_.path() / "key.pem").string(),
+                    (dir_.path() / "logo.png").string(), log().string()},
                    &actions, &pid_);
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
@@ -102,14 +102,13 @@ public:
             int status = 0;
             waitpid(pid_, &status, 0);
         }
-        std::filesystem::remove_all(dir_);
     }
     HttpsTestServer(const HttpsTestServer&) = delete;
     HttpsTestServer& operator=(const HttpsTestServer&) = delete;
 
     // Empty when the server runs.
     const std::string& error() const { return error_; }
-    std::filesystem::path certificate() const { return dir_ / "cert.pem"; }
+    std::filesystem::path certificate() const { return dir_.path() / "cert.pem"; }
     // "https://127.0.0.1:PORT/MODE/"
     std::string base(const std::string& mode) const {
         return "https://127.0.0.1:" + std::to_string(httpsPort_) + "/" + mode + "/";
@@ -123,9 +122,9 @@ public:
     }
 
 private:
-    std::filesystem::path log() const { return dir_ / "requests.log"; }
+    std::filesystem::path log() const { return dir_.path() / "requests.log"; }
 
-    std::filesystem::path dir_;
+    TempDir dir_{"keyrain-https"};  // the certificate, its key, the logo and the request log
     std::string error_;
     pid_t pid_ = 0;
     int httpsPort_ = 0, httpPort_ = 0;

@@ -1,67 +1,17 @@
 // A running song must not touch the heap once it has started: every frame
 // reuses the tile pool, routine frames, tweens, particle arrays and labels.
-// A binary of its own, as it replaces the global allocation functions.
+// A binary of its own, as it counts with the replaced allocator.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <vector>
 
 #include "ads/ads_manager.h"
 #include "gameplay/auto_play.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "shell/loader.h"
-#include "support/game_fixture.h"
+#include "support/alloc_counter.h"
+#include "support/game/game_fixture.h"
 #include "support/silent_audio_backend.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-std::atomic<bool> gCounting{false};
-}  // namespace
-
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer owns the allocator; its hooks see every malloc and new.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
-                                                                             std::size_t),
-                                                         void (*free_hook)(const volatile void*));
-namespace {
-void CountMalloc(const volatile void*, std::size_t) {
-    if (gCounting.load(std::memory_order_relaxed))
-        gAllocations.fetch_add(1, std::memory_order_relaxed);
-}
-void IgnoreFree(const volatile void*) {}
-const bool gHooked = (__sanitizer_install_malloc_and_free_hooks(CountMalloc, IgnoreFree), true);
-}  // namespace
-#else
-// This binary's operator new counts while a test asks it to.
-namespace {
-void* Allocate(std::size_t size) {
-    if (gCounting.load(std::memory_order_relaxed))
-        gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#endif
 
 namespace keyrain {
 namespace {
@@ -116,13 +66,12 @@ void RunSongCountingAllocations(bool adverts) {
     ASSERT_TRUE(g.RunUntil([] { return SpawnNode::Get().isRunNotes; }, 3));
     g.tw.Run(6);  // warm up: every pool reaches its working size
     const long playsBefore = audio.plays;
-    gAllocations = 0;
-    gCounting = true;
+    const long before = testing::NewCount();
     g.tw.Run(20);
-    gCounting = false;
+    const long allocations = testing::NewCount() - before;
     EXPECT_GT(audio.plays - playsBefore, 200) << "the song was really playing";
     EXPECT_EQ(GamePlayManager::Get().stats.misses, 0);
-    EXPECT_EQ(gAllocations.load(), 0) << "heap allocations during 20 s of play";
+    EXPECT_EQ(allocations, 0) << "heap allocations during 20 s of play";
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
 #include "app/chart_command.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/device/resources.h"
-#include "support/game_fixture.h"
+#include "support/game/game_fixture.h"
+#include "support/temp_dir.h"
 
 namespace keyrain {
 namespace {
@@ -16,8 +16,8 @@ namespace {
 // `keyrain chart FILE` takes what the game takes: a chart over the resource cap is refused by
 // its size, before a byte of it is read.
 TEST(ChartCommand, AFileOverTheResourceCapIsRefusedUnread) {
-    char tmpl[] = "/tmp/keyrain-chart-XXXXXX";
-    const std::filesystem::path dir = mkdtemp(tmpl);
+    const testing::TempDir temp("keyrain-chart");
+    const std::filesystem::path& dir = temp.path();
     struct Case {
         const char* name;
         std::uintmax_t size;  // 0: a small valid chart
@@ -42,7 +42,6 @@ TEST(ChartCommand, AFileOverTheResourceCapIsRefusedUnread) {
         EXPECT_EQ(RunChartCommand(args, resources, out, err), c.code) << c.name << err.str();
         EXPECT_NE(err.str().find(c.says), std::string::npos) << c.name << ": " << err.str();
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 // The game binary's headless report: it is written once the results screen
 // is ready (its menu in place), with the time the screen opened.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+
+#include "support/temp_dir.h"
 
 namespace keyrain {
 namespace {
@@ -24,12 +24,10 @@ std::string Output(const std::string& command) {
 }
 
 TEST(HeadlessReport, EndsWhenTheResultsAreReady) {
-    char tmpl[] = "/tmp/keyrain-report-XXXXXX";
-    const std::filesystem::path dir = mkdtemp(tmpl);
+    const testing::TempDir dir("keyrain-report");
     const std::string out = Output(std::string(KEYRAIN_BINARY) +
                                    " --headless --song 0 --autoplay --report - --data-dir " +
-                                   dir.string() + " 2>/dev/null");
-    std::filesystem::remove_all(dir);
+                                   dir.path().string() + " 2>/dev/null");
     const auto report = nlohmann::json::parse(out, nullptr, false);
     ASSERT_TRUE(report.is_object()) << out;
     ASSERT_TRUE(report.contains("resultsAt")) << out;
@@ -46,12 +44,10 @@ TEST(HeadlessReport, EndsWhenTheResultsAreReady) {
 // A session's report (no --song) carries the machine's side too: a menu
 // session's peak memory is measured the same way as a run's.
 TEST(HeadlessReport, ASessionTellsItsScreenAndItsFramesAndPeakMemory) {
-    char tmpl[] = "/tmp/keyrain-report-XXXXXX";
-    const std::filesystem::path dir = mkdtemp(tmpl);
+    const testing::TempDir dir("keyrain-report");
     const std::string out =
         Output(std::string(KEYRAIN_BINARY) + " --headless --seconds 4 --report - --data-dir " +
-               dir.string() + " 2>/dev/null");
-    std::filesystem::remove_all(dir);
+               dir.path().string() + " 2>/dev/null");
     const auto report = nlohmann::json::parse(out, nullptr, false);
     ASSERT_TRUE(report.is_object()) << out;
     EXPECT_EQ(report.value("screen", ""), "menu") << out;

@@ -1,7 +1,6 @@
 // The chart tools on small files built here byte by byte: the MIDI reader's strictness, the
 // converter's tiles as the game will lay them out, and the text score's arithmetic.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "chart/midi_file.h"
 #include "chart/score.h"
 #include "platform/text/codec.h"
+#include "support/temp_dir.h"
 
 namespace keyrain::chart {
 namespace {
@@ -309,14 +309,6 @@ TEST(MidiReader, EveryCutOrDamagedByteIsAFileOrAnError) {
 
 class ConvertFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "keyrain-chart-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     std::filesystem::path Write(const std::string& name, const Bytes& bytes) {
         const auto path = dir_ / name;
         std::ofstream(path, std::ios::binary)
@@ -325,7 +317,8 @@ protected:
         return path;
     }
 
-    std::filesystem::path dir_;
+    testing::TempDir temp_{"keyrain-chart"};
+    const std::filesystem::path& dir_ = temp_.path();
 };
 
 TEST_F(ConvertFileTest, BrokenInputLeavesNoOutputAndKeepsAnOldOne) {

@@ -2,7 +2,7 @@
 
 #include "platform/store/settings_store.h"
 #include "shell/loader.h"
-#include "support/game_fixture.h"
+#include "support/game/game_fixture.h"
 
 namespace keyrain {
 namespace {

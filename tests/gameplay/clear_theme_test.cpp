@@ -10,7 +10,7 @@
 #include "platform/render/particles.h"
 #include "play_ui/partice_control.h"
 #include "shell/loader.h"
-#include "support/game_fixture.h"
+#include "support/game/game_fixture.h"
 
 namespace keyrain {
 namespace {

@@ -17,7 +17,7 @@
 #include "play_ui/scene_pause.h"
 #include "shell/back_router.h"
 #include "shell/loader.h"
-#include "support/game_fixture.h"
+#include "support/game/game_fixture.h"
 
 namespace keyrain {
 namespace {

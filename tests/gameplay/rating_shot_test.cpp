@@ -12,8 +12,8 @@
 #include "platform/render/screenshot.h"
 #include "play_ui/effect_on_game.h"
 #include "shell/loader.h"
-#include "support/game_fixture.h"
-#include "support/offscreen_canvas.h"
+#include "support/game/game_fixture.h"
+#include "support/game/offscreen_canvas.h"
 
 namespace keyrain {
 namespace {

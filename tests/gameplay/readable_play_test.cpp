@@ -16,7 +16,7 @@
 #include "play_ui/scene_continues.h"
 #include "play_ui/tile_look.h"
 #include "shell/loader.h"
-#include "support/game_fixture.h"
+#include "support/game/game_fixture.h"
 
 namespace keyrain {
 namespace {

@@ -14,7 +14,7 @@
 #include "play_ui/scene_continues.h"
 #include "play_ui/scene_end_game.h"
 #include "shell/loader.h"
-#include "support/game_fixture.h"
+#include "support/game/game_fixture.h"
 
 namespace keyrain {
 namespace {

@@ -6,7 +6,7 @@
 #include "menu/theme_manager.h"
 #include "play_ui/effect_on_game.h"
 #include "shell/loader.h"
-#include "support/game_fixture.h"
+#include "support/game/game_fixture.h"
 
 namespace keyrain {
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/device/device.h"
 #include "platform/device/haptics.h"
 #include "scene/scene_kit.h"
-#include "support/game_fixture.h"
+#include "support/game/game_fixture.h"
 
 namespace keyrain::testing {
 

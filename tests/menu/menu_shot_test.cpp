@@ -11,8 +11,8 @@
 #include "menu/list_level_v2.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
-#include "support/game_fixture.h"
-#include "support/offscreen_canvas.h"
+#include "support/game/game_fixture.h"
+#include "support/game/offscreen_canvas.h"
 
 namespace keyrain {
 namespace {

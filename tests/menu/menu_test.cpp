@@ -15,7 +15,7 @@
 #include "platform/input/list_view.h"
 #include "platform/render/label.h"
 #include "shell/loader.h"
-#include "support/game_fixture.h"
+#include "support/game/game_fixture.h"
 #include "support/pointer_driver.h"
 
 namespace keyrain {

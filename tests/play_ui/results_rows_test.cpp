@@ -10,7 +10,7 @@
 #include "platform/render/label.h"
 #include "play_ui/scene_end_game.h"
 #include "shell/loader.h"
-#include "support/game_fixture.h"
+#include "support/game/game_fixture.h"
 #include "support/pointer_driver.h"
 
 namespace keyrain {

@@ -11,8 +11,8 @@
 #include "platform/render/screenshot.h"
 #include "play_ui/gold_reward.h"
 #include "play_ui/scene_end_game.h"
-#include "support/game_fixture.h"
-#include "support/offscreen_canvas.h"
+#include "support/game/game_fixture.h"
+#include "support/game/offscreen_canvas.h"
 
 namespace keyrain {
 namespace {

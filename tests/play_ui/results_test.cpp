@@ -13,7 +13,7 @@
 #include "play_ui/gold_reward.h"
 #include "play_ui/gold_win_down.h"
 #include "play_ui/scene_end_game.h"
-#include "support/game_fixture.h"
+#include "support/game/game_fixture.h"
 
 namespace keyrain {
 namespace {

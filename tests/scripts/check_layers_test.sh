@@ -50,6 +50,19 @@ case_ backend_library_in_backend src/platform/sdl/a.cpp $'#include <SDL2/SDL.h>\
 case_ backend_library_in_tests tests/menu/a_test.cpp '#include <sqlite3.h>' 1 \
   "only the backend's tests (tests/sdl/) may include backend libraries"
 case_ backend_tests tests/sdl/a_test.cpp '#include <sqlite3.h>' 0
+case_ engine_tests tests/platform/core/a_test.cpp $'#include "platform/core/world.h"\n#include "platform/app/backend.h"\n#include "support/test_world.h"' 0
+case_ engine_test_includes_game tests/platform/input/a_test.cpp $'#include <vector>\n#include "gameplay/touch_input.h"' 1 \
+  'tests/platform/input/a_test.cpp:2: #include "gameplay/touch_input.h"'
+case_ engine_test_rule_named tests/platform/core/a_test.cpp '#include "data/data_manager.h"' 1 \
+  "the engine's tests include the engine alone, not data"
+case_ engine_test_includes_backend tests/platform/render/a_test.cpp '#include "platform/sdl/sdl_window.h"' 1 \
+  "the engine's tests include the engine alone, not platform/sdl"
+case_ engine_test_includes_game_fixture tests/platform/app/a_test.cpp '#include "support/game/game_fixture.h"' 1 \
+  "the engine's tests include no game fixture (tests/support/game/)"
+case_ engine_support_includes_game tests/support/a.h '#include "menu/theme_manager.h"' 1 \
+  "the engine's tests include the engine alone, not menu"
+case_ game_fixture_includes_game tests/support/game/a.h $'#include "scene/game_scene.h"\n#include "support/test_world.h"' 0
+case_ game_test_includes_game_fixture tests/menu/a_test.cpp '#include "support/game/game_fixture.h"' 0
 case_ folder_without_floor src/extras/a.cpp '#include "data/x.h"' 1 'folder src/extras has no floor'
 
 echo "$((cases - failures)) passed, $failures failed"

@@ -140,7 +140,7 @@ TEST(ProgressKill, AKillAtAnySyncPointLeavesEachChangeWholeOrAbsent) {
     int kills = 0, lost = 0;
     for (const Scenario& scenario : kScenarios) {
         TempDir dir;
-        const fs::path file = dir.path / "settings.db";
+        const fs::path file = dir.path() / "settings.db";
         const ChildEnd dry = InChild(file, scenario, 0, false);
         ASSERT_FALSE(dry.killed) << scenario.what;
         ASSERT_TRUE(dry.acknowledged) << scenario.what << ": exit " << dry.code;
@@ -148,8 +148,8 @@ TEST(ProgressKill, AKillAtAnySyncPointLeavesEachChangeWholeOrAbsent) {
         ASSERT_GE(syncs, 1) << scenario.what << ": a durable change syncs";
         for (int at = 1; at <= syncs; ++at)
             for (bool after : {false, true}) {
-                fs::remove_all(dir.path);
-                fs::create_directories(dir.path);
+                fs::remove_all(dir.path());
+                fs::create_directories(dir.path());
                 const ChildEnd end = InChild(file, scenario, at, after);
                 ASSERT_TRUE(end.killed) << scenario.what << ": sync " << at << " was not reached";
                 ++kills;
@@ -188,7 +188,7 @@ TEST(ProgressKill, AHeadlessRunThatCannotSaveOrMayNotWriteFails) {
                 const rlimit tight{4096, 4096};
                 setrlimit(RLIMIT_FSIZE, &tight);
             }
-            const std::string dataDir = dir.path.string();
+            const std::string dataDir = dir.path().string();
             freopen("/dev/null", "w", stderr);
             execl(KEYRAIN_BINARY, KEYRAIN_BINARY, "--headless", "--song", "0", "--autoplay",
                   "--data-dir", dataDir.c_str(), static_cast<char*>(nullptr));
@@ -199,7 +199,7 @@ TEST(ProgressKill, AHeadlessRunThatCannotSaveOrMayNotWriteFails) {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
     ASSERT_EQ(run(false), 0);
-    auto first = platform::SqliteSettingsStore::Open(dir.path / "settings.db");
+    auto first = platform::SqliteSettingsStore::Open(dir.path() / "settings.db");
     ASSERT_TRUE(first) << first.error();
     const platform::SettingsMap kept{{"KEY_LEVEL_STAR0", first.value()->GetInt("KEY_LEVEL_STAR0")},
                                      {"KEY_MONEY_GOLD", first.value()->GetInt("KEY_MONEY_GOLD")},
@@ -207,7 +207,7 @@ TEST(ProgressKill, AHeadlessRunThatCannotSaveOrMayNotWriteFails) {
     ASSERT_GT(kept.at("KEY_MONEY_GOLD"), 0);
     first.value().reset();  // the game holds the store alone
     EXPECT_EQ(run(true), 1) << "the second run could not store its coins";
-    auto after = platform::SqliteSettingsStore::Open(dir.path / "settings.db");
+    auto after = platform::SqliteSettingsStore::Open(dir.path() / "settings.db");
     ASSERT_TRUE(after) << after.error();
     for (const auto& [key, value] : kept)
         EXPECT_EQ(after.value()->GetInt(key), value) << key;
@@ -216,7 +216,7 @@ TEST(ProgressKill, AHeadlessRunThatCannotSaveOrMayNotWriteFails) {
     ASSERT_TRUE(after.value()->SetInt("KEY_OPENGAME", 103));
     after.value().reset();
     EXPECT_EQ(run(false), 1);
-    auto newer = platform::SqliteSettingsStore::Open(dir.path / "settings.db");
+    auto newer = platform::SqliteSettingsStore::Open(dir.path() / "settings.db");
     ASSERT_TRUE(newer) << newer.error();
     EXPECT_EQ(newer.value()->GetInt("KEY_OPENGAME"), 103);
     for (const auto& [key, value] : kept)

@@ -24,10 +24,10 @@ TEST(RendererChoice, AGpuIsARenderNodeOrAnNvidiaCardNotADisplayAlone) {
     };
     for (const auto& c : cases) {
         testing::TempDir dev;
-        std::filesystem::create_directories(dev.path / "dri");
+        std::filesystem::create_directories(dev.path() / "dri");
         for (const char* node : c.nodes)
-            std::ofstream(dev.path / node).put('\0');
-        EXPECT_EQ(HasGpuDevice(dev.path), c.gpu) << c.what;
+            std::ofstream(dev.path() / node).put('\0');
+        EXPECT_EQ(HasGpuDevice(dev.path()), c.gpu) << c.what;
     }
     EXPECT_FALSE(HasGpuDevice("/no/such/device/folder"));
 }

@@ -51,7 +51,7 @@ const std::string kOddKeys[] = {"it's \"quoted\"; DROP TABLE settings; --", "Fü
 
 TEST(SettingsStore, RulesHoldInMemoryAndOnDisk) {
     TempDir dir;
-    auto disk = OpenOrDie(dir.path / "sub" / "store.db");
+    auto disk = OpenOrDie(dir.path() / "sub" / "store.db");
     ASSERT_TRUE(disk);
     MemorySettingsStore memory;
     for (SettingsStore* s :
@@ -77,7 +77,7 @@ TEST(SettingsStore, RulesHoldInMemoryAndOnDisk) {
 
 TEST(SettingsStore, ValuesAndWipesSurviveReopening) {
     TempDir dir;
-    const auto file = dir.path / "store.db";
+    const auto file = dir.path() / "store.db";
     {
         auto s = OpenOrDie(file);
         ASSERT_TRUE(s);
@@ -185,10 +185,10 @@ TEST(SettingsStore, FilesThatAreNotAGoodStoreAreRefusedAndLeftUntouched) {
     };
     for (const Case& c : cases) {
         TempDir dir;
-        const auto file = dir.path / "store.db";
+        const auto file = dir.path() / "store.db";
         c.make(file);
         const std::string before = fs::is_regular_file(file) ? ReadAll(file) : "";
-        const auto listing = Listing(dir.path);
+        const auto listing = Listing(dir.path());
 
         auto s = SqliteSettingsStore::Open(file);
         ASSERT_FALSE(s) << c.name;
@@ -197,13 +197,14 @@ TEST(SettingsStore, FilesThatAreNotAGoodStoreAreRefusedAndLeftUntouched) {
         if (fs::is_regular_file(file)) {
             EXPECT_EQ(ReadAll(file), before) << c.name;
         }
-        EXPECT_EQ(Listing(dir.path), listing) << c.name << ": no journal or fresh store beside it";
+        EXPECT_EQ(Listing(dir.path()), listing)
+            << c.name << ": no journal or fresh store beside it";
     }
 }
 
 TEST(SettingsStore, AStoreInUseIsRefusedAndTheOwnerKeepsWorking) {
     TempDir dir;
-    const auto file = dir.path / "store.db";
+    const auto file = dir.path() / "store.db";
     auto first = OpenOrDie(file);
     ASSERT_TRUE(first);
     ASSERT_TRUE(first->SetInt("KEY_MONEY_GOLD", 10));
@@ -230,7 +231,7 @@ int InChild(const std::function<int()>& body) {
 
 TEST(SettingsStore, AFailedWriteIsReportedAndKeepsWhatWasStored) {
     TempDir dir;
-    const auto file = dir.path / "store.db";
+    const auto file = dir.path() / "store.db";
     // The disk fills up in a child: files may not grow past their size once
     // the first value is in, so the next write cannot land.
     const int code = InChild([&] {
@@ -273,7 +274,7 @@ TEST(SettingsStore, AFailedWriteIsReportedAndKeepsWhatWasStored) {
 
 TEST(SettingsStore, AKilledWriterLosesNoWriteThatReturned) {
     TempDir dir;
-    const auto file = dir.path / "store.db";
+    const auto file = dir.path() / "store.db";
     constexpr int kKeys = 50;
     int pipeFd[2];
     ASSERT_EQ(pipe(pipeFd), 0);

@@ -16,7 +16,7 @@
 #include "shell/back_router.h"
 #include "shell/loader.h"
 #include "shell/message_box.h"
-#include "support/game_fixture.h"
+#include "support/game/game_fixture.h"
 
 namespace keyrain {
 namespace {

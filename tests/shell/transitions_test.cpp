@@ -19,7 +19,7 @@
 #include "shell/load_open.h"
 #include "shell/loader.h"
 #include "shell/message_box.h"
-#include "support/game_fixture.h"
+#include "support/game/game_fixture.h"
 #include "support/silent_audio_backend.h"
 
 namespace keyrain {

@@ -1,9 +1,8 @@
-// Files and log capture for audio tests: a temporary folder, WAV files of a
-// given length, and the log lines a test provokes.
+// Files and log capture for audio tests: a temporary folder (support/temp_dir.h), WAV files
+// of a given length, and the log lines a test provokes.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "platform/device/log.h"
+#include "support/temp_dir.h"
 #include "support/wav_bytes.h"
 
 namespace keyrain::testing {
@@ -24,26 +24,6 @@ namespace fs = std::filesystem;
 using platform::Log;
 using platform::LogLevel;
 using platform::LogSink;
-
-// A folder of its own under the system temp folder, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = fs::temp_directory_path() /
-                ("keyrain_audio_" + std::string(test->name()) + "_" + std::to_string(::getpid()));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 inline void WriteBytes(const fs::path& file, const std::string& bytes) {
     fs::create_directories(file.parent_path());

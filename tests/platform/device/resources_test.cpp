@@ -1,10 +1,11 @@
 #include "platform/device/resources.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "support/temp_dir.h"
 
 namespace keyrain::platform {
 namespace {
@@ -13,12 +14,11 @@ namespace fs = std::filesystem;
 
 // Two roots; the game's own assets first, then a second folder behind them.
 struct ResourcesTest : ::testing::Test {
-    fs::path base;
+    testing::TempDir dir{"keyrain-res"};
+    const fs::path& base = dir.path();
     Resources resources;
 
     void SetUp() override {
-        char tmpl[] = "/tmp/keyrain-res-XXXXXX";
-        base = mkdtemp(tmpl);
         for (const char* file : {"first/a/x.ogg", "first/a/x.png", "first/b", "first/b.wav",
                                  "first/d.json", "second/a/x.wav", "second/only.txt", "secret.txt"})
             Write(file, file);
@@ -26,7 +26,6 @@ struct ResourcesTest : ::testing::Test {
         resources.AddRoot(base / "first");
         resources.AddRoot(base / "second");
     }
-    void TearDown() override { fs::remove_all(base); }
 
     void Write(const fs::path& relative, std::string_view bytes) {
         fs::create_directories((base / relative).parent_path());

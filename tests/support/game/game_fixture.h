@@ -3,8 +3,6 @@
 // charts and a catalogue the test writes itself (pictures from the build).
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -32,6 +30,7 @@
 #include "play_ui/gold_win_down.h"
 #include "scene/game_scene.h"
 #include "shell/loader.h"
+#include "support/temp_dir.h"
 #include "support/test_world.h"
 
 namespace keyrain::testing {
@@ -80,10 +79,8 @@ public:
                          platform::DeviceKind kind = platform::DeviceKind::Android,
                          platform::AudioBackend* audio = nullptr,
                          const std::vector<TestSong>& songs = {}, bool startUp = false) {
-        char tmpl[] = "/tmp/keyrain-game-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        std::filesystem::create_directories(dir_ / "Data");
-        std::filesystem::create_directories(dir_ / "metadata");
+        std::filesystem::create_directories(dir_.path() / "Data");
+        std::filesystem::create_directories(dir_.path() / "metadata");
         nlohmann::json levels = nlohmann::json::array();
         for (std::size_t i = 0; i < charts.size(); ++i) {
             const std::string name = "Song " + std::to_string(i);
@@ -94,14 +91,14 @@ public:
                               {"status", song.status},
                               {"rank", 0},
                               {"price", song.price}});
-            std::ofstream(dir_ / "metadata" / ("Test-" + name)) << charts[i];
+            std::ofstream(dir_.path() / "metadata" / ("Test-" + name)) << charts[i];
         }
         if (!charts.empty())
-            std::ofstream(dir_ / "Data" / "Catalogue.json")
+            std::ofstream(dir_.path() / "Data" / "Catalogue.json")
                 << nlohmann::json{{"Level", levels}}.dump();
 
         platform::ResetStaticState();  // whatever a world still alive elsewhere left
-        resources.AddRoot(dir_);
+        resources.AddRoot(dir_.path());
         resources.AddRoot(KEYRAIN_TEST_ASSET_DIR);
         services = platform::ServiceSet::Recording();
         platform::World& world = tw.world;
@@ -118,15 +115,12 @@ public:
         if (!startUp) scene.data->LoadData();
         tw.Frame();
     }
-    ~GameFixture() {
-        tw.world.Clear();
-        std::filesystem::remove_all(dir_);
-    }
+    ~GameFixture() { tw.world.Clear(); }
 
     platform::World& world() { return tw.world; }
     // The file the chart of song i was written to.
     std::filesystem::path chartFile(int i) const {
-        return dir_ / "metadata" / ("Test-Song " + std::to_string(i));
+        return dir_.path() / "metadata" / ("Test-Song " + std::to_string(i));
     }
     platform::Input& input() { return tw.world.system<platform::Input>(); }
 
@@ -177,7 +171,7 @@ public:
     scene::GameScene scene;
 
 private:
-    std::filesystem::path dir_;
+    TempDir dir_{"keyrain-game"};  // the charts and the catalogue
 };
 
 }  // namespace keyrain::testing

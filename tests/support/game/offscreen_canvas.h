@@ -10,7 +10,7 @@
 
 #include "platform/app/backend.h"
 #include "platform/render/renderer.h"
-#include "support/game_fixture.h"
+#include "support/game/game_fixture.h"
 
 namespace keyrain::testing {
 

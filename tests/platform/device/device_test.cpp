@@ -1,7 +1,6 @@
 #include "platform/device/device.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <thread>
 
 #include "platform/device/log.h"
+#include "support/temp_dir.h"
 
 namespace keyrain::platform {
 namespace {
@@ -70,8 +70,8 @@ TEST(Device, StoreLinksOpenTheStoreWebPageOnTheDesktop) {
 }
 
 TEST(Device, TheDesktopOpenerPassesTheLinkAsExactlyOneArgument) {
-    char tmpl[] = "/tmp/keyrain-link-XXXXXX";
-    const fs::path dir = mkdtemp(tmpl);
+    const testing::TempDir temp("keyrain-link");
+    const fs::path& dir = temp.path();
     const fs::path script = dir / "opener";
     const fs::path out = dir / "argv";
     // Writes its argument count and arguments, one per line, then renames the
@@ -96,7 +96,6 @@ TEST(Device, TheDesktopOpenerPassesTheLinkAsExactlyOneArgument) {
 
     XdgLinkOpener missing({}, (dir / "no-such-program").string());
     EXPECT_FALSE(missing.Open(url));
-    fs::remove_all(dir);
 }
 
 }  // namespace
