@@ -9,7 +9,7 @@
 #include "gameplay/play_manager.h"
 #include "gameplay/spawn_node.h"
 #include "shell/loader.h"
-#include "support/game_fixture.h"
+#include "support/game/game_fixture.h"
 
 namespace keyrain {
 namespace {
