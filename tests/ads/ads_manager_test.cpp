@@ -320,7 +320,7 @@ TEST(AdsUpdate, ARewardAndAnInterstitialDueTogetherComeOneFrameApart) {
     a.ads.RewardDone();
     a.ads.idInter = 0;
     a.ads.InterDone();
-    PopupAdsGold& popup = *a.ads.AdsCoinTop;
+    PopupAdsGold& popup = *a.g.scene.adsGold;
     popup.Show();
     a.g.tw.Frame();
     EXPECT_FALSE(popup.gameObject().activeSelf()) << "the reward first";
