@@ -136,7 +136,7 @@ public:
     };
     RewardTarget AdsCoinTop;        // reward 2: the free-coins popup closes, the coins fly in
     RewardTarget UnlockItem;        // reward 3 (the shop)
-    RewardTarget AdsDone_Reward;    // reward 4: the continue offer that asked, still open
+    RewardTarget AdsDone_Reward;    // reward 4: the continue offer, while it is still open
     RewardTarget AdsDone_x2Reward;  // reward 5 (the results screen)
     // After the end-of-run interstitial: the results open, once however many
     // closings arrive (`wanted`: they are not up yet).
