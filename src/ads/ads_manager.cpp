@@ -2,17 +2,13 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "audio/sfx_manager.h"
 #include "data/data_manager.h"
-#include "gameplay/game_play_manager.h"
-#include "menu/info_level.h"
-#include "menu/popup_ads_gold.h"
 #include "platform/ads/ad_service.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/device/log.h"
-#include "play_ui/scene_continues.h"
-#include "play_ui/scene_end_game.h"
 #include "shell/load_open.h"
 
 namespace keyrain {
@@ -42,8 +38,8 @@ void Succeeded(bool& requesting, std::int32_t& count, bool* stepDone) {
     if (stepDone) *stepDone = true;
 }
 
-bool Active(const platform::Component* c) {
-    return c && c->gameObject().activeInHierarchy();
+void GrantIf(AdsManager::RewardTarget& target) {
+    if (target.grant && (!target.wanted || target.wanted())) target.grant();
 }
 
 }  // namespace
@@ -125,94 +121,97 @@ void AdsManager::Note(const AdEvent& e, bool ignored) {
     notes_[noteCount_ - 1] = {e.format, e.kind, e.ad, ignored};
 }
 
+// One row per format, in AdFormat's order. App-open and rewarded-interstitial
+// adverts load apart from the one kept for showing: a load's answer names the
+// load awaited, a show's events the advert kept.
+struct AdsManager::FormatRow {
+    AdId AdsManager::*ad = nullptr;       // the advert kept, whose show events count
+    AdId AdsManager::*loading = nullptr;  // the load awaited apart from `ad`; none: `ad`
+    bool AdsManager::*requesting = nullptr;
+    std::int32_t AdsManager::*count = nullptr;
+    bool AdsManager::*stepDone = nullptr;  // set once its loads end; none: no start-up step
+    void (AdsManager::*request)() = nullptr;
+    // After the bookkeeping of a load's answer (`retrying`: it failed and is asked again).
+    void (AdsManager::*loadEnded)(const AdEvent& e, bool retrying) = nullptr;
+    void (AdsManager::*shown)(const AdEvent& e) = nullptr;  // presented, failed, earned, closed
+};
+
+const AdsManager::FormatRow& AdsManager::RowOf(AdFormat format) {
+    static constexpr FormatRow kRows[platform::kAdFormatCount] = {
+        {.ad = &AdsManager::appOpenAd,
+         .loading = &AdsManager::appOpenLoading_,
+         .requesting = &AdsManager::isRequesting_AppOpen,
+         .count = &AdsManager::countRequest_AppOpen,
+         .request = &AdsManager::Request_OpenAd,
+         .loadEnded = &AdsManager::AppOpenLoadEnded,
+         .shown = &AdsManager::OnAppOpenShown},
+        // EVBanner_Loaded, EVBanner_LoadFail
+        {.ad = &AdsManager::bannerView,
+         .requesting = &AdsManager::isRequesting_Banner,
+         .count = &AdsManager::countLoad_Banner,
+         .stepDone = &AdsManager::isLoadBanner_Done,
+         .request = &AdsManager::Request_Banner},
+        // EVInter_Loaded, EVInter_LoadFail
+        {.ad = &AdsManager::interstitialAd,
+         .requesting = &AdsManager::isRequesting_Inter,
+         .count = &AdsManager::countLoad_Inter,
+         .stepDone = &AdsManager::isLoadInter_Done,
+         .request = &AdsManager::Request_Inter,
+         .shown = &AdsManager::OnInterShown},
+        // EVReward_Loaded, EVReward_LoadFail
+        {.ad = &AdsManager::rewardedAd,
+         .requesting = &AdsManager::isRequesting_Reward,
+         .count = &AdsManager::countLoad_Reward,
+         .stepDone = &AdsManager::isLoadReward_Done,
+         .request = &AdsManager::Request_Reward,
+         .shown = &AdsManager::OnRewardShown},
+        {.ad = &AdsManager::rewardedInterstitialAd,
+         .loading = &AdsManager::riLoading_,
+         .requesting = &AdsManager::isRequesting_RewardInter,
+         .count = &AdsManager::countRequest_RewardInter,
+         .request = &AdsManager::Request_RewardInter,
+         .loadEnded = &AdsManager::RewardInterLoadEnded,
+         .shown = &AdsManager::OnRewardInterShown},
+    };
+    return kRows[static_cast<std::size_t>(format)];
+}
+
 void AdsManager::OnAdEvent(const AdEvent& e) {
     if (e.kind == AdEventKind::Initialised) {
         Note(e, false);
         StartRoutine("RequestAll", RequestAll());  // HandleInitCompleteAction
         return;
     }
+    const FormatRow& row = RowOf(e.format);
+    const bool load = e.kind == AdEventKind::Loaded || e.kind == AdEventKind::LoadFailed;
     // Events of an advert that is no longer current (replaced, destroyed) are late: ignored.
-    AdId current = 0;
-    switch (e.format) {
-        case AdFormat::AppOpen:
-            current = e.kind == AdEventKind::Loaded || e.kind == AdEventKind::LoadFailed
-                          ? appOpenLoading_
-                          : appOpenAd;
-            break;
-        case AdFormat::Banner:
-            current = bannerView;
-            break;
-        case AdFormat::Interstitial:
-            current = interstitialAd;
-            break;
-        case AdFormat::Rewarded:
-            current = rewardedAd;
-            break;
-        case AdFormat::RewardedInterstitial:
-            current = e.kind == AdEventKind::Loaded || e.kind == AdEventKind::LoadFailed
-                          ? riLoading_
-                          : rewardedInterstitialAd;
-            break;
-    }
+    const AdId current = load && row.loading ? this->*row.loading : this->*row.ad;
     const bool late = e.ad == 0 || e.ad != current;
     Note(e, late);
     if (late) return;
+    if (load)
+        OnLoadEvent(row, e);
+    else if (row.shown)
+        (this->*row.shown)(e);
+}
 
-    switch (e.format) {
-        case AdFormat::AppOpen:
-            return OnAppOpenEvent(e);
-        case AdFormat::RewardedInterstitial:
-            return OnRewardInterEvent(e);
-        case AdFormat::Banner:  // EVBanner_Loaded, EVBanner_LoadFail
-            if (e.kind == AdEventKind::Loaded)
-                Succeeded(isRequesting_Banner, countLoad_Banner, &isLoadBanner_Done);
-            else if (e.kind == AdEventKind::LoadFailed &&
-                     RetryAfterFailure(isRequesting_Banner, countLoad_Banner, &isLoadBanner_Done))
-                Request_Banner();
-            return;
-        case AdFormat::Interstitial:
-            switch (e.kind) {
-                case AdEventKind::Loaded:  // EVInter_Loaded
-                    Succeeded(isRequesting_Inter, countLoad_Inter, &isLoadInter_Done);
-                    break;
-                case AdEventKind::LoadFailed:  // EVInter_LoadFail
-                    if (RetryAfterFailure(isRequesting_Inter, countLoad_Inter, &isLoadInter_Done))
-                        Request_Inter();
-                    break;
-                case AdEventKind::Closed:  // EVInter_AdClose
-                // One that cannot be shown counts as closed, so the results still open.
-                case AdEventKind::ShowFailed:
-                    InterDone();
-                    break;
-                default:
-                    break;
-            }
-            return;
-        case AdFormat::Rewarded:
-            switch (e.kind) {
-                case AdEventKind::Loaded:  // EVReward_Loaded
-                    Succeeded(isRequesting_Reward, countLoad_Reward, &isLoadReward_Done);
-                    break;
-                case AdEventKind::LoadFailed:  // EVReward_LoadFail
-                    if (RetryAfterFailure(isRequesting_Reward, countLoad_Reward,
-                                          &isLoadReward_Done))
-                        Request_Reward();
-                    break;
-                case AdEventKind::ShowFailed:  // EVReward_ShowFail
-                    if (!isRequesting_Reward) Request_Reward();
-                    ShowConnectFail();
-                    break;
-                case AdEventKind::Closed:  // EVReward_AdClose
-                    if (!isRequesting_Reward) Request_Reward();
-                    break;
-                case AdEventKind::Earned:  // EVReward_Earn
-                    RewardDone();
-                    break;
-                default:
-                    break;
-            }
-            return;
+void AdsManager::OnLoadEvent(const FormatRow& row, const AdEvent& e) {
+    bool& requesting = this->*row.requesting;
+    std::int32_t& count = this->*row.count;
+    bool* stepDone = row.stepDone ? &(this->*row.stepDone) : nullptr;
+    bool retrying = false;
+    if (e.kind == AdEventKind::Loaded) {
+        Succeeded(requesting, count, stepDone);
+        if (row.loading) {
+            this->*row.ad = e.ad;
+            this->*row.loading = 0;
+        }
+    } else {
+        retrying = RetryAfterFailure(requesting, count, stepDone);
+        if (!retrying && row.loading) this->*row.loading = 0;
     }
+    if (row.loadEnded) (this->*row.loadEnded)(e, retrying);
+    if (retrying) (this->*row.request)();
 }
 
 // --- App-open ------------------------------------------------------------------
@@ -248,23 +247,16 @@ void AdsManager::Show_OpenAd() {
         Request_OpenAd();
 }
 
-void AdsManager::OnAppOpenEvent(const AdEvent& e) {
+void AdsManager::AppOpenLoadEnded(const AdEvent& e, bool retrying) {
+    if (!isFirts) return;
+    if (e.kind == AdEventKind::Loaded)
+        Show_OpenAd();
+    else if (!retrying)
+        EndFirstLaunch();  // given up: start-up goes on to the other formats
+}
+
+void AdsManager::OnAppOpenShown(const AdEvent& e) {
     switch (e.kind) {
-        case AdEventKind::Loaded:
-            Succeeded(isRequesting_AppOpen, countRequest_AppOpen, nullptr);
-            appOpenLoading_ = 0;
-            appOpenAd = e.ad;
-            if (isFirts) Show_OpenAd();
-            break;
-        case AdEventKind::LoadFailed:
-            if (RetryAfterFailure(isRequesting_AppOpen, countRequest_AppOpen, nullptr)) {
-                Request_OpenAd();
-            } else {
-                appOpenLoading_ = 0;
-                // Given up: start-up goes on to the other formats.
-                if (isFirts) EndFirstLaunch();
-            }
-            break;
         case AdEventKind::Presented:
             isShowingAppOpenAd = true;
             platform::Log::Info("AppOpenAd presented.");
@@ -289,9 +281,7 @@ void AdsManager::OnAppOpenEvent(const AdEvent& e) {
 }
 
 bool AdsManager::DuringRun() const {
-    const GamePlayManager* run = GamePlayManager::TryGet();
-    const SceneEndGame* results = SceneEndGame::TryGet();
-    return Active(run) && !Active(results);
+    return duringRun && duringRun();
 }
 
 void AdsManager::OnApplicationFocus(bool focus) {
@@ -348,6 +338,11 @@ void AdsManager::Show_Inter() {
         InterDone();
 }
 
+void AdsManager::OnInterShown(const AdEvent& e) {
+    // EVInter_AdClose; one that cannot be shown counts as closed, so the results still open.
+    if (e.kind == AdEventKind::Closed || e.kind == AdEventKind::ShowFailed) InterDone();
+}
+
 // --- Rewarded --------------------------------------------------------------------
 
 void AdsManager::Request_Reward() {
@@ -369,6 +364,23 @@ void AdsManager::Show_Reward() {
     }
     ShowConnectFail();
     if (!isRequesting_Reward) Request_Reward();
+}
+
+void AdsManager::OnRewardShown(const AdEvent& e) {
+    switch (e.kind) {
+        case AdEventKind::ShowFailed:  // EVReward_ShowFail
+            if (!isRequesting_Reward) Request_Reward();
+            ShowConnectFail();
+            break;
+        case AdEventKind::Closed:  // EVReward_AdClose
+            if (!isRequesting_Reward) Request_Reward();
+            break;
+        case AdEventKind::Earned:  // EVReward_Earn
+            RewardDone();
+            break;
+        default:
+            break;
+    }
 }
 
 void AdsManager::ShowConnectFail() {
@@ -404,22 +416,15 @@ void AdsManager::Show_RewardInter() {
     }
 }
 
-void AdsManager::OnRewardInterEvent(const AdEvent& e) {
+void AdsManager::RewardInterLoadEnded(const AdEvent& e, bool /*retrying*/) {
+    if (e.kind == AdEventKind::Loaded)
+        platform::Log::Info("RewardedInterstitialAd loaded");
+    else
+        platform::Log::Info("RewardedInterstitialAd load failed, error: " + std::string(e.text()));
+}
+
+void AdsManager::OnRewardInterShown(const AdEvent& e) {
     switch (e.kind) {
-        case AdEventKind::Loaded:
-            rewardedInterstitialAd = e.ad;
-            riLoading_ = 0;
-            platform::Log::Info("RewardedInterstitialAd loaded");
-            Succeeded(isRequesting_RewardInter, countRequest_RewardInter, nullptr);
-            break;
-        case AdEventKind::LoadFailed:
-            platform::Log::Info("RewardedInterstitialAd load failed, error: " +
-                                std::string(e.text()));
-            if (RetryAfterFailure(isRequesting_RewardInter, countRequest_RewardInter, nullptr))
-                Request_RewardInter();
-            else
-                riLoading_ = 0;
-            break;
         case AdEventKind::Presented:
             platform::Log::Info("Rewarded Interstitial presented.");
             break;
@@ -446,16 +451,18 @@ void AdsManager::AskReward(std::int32_t id, Pending target) {
     // Asked again under an advert (a key, not a press): the one up keeps its reward.
     if (isAdvertOnScreen()) return;
     idReward = id;
-    pending_ = target;
+    pending_ = std::move(target);
     Show_Reward();
 }
 
-void AdsManager::ShowAd_Level(InfoLevel& infoLV) {
-    AskReward(0, {infoLV.idLevel, infoLV.gameObject().handle(), {}});
+void AdsManager::ShowAd_Level(std::int32_t idLevel, const platform::GameObject& row,
+                              RowUnlock unlock) {
+    AskReward(0, {idLevel, row.handle(), std::move(unlock)});
 }
 
-void AdsManager::ShowAd_Level_EG(InfoLevel& infoLV) {
-    AskReward(1, {infoLV.idLevel, infoLV.gameObject().handle(), {}});
+void AdsManager::ShowAd_Level_EG(std::int32_t idLevel, const platform::GameObject& row,
+                                 RowUnlock unlock) {
+    AskReward(1, {idLevel, row.handle(), std::move(unlock)});
 }
 
 void AdsManager::ShowAd_CoinTop() {
@@ -467,10 +474,7 @@ void AdsManager::ShowAd_Item() {
 }
 
 void AdsManager::ShowAd_Continues() {
-    Pending target;
-    if (SceneContinues* offer = SceneContinues::TryGet())
-        target.offer = offer->gameObject().handle();
-    AskReward(4, target);
+    AskReward(4, {});
 }
 
 void AdsManager::ShowAd_x2EndGame() {
@@ -502,44 +506,29 @@ void AdsManager::Update(float /*dt*/) {
 }
 
 void AdsManager::GrantReward() {
-    auto grantIf = [](RewardTarget& target) {
-        if (target.grant && (!target.wanted || target.wanted())) target.grant();
-    };
     switch (idReward) {
         case 0:
         case 1: {
             const std::int32_t song = pending_.idLevel;
             DataManager* data = DataManager::TryGet();
             if (song < 0 || !data || data->GetLevel(song) != 0) break;  // unlocked already
-            InfoLevel* row = nullptr;
-            if (platform::GameObject* o = world().Resolve(pending_.row))
-                row = o->GetComponent<InfoLevel>();
-            if (!row) {
-                data->SetLevel(song);  // the row went: the song is unlocked all the same
-                break;
-            }
-            if (idReward == 0)
-                row->AdsDone_Unlock(song);
+            if (pending_.unlock && world().Resolve(pending_.row))
+                pending_.unlock(song);
             else
-                row->AdsDone_Unlock_EG(song);
+                data->SetLevel(song);  // the row went: the song is unlocked all the same
             break;
         }
         case 2:
-            if (AdsCoinTop) AdsCoinTop->AdsDone_CoinTop();
+            GrantIf(AdsCoinTop);
             break;
         case 3:
-            grantIf(UnlockItem);
+            GrantIf(UnlockItem);
             break;
-        case 4: {
-            // Only the offer that asked, still open: a run that ended is not continued.
-            platform::GameObject* offer = world().Resolve(pending_.offer);
-            if (offer && offer->activeInHierarchy())
-                if (SceneContinues* continues = SceneContinues::TryGet())
-                    continues->AdsDone_Reward();
+        case 4:
+            GrantIf(AdsDone_Reward);
             break;
-        }
         case 5:
-            grantIf(AdsDone_x2Reward);
+            GrantIf(AdsDone_x2Reward);
             break;
         default:
             break;
@@ -548,10 +537,7 @@ void AdsManager::GrantReward() {
 }
 
 void AdsManager::FollowInter() {
-    if (idInter != 0) return;
-    GamePlayManager* run = GamePlayManager::TryGet();
-    // The results open once, however many closings arrive.
-    if (run && !Active(SceneEndGame::TryGet())) run->ShowEndGame_Scene();
+    if (idInter == 0) GrantIf(ShowEndGame_Scene);
 }
 
 void InstallAdverts(platform::World& world, const platform::AdOptions& options, bool startUp) {

@@ -27,8 +27,6 @@ namespace keyrain {
 namespace platform {
 struct AdOptions;
 }
-class PopupAdsGold;
-class InfoLevel;
 
 class AdsManager : public platform::Behaviour, public platform::Singleton<AdsManager> {
 public:
@@ -50,7 +48,6 @@ public:
 
     // --- Scene references -------------------------------------------------
     platform::GameObject* ConnectFail = nullptr;  // the no-advert notice
-    PopupAdsGold* AdsCoinTop = nullptr;           // receives reward 2
 
     // --- Current adverts (0: none) ------------------------------------------
     AdId appOpenAd = 0, bannerView = 0, interstitialAd = 0, rewardedAd = 0,
@@ -106,9 +103,12 @@ public:
     void OnApplicationFocus(bool focus);
 
     // Rewards 0 and 1: unlock the song a row shows (menu, results screen).
-    // The song is taken now: by the reward the row may show another one.
-    void ShowAd_Level(InfoLevel& infoLV);
-    void ShowAd_Level_EG(InfoLevel& infoLV);
+    // The song is taken now: by the reward the row may show another one. The
+    // row is held by its object's handle, and `unlock` is called with the song
+    // only while that object lives; a row that went leaves the song unlocked.
+    using RowUnlock = platform::InplaceFunction<void(std::int32_t song)>;
+    void ShowAd_Level(std::int32_t idLevel, const platform::GameObject& row, RowUnlock unlock);
+    void ShowAd_Level_EG(std::int32_t idLevel, const platform::GameObject& row, RowUnlock unlock);
     void ShowAd_CoinTop();    // reward 2: the free coins
     void ShowAd_Item();       // reward 3: the shop's item
     void ShowAd_Continues();  // reward 4: continue the run
@@ -126,15 +126,23 @@ public:
         Wake();
     }
 
-    // Rewards granted through a target the screen that asks binds: `wanted`
+    // What a finished advert leads to on the screens above this manager: a
+    // target the screen that asks binds (the shop) or scene/ binds. `wanted`
     // is asked at grant time (the item is still locked, the results still
-    // up), `grant` pays.
+    // up; none: always), `grant` pays. An unbound target grants nothing.
     struct RewardTarget {
         platform::InplaceFunction<bool()> wanted;
         platform::InplaceFunction<void()> grant;
     };
+    RewardTarget AdsCoinTop;        // reward 2: the free-coins popup closes, the coins fly in
     RewardTarget UnlockItem;        // reward 3 (the shop)
+    RewardTarget AdsDone_Reward;    // reward 4: the continue offer, while it is still open
     RewardTarget AdsDone_x2Reward;  // reward 5 (the results screen)
+    // After the end-of-run interstitial: the results open, once however many
+    // closings arrive (`wanted`: they are not up yet).
+    RewardTarget ShowEndGame_Scene;
+    // A run is on and its results are not up: no app-open advert over it.
+    platform::InplaceFunction<bool()> duringRun;
 
     // The last events, newest last, for the debug panel.
     struct EventNote {
@@ -159,11 +167,15 @@ private:
     struct Pending {
         std::int32_t idLevel = -1;
         platform::ObjectHandle row;
-        platform::ObjectHandle offer;  // the continue offer that asked
+        RowUnlock unlock;
     };
+    // How one format's adverts are kept and asked for again (ads_manager.cpp).
+    struct FormatRow;
+    static const FormatRow& RowOf(platform::AdFormat format);
 
     platform::AdNetwork& network();
     void OnAdEvent(const platform::AdEvent& e);
+    void OnLoadEvent(const FormatRow& row, const platform::AdEvent& e);
     void Note(const platform::AdEvent& e, bool ignored);
     platform::Routine RequestAll();
     void StartUpStep();
@@ -174,15 +186,19 @@ private:
     void Show_OpenAd();
     platform::Routine CheckTimeOutOpen();
     void EndFirstLaunch();
-    void OnAppOpenEvent(const platform::AdEvent& e);
+    void AppOpenLoadEnded(const platform::AdEvent& e, bool retrying);
+    void OnAppOpenShown(const platform::AdEvent& e);
     void Request_Banner();
     void Request_Inter();
     void Show_Inter();
+    void OnInterShown(const platform::AdEvent& e);
     void Request_Reward();
     void Show_Reward();
+    void OnRewardShown(const platform::AdEvent& e);
     void ShowConnectFail();
     void Request_RewardInter();
-    void OnRewardInterEvent(const platform::AdEvent& e);
+    void RewardInterLoadEnded(const platform::AdEvent& e, bool retrying);
+    void OnRewardInterShown(const platform::AdEvent& e);
     bool DuringRun() const;
 
     void GrantReward();

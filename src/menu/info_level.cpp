@@ -100,13 +100,17 @@ bool InfoLevel::CatchUpIfUnlocked() {
 void InfoLevel::Button_Ads_Click() {
     if (CatchUpIfUnlocked()) return Loader::Get().LoadToPlay(idLevel);
     SfxManager::Get().SFX_Click();
-    if (AdsManager* ads = AdsManager::TryGet()) ads->ShowAd_Level(*this);
+    if (AdsManager* ads = AdsManager::TryGet())
+        ads->ShowAd_Level(idLevel, gameObject(),
+                          [this](std::int32_t song) { AdsDone_Unlock(song); });
 }
 
 void InfoLevel::Button_Ads_EG_Click() {
     if (CatchUpIfUnlocked()) return Loader::Get().LoadToPlay_EG(idLevel);
     SfxManager::Get().SFX_Click();
-    if (AdsManager* ads = AdsManager::TryGet()) ads->ShowAd_Level_EG(*this);
+    if (AdsManager* ads = AdsManager::TryGet())
+        ads->ShowAd_Level_EG(idLevel, gameObject(),
+                             [this](std::int32_t song) { AdsDone_Unlock_EG(song); });
 }
 
 bool InfoLevel::BuyWithGold() {

@@ -3,7 +3,6 @@
 #include "ads/ads_manager.h"
 #include "audio/sfx_manager.h"
 #include "data/data_manager.h"
-#include "play_ui/gold_reward.h"
 
 namespace keyrain {
 
@@ -39,7 +38,7 @@ void PopupAdsGold::ButtonAds_Click() {
 void PopupAdsGold::AdsDone_CoinTop() {
     HideAtOnce();
     if (GoldRewardz)
-        GoldRewardz->ShowReward(kReward);
+        GoldRewardz(kReward);
     else
         DataManager::Get().DoCountGold(kReward);
 }

@@ -6,17 +6,18 @@
 #include <cstdint>
 
 #include "menu/popup_panel.h"
+#include "platform/core/inplace_function.h"
 
 namespace keyrain {
-
-class GoldReward;
 
 class PopupAdsGold : public PopupPanel {
 public:
     static constexpr float kTimeShow = 0.15f;
     static constexpr std::int32_t kReward = 100;
 
-    GoldReward* GoldRewardz = nullptr;  // flies the coins in
+    // The coin fly-in: stores the coins and shows them flying to the counter
+    // (bound in scene/; none: the coins are stored and counted up at once).
+    platform::InplaceFunction<void(std::int32_t coins)> GoldRewardz;
 
     void Show();
     void Show_Click();

@@ -1,11 +1,9 @@
 #include "menu/theme_manager.h"
 
 #include "chart/tile_layout.h"
-#include "gameplay/game_play_manager.h"
-#include "gameplay/spawn_node.h"
+#include "menu/particle_group.h"
 #include "platform/render/graphic_channels.h"
 #include "platform/render/image.h"
-#include "play_ui/partice_control.h"
 
 namespace keyrain {
 
@@ -17,12 +15,13 @@ T& At(std::array<T, 4>& a, std::int32_t i) {
 }  // namespace
 
 void ThemeManager::GiveTilesStage(std::int32_t stage) {
-    SpawnNode::Get().SetTheme(At(lstNote, stage), At(lstNoteLong, stage), At(lstNoteTap, stage),
-                              At(lstNoteDouble, stage));
+    if (giveTiles)
+        giveTiles(At(lstNote, stage), At(lstNoteLong, stage), At(lstNoteTap, stage),
+                  At(lstNoteDouble, stage));
 }
 
 void ThemeManager::LoadData() {
-    if (ParticeControl* current = At(lstParBG, idBG)) current->Stop();
+    if (ParticleGroup* current = At(lstParBG, idBG)) current->Stop();
     idBG = 0;
     imgBG->SetSprite(lstBG[0]);
     imgBehind->SetSprite(lstBG[0]);
@@ -31,9 +30,11 @@ void ThemeManager::LoadData() {
     ButtonStart->SetActive(true);
     if (!isLoad) {
         isLoad = true;
-        const GamePlayManager& run = GamePlayManager::Get();
-        ButtonStart->transform().SetSize({kLaneWidth, static_cast<float>(run.sizeNode)});
-        ButtonStart->transform().SetLocalY(static_cast<float>(run.yPosTap));
+        if (tapLine) {
+            const TapLine line = tapLine();
+            ButtonStart->transform().SetSize({kLaneWidth, static_cast<float>(line.sizeNode)});
+            ButtonStart->transform().SetLocalY(static_cast<float>(line.yPosTap));
+        }
         if (auto* image = ButtonStart->GetComponent<platform::Image>())
             image->SetSprite(At(lstNote, idBG));
     }
@@ -43,8 +44,8 @@ void ThemeManager::ConvertBG() {
     const std::int32_t prev = idBG;
     idBG = idBG == 3 ? 0 : idBG + 1;
     imgBehind->SetSprite(At(lstBG, idBG));
-    if (ParticeControl* next = At(lstParBG, idBG)) next->Play();
-    if (ParticeControl* old = At(lstParBG, prev)) old->Fade();
+    if (ParticleGroup* next = At(lstParBG, idBG)) next->Play();
+    if (ParticleGroup* old = At(lstParBG, prev)) old->Fade();
 
     auto& tweens = world().system<platform::Tweens>();
     platform::Image* bg = imgBG;
@@ -71,7 +72,7 @@ void ThemeManager::ConvertBG() {
 
 void ThemeManager::ButtonStart_Click() {
     ButtonStart->SetActive(false);
-    GamePlayManager::Get().START_GAMEPLAY();
+    if (onStart) onStart();
 }
 
 }  // namespace keyrain

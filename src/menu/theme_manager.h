@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/inplace_function.h"
 #include "platform/core/math.h"
 
 namespace keyrain {
@@ -15,7 +16,7 @@ namespace platform {
 class Image;
 struct Sprite;
 }  // namespace platform
-class ParticeControl;
+class ParticleGroup;
 
 class ThemeManager : public platform::Behaviour, public platform::Singleton<ThemeManager> {
 public:
@@ -25,7 +26,7 @@ public:
     platform::Image* imgBehind = nullptr;
     platform::Image* imgTranslateBG = nullptr;  // none: the stage changes without a ring
     std::array<const platform::Sprite*, 4> lstBG{};
-    std::array<ParticeControl*, 4> lstParBG{};
+    std::array<ParticleGroup*, 4> lstParBG{};
     std::array<const platform::Sprite*, 4> lstNote{};
     std::array<const platform::Sprite*, 4> lstNoteLong{};
     std::array<const platform::Sprite*, 4> lstNoteTap{};
@@ -35,6 +36,19 @@ public:
     std::int32_t distanceHand = 0;
     std::int32_t idBG = 0;
     bool isLoad = false;
+
+    // What the theme asks of the play screen it dresses; scene/ binds them as it
+    // builds the theme.
+    using TilePictures = platform::InplaceFunction<void(
+        const platform::Sprite* note, const platform::Sprite* noteLong,
+        const platform::Sprite* noteTap, const platform::Sprite* noteDouble)>;
+    TilePictures giveTiles;  // to every tile of the column (the double's may be none)
+    struct TapLine {
+        std::int32_t sizeNode = 0;  // the run's tile height
+        std::int32_t yPosTap = 0;   // the tap line's height
+    };
+    platform::InplaceFunction<TapLine()> tapLine;  // where the start button sits
+    platform::InplaceFunction<void()> onStart;     // the start button was pressed: the run starts
 
     void LoadData();
     void ConvertBG();

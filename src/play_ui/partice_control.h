@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "menu/particle_group.h"
 #include "platform/core/behaviour.h"
 
 namespace keyrain {
@@ -11,16 +12,16 @@ namespace platform {
 class ParticleEmitter;
 }
 
-class ParticeControl : public platform::Behaviour {
+class ParticeControl : public platform::Behaviour, public ParticleGroup {
 public:
     // Every emitter on this object and below it, gathered once at creation.
     std::vector<platform::ParticleEmitter*> childrenParticleSytems;
 
-    void Play();
+    void Play() override;
     void Clear();
-    void Stop();
+    void Stop() override;
     void Pause();
-    void Fade();
+    void Fade() override;
     void ColorEF(int idColor);
 
 protected:

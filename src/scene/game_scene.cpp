@@ -21,6 +21,7 @@
 #include "play_ui/scene_continues.h"
 #include "play_ui/scene_end_game.h"
 #include "scene/ads_scene.h"
+#include "scene/advert_targets.h"
 #include "scene/back_steps.h"
 #include "scene/continue_scene.h"
 #include "scene/data_shell_hooks.h"
@@ -140,10 +141,6 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     GoldReward& flyIn = BuildCoinFlyIn(kit, root, *menu.top);
     scene.results->DataTop = menu.top;
     scene.results->GoldRewardz = &flyIn;
-    SceneEndGame* results = scene.results;
-    AdsManager::Get().AdsDone_x2Reward = {
-        [results] { return results->gameObject().activeInHierarchy(); },
-        [results] { results->AdsDone_x2Reward(); }};
     play.field->SetActive(false);  // the loader uncovers it when a run is ready
     LinkPlayDisplay(scene);
 
@@ -152,10 +149,9 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     scene.ratePrompt = popups.rate;
     scene.adsGold = popups.adsGold;
     scene.quitPrompt = popups.quit;
-    AdsManager::Get().AdsCoinTop = popups.adsGold;
     // What the store tells the screens (coins, popups, the song list, a failed save).
     BindDataHooks(*scene.data, {menu.counters, menu.list, popups.rate, popups.adsGold});
-    popups.adsGold->GoldRewardz = &flyIn;
+    popups.adsGold->GoldRewardz = [&flyIn](std::int32_t coins) { flyIn.ShowReward(coins); };
     platform::StartupTimeline::Mark("panels, popups");
     scene.houseAd = &BuildHouseAdScene(kit, root, *menu.root);
     platform::StartupTimeline::Mark("house advert");
@@ -172,6 +168,7 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     scene.messagePanel = &scene.message->gameObject();
     AddBackSteps(scene);
     BuildAdsScene(kit, root);  // the adverts draw over everything
+    BindAdvertTargets(AdsManager::Get(), scene);
     return scene;
 }
 

@@ -234,6 +234,18 @@ GameObject& BuildTheme(Kit& kit, GameObject& parent, int t) {
     return root;
 }
 
+// What a theme asks of the play screen it dresses: the column's tile pictures,
+// where the tap line is, and the run's start.
+void BindTheme(ThemeManager& theme, GamePlayManager& run, SpawnNode& column) {
+    theme.giveTiles = [&column](const platform::Sprite* note, const platform::Sprite* noteLong,
+                                const platform::Sprite* noteTap,
+                                const platform::Sprite* noteDouble) {
+        column.SetTheme(note, noteLong, noteTap, noteDouble);
+    };
+    theme.tapLine = [&run] { return ThemeManager::TapLine{run.sizeNode, run.yPosTap}; };
+    theme.onStart = [&run] { run.START_GAMEPLAY(); };
+}
+
 // --- The field's parts -----------------------------------------------------------
 
 void BuildStarBar(Kit& kit, GameObject& field, EffectOnGame& fx) {
@@ -352,11 +364,6 @@ PlayField BuildPlayField(Kit& kit, GameObject& root, float speed) {
     out.run = &run;
     GameObject& uiTheme = kit.Fill("UITheme", field);
     run.UITheme = &uiTheme.transform();
-    for (int t = 0; t < kThemeCount; ++t)
-        run.lstTheme.push_back([&world, t](GameObject& parent) -> GameObject& {
-            Kit themeKit(world);
-            return BuildTheme(themeKit, parent, t);
-        });
 
     GameObject& top = world.CreateObject("PoinTop", &field);
     top.transform().SetLocalPosition({0, kLayout.topMarkerY, 0});
@@ -372,6 +379,14 @@ PlayField BuildPlayField(Kit& kit, GameObject& root, float speed) {
         Kit tileKit(world);
         return BuildTile(tileKit, parent);
     };
+    for (int t = 0; t < kThemeCount; ++t)
+        run.lstTheme.push_back(
+            [&world, &run, column = out.spawner, t](GameObject& parent) -> GameObject& {
+                Kit themeKit(world);
+                GameObject& theme = BuildTheme(themeKit, parent, t);
+                BindTheme(*theme.GetComponent<ThemeManager>(), run, *column);
+                return theme;
+            });
 
     GameObject& rain = world.CreateObject("GoldWinDown", &field);
     out.goldRain = &rain.AddComponent<GoldWinDown>();

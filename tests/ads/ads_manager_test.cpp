@@ -223,7 +223,19 @@ TEST(AdsRewarded, ARunThatEndedMeanwhileIsNotContinued) {
 }
 
 TEST(AdsRewarded, ASongUnlockedMeanwhileIsNotUnlockedOrStartedAgain) {
-    for (const bool unlockedMeanwhile : {false, true}) {
+    enum class Meanwhile { Nothing, Unlocked, RowGone };
+    struct Case {
+        const char* what;
+        Meanwhile meanwhile;
+        bool starts;  // the song starts: only from the row that asked, for the advert that unlocked
+                      // it
+    };
+    const Case cases[] = {
+        {"nothing", Meanwhile::Nothing, true},
+        {"unlocked meanwhile", Meanwhile::Unlocked, false},
+        {"the row went: unlocked all the same", Meanwhile::RowGone, false},
+    };
+    for (const Case& c : cases) {
         AdsGame a(Fill(AdFill::Always), /*songs=*/5);
         a.StartUp();
         ListLevelV2& list = ListLevelV2::Get();
@@ -237,12 +249,12 @@ TEST(AdsRewarded, ASongUnlockedMeanwhileIsNotUnlockedOrStartedAgain) {
         row->ButtonAds->GetComponent<platform::Button>()->Click();
         a.g.tw.Frame();
         ASSERT_TRUE(a.screen());
-        if (unlockedMeanwhile) DataManager::Get().SetLevel(3);
+        if (c.meanwhile == Meanwhile::Unlocked) DataManager::Get().SetLevel(3);
+        if (c.meanwhile == Meanwhile::RowGone) list.view()->SetAdapter(nullptr);  // drops the rows
         a.g.tw.Run(5.2);
-        EXPECT_TRUE(a.screen().earned) << unlockedMeanwhile;
-        EXPECT_EQ(DataManager::Get().GetLevel(3), 1) << unlockedMeanwhile;
-        EXPECT_EQ(a.g.scene.loader->isBusy(), !unlockedMeanwhile)
-            << unlockedMeanwhile << ": the song starts only for the advert that unlocked it";
+        EXPECT_TRUE(a.screen().earned) << c.what;
+        EXPECT_EQ(DataManager::Get().GetLevel(3), 1) << c.what;
+        EXPECT_EQ(a.g.scene.loader->isBusy(), c.starts) << c.what;
     }
 }
 
@@ -320,7 +332,7 @@ TEST(AdsUpdate, ARewardAndAnInterstitialDueTogetherComeOneFrameApart) {
     a.ads.RewardDone();
     a.ads.idInter = 0;
     a.ads.InterDone();
-    PopupAdsGold& popup = *a.ads.AdsCoinTop;
+    PopupAdsGold& popup = *a.g.scene.adsGold;
     popup.Show();
     a.g.tw.Frame();
     EXPECT_FALSE(popup.gameObject().activeSelf()) << "the reward first";

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "gameplay/info_node.h"
+#include "menu/particle_group.h"
 #include "menu/theme_manager.h"
 #include "platform/render/image.h"
 #include "platform/render/particles.h"
-#include "play_ui/partice_control.h"
 #include "shell/loader.h"
 #include "support/game/game_fixture.h"
 
@@ -52,7 +52,7 @@ TEST_F(ClearThemeTest, DoublesAreMarkedByTheirOwnPictureOnBothTiles) {
 TEST_F(ClearThemeTest, StagesChangeWithoutLightsOrARing) {
     ThemeManager& theme = *GamePlayManager::Get().Theming;
     EXPECT_EQ(theme.imgTranslateBG, nullptr);
-    for (ParticeControl* lights : theme.lstParBG)
+    for (const ParticleGroup* lights : theme.lstParBG)
         EXPECT_EQ(lights, nullptr);
     const platform::GameObject& root = theme.gameObject();
     for (int stage = 1; stage <= 4; ++stage) {
