@@ -20,21 +20,21 @@
 #include "play_ui/gold_reward.h"
 #include "play_ui/scene_continues.h"
 #include "play_ui/scene_end_game.h"
-#include "scene/ads_scene.h"
+#include "scene/advert_overlays.h"
 #include "scene/advert_targets.h"
 #include "scene/back_steps.h"
-#include "scene/continue_scene.h"
+#include "scene/continue_offer.h"
 #include "scene/data_shell_hooks.h"
-#include "scene/house_ad_scene.h"
-#include "scene/loader_scene.h"
-#include "scene/menu_scene.h"
-#include "scene/message_scene.h"
-#include "scene/pause_scene.h"
+#include "scene/house_ad_panel.h"
+#include "scene/loader_curtain.h"
+#include "scene/menu_screen.h"
+#include "scene/message_panel.h"
 #include "scene/play_display_links.h"
-#include "scene/popup_scene.h"
-#include "scene/results_scene.h"
+#include "scene/popups.h"
+#include "scene/results_panel.h"
+#include "scene/run_overlays.h"
 #include "scene/scene_kit.h"
-#include "scene/startup_scene.h"
+#include "scene/startup_screen.h"
 #include "shell/back_router.h"
 #include "shell/game_manager.h"
 #include "shell/load_open.h"
@@ -93,7 +93,7 @@ void BuildManagers(platform::World& world, const SceneSettings& settings, GameSc
 // The boot object and the start-up screen over the covered menu; the boot
 // step opens the canvas.
 void BuildStartUp(platform::World& world, Kit& kit, GameScene& scene) {
-    scene.startup = &BuildStartupScene(kit, *scene.root);
+    scene.startup = &BuildStartupScreen(kit, *scene.root);
     scene.startup->ADS = scene.ads;
     scene.startup->DATA = scene.data;
     BindStartUpHooks(*scene.startup, scene.menuManager);
@@ -116,7 +116,7 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     root.transform().MakeRect({kFieldWidth, kFieldHeight});
     scene.root = &root;
 
-    const MenuScreen menu = BuildMenuScene(kit, root);
+    const MenuScreen menu = BuildMenuScreen(kit, root);
     scene.menu = menu.root;
     scene.menuManager = menu.menu;
     scene.timing = menu.timing;
@@ -131,12 +131,12 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     platform::StartupTimeline::Mark("play field");
 
     // The panels over the field; the run opens them.
-    const RunOverlays overlays = BuildPauseScene(kit, *play.field);
+    const RunOverlays overlays = BuildRunOverlays(kit, *play.field);
     scene.pause = overlays.pause;
     scene.hint = overlays.hint;
-    scene.continues = &BuildContinueScene(kit, *play.field);
+    scene.continues = &BuildContinueOffer(kit, *play.field);
     play.run->Continues = &scene.continues->gameObject();
-    scene.results = &BuildResultsScene(kit, *play.field);
+    scene.results = &BuildResultsPanel(kit, *play.field);
     play.run->EndGame = &scene.results->gameObject();
     GoldReward& flyIn = BuildCoinFlyIn(kit, root, *menu.top);
     scene.results->DataTop = menu.top;
@@ -145,7 +145,7 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     LinkPlayDisplay(scene);
 
     // The popups over the menu and the field, under the curtain and the message box.
-    const Popups popups = BuildPopupScene(kit, root);
+    const Popups popups = BuildPopups(kit, root);
     scene.ratePrompt = popups.rate;
     scene.adsGold = popups.adsGold;
     scene.quitPrompt = popups.quit;
@@ -153,10 +153,10 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     BindDataHooks(*scene.data, {menu.counters, menu.list, popups.rate, popups.adsGold});
     popups.adsGold->GoldRewardz = [&flyIn](std::int32_t coins) { flyIn.ShowReward(coins); };
     platform::StartupTimeline::Mark("panels, popups");
-    scene.houseAd = &BuildHouseAdScene(kit, root, *menu.root);
+    scene.houseAd = &BuildHouseAdPanel(kit, root, *menu.root);
     platform::StartupTimeline::Mark("house advert");
     scene.houseAd->urlAds = settings.houseAdUrl;
-    scene.loader = &BuildLoaderScene(kit, root, *menu.root, *play.field);
+    scene.loader = &BuildLoaderCurtain(kit, root, *menu.root, *play.field);
     scene.loader->DataTop = &menu.top->gameObject();
     BindLoaderHooks(*scene.loader, menu.list);  // what the moves ask of the managers above
     Loader* loader = scene.loader;
@@ -164,10 +164,10 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
         loader->LoadPlayFailed(message);
     };
     if (settings.startUp) BuildStartUp(world, kit, scene);
-    scene.message = &BuildMessageScene(kit, root);
+    scene.message = &BuildMessagePanel(kit, root);
     scene.messagePanel = &scene.message->gameObject();
     AddBackSteps(scene);
-    BuildAdsScene(kit, root);  // the adverts draw over everything
+    BuildAdvertOverlays(kit, root);  // the adverts draw over everything
     BindAdvertTargets(AdsManager::Get(), scene);
     return scene;
 }

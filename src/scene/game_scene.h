@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/core/world.h"
-#include "scene/play_field_scene.h"
+#include "scene/play_field.h"
 
 namespace keyrain {
 class DataManager;

@@ -13,6 +13,6 @@ namespace keyrain::scene {
 class Kit;
 
 // Built shown under the canvas `root`, over everything built before it.
-LOADOPEN& BuildStartupScene(Kit& kit, platform::GameObject& root);
+LOADOPEN& BuildStartupScreen(Kit& kit, platform::GameObject& root);
 
 }  // namespace keyrain::scene

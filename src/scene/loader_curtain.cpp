@@ -1,4 +1,4 @@
-#include "scene/loader_scene.h"
+#include "scene/loader_curtain.h"
 
 #include "platform/render/graphic.h"
 #include "scene/scene_kit.h"
@@ -25,7 +25,7 @@ constexpr LoaderLayout kLayout;
 
 }  // namespace
 
-Loader& BuildLoaderScene(Kit& kit, GameObject& root, GameObject& menu, GameObject& gameplay) {
+Loader& BuildLoaderCurtain(Kit& kit, GameObject& root, GameObject& menu, GameObject& gameplay) {
     GameObject& cover = kit.Fill("Loader", root);
     auto& loader = cover.AddComponent<Loader>();
     GameObject& curtain = kit.Fill("Curtain", cover);

@@ -1,8 +1,8 @@
-#include "scene/ads_scene.h"
+#include "scene/advert_overlays.h"
 
 #include "ads/ads_manager.h"
 #include "ads/ads_overlay.h"
-#include "scene/play_field_scene.h"
+#include "scene/play_field.h"
 #include "scene/scene_kit.h"
 
 namespace keyrain::scene {
@@ -109,7 +109,7 @@ void BuildDebug(Kit& kit, GameObject& parent, AdsOverlay& overlay) {
 
 }  // namespace
 
-AdsOverlay& BuildAdsScene(Kit& kit, GameObject& root) {
+AdsOverlay& BuildAdvertOverlays(Kit& kit, GameObject& root) {
     GameObject& adverts = kit.Fill("Adverts", root);
     auto& overlay = adverts.AddComponent<AdsOverlay>();
     BuildBanner(kit, adverts, overlay);

@@ -1,4 +1,4 @@
-#include "scene/results_scene.h"
+#include "scene/results_panel.h"
 
 #include <string>
 
@@ -187,7 +187,7 @@ void BuildMenu(Kit& kit, GameObject& body, SceneEndGame& results) {
 
 }  // namespace
 
-SceneEndGame& BuildResultsScene(Kit& kit, GameObject& field) {
+SceneEndGame& BuildResultsPanel(Kit& kit, GameObject& field) {
     GameObject& panel = kit.Overlay("EndGame", field);
     auto& results = panel.AddComponent<SceneEndGame>();
     results.colorWin = kGold;

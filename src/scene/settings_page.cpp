@@ -1,11 +1,11 @@
-#include "scene/settings_scene.h"
+#include "scene/settings_page.h"
 
 #include <string_view>
 
 #include "menu/setting_manager.h"
 #include "menu/timing_manager.h"
 #include "scene/scene_kit.h"
-#include "scene/timing_scene.h"
+#include "scene/timing_page.h"
 
 namespace keyrain::scene {
 

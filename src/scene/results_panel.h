@@ -15,7 +15,7 @@ namespace keyrain::scene {
 class Kit;
 
 // Built hidden under `field`.
-SceneEndGame& BuildResultsScene(Kit& kit, platform::GameObject& field);
+SceneEndGame& BuildResultsPanel(Kit& kit, platform::GameObject& field);
 
 // Built hidden under the canvas `root`, after the play field: the dim, then
 // the top bar (moved here from the menu, so it stands over the results too),

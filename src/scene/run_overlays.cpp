@@ -1,4 +1,4 @@
-#include "scene/pause_scene.h"
+#include "scene/run_overlays.h"
 
 #include <string_view>
 
@@ -43,7 +43,7 @@ GameObject& HintLine(Kit& kit, GameObject& parent, std::string_view name, Vec2 p
 
 }  // namespace
 
-RunOverlays BuildPauseScene(Kit& kit, GameObject& field) {
+RunOverlays BuildRunOverlays(Kit& kit, GameObject& field) {
     RunOverlays out;
     // Always active, so the hint and the pause can follow the run each frame.
     GameObject& hints = kit.Fill("Hints", field);

@@ -1,4 +1,4 @@
-#include "scene/menu_scene.h"
+#include "scene/menu_screen.h"
 
 #include <array>
 #include <string>
@@ -12,8 +12,8 @@
 #include "platform/input/list_view.h"
 #include "platform/render/sprite.h"
 #include "scene/scene_kit.h"
-#include "scene/settings_scene.h"
-#include "scene/shop_scene.h"
+#include "scene/settings_page.h"
+#include "scene/shop_page.h"
 #include "scene/song_row_parts.h"
 #include "shell/screen_adaptation.h"
 
@@ -266,7 +266,7 @@ void BuildBottomBar(Kit& kit, GameObject& root, GameMenuManager& menu) {
 
 }  // namespace
 
-MenuScreen BuildMenuScene(Kit& kit, GameObject& root) {
+MenuScreen BuildMenuScreen(Kit& kit, GameObject& root) {
     MenuScreen screen;
     screen.root = &kit.Rect("Menu", root, {720, 1280}, {0, 0});
     GameObject& menuRoot = *screen.root;

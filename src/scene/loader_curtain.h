@@ -13,7 +13,7 @@ namespace keyrain::scene {
 class Kit;
 
 // Built hidden under the canvas `root`, moving between `menu` and `gameplay`.
-Loader& BuildLoaderScene(Kit& kit, platform::GameObject& root, platform::GameObject& menu,
-                         platform::GameObject& gameplay);
+Loader& BuildLoaderCurtain(Kit& kit, platform::GameObject& root, platform::GameObject& menu,
+                           platform::GameObject& gameplay);
 
 }  // namespace keyrain::scene

@@ -1,4 +1,4 @@
-#include "scene/shop_scene.h"
+#include "scene/shop_page.h"
 
 #include <array>
 #include <string>

@@ -13,6 +13,6 @@ namespace keyrain::scene {
 class Kit;
 
 // Built hidden under the canvas `root`; `menu` is the screen it may open over.
-AdsSystem& BuildHouseAdScene(Kit& kit, platform::GameObject& root, platform::GameObject& menu);
+AdsSystem& BuildHouseAdPanel(Kit& kit, platform::GameObject& root, platform::GameObject& menu);
 
 }  // namespace keyrain::scene

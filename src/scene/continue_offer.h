@@ -12,6 +12,6 @@ namespace keyrain::scene {
 class Kit;
 
 // Built hidden under `field`.
-SceneContinues& BuildContinueScene(Kit& kit, platform::GameObject& field);
+SceneContinues& BuildContinueOffer(Kit& kit, platform::GameObject& field);
 
 }  // namespace keyrain::scene

@@ -14,6 +14,6 @@ class Kit;
 
 // Built last under the canvas `root`, so it draws over every other screen;
 // sets the ad manager's notice.
-AdsOverlay& BuildAdsScene(Kit& kit, platform::GameObject& root);
+AdsOverlay& BuildAdvertOverlays(Kit& kit, platform::GameObject& root);
 
 }  // namespace keyrain::scene

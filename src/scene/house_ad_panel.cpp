@@ -1,4 +1,4 @@
-#include "scene/house_ad_scene.h"
+#include "scene/house_ad_panel.h"
 
 #include "ads/ads_system.h"
 #include "platform/render/image.h"
@@ -28,7 +28,7 @@ constexpr HouseAdLayout kLayout;
 
 }  // namespace
 
-AdsSystem& BuildHouseAdScene(Kit& kit, GameObject& root, GameObject& menu) {
+AdsSystem& BuildHouseAdPanel(Kit& kit, GameObject& root, GameObject& menu) {
     GameObject& holder = kit.Fill("AdsSystem", root);
     auto& ads = holder.AddComponent<AdsSystem>();
     ads.MenuScreen = &menu;

@@ -1,4 +1,4 @@
-#include "scene/startup_scene.h"
+#include "scene/startup_screen.h"
 
 #include "platform/render/graphic.h"
 #include "scene/scene_kit.h"
@@ -24,7 +24,7 @@ constexpr StartupLayout kLayout;
 
 }  // namespace
 
-LOADOPEN& BuildStartupScene(Kit& kit, GameObject& root) {
+LOADOPEN& BuildStartupScreen(Kit& kit, GameObject& root) {
     GameObject& screen = kit.Fill("LoadOpen", root);
     auto& open = screen.AddComponent<LOADOPEN>();
     open.cgLoadOpen = &screen.AddComponent<platform::CanvasGroup>();

@@ -1,4 +1,4 @@
-#include "scene/timing_scene.h"
+#include "scene/timing_page.h"
 
 #include "menu/timing_manager.h"
 #include "scene/scene_kit.h"

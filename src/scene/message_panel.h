@@ -12,6 +12,6 @@ namespace keyrain::scene {
 class Kit;
 
 // Built hidden under the canvas `root`.
-MessageBox& BuildMessageScene(Kit& kit, platform::GameObject& root);
+MessageBox& BuildMessagePanel(Kit& kit, platform::GameObject& root);
 
 }  // namespace keyrain::scene

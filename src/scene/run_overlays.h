@@ -20,6 +20,6 @@ struct RunOverlays {
 
 // Built hidden under `field`: the hints over the tiles, the pause over the hints. Build it
 // before the continue offer and the results, which cover it.
-RunOverlays BuildPauseScene(Kit& kit, platform::GameObject& field);
+RunOverlays BuildRunOverlays(Kit& kit, platform::GameObject& field);
 
 }  // namespace keyrain::scene

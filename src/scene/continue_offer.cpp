@@ -1,8 +1,8 @@
-#include "scene/continue_scene.h"
+#include "scene/continue_offer.h"
 
 #include "chart/tile_layout.h"
 #include "play_ui/scene_continues.h"
-#include "scene/play_field_scene.h"
+#include "scene/play_field.h"
 #include "scene/scene_kit.h"
 
 namespace keyrain::scene {
@@ -34,7 +34,7 @@ constexpr ContinueLayout kLayout;
 
 }  // namespace
 
-SceneContinues& BuildContinueScene(Kit& kit, GameObject& field) {
+SceneContinues& BuildContinueOffer(Kit& kit, GameObject& field) {
     GameObject& panel = kit.Overlay("Continues", field);
     auto& offer = panel.AddComponent<SceneContinues>();
     GameObject& title = kit.Rect("Title", panel, kLayout.titleSize, kLayout.titlePos);

@@ -1,4 +1,4 @@
-#include "scene/message_scene.h"
+#include "scene/message_panel.h"
 
 #include "scene/scene_kit.h"
 #include "shell/message_box.h"
@@ -22,7 +22,7 @@ constexpr MessageLayout kLayout;
 
 }  // namespace
 
-MessageBox& BuildMessageScene(Kit& kit, GameObject& root) {
+MessageBox& BuildMessagePanel(Kit& kit, GameObject& root) {
     GameObject& panel = kit.Overlay("Message", root);
     auto& box = panel.AddComponent<MessageBox>();
     GameObject& card = kit.Rect("Card", panel, kLayout.cardSize);

@@ -20,6 +20,6 @@ struct Popups {
 };
 
 // Built hidden under the canvas `root`; build it after the screens it must cover.
-Popups BuildPopupScene(Kit& kit, platform::GameObject& root);
+Popups BuildPopups(Kit& kit, platform::GameObject& root);
 
 }  // namespace keyrain::scene

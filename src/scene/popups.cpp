@@ -1,4 +1,4 @@
-#include "scene/popup_scene.h"
+#include "scene/popups.h"
 
 #include <string>
 
@@ -132,7 +132,7 @@ ShowPopup& QuitPrompt(Kit& kit, GameObject& root) {
 
 }  // namespace
 
-Popups BuildPopupScene(Kit& kit, GameObject& root) {
+Popups BuildPopups(Kit& kit, GameObject& root) {
     Popups popups;
     popups.rate = &RatePrompt(kit, root);
     popups.adsGold = &FreeCoins(kit, root);

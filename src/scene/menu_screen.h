@@ -35,6 +35,6 @@ struct MenuScreen {
 // Built hidden under the canvas `root`, beneath the play field's curtain.
 // The data manager learns of the list and the counters through its hooks
 // (scene/data_shell_hooks.h).
-MenuScreen BuildMenuScene(Kit& kit, platform::GameObject& root);
+MenuScreen BuildMenuScreen(Kit& kit, platform::GameObject& root);
 
 }  // namespace keyrain::scene

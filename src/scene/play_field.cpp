@@ -1,4 +1,4 @@
-#include "scene/play_field_scene.h"
+#include "scene/play_field.h"
 
 #include <string>
 #include <string_view>
