@@ -13,3 +13,15 @@ add_custom_command(OUTPUT ${art_stamp}
   COMMENT "Drawing pictures" VERBATIM)
 add_custom_target(keyrain_art_content DEPENDS ${art_stamp})
 add_dependencies(keyrain_assets keyrain_art_content)
+
+# The desktop icon at every size the icon theme looks up, for installing (cmake/Package.cmake).
+set(KEYRAIN_APP_ICON_DIR ${CMAKE_BINARY_DIR}/app-icons CACHE INTERNAL "")
+set(app_icons)
+foreach(size 16 32 48 64 128 256 512)
+  list(APPEND app_icons ${KEYRAIN_APP_ICON_DIR}/${size}x${size}.png)
+endforeach()
+add_custom_command(OUTPUT ${app_icons}
+  COMMAND keyrain-art --app-icons ${KEYRAIN_APP_ICON_DIR}
+  DEPENDS keyrain-art
+  COMMENT "Drawing the desktop icon" VERBATIM)
+add_custom_target(keyrain_app_icons ALL DEPENDS ${app_icons})

@@ -106,7 +106,8 @@ void AddFrameReport(const platform::App& app, nlohmann::json& report) {
 int RunChart(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 2, argv + argc);
     platform::Resources resources;
-    resources.AddRoot(platform::backend::AssetDirectory());
+    // A chart file needs no catalogue, so it is read without the game's content too.
+    if (auto content = platform::backend::AssetDirectory()) resources.AddRoot(content.value());
     return RunChartCommand(args, resources, std::cout, std::cerr);
 }
 
@@ -177,6 +178,11 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
 // The backend's services and window, as one app; null (reported) when either cannot open.
 std::unique_ptr<platform::App> OpenApp(const platform::AppOptions& appOptions,
                                        const GameOptions& game) {
+    // Before anything opens: a copied binary without its content has nothing to show.
+    if (auto content = platform::backend::AssetDirectory(); !content) {
+        Fail(content.error());
+        return nullptr;
+    }
     platform::ServiceOptions serviceOptions;
     serviceOptions.dataDir = game.dataDir.empty() ? platform::backend::DefaultDataDirectory()
                                                   : std::filesystem::path(game.dataDir);

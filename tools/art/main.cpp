@@ -1,7 +1,7 @@
 // keyrain-art: draws every picture of the game as PNG (with .json sidecars) and,
 // on request, one contact sheet of them all for review.
 //
-//   keyrain-art --out <dir> [--font <ttf>] [--contact-sheet <file.png>]
+//   keyrain-art --out <dir> [--font <ttf>] [--contact-sheet <file.png>] [--app-icons <dir>]
 
 #include <cstdio>
 #include <exception>
@@ -13,6 +13,7 @@
 #include "artkit/error.h"
 #include "artkit/image.h"
 #include "pictures/album.h"
+#include "pictures/app_icon.h"
 #include "pictures/contact_sheet.h"
 
 namespace {
@@ -25,6 +26,7 @@ constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSan
 struct Options {
     std::optional<fs::path> out;
     std::optional<fs::path> contactSheet;
+    std::optional<fs::path> appIcons;
     fs::path font = kDefaultFont;
     bool help = false;
 };
@@ -32,9 +34,11 @@ struct Options {
 void PrintUsage(std::FILE* to) {
     std::fprintf(to,
                  "usage: keyrain-art --out <dir> [--font <ttf>] [--contact-sheet <file.png>]\n"
+                 "                   [--app-icons <dir>]\n"
                  "  --out            folder that receives the pictures (Art/ of the assets)\n"
                  "  --font           bold TrueType font for digits and captions\n"
-                 "  --contact-sheet  also write one PNG showing every picture, labelled\n");
+                 "  --contact-sheet  also write one PNG showing every picture, labelled\n"
+                 "  --app-icons      write the desktop icon at every size as <dir>/<N>x<N>.png\n");
 }
 
 // Returns nullopt after printing the problem when the arguments are unusable.
@@ -46,7 +50,7 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
             options.help = true;
             return options;
         }
-        if (arg != "--out" && arg != "--font" && arg != "--contact-sheet") {
+        if (arg != "--out" && arg != "--font" && arg != "--contact-sheet" && arg != "--app-icons") {
             std::fprintf(stderr, "keyrain-art: unknown argument '%s'\n", argv[i]);
             return std::nullopt;
         }
@@ -58,9 +62,11 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
         if (arg == "--out") options.out = value;
         if (arg == "--font") options.font = value;
         if (arg == "--contact-sheet") options.contactSheet = value;
+        if (arg == "--app-icons") options.appIcons = value;
     }
-    if (!options.out && !options.contactSheet) {
-        std::fprintf(stderr, "keyrain-art: nothing to do: give --out and/or --contact-sheet\n");
+    if (!options.out && !options.contactSheet && !options.appIcons) {
+        std::fprintf(stderr,
+                     "keyrain-art: nothing to do: give --out, --contact-sheet or --app-icons\n");
         return std::nullopt;
     }
     if (options.contactSheet && options.contactSheet->extension() != ".png") {
@@ -88,6 +94,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
+        if (options->appIcons) keyrain::art::WriteAppIcons(*options->appIcons);
+        if (!options->out && !options->contactSheet) return 0;
         keyrain::art::TextRenderer text(options->font);
         keyrain::art::Album album(text);
         keyrain::art::DrawEverything(album);

@@ -24,8 +24,9 @@ namespace keyrain::platform::backend {
 Result<ServiceSet> CreateServices(const ServiceOptions& options);
 // The window (titled options.title), or headless an offscreen picture of the options' size.
 Result<std::unique_ptr<Window>> OpenWindow(const AppOptions& options);
-// The folder the game's resources come from, with no window open.
-std::filesystem::path AssetDirectory();
+// The folder the game's resources come from, with no window open; fails, saying where it
+// looked, when there is none.
+Result<std::filesystem::path> AssetDirectory();
 // The folder the player's data lives in (the store file goes there).
 std::filesystem::path DefaultDataDirectory();
 

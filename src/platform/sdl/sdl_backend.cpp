@@ -50,7 +50,7 @@ Result<std::unique_ptr<Window>> OpenWindow(const AppOptions& options) {
     return std::unique_ptr<Window>(std::move(window).value());
 }
 
-std::filesystem::path AssetDirectory() {
+Result<std::filesystem::path> AssetDirectory() {
     return SdlAssetDirectory();
 }
 

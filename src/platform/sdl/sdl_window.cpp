@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdlib>
 
 #include "platform/app/startup_timeline.h"
 #include "platform/core/clock.h"
+#include "platform/device/content_folder.h"
 #include "platform/sdl/input_sdl.h"
 
 namespace keyrain::platform {
@@ -83,13 +85,13 @@ Key ToKey(SDL_Scancode code) {
 
 }  // namespace
 
-std::filesystem::path SdlAssetDirectory() {
+Result<std::filesystem::path> SdlAssetDirectory() {
+    std::filesystem::path binaryDir;
     if (char* base = SDL_GetBasePath()) {
-        std::filesystem::path dir = std::filesystem::path(base) / "assets";
+        binaryDir = base;
         SDL_free(base);
-        return dir;
     }
-    return "assets";
+    return FindContentFolder(binaryDir, std::getenv("XDG_DATA_DIRS"), "keyrain");
 }
 
 Result<std::unique_ptr<SdlWindow>> SdlWindow::Open(const AppOptions& options) {
@@ -200,7 +202,8 @@ void SdlWindow::Handle(const SDL_Event& event, AppEvents& events, Input* input, 
 }
 
 std::filesystem::path SdlWindow::assetDirectory() const {
-    return SdlAssetDirectory();
+    // The game's start has said so when there is none; the demonstration screen draws without.
+    return SdlAssetDirectory().value_or("assets");
 }
 
 std::uint64_t SdlWindow::ClockSeed() const {

@@ -51,8 +51,7 @@ private:
     bool devicesPolled_ = false;  // in the sleep since the last pump
 };
 
-// The "assets" folder beside the executable (or in the working folder when
-// SDL cannot tell where the executable is).
-std::filesystem::path SdlAssetDirectory();
+// The content folder for the executable SDL says this is (FindContentFolder).
+Result<std::filesystem::path> SdlAssetDirectory();
 
 }  // namespace keyrain::platform
