@@ -12,6 +12,8 @@ namespace keyrain {
 
 // The window's title.
 inline constexpr const char* kGameTitle = "Keyrain";
+// The engine's name for the program: its messages' prefix, its data and content folders.
+inline constexpr const char* kProgramName = "keyrain";
 
 // The process's exit code: 0 done, 1 a failure (a song that cannot be loaded,
 // a store that cannot be opened), 2 bad usage.

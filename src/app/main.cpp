@@ -8,6 +8,7 @@
 #include "app/key_bindings.h"
 #include "platform/app/app.h"
 #include "platform/app/backend.h"
+#include "platform/core/program_name.h"
 #include "platform/text/command_line.h"
 
 namespace {
@@ -44,6 +45,7 @@ int RunDemo(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    keyrain::platform::SetProgramName(keyrain::kProgramName);
     if (argc >= 2 && std::string_view(argv[1]) == "demo") return RunDemo(argc - 1, argv + 1);
     return keyrain::RunGame(argc, argv);
 }

@@ -8,10 +8,14 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/core/program_name.h"
+
 namespace keyrain::platform {
 
 [[noreturn]] inline void Misuse(std::string_view message) {
-    std::fprintf(stderr, "keyrain: %.*s\n", static_cast<int>(message.size()), message.data());
+    const std::string_view program = ProgramName();
+    std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(program.size()), program.data(),
+                 static_cast<int>(message.size()), message.data());
     std::fflush(stderr);
     std::abort();
 }

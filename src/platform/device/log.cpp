@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/core/program_name.h"
+
 namespace keyrain::platform {
 
 namespace {
@@ -13,8 +15,9 @@ public:
         const char* prefix = level == LogLevel::Error  ? "error: "
                              : level == LogLevel::Warn ? "warning: "
                                                        : "";
-        std::fprintf(stderr, "keyrain: %s%.*s\n", prefix, static_cast<int>(line.size()),
-                     line.data());
+        const std::string_view program = ProgramName();
+        std::fprintf(stderr, "%.*s: %s%.*s\n", static_cast<int>(program.size()), program.data(),
+                     prefix, static_cast<int>(line.size()), line.data());
     }
 };
 

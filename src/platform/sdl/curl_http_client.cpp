@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/core/program_name.h"
 #include "platform/sdl/curl_library.h"
 
 namespace keyrain::platform {
@@ -100,7 +101,8 @@ HttpResponse CurlHttpClient::Get(const std::string& url, const HttpLimits& limit
     curl->easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl->easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Progress);
     curl->easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
-    curl->easy_setopt(h, CURLOPT_USERAGENT, "Keyrain");
+    const std::string agent(ProgramName());  // libcurl keeps its own copy
+    curl->easy_setopt(h, CURLOPT_USERAGENT, agent.c_str());
 
     const CURLcode code = curl->easy_perform(h);
     curl->easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);

@@ -10,6 +10,7 @@
 #include "platform/app/backend.h"
 #include "platform/app/startup_timeline.h"
 #include "platform/audio/audio_recording.h"
+#include "platform/core/program_name.h"
 #include "platform/sdl/audio_mixer.h"
 #include "platform/sdl/curl_http_client.h"
 #include "platform/sdl/sdl_font_rasteriser.h"
@@ -54,14 +55,14 @@ Result<std::filesystem::path> AssetDirectory() {
     return SdlAssetDirectory();
 }
 
-// $XDG_DATA_HOME/keyrain, else ~/.local/share/keyrain. Chosen over
+// $XDG_DATA_HOME/<program>, else ~/.local/share/<program>. Chosen over
 // SDL_GetPrefPath, which gives the same place on Linux: this creates nothing
 // (opening the store creates the folder) and follows the environment, so
 // tests can redirect it.
 std::filesystem::path DefaultDataDirectory() {
     // Relative values are to be ignored, as the XDG rules say.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
-        return std::filesystem::path(xdg) / "keyrain";
+        return std::filesystem::path(xdg) / ProgramName();
     const char* home = std::getenv("HOME");
     std::string fromPasswd;
     if (!home || *home != '/') {
@@ -73,8 +74,9 @@ std::filesystem::path DefaultDataDirectory() {
             fromPasswd = found->pw_dir;
         home = fromPasswd.c_str();
     }
-    if (*home == '/') return std::filesystem::path(home) / ".local/share/keyrain";
-    return "keyrain-data";  // no home at all: the working folder is all there is
+    if (*home == '/') return std::filesystem::path(home) / ".local/share" / ProgramName();
+    // No home at all: the working folder is all there is.
+    return std::string(ProgramName()) + "-data";
 }
 
 std::unique_ptr<ImageCodec> CreateImageCodec() {

@@ -7,6 +7,7 @@
 
 #include "platform/app/startup_timeline.h"
 #include "platform/core/clock.h"
+#include "platform/core/program_name.h"
 #include "platform/device/content_folder.h"
 #include "platform/sdl/input_sdl.h"
 
@@ -91,7 +92,7 @@ Result<std::filesystem::path> SdlAssetDirectory() {
         binaryDir = base;
         SDL_free(base);
     }
-    return FindContentFolder(binaryDir, std::getenv("XDG_DATA_DIRS"), "keyrain");
+    return FindContentFolder(binaryDir, std::getenv("XDG_DATA_DIRS"), ProgramName());
 }
 
 Result<std::unique_ptr<SdlWindow>> SdlWindow::Open(const AppOptions& options) {

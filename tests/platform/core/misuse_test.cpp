@@ -8,9 +8,11 @@
 #include "platform/core/easing.h"
 #include "platform/core/inplace_function.h"
 #include "platform/core/name.h"
+#include "platform/core/program_name.h"
 #include "platform/core/routine.h"
 #include "platform/core/static_state.h"
 #include "platform/core/tween.h"
+#include "platform/device/log.h"
 #include "platform/input/ui_input.h"
 #include "platform/text/command_line.h"
 #include "platform/text/rich_text.h"
@@ -185,6 +187,11 @@ const MisuseCase kMisuses[] = {
          NextCodePoint("ab", pos);
      },
      "NextCodePoint: position 2 is past the end of a text of 2 bytes"},
+    {"ProgramNameNotLowercase", [] { SetProgramName("Keyrain"); },
+     "SetProgramName\\(\"Keyrain\"\\): a program's name is 1 to 31 of a-z, 0-9 and '-'"},
+    {"ProgramNameEmpty", [] { SetProgramName(""); }, "a program's name is 1 to 31"},
+    {"ProgramNameTooLong", [] { SetProgramName(std::string(kMaxProgramName + 1, 'k')); },
+     "a program's name is 1 to 31"},
 };
 
 class MisuseDeathTest : public ::testing::TestWithParam<MisuseCase> {};
@@ -195,6 +202,24 @@ TEST_P(MisuseDeathTest, StopsAndSaysWhatWentWrong) {
 
 INSTANTIATE_TEST_SUITE_P(Engine, MisuseDeathTest, ::testing::ValuesIn(kMisuses),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// The engine's stops and log lines carry the name the program gave itself, no other.
+TEST(Misuse, StopsAndLogLinesAreSignedWithTheProgramsName) {
+    EXPECT_EQ(ProgramName(), "app") << "before the program names itself";
+    EXPECT_DEATH(
+        {
+            SetProgramName("tile-game2");
+            Misuse("a stop");
+        },
+        "^tile-game2: a stop");
+    EXPECT_DEATH(
+        {
+            SetProgramName(std::string(kMaxProgramName, 'k'));
+            Log::Error("a line");
+            std::abort();
+        },
+        "^k{31}: error: a line");
+}
 
 // At the edges of what is allowed, nothing stops.
 TEST(Misuse, TheLimitsThemselvesAreAllowed) {
