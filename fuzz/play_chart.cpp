@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,7 +44,11 @@ struct Quiet final : keyrain::platform::LogSink {
 const fs::path& Folder() {
     static const fs::path dir = [] {
         char tmpl[] = "/tmp/keyrain-fuzz-play-XXXXXX";
-        const fs::path d = mkdtemp(tmpl);
+        if (!mkdtemp(tmpl)) {
+            std::perror("play_chart: mkdtemp");
+            std::abort();
+        }
+        const fs::path d = tmpl;
         fs::create_directories(d / "Data");
         fs::create_directories(d / "metadata");
         std::ofstream(d / "Data" / "Catalogue.json")
