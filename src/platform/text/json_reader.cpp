@@ -474,6 +474,15 @@ bool JsonReader::ReadDouble(double& out) {
     return true;
 }
 
+bool JsonReader::ReadNumber(std::string_view& token) {
+    if (Peek() != JsonType::Number) return Mismatch("a number");
+    std::string_view scanned;
+    bool integer = false;
+    if (!ScanNumber(scanned, integer) || !ValueDone()) return false;
+    token = scanned;
+    return true;
+}
+
 bool JsonReader::ReadString(std::string& out) {
     if (Peek() != JsonType::String) return Mismatch("a string");
     std::string_view raw;

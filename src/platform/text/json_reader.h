@@ -81,6 +81,9 @@ public:
     bool ReadInt32(std::int32_t& out);
     // Any JSON number that fits a double.
     bool ReadDouble(double& out);
+    // A number's text as written (checked against the grammar), for a caller that weighs it
+    // its own way; valid as long as the text is.
+    bool ReadNumber(std::string_view& token);
     bool ReadString(std::string& out);
     bool ReadBool(bool& out);
     bool ReadNull();

@@ -282,6 +282,42 @@ TEST(JsonReader, OtherScalarReadersNameTheTypeTheyFound) {
     }
 }
 
+// The number's text as written, whatever a double makes of it; anything else as the other
+// readers refuse it.
+TEST(JsonReader, ReadNumberGivesTheTokenAsWritten) {
+    for (const char* text : {"0", "-0", "1e999", "-1.50E+02", "18446744073709551616"}) {
+        const std::string spaced = std::string(" ") + text + " ";
+        JsonReader r(spaced);
+        std::string_view token = "unread";
+        EXPECT_TRUE(r.ReadNumber(token) && r.done()) << text << ": " << r.error();
+        EXPECT_EQ(token, text);
+    }
+    JsonReader inArray("[12, 3.5]");
+    std::string_view first, second;
+    ASSERT_TRUE(inArray.BeginArray() && inArray.NextElement() && inArray.ReadNumber(first) &&
+                inArray.NextElement() && inArray.ReadNumber(second) && inArray.EndArray())
+        << inArray.error();
+    EXPECT_EQ(first, "12");
+    EXPECT_EQ(second, "3.5");
+    struct Bad {
+        const char* text;
+        JsonFault fault;
+        const char* error;
+    };
+    for (const Bad& b :
+         {Bad{"\"7\"", JsonFault::Shape, "expected a number, found string"},
+          Bad{"01", JsonFault::Syntax, "a number with a leading zero"},
+          Bad{"1.", JsonFault::Syntax, "expected a digit after '.'"},
+          Bad{"1 2", JsonFault::Syntax, "expected nothing after the top-level value"}}) {
+        JsonReader r(b.text);
+        std::string_view token = "unread";
+        EXPECT_FALSE(r.ReadNumber(token)) << b.text;
+        EXPECT_EQ(token, "unread") << b.text;
+        EXPECT_EQ(r.fault(), b.fault) << b.text << ": " << r.error();
+        EXPECT_NE(r.error().find(b.error), std::string::npos) << b.text << ": " << r.error();
+    }
+}
+
 TEST(JsonReader, WalksMembersInAnyOrderSkippingTheUnknown) {
     JsonReader r(R"({"skip": {"x": [1, {"y": "\u00e9"}], "z": null}, "n": 3, "s": "a\nb",
                      "more": [true, false, 1.5e2, "\ud83c\udfb9"], "b": true})");
