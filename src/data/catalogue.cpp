@@ -1,6 +1,5 @@
 #include "data/catalogue.h"
 
-#include <array>
 #include <charconv>
 #include <limits>
 #include <optional>
@@ -20,36 +19,15 @@ std::string Quoted(std::string_view key) {
     return "member \"" + std::string(key) + "\"";
 }
 
-// True when a double holds no finite value for the number (its magnitude is at least 1; one
-// too small for a double is read as 0 and fine).
-bool PastDouble(std::string_view token) {
-    double v = 0;
-    const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), v);
-    if (ec != std::errc::result_out_of_range) return false;
-    // The power of ten of the first non-zero digit, from the digits and the exponent.
-    const std::size_t e = token.find_first_of("eE");
-    const std::string_view mantissa = token.substr(0, e);
-    long long exponent = 0;
-    if (e != std::string_view::npos) {
-        std::string_view digits = token.substr(e + 1);
-        const bool negative = digits.starts_with('-');
-        if (negative || digits.starts_with('+')) digits.remove_prefix(1);
-        for (char d : digits)
-            exponent = std::min(exponent * 10 + (d - '0'), 1'000'000'000LL);
-        if (negative) exponent = -exponent;
-    }
-    const std::size_t first = mantissa.find_first_of("123456789");
-    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
-    const long long lead = first < point ? static_cast<long long>(point - first) - 1
-                                         : -static_cast<long long>(first - point);
-    return lead + exponent >= 0;
-}
-
 // One member of a song as last written: its value, or what is wrong with it.
 template <class T>
 struct Slot {
     std::optional<T> value;
     std::string error;  // after the member's name; empty with no value: missing
+    void Set(T v) {
+        value = std::move(v);
+        error.clear();
+    }
     void Fail(std::string why) {
         value.reset();
         error = std::move(why);
@@ -58,60 +36,24 @@ struct Slot {
 
 class CatalogueReader {
 public:
-    explicit CatalogueReader(std::string_view text) : r_(text) {}
+    // Numbers as the tree-based reading this replaces took them (see ReadInt).
+    explicit CatalogueReader(std::string_view text) : r_(text, platform::JsonNumbers::Doubles) {}
 
     platform::Result<std::vector<InfoDataLevel>> Read();
 
 private:
     using R = platform::Result<std::vector<InfoDataLevel>>;
 
-    // Passes over a value, refusing numbers past a double's range as the rest of the text.
-    bool Skip();
     bool ReadLevels(std::vector<InfoDataLevel>& out, std::string& error);
     bool ReadSong(std::vector<InfoDataLevel>& out, std::string& error);
     void ReadInt(Slot<std::int32_t>& slot);
     void ReadString(Slot<std::string>& slot);
-    // Refuses the text for a number past a double's range, as JSON parsers that read every
-    // number into one do.
-    bool PastRange(std::string_view token);
-    // An error in the text itself: true while there is none.
-    bool Json() const { return r_.ok() && overflow_.empty(); }
+    bool Skip() { return r_.Skip(); }
+    // No error in the text itself so far.
+    bool Json() const { return r_.ok(); }
 
     JsonReader r_;
-    std::string overflow_;  // a number past a double's range
 };
-
-bool CatalogueReader::PastRange(std::string_view token) {
-    if (!PastDouble(token)) return false;
-    constexpr std::size_t kLongest = 24;
-    overflow_ = "the number " + std::string(token.substr(0, kLongest)) +
-                (token.size() > kLongest ? "..." : "") + " is past a double's range";
-    return true;
-}
-
-bool CatalogueReader::Skip() {
-    const JsonType type = r_.Peek();
-    std::string_view key;
-    switch (type) {
-        case JsonType::Object:
-            r_.BeginObject();
-            while (r_.NextMember(key))
-                if (!Skip()) return false;
-            return r_.EndObject();
-        case JsonType::Array:
-            r_.BeginArray();
-            while (r_.NextElement())
-                if (!Skip()) return false;
-            return r_.EndArray();
-        case JsonType::Number: {
-            std::string_view token;
-            if (!r_.ReadNumber(token)) return false;
-            return !PastRange(token);
-        }
-        default:
-            return r_.Skip();
-    }
-}
 
 // The tree-based reading this replaces took the last of a repeated member and JSON integers
 // as 64-bit ones: an integer past them was a number (not an integer), one within them but
@@ -132,19 +74,15 @@ void CatalogueReader::ReadInt(Slot<std::int32_t>& slot) {
         std::from_chars(token.data(), end, v).ec == std::errc()) {
         if (v < std::numeric_limits<std::int32_t>::min())
             return slot.Fail(": " + std::to_string(v) + " is out of range");
-        slot.value = static_cast<std::int32_t>(v);
-        slot.error.clear();
-        return;
+        return slot.Set(static_cast<std::int32_t>(v));
     }
     if (integral && token.front() != '-' &&
         std::from_chars(token.data(), end, u).ec == std::errc()) {
         if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
             return slot.Fail(": " + std::to_string(u) + " is out of range");
-        slot.value = static_cast<std::int32_t>(u);
-        slot.error.clear();
-        return;
+        return slot.Set(static_cast<std::int32_t>(u));
     }
-    if (!PastRange(token)) slot.Fail(": expected an integer, found number");
+    slot.Fail(": expected an integer, found number");
 }
 
 void CatalogueReader::ReadString(Slot<std::string>& slot) {
@@ -154,9 +92,7 @@ void CatalogueReader::ReadString(Slot<std::string>& slot) {
         return;
     }
     std::string s;
-    if (!r_.ReadString(s)) return;
-    slot.value = std::move(s);
-    slot.error.clear();
+    if (r_.ReadString(s)) slot.Set(std::move(s));
 }
 
 bool CatalogueReader::ReadSong(std::vector<InfoDataLevel>& out, std::string& error) {
@@ -171,7 +107,7 @@ bool CatalogueReader::ReadSong(std::vector<InfoDataLevel>& out, std::string& err
     Slot<std::string> name, singer;
     std::string_view key;
     r_.BeginObject();
-    while (Json() && r_.NextMember(key)) {
+    while (r_.NextMember(key)) {
         if (key == "id")
             ReadInt(id);
         else if (key == "name")
@@ -217,7 +153,7 @@ bool CatalogueReader::ReadLevels(std::vector<InfoDataLevel>& out, std::string& e
         return Json();
     }
     r_.BeginArray();
-    for (std::size_t i = 0; Json() && r_.NextElement(); ++i) {
+    for (std::size_t i = 0; r_.NextElement(); ++i) {
         std::string songError;
         if (!ReadSong(out, songError)) return false;
         if (error.empty() && !songError.empty())
@@ -239,7 +175,7 @@ platform::Result<std::vector<InfoDataLevel>> CatalogueReader::Read() {
         bool found = false;
         std::string_view key;
         r_.BeginObject();
-        while (Json() && r_.NextMember(key)) {
+        while (r_.NextMember(key)) {
             if (key != "Level") {
                 Skip();
                 continue;
@@ -251,7 +187,7 @@ platform::Result<std::vector<InfoDataLevel>> CatalogueReader::Read() {
         }
         if (Json() && r_.EndObject() && !found) error = Quoted("Level") + " is missing";
     }
-    if (!Json()) return R::Fail("not JSON: " + (overflow_.empty() ? r_.error() : overflow_));
+    if (!Json()) return R::Fail("not JSON: " + r_.error());
     if (!error.empty()) return R::Fail(error);
     return levels;
 }
@@ -259,7 +195,8 @@ platform::Result<std::vector<InfoDataLevel>> CatalogueReader::Read() {
 }  // namespace
 
 platform::Result<std::vector<InfoDataLevel>> ParseCatalogue(std::string_view text) {
-    // Read as text ends at a NUL byte, with no byte-order mark.
+    // The tree-based reading took a NUL byte for the end of the text and passed over a
+    // byte-order mark; catalogues written for it read the same.
     text = text.substr(0, text.find('\0'));
     if (text.starts_with("\xef\xbb\xbf")) text.remove_prefix(3);
     return CatalogueReader(text).Read();

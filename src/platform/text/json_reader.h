@@ -53,12 +53,19 @@ enum class JsonFault {
     Shape,   // the text is JSON so far, but not what the caller asked for here
 };
 
+// How numbers are taken. Exact: by the grammar alone, ReadDouble refusing what a double cannot
+// hold. Doubles: as a parser that reads every number into a double takes them, for text that
+// such parsers read before: a number past a double's range is an error in the text wherever it
+// is, one too small for a double reads as a zero.
+enum class JsonNumbers { Exact, Doubles };
+
 class JsonReader {
 public:
     static constexpr int kMaxDepth = 64;
 
     // `text` must outlive the reader.
-    explicit JsonReader(std::string_view text) : text_(text) {}
+    explicit JsonReader(std::string_view text, JsonNumbers numbers = JsonNumbers::Exact)
+        : text_(text), numbers_(numbers) {}
 
     // The type of the value that comes next; None when no value starts here
     // (a bracket, the end of the text, garbage) or after an error.
@@ -121,6 +128,7 @@ private:
     bool ScanLiteral(std::string_view word);
 
     std::string_view text_;
+    JsonNumbers numbers_;
     std::size_t pos_ = 0;
     int depth_ = 0;
     std::uint64_t objectLevels_ = 0;  // bit d: level d + 1 is an object (else an array)

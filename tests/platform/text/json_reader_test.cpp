@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
 #include <string>
 
 namespace keyrain::platform {
@@ -316,6 +317,38 @@ TEST(JsonReader, ReadNumberGivesTheTokenAsWritten) {
         EXPECT_EQ(r.fault(), b.fault) << b.text << ": " << r.error();
         EXPECT_NE(r.error().find(b.error), std::string::npos) << b.text << ": " << r.error();
     }
+}
+
+// Taking numbers as doubles: one past a double's range is refused as text wherever it is, one
+// too small for a double reads as a zero of its sign; by the grammar alone both are numbers.
+TEST(JsonReader, NumbersAsDoublesRefuseWhatADoubleCannotHold) {
+    for (const char* huge : {"1e309", "-1e400", "1797693134862315807e291", "0.1e310"}) {
+        for (const std::string& text : {std::string(huge), "[1, " + std::string(huge) + "]"}) {
+            JsonReader doubles(text, JsonNumbers::Doubles);
+            EXPECT_FALSE(doubles.Skip()) << text;
+            EXPECT_EQ(doubles.fault(), JsonFault::Syntax) << text;
+            EXPECT_NE(doubles.error().find("a number past a double's range"), std::string::npos)
+                << doubles.error();
+            JsonReader exact(text);
+            EXPECT_TRUE(exact.Skip()) << text << ": " << exact.error();
+        }
+    }
+    struct Small {
+        const char* text;
+        double value;
+    };
+    for (const Small& s : {Small{"1e-400", 0.0}, Small{"-1e-400", -0.0}, Small{"0.00001e-330", 0.0},
+                           Small{"1.7976931348623157e308", 1.7976931348623157e308},
+                           Small{"0e999999", 0.0}, Small{"-2.5", -2.5}}) {
+        JsonReader r(s.text, JsonNumbers::Doubles);
+        double v = 1;
+        EXPECT_TRUE(r.ReadDouble(v) && r.done()) << s.text << ": " << r.error();
+        EXPECT_EQ(v, s.value) << s.text;
+        EXPECT_EQ(std::signbit(v), std::signbit(s.value)) << s.text;
+    }
+    JsonReader exact("1e-400");
+    double v = 0;
+    EXPECT_FALSE(exact.ReadDouble(v)) << "by the grammar alone a double cannot hold it";
 }
 
 TEST(JsonReader, WalksMembersInAnyOrderSkippingTheUnknown) {
