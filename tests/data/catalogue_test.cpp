@@ -193,5 +193,27 @@ TEST(Catalogue, RefusesTextThatIsNotJsonBeforeLookingAtTheSongs) {
     }
 }
 
+// A fault in the text says where it is, in plain text whatever the bytes there.
+TEST(Catalogue, SaysWhereTheTextIsNotJsonInPlainText) {
+    struct Bad {
+        std::string text;
+        const char* where;
+    };
+    for (const Bad& b :
+         {Bad{"", "line 1, column 1"}, Bad{"{\"a\": }", "line 1, column 7"},
+          Bad{"{\n\"a\": 1,\n}", "line 3"},
+          Bad{"[1] x", "expected nothing after the top-level value"},
+          Bad{"{'a': 1}", "line 1, column 2"}, Bad{"{\"a\": \"\xff\"}", "ill-formed UTF-8"},
+          Bad{"{\"a\": \x01}", "found 0x01"},
+          Bad{std::string(100000, '['), "nesting deeper than 64 levels"}}) {
+        auto r = ParseCatalogue(b.text);
+        ASSERT_FALSE(r) << b.text.substr(0, 20);
+        EXPECT_TRUE(r.error().starts_with("not JSON: ")) << r.error();
+        EXPECT_NE(r.error().find(b.where), std::string::npos) << r.error();
+        for (char c : r.error())
+            EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "unprintable byte in: " << r.error();
+    }
+}
+
 }  // namespace
 }  // namespace keyrain
