@@ -1,5 +1,5 @@
-// The one reader of the JSON the game reads (charts, the catalogue, picture sidecars), naming each
-// fault; build/bench/json_readers: the shipped charts 616 µs with it, 3.5 ms with nlohmann's tree.
+// Reads all the JSON the game reads (charts, the catalogue, picture sidecars), naming each fault;
+// build/bench/json_readers: the shipped charts 616 µs with it, 3.5 ms with nlohmann's tree.
 // A strict pull reader for JSON (RFC 8259) from outside: the caller walks the
 // document in order and asks for what it expects, and the reader checks the
 // text as it goes. There is no tree and nothing is allocated, except a string
