@@ -1,12 +1,13 @@
-// The game's JSON readers side by side on the text they are kept for: the shipped charts (decoded
-// from their files first, so each figure is the reading alone) read by the quick chart pass, by
-// the checked pull reader and, for comparison, by the library's tree with the member accessors;
-// and the shipped catalogue read through the library's tree (ParseCatalogue) and by the pull
-// reader. Each run reads every shipped chart (or the catalogue) once.
+// The game's JSON readers on the text they read: the shipped charts (decoded from their files
+// first, so each figure is the reading alone) by the quick chart pass, by the checked pull reader
+// and, for comparison, through nlohmann's tree; the shipped catalogue (ParseCatalogue) and the
+// shipped pictures' sidecars (ParseSpriteMeta), both on the pull reader. Each run reads every
+// shipped chart (or the catalogue, or every sidecar) once.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,9 +15,8 @@
 #include "chart/chart_quick.h"
 #include "chart/chart_reader.h"
 #include "data/catalogue.h"
+#include "platform/render/sprite.h"
 #include "platform/text/codec.h"
-#include "platform/text/json_members.h"
-#include "platform/text/json_reader.h"
 
 namespace keyrain {
 namespace {
@@ -45,31 +45,35 @@ const std::vector<std::string>& ShippedCharts() {
     return charts;
 }
 
-// A chart read through the library's tree and the member accessors, as the catalogue is read.
+// A chart read through nlohmann's tree, its members found by name and checked for type.
 bool ReadTreeChart(std::string_view json, InfoDataSong& song) {
-    auto doc = platform::ParseJson(json);
-    if (!doc) return false;
-    auto tick = platform::json::Int(doc.value(), "tickPerTile");
-    auto tiles = platform::json::Array(doc.value(), "tiles");
-    if (!tick || !tiles) return false;
-    song.tickPerTile = tick.value();
+    const auto doc = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
+    const auto integer = [](const nlohmann::json& o, const char* key, std::int32_t& out) {
+        const auto it = o.find(key);
+        if (it == o.end() || !it->is_number_integer()) return false;
+        out = it->get<std::int32_t>();
+        return true;
+    };
+    if (!doc.is_object() || !integer(doc, "tickPerTile", song.tickPerTile)) return false;
+    const auto tiles = doc.find("tiles");
+    if (tiles == doc.end() || !tiles->is_array()) return false;
     song.lstTiles.clear();
-    for (const auto& t : *tiles.value()) {
-        auto start = platform::json::Int(t, "start");
-        auto duration = platform::json::Int(t, "duration");
-        auto notes = platform::json::Array(t, "notes");
-        if (!start || !duration || !notes) return false;
+    for (const auto& t : *tiles) {
+        ChartEntry entry;
+        if (!t.is_object() || !integer(t, "start", entry.start) ||
+            !integer(t, "duration", entry.duration))
+            return false;
+        const auto notes = t.find("notes");
+        if (notes == t.end() || !notes->is_array()) return false;
         std::vector<ChartNote> read;
-        for (const auto& n : *notes.value()) {
-            auto id = platform::json::Int(n, "id");
-            auto appear = platform::json::Int(n, "appear");
-            if (!id || !appear) return false;
-            read.push_back({id.value(), appear.value()});
+        for (const auto& n : *notes) {
+            ChartNote note{};
+            if (!n.is_object() || !integer(n, "id", note.id) || !integer(n, "appear", note.appear))
+                return false;
+            read.push_back(note);
         }
-        ChartEntry& entry = song.lstTiles.emplace_back();
-        entry.start = start.value();
-        entry.duration = duration.value();
         entry.notes.assign(read.data(), read.data() + read.size());
+        song.lstTiles.push_back(std::move(entry));
     }
     return true;
 }
@@ -118,53 +122,12 @@ void ChartsLibraryTree(benchmark::State& state) {
 }
 BENCHMARK(ChartsLibraryTree)->Unit(benchmark::kMicrosecond);
 
-// The catalogue's members by the pull reader, to weigh against ParseCatalogue's tree.
-bool ReadPullCatalogue(std::string_view json, std::vector<InfoDataLevel>& out) {
-    platform::JsonReader r(json);
-    out.clear();
-    std::string_view key;
-    r.BeginObject();
-    while (r.NextMember(key)) {
-        if (key != "Level") {
-            r.Skip();
-            continue;
-        }
-        r.BeginArray();
-        while (r.NextElement()) {
-            std::int32_t id = 0, status = 0, rank = 0, price = 0;
-            std::string name, singer;
-            r.BeginObject();
-            while (r.NextMember(key)) {
-                if (key == "id")
-                    r.ReadInt32(id);
-                else if (key == "name")
-                    r.ReadString(name);
-                else if (key == "singer")
-                    r.ReadString(singer);
-                else if (key == "status")
-                    r.ReadInt32(status);
-                else if (key == "rank")
-                    r.ReadInt32(rank);
-                else if (key == "price")
-                    r.ReadInt32(price);
-                else
-                    r.Skip();
-            }
-            r.EndObject();
-            out.emplace_back(id, std::move(name), std::move(singer), status, rank, price);
-        }
-        r.EndArray();
-    }
-    r.EndObject();
-    return r.done();
-}
-
 const std::string& ShippedCatalogue() {
     static const std::string text = ReadFile(kAssets / "Data" / "Catalogue.json");
     return text;
 }
 
-void CatalogueLibraryTree(benchmark::State& state) {
+void CataloguePullReader(benchmark::State& state) {
     for (auto _ : state) {
         auto levels = ParseCatalogue(ShippedCatalogue());
         if (!levels) {
@@ -174,19 +137,40 @@ void CatalogueLibraryTree(benchmark::State& state) {
         benchmark::DoNotOptimize(levels.value().data());
     }
 }
-BENCHMARK(CatalogueLibraryTree)->Unit(benchmark::kMicrosecond);
-
-void CataloguePullReader(benchmark::State& state) {
-    std::vector<InfoDataLevel> levels;
-    for (auto _ : state) {
-        if (!ReadPullCatalogue(ShippedCatalogue(), levels)) {
-            state.SkipWithError("the catalogue did not read");
-            return;
-        }
-        benchmark::DoNotOptimize(levels.data());
-    }
-}
 BENCHMARK(CataloguePullReader)->Unit(benchmark::kMicrosecond);
+
+// Every shipped picture's sidecar (the JSON files under Art/), read against a picture large
+// enough for any.
+const std::vector<std::string>& ShippedSidecars() {
+    static const std::vector<std::string> sidecars = [] {
+        std::vector<std::string> out;
+        for (const auto& file : fs::recursive_directory_iterator(kAssets / "Art"))
+            if (file.path().extension() == ".json") out.push_back(ReadFile(file.path()));
+        return out;
+    }();
+    return sidecars;
+}
+
+void SidecarsPullReader(benchmark::State& state) {
+    const std::vector<std::string>& sidecars = ShippedSidecars();
+    if (sidecars.empty()) {
+        state.SkipWithError("no shipped sidecars");
+        return;
+    }
+    constexpr int kAnySize = 1 << 20;
+    platform::SpriteMeta meta;
+    std::string error;
+    for (auto _ : state)
+        for (const std::string& json : sidecars) {
+            if (!platform::ParseSpriteMeta(json, kAnySize, kAnySize, meta, error)) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            benchmark::DoNotOptimize(meta.icons.data());
+        }
+    state.counters["sidecars"] = static_cast<double>(sidecars.size());
+}
+BENCHMARK(SidecarsPullReader)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace keyrain

@@ -1,5 +1,5 @@
-// Kept beside the checked reader for speed: build/bench/json_readers reads the shipped charts in
-// 134 µs this way against 672 µs with the pull reader (ChartsQuickPass, ChartsPullReader).
+// Kept beside the pull reader for the charts alone, for speed: build/bench/json_readers reads the
+// shipped charts in 126 µs this way against 616 µs with the pull reader (ChartsQuickPass).
 // A quick pass for charts written the plain way the game's tools write them. It reads the JSON in
 // one go over the text, keeping its place in a register, and says no to anything it is not sure
 // of; the checked reader (chart_reader.h) then reads the text again and names what is wrong.

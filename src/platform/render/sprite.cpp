@@ -1,27 +1,37 @@
 #include "platform/render/sprite.h"
 
-#include <cmath>
-#include <nlohmann/json.hpp>
-
 #include "platform/device/log.h"
 #include "platform/device/resources.h"
+#include "platform/text/json_reader.h"
 
 namespace keyrain::platform {
 
 namespace {
 
-using Json = nlohmann::json;
-
-// Reads an array of exactly n non-negative finite numbers.
-bool ReadNumbers(const Json& node, std::size_t n, float* out) {
-    if (!node.is_array() || node.size() != n) return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!node[i].is_number()) return false;
-        const double v = node[i].get<double>();
-        if (!std::isfinite(v) || v < 0 || v > 1e6) return false;
-        out[i] = static_cast<float>(v);
+// Reads an array of exactly n numbers from 0 to 1e6 into `out`; false for anything else, the
+// value passed over all the same.
+bool ReadNumbers(JsonReader& r, std::size_t n, float* out) {
+    if (r.Peek() != JsonType::Array) {
+        r.Skip();
+        return false;
     }
-    return true;
+    bool good = true;
+    std::size_t count = 0;
+    r.BeginArray();
+    while (r.NextElement()) {
+        double v = -1;
+        if (r.Peek() == JsonType::Number)
+            r.ReadDouble(v);
+        else
+            r.Skip();
+        if (count < n && v >= 0 && v <= 1e6)
+            out[count] = static_cast<float>(v);
+        else
+            good = false;
+        ++count;
+    }
+    r.EndArray();
+    return good && count == n;
 }
 
 }  // namespace
@@ -29,52 +39,76 @@ bool ReadNumbers(const Json& node, std::size_t n, float* out) {
 bool ParseSpriteMeta(std::string_view text, int width, int height, SpriteMeta& meta,
                      std::string& error) {
     meta = {};
-    const Json root = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded() || !root.is_object()) {
+    // Sidecars were read by a tree parser that took a NUL byte for the end of the text, passed
+    // over a byte-order mark and kept the last of a repeated member; they read the same.
+    text = text.substr(0, text.find('\0'));
+    if (text.starts_with("\xef\xbb\xbf")) text.remove_prefix(3);
+    const auto w = static_cast<float>(width);
+    const auto h = static_cast<float>(height);
+    std::string borderError, iconsError, scaleError;  // the last of each member's
+    JsonReader r(text, JsonNumbers::Doubles);
+    if (r.Peek() == JsonType::Object) {
+        std::string_view key;
+        r.BeginObject();
+        while (r.NextMember(key)) {
+            if (key == "border") {
+                float b[4];
+                borderError.clear();
+                if (!ReadNumbers(r, 4, b))
+                    borderError =
+                        "member \"border\": expected [left, bottom, right, top] of pixels";
+                else if (b[0] + b[2] > w || b[1] + b[3] > h)
+                    borderError = "member \"border\": wider or taller than the picture";
+                else
+                    meta.border = {b[0], b[1], b[2], b[3]};
+            } else if (key == "icons") {
+                iconsError.clear();
+                meta.icons.clear();
+                if (r.Peek() != JsonType::Array) {
+                    r.Skip();
+                    iconsError = "member \"icons\": expected an array of [x, y, w, h]";
+                    continue;
+                }
+                r.BeginArray();
+                for (std::size_t i = 0; r.NextElement(); ++i) {
+                    float e[4];
+                    const bool read = ReadNumbers(r, 4, e);
+                    if (!iconsError.empty()) continue;
+                    const std::string where = "member \"icons\" element " + std::to_string(i);
+                    if (!read || e[2] <= 0 || e[3] <= 0)
+                        iconsError = where + ": expected [x, y, w, h] with a positive size";
+                    else if (e[0] + e[2] > w || e[1] + e[3] > h)
+                        iconsError = where + ": outside the picture";
+                    else
+                        meta.icons.push_back({e[0], e[1], e[2], e[3]});
+                }
+                r.EndArray();
+            } else if (key == "pixelsPerUnit") {
+                double v = 0;
+                if (r.Peek() == JsonType::Number)
+                    r.ReadDouble(v);
+                else
+                    r.Skip();
+                scaleError.clear();
+                if (v > 0 && v <= 1000)
+                    meta.pixelsPerUnit = static_cast<float>(v);
+                else
+                    scaleError = "member \"pixelsPerUnit\": expected a positive number";
+            } else {
+                r.Skip();
+            }
+        }
+        r.EndObject();
+    }
+    if (!r.done()) {
         error = "not a JSON object";
         return false;
     }
-    if (auto it = root.find("border"); it != root.end()) {
-        float b[4];
-        if (!ReadNumbers(*it, 4, b)) {
-            error = "member \"border\": expected [left, bottom, right, top] of pixels";
+    for (std::string* e : {&borderError, &iconsError, &scaleError})
+        if (!e->empty()) {
+            error = std::move(*e);
             return false;
         }
-        if (b[0] + b[2] > static_cast<float>(width) || b[1] + b[3] > static_cast<float>(height)) {
-            error = "member \"border\": wider or taller than the picture";
-            return false;
-        }
-        meta.border = {b[0], b[1], b[2], b[3]};
-    }
-    if (auto it = root.find("icons"); it != root.end()) {
-        if (!it->is_array()) {
-            error = "member \"icons\": expected an array of [x, y, w, h]";
-            return false;
-        }
-        meta.icons.reserve(it->size());
-        for (std::size_t i = 0; i < it->size(); ++i) {
-            float r[4];
-            const std::string where = "member \"icons\" element " + std::to_string(i);
-            if (!ReadNumbers((*it)[i], 4, r) || r[2] <= 0 || r[3] <= 0) {
-                error = where + ": expected [x, y, w, h] with a positive size";
-                return false;
-            }
-            if (r[0] + r[2] > static_cast<float>(width) ||
-                r[1] + r[3] > static_cast<float>(height)) {
-                error = where + ": outside the picture";
-                return false;
-            }
-            meta.icons.push_back({r[0], r[1], r[2], r[3]});
-        }
-    }
-    if (auto it = root.find("pixelsPerUnit"); it != root.end()) {
-        const double v = it->is_number() ? it->get<double>() : 0;
-        if (!std::isfinite(v) || v <= 0 || v > 1000) {
-            error = "member \"pixelsPerUnit\": expected a positive number";
-            return false;
-        }
-        meta.pixelsPerUnit = static_cast<float>(v);
-    }
     return true;
 }
 

@@ -1,6 +1,6 @@
 // Decoders for outside text: strict Base64 and UTF-8 validation, and outside
-// text made safe to show. No exception leaves these functions. (JSON read
-// into a tree, with member accessors: json_members.h.)
+// text made safe to show. No exception leaves these functions. (JSON:
+// json_reader.h.)
 #pragma once
 
 #include <cstdint>

@@ -120,6 +120,32 @@ std::string ShownNumber(std::string_view token) {
     return std::string(token.substr(0, kLongest)) + "...";
 }
 
+// True when a double holds no finite value for a number token: one a double cannot hold whose
+// first non-zero digit stands at 10^0 or above (one below is too small, not too large).
+bool PastDouble(std::string_view token) {
+    double v = 0;
+    if (std::from_chars(token.data(), token.data() + token.size(), v).ec !=
+        std::errc::result_out_of_range)
+        return false;
+    const std::size_t e = std::min(token.find_first_of("eE"), token.size());
+    const std::string_view mantissa = token.substr(0, e);
+    long long exponent = 0;
+    if (e < token.size()) {
+        std::string_view digits = token.substr(e + 1);
+        const bool negative = digits.starts_with('-');
+        if (negative || digits.starts_with('+')) digits.remove_prefix(1);
+        constexpr long long kFar = 1'000'000'000;  // past any double either way; no overflow
+        for (char d : digits)
+            exponent = std::min(exponent * 10 + (d - '0'), kFar);
+        if (negative) exponent = -exponent;
+    }
+    const std::size_t first = mantissa.find_first_of("123456789");
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const long long lead = first < point ? static_cast<long long>(point - first) - 1
+                                         : -static_cast<long long>(first - point);
+    return lead + exponent >= 0;
+}
+
 }  // namespace
 
 const char* JsonTypeName(JsonType t) {
@@ -418,6 +444,8 @@ bool JsonReader::ScanNumber(std::string_view& token, bool& integer) {
         if (!digitsFrom(i, "a digit in the exponent")) return false;
     }
     token = text_.substr(start, pos_ - start);
+    if (numbers_ == JsonNumbers::Doubles && PastDouble(token))
+        return Fail(JsonFault::Syntax, start, "a number past a double's range");
     return true;
 }
 
@@ -465,12 +493,25 @@ bool JsonReader::ReadDouble(double& out) {
     bool integer = false;
     if (!ScanNumber(token, integer)) return false;
     double v = 0;
-    const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), v);
+    auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), v);
+    if (ec == std::errc::result_out_of_range && numbers_ == JsonNumbers::Doubles) {
+        v = token.front() == '-' ? -0.0 : 0.0;  // too small: ScanNumber refused too large
+        ec = std::errc();
+    }
     if (ec != std::errc() || end != token.data() + token.size())
         return Fail(JsonFault::Shape, start,
                     "expected a number a double can hold, found " + ShownNumber(token));
     if (!ValueDone()) return false;
     out = v;
+    return true;
+}
+
+bool JsonReader::ReadNumber(std::string_view& token) {
+    if (Peek() != JsonType::Number) return Mismatch("a number");
+    std::string_view scanned;
+    bool integer = false;
+    if (!ScanNumber(scanned, integer) || !ValueDone()) return false;
+    token = scanned;
     return true;
 }
 

@@ -1,5 +1,5 @@
-// Kept for charts, whose faults it names: build/bench/json_readers reads the shipped charts in
-// 672 µs with it against 4.3 ms through the library's tree (ChartsPullReader, ChartsLibraryTree).
+// Reads all the JSON the game reads (charts, the catalogue, picture sidecars), naming each fault;
+// build/bench/json_readers: the shipped charts 616 µs with it, 3.5 ms with nlohmann's tree.
 // A strict pull reader for JSON (RFC 8259) from outside: the caller walks the
 // document in order and asks for what it expects, and the reader checks the
 // text as it goes. There is no tree and nothing is allocated, except a string
@@ -53,12 +53,19 @@ enum class JsonFault {
     Shape,   // the text is JSON so far, but not what the caller asked for here
 };
 
+// How numbers are taken. Exact: by the grammar alone, ReadDouble refusing what a double cannot
+// hold. Doubles: as a parser that reads every number into a double takes them, for text that
+// such parsers read before: a number past a double's range is an error in the text wherever it
+// is, one too small for a double reads as a zero.
+enum class JsonNumbers { Exact, Doubles };
+
 class JsonReader {
 public:
     static constexpr int kMaxDepth = 64;
 
     // `text` must outlive the reader.
-    explicit JsonReader(std::string_view text) : text_(text) {}
+    explicit JsonReader(std::string_view text, JsonNumbers numbers = JsonNumbers::Exact)
+        : text_(text), numbers_(numbers) {}
 
     // The type of the value that comes next; None when no value starts here
     // (a bracket, the end of the text, garbage) or after an error.
@@ -81,6 +88,9 @@ public:
     bool ReadInt32(std::int32_t& out);
     // Any JSON number that fits a double.
     bool ReadDouble(double& out);
+    // A number's text as written (checked against the grammar), for a caller that weighs it
+    // its own way; valid as long as the text is.
+    bool ReadNumber(std::string_view& token);
     bool ReadString(std::string& out);
     bool ReadBool(bool& out);
     bool ReadNull();
@@ -118,6 +128,7 @@ private:
     bool ScanLiteral(std::string_view word);
 
     std::string_view text_;
+    JsonNumbers numbers_;
     std::size_t pos_ = 0;
     int depth_ = 0;
     std::uint64_t objectLevels_ = 0;  // bit d: level d + 1 is an object (else an array)

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "platform/text/json_members.h"
-
 namespace keyrain::platform {
 namespace {
 
@@ -100,61 +98,6 @@ TEST(Utf8, RefusesMalformedSequencesNamingTheOffset) {
         ASSERT_FALSE(s) << b.why;
         EXPECT_NE(s.error().find(b.why), std::string::npos) << s.error();
     }
-}
-
-TEST(Json, ParseErrorsSayWhereInPlainText) {
-    struct Bad {
-        std::string text;
-        const char* why;
-    };
-    for (const Bad& b :
-         {Bad{"", "line 1, column 1"}, Bad{"{\"a\": }", "line 1, column 7"},
-          Bad{"{\n\"a\": 1,\n}", "line 3"}, Bad{"[1] x", "expected end of input"},
-          Bad{"{'a': 1}", "line 1, column 2"}, Bad{"{\"a\": \"\xff\"}", "ill-formed UTF-8"},
-          Bad{std::string(100000, '['), "unexpected end of input"}}) {
-        auto r = ParseJson(b.text);
-        ASSERT_FALSE(r) << b.text.substr(0, 20);
-        EXPECT_NE(r.error().find(b.why), std::string::npos) << r.error();
-        EXPECT_EQ(r.error().find("json.exception"), std::string::npos) << r.error();
-        for (char c : r.error())
-            EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "unprintable byte in: " << r.error();
-    }
-    EXPECT_TRUE(ParseJson(std::string(100000, '[') + std::string(100000, ']')))
-        << "deep nesting is data too";
-}
-
-TEST(Json, AccessorsTakeOnlyTheirOwnTypeAndNameTheMember) {
-    auto doc =
-        ParseJson(R"({"a": 7, "n": -2147483648, "f": 1.5, "whole": 7.0, "s": "7", "big": 2147483648,
-                             "neg": -2147483649, "huge": 18446744073709551615, "list": [1, "x"]})");
-    ASSERT_TRUE(doc) << doc.error();
-    const auto& o = doc.value();
-    EXPECT_EQ(json::Int(o, "a").value(), 7);
-    EXPECT_EQ(json::Int(o, "n").value(), INT32_MIN);
-    EXPECT_EQ(json::String(o, "s").value(), "7");
-    struct Bad {
-        Result<std::int32_t> got;
-        const char* error;
-    };
-    for (const Bad& b : {
-             Bad{json::Int(o, "f"), "member \"f\": expected an integer, found number"},
-             Bad{json::Int(o, "whole"), "member \"whole\": expected an integer, found number"},
-             Bad{json::Int(o, "s"), "member \"s\": expected an integer, found string"},
-             Bad{json::Int(o, "big"), "member \"big\": 2147483648 is out of range"},
-             Bad{json::Int(o, "neg"), "member \"neg\": -2147483649 is out of range"},
-             Bad{json::Int(o, "huge"), "member \"huge\": 18446744073709551615 is out of range"},
-             Bad{json::Int(o, "missing"), "member \"missing\" is missing"},
-             Bad{json::Int(o["list"], "a"), "expected an object with member \"a\", found array"},
-             Bad{json::AsInt(o["list"][1], "element 1"),
-                 "element 1: expected an integer, found string"},
-         }) {
-        ASSERT_FALSE(b.got) << b.error;
-        EXPECT_EQ(b.got.error(), b.error);
-    }
-    EXPECT_EQ(json::String(o, "a").error(), "member \"a\": expected a string, found number");
-    EXPECT_EQ(json::Array(o, "s").error(), "member \"s\": expected an array, found string");
-    EXPECT_EQ(json::Array(o, "list").value()->size(), 2u);
-    EXPECT_EQ(json::Find(o, "missing"), nullptr);
 }
 
 }  // namespace

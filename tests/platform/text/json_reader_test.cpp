@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
 #include <string>
 
 namespace keyrain::platform {
@@ -280,6 +281,74 @@ TEST(JsonReader, OtherScalarReadersNameTheTypeTheyFound) {
         EXPECT_EQ(r.fault(), JsonFault::Shape) << c.text;
         EXPECT_NE(r.error().find(c.error), std::string::npos) << c.text << ": " << r.error();
     }
+}
+
+// The number's text as written, whatever a double makes of it; anything else as the other
+// readers refuse it.
+TEST(JsonReader, ReadNumberGivesTheTokenAsWritten) {
+    for (const char* text : {"0", "-0", "1e999", "-1.50E+02", "18446744073709551616"}) {
+        const std::string spaced = std::string(" ") + text + " ";
+        JsonReader r(spaced);
+        std::string_view token = "unread";
+        EXPECT_TRUE(r.ReadNumber(token) && r.done()) << text << ": " << r.error();
+        EXPECT_EQ(token, text);
+    }
+    JsonReader inArray("[12, 3.5]");
+    std::string_view first, second;
+    ASSERT_TRUE(inArray.BeginArray() && inArray.NextElement() && inArray.ReadNumber(first) &&
+                inArray.NextElement() && inArray.ReadNumber(second) && inArray.EndArray())
+        << inArray.error();
+    EXPECT_EQ(first, "12");
+    EXPECT_EQ(second, "3.5");
+    struct Bad {
+        const char* text;
+        JsonFault fault;
+        const char* error;
+    };
+    for (const Bad& b :
+         {Bad{"\"7\"", JsonFault::Shape, "expected a number, found string"},
+          Bad{"01", JsonFault::Syntax, "a number with a leading zero"},
+          Bad{"1.", JsonFault::Syntax, "expected a digit after '.'"},
+          Bad{"1 2", JsonFault::Syntax, "expected nothing after the top-level value"}}) {
+        JsonReader r(b.text);
+        std::string_view token = "unread";
+        EXPECT_FALSE(r.ReadNumber(token)) << b.text;
+        EXPECT_EQ(token, "unread") << b.text;
+        EXPECT_EQ(r.fault(), b.fault) << b.text << ": " << r.error();
+        EXPECT_NE(r.error().find(b.error), std::string::npos) << b.text << ": " << r.error();
+    }
+}
+
+// Taking numbers as doubles: one past a double's range is refused as text wherever it is, one
+// too small for a double reads as a zero of its sign; by the grammar alone both are numbers.
+TEST(JsonReader, NumbersAsDoublesRefuseWhatADoubleCannotHold) {
+    for (const char* huge : {"1e309", "-1e400", "1797693134862315807e291", "0.1e310"}) {
+        for (const std::string& text : {std::string(huge), "[1, " + std::string(huge) + "]"}) {
+            JsonReader doubles(text, JsonNumbers::Doubles);
+            EXPECT_FALSE(doubles.Skip()) << text;
+            EXPECT_EQ(doubles.fault(), JsonFault::Syntax) << text;
+            EXPECT_NE(doubles.error().find("a number past a double's range"), std::string::npos)
+                << doubles.error();
+            JsonReader exact(text);
+            EXPECT_TRUE(exact.Skip()) << text << ": " << exact.error();
+        }
+    }
+    struct Small {
+        const char* text;
+        double value;
+    };
+    for (const Small& s : {Small{"1e-400", 0.0}, Small{"-1e-400", -0.0}, Small{"0.00001e-330", 0.0},
+                           Small{"1.7976931348623157e308", 1.7976931348623157e308},
+                           Small{"0e999999", 0.0}, Small{"-2.5", -2.5}}) {
+        JsonReader r(s.text, JsonNumbers::Doubles);
+        double v = 1;
+        EXPECT_TRUE(r.ReadDouble(v) && r.done()) << s.text << ": " << r.error();
+        EXPECT_EQ(v, s.value) << s.text;
+        EXPECT_EQ(std::signbit(v), std::signbit(s.value)) << s.text;
+    }
+    JsonReader exact("1e-400");
+    double v = 0;
+    EXPECT_FALSE(exact.ReadDouble(v)) << "by the grammar alone a double cannot hold it";
 }
 
 TEST(JsonReader, WalksMembersInAnyOrderSkippingTheUnknown) {
