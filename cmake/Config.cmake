@@ -16,10 +16,10 @@ set(KEYRAIN_HOUSE_AD_BASE_URL "" CACHE STRING "House-advert base address (https,
 set(KEYRAIN_STORE_ID "" CACHE STRING "The app's store identifier; empty: no rate button and no rate prompt")
 set(KEYRAIN_STORE_WEB_PAGE "https://store.keyrain.example/details" CACHE STRING "The store's web page that takes a store link's query on a desktop")
 set(KEYRAIN_PRIVACY_URL "" CACHE STRING "Privacy-policy address (https); empty: no privacy button")
-# A build folder configured while these had example addresses keeps them in its cache; they
-# lead nowhere, so they are dropped.
+# A build folder configured while these had example addresses keeps them in its cache; an
+# address under .example leads nowhere and was never meant, so it is dropped.
 foreach(setting IN ITEMS "HOUSE_AD_BASE_URL=https://ads.keyrain.example/house/android/"
-                         "STORE_ID=com.keyrain.game" "PRIVACY_URL=https://keyrain.example/privacy")
+                         "PRIVACY_URL=https://keyrain.example/privacy")
   string(REPLACE "=" ";" setting "${setting}")
   list(GET setting 0 name)
   list(GET setting 1 example)

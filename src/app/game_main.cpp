@@ -152,11 +152,11 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
              game.houseAdUrl);
     cli.Text("--store-id", "ID",
              "the app's store identifier, for the rate button and prompt (default: the "
-             "build's, if any; without one neither is offered)",
+             "build's, if any; none: neither is offered)",
              game.storeId);
     cli.Text("--privacy-url", "URL",
-             "the privacy policy's address (default: the build's, if any; without one there is "
-             "no privacy button)",
+             "the privacy policy's address (default: the build's, if any; none: no privacy "
+             "button)",
              game.privacyUrl);
     cli.Text("--trust-certs", "FILE",
              "check https servers against the PEM certificates in FILE instead of the system's",
@@ -182,6 +182,8 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
     // Tests and reports stay off the network unless they ask for the house advert.
     if (game.houseAdUrl == "none" || (appOptions.headless && !cli.Given("--house-ad-url")))
         game.houseAdUrl.clear();
+    for (std::string* link : {&game.storeId, &game.privacyUrl})
+        if (*link == "none") link->clear();  // left out, whatever the build set
     return std::nullopt;
 }
 
