@@ -10,10 +10,24 @@ set(KEYRAIN_AD_UNIT_REWARDED "keyrain-rewarded-0001" CACHE STRING "Rewarded ad u
 set(KEYRAIN_AD_UNIT_REWARDED_INTER "keyrain-rewinter-0001" CACHE STRING "Rewarded-interstitial ad unit")
 set(KEYRAIN_AD_TEST_DEVICES "" CACHE STRING "Semicolon-free comma list of test device ids")
 set(KEYRAIN_AD_KEYWORD "music" CACHE STRING "Ad request keyword")
-set(KEYRAIN_HOUSE_AD_BASE_URL "https://ads.keyrain.example/house/android/" CACHE STRING "House-advert base address (ends with /)")
-set(KEYRAIN_STORE_ID "com.keyrain.game" CACHE STRING "The app's store identifier")
+# The outward addresses are empty unless a build sets them: no house advert is fetched, and a
+# link that is not set has no button.
+set(KEYRAIN_HOUSE_AD_BASE_URL "" CACHE STRING "House-advert base address (https, ends with /); empty: no house advert")
+set(KEYRAIN_STORE_ID "" CACHE STRING "The app's store identifier; empty: no rate button and no rate prompt")
 set(KEYRAIN_STORE_WEB_PAGE "https://store.keyrain.example/details" CACHE STRING "The store's web page that takes a store link's query on a desktop")
-set(KEYRAIN_PRIVACY_URL "https://keyrain.example/privacy" CACHE STRING "Privacy-policy address")
+set(KEYRAIN_PRIVACY_URL "" CACHE STRING "Privacy-policy address (https); empty: no privacy button")
+# A build folder configured while these had example addresses keeps them in its cache; an
+# address under .example leads nowhere and was never meant, so it is dropped.
+foreach(setting IN ITEMS "HOUSE_AD_BASE_URL=https://ads.keyrain.example/house/android/"
+                         "PRIVACY_URL=https://keyrain.example/privacy")
+  string(REPLACE "=" ";" setting "${setting}")
+  list(GET setting 0 name)
+  list(GET setting 1 example)
+  if("${KEYRAIN_${name}}" STREQUAL "${example}")
+    message(STATUS "KEYRAIN_${name}: dropping the old example ${example}")
+    set_property(CACHE KEYRAIN_${name} PROPERTY VALUE "")
+  endif()
+endforeach()
 set(KEYRAIN_DATA_VERSION 102 CACHE STRING "Player data version; a change wipes stored progress once")
 set(KEYRAIN_DATA_VERSION_RATE 2 CACHE STRING "Rate-prompt version; a change restarts its schedule once")
 

@@ -54,7 +54,9 @@ struct GameOptions {
     double speed = 1500;
     platform::AdOptions ads;  // off unless --ads
     std::string houseAdUrl = config::houseAdBaseUrl;
-    std::string trustedCertificates;  // empty: the system's
+    std::string storeId = config::storeId;        // empty: no rate button, no rate prompt
+    std::string privacyUrl = config::privacyUrl;  // empty: no privacy button
+    std::string trustedCertificates;              // empty: the system's
 };
 
 void Fail(const std::string& message) {
@@ -145,9 +147,17 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
                6000);
     game.ads.Declare(cli);
     cli.Text("--house-ad-url", "URL",
-             "the house advert's https base address (none: no house advert; headless runs "
-             "have none unless given)",
+             "the house advert's https base address (default: the build's, if any; none: no "
+             "house advert; headless runs have none unless given)",
              game.houseAdUrl);
+    cli.Text("--store-id", "ID",
+             "the app's store identifier, for the rate button and prompt (default: the "
+             "build's, if any; none: neither is offered)",
+             game.storeId);
+    cli.Text("--privacy-url", "URL",
+             "the privacy policy's address (default: the build's, if any; none: no privacy "
+             "button)",
+             game.privacyUrl);
     cli.Text("--trust-certs", "FILE",
              "check https servers against the PEM certificates in FILE instead of the system's",
              game.trustedCertificates);
@@ -172,6 +182,8 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
     // Tests and reports stay off the network unless they ask for the house advert.
     if (game.houseAdUrl == "none" || (appOptions.headless && !cli.Given("--house-ad-url")))
         game.houseAdUrl.clear();
+    for (std::string* link : {&game.storeId, &game.privacyUrl})
+        if (*link == "none") link->clear();  // left out, whatever the build set
     return std::nullopt;
 }
 
@@ -218,6 +230,8 @@ scene::GameScene BuildScene(platform::World& world, const GameOptions& game) {
     settings.dataVersionRate = config::VersionRate;
     settings.startUp = game.song < 0;
     settings.houseAdUrl = game.houseAdUrl;
+    settings.storeId = game.storeId;
+    settings.privacyUrl = game.privacyUrl;
     return scene::BuildGameScene(world, settings);
 }
 

@@ -22,7 +22,7 @@ namespace keyrain::scene {
 struct DataScreens {
     MoneyCounters* counters = nullptr;  // the coin and star counters of the top bar
     ListLevelV2* songs = nullptr;       // the menu's song list
-    ShowPopup* rate = nullptr;          // the rate prompt
+    ShowPopup* rate = nullptr;          // the rate prompt; null: it is never offered
     PopupAdsGold* freeCoins = nullptr;  // the free-coins popup
 };
 

@@ -87,7 +87,9 @@ void BuildManagers(platform::World& world, const SceneSettings& settings, GameSc
     // The whole field shows in any window; the rest is bars.
     world.system<platform::Renderer>().scaler().mode = platform::ScreenMatchMode::FitInside;
     managers.AddComponent<UiTablet>();
-    managers.AddComponent<GameManager>();
+    auto& links = managers.AddComponent<GameManager>();
+    links.idRate = settings.storeId;
+    links.urlPolicy = settings.privacyUrl;
 }
 
 // The boot object and the start-up screen over the covered menu; the boot
@@ -150,7 +152,8 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     scene.adsGold = popups.adsGold;
     scene.quitPrompt = popups.quit;
     // What the store tells the screens (coins, popups, the song list, a failed save).
-    BindDataHooks(*scene.data, {menu.counters, menu.list, popups.rate, popups.adsGold});
+    ShowPopup* rateDue = GameManager::Get().HasStorePage() ? popups.rate : nullptr;
+    BindDataHooks(*scene.data, {menu.counters, menu.list, rateDue, popups.adsGold});
     popups.adsGold->GoldRewardz = [&flyIn](std::int32_t coins) { flyIn.ShowReward(coins); };
     platform::StartupTimeline::Mark("panels, popups");
     scene.houseAd = &BuildHouseAdPanel(kit, root, *menu.root);

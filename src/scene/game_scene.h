@@ -47,6 +47,10 @@ struct SceneSettings {
     bool startUp = false;
     // The house advert's base address; empty: no house advert.
     std::string houseAdUrl;
+    // The app's outward links; a link left empty has no button. Without a store page the rate
+    // prompt is never offered: it has nowhere to send the player.
+    std::string storeId;     // the app's store identifier ("market://details?id=" + storeId)
+    std::string privacyUrl;  // the privacy-policy document
 };
 
 struct GameScene {

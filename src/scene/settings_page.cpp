@@ -6,6 +6,7 @@
 #include "menu/timing_manager.h"
 #include "scene/scene_kit.h"
 #include "scene/timing_page.h"
+#include "shell/game_manager.h"
 
 namespace keyrain::scene {
 
@@ -15,7 +16,9 @@ using platform::Vec2;
 namespace {
 
 // Where the page's parts sit (canvas units, from the card's centre): a title,
-// three switch rows, then the three links as pill buttons.
+// three switch rows, then the links as pill buttons, one under the other. The
+// card is laid out for all three links; each link the build leaves out takes
+// one step off the card's height.
 struct SettingsLayout {
     Vec2 cardSize{640, 960}, cardPos{0, 10};
     Vec2 titleSize{560, 80}, titlePos{0, 405};
@@ -29,7 +32,7 @@ struct SettingsLayout {
     float hintFont = 24;
     Vec2 switchSize{104, 60}, switchPos{220, 0};
     Vec2 linkSize{480, 100};
-    float timingY = -155, rateY = -275, privacyY = -395;
+    float firstLinkY = -155, linkStep = 120;
     Vec2 linkIconSize{52, 52};
     float linkIconX = -190;
     float linkFont = 36;
@@ -76,33 +79,47 @@ SettingManager& BuildSettingsPage(Kit& kit, GameObject& page) {
     settings.ButtonOn = kit.Sprite("Art/UI/SwitchOn");
     settings.ButtonOff = kit.Sprite("Art/UI/SwitchOff");
 
-    GameObject& card = kit.Rect("Card", page, kLayout.cardSize, kLayout.cardPos);
+    // A link this build does not set has no button; the card closes up under the rest and
+    // stays centred, so everything on it moves down by half of what it lost.
+    const GameManager* links = GameManager::TryGet();
+    const bool rate = links && links->HasStorePage(), privacy = links && links->HasPolicy();
+    const float cut = kLayout.linkStep * static_cast<float>(int{!rate} + int{!privacy});
+    const Vec2 down{0, -cut / 2};
+
+    GameObject& card = kit.Rect("Card", page, kLayout.cardSize - Vec2{0, cut}, kLayout.cardPos);
     kit.Picture(card, "Art/UI/Panel");
-    GameObject& title = kit.Rect("Title", card, kLayout.titleSize, kLayout.titlePos);
+    GameObject& title = kit.Rect("Title", card, kLayout.titleSize, kLayout.titlePos + down);
     kit.Text(title, "Settings", kLayout.titleFont, kInk);
 
     settings.ButtonMusic =
-        &Row(kit, card, {"Music", "Art/UI/IconMusic", "Music", "The menu's tune", kLayout.musicY},
-             settings, [&settings] { settings.Button_Music(); });
-    settings.ButtonSFX =
         &Row(kit, card,
-             {"Sound", "Art/UI/IconSound", "Sound", "Clicks, effects and notes", kLayout.soundY},
-             settings, [&settings] { settings.Button_SFX(); });
-    settings.ButtonVibra = &Row(
-        kit, card,
-        {"Vibration", "Art/UI/IconVibrate", "Vibration", "A pulse on every tile", kLayout.vibraY},
-        settings, [&settings] { settings.Button_Vibation(); });
+             {"Music", "Art/UI/IconMusic", "Music", "The menu's tune", kLayout.musicY + down.y},
+             settings, [&settings] { settings.Button_Music(); });
+    settings.ButtonSFX = &Row(kit, card,
+                              {"Sound", "Art/UI/IconSound", "Sound", "Clicks, effects and notes",
+                               kLayout.soundY + down.y},
+                              settings, [&settings] { settings.Button_SFX(); });
+    settings.ButtonVibra = &Row(kit, card,
+                                {"Vibration", "Art/UI/IconVibrate", "Vibration",
+                                 "A pulse on every tile", kLayout.vibraY + down.y},
+                                settings, [&settings] { settings.Button_Vibation(); });
 
-    GameObject& rate = Link(kit, card, "Rate", kLayout.rateY, "Art/UI/ButtonGold",
-                            "Art/UI/IconStar", "Rate us", [&settings] { settings.Button_Rate(); });
-    rate.Find("Label")->GetComponent<platform::Label>()->SetColor(kOnGold);
-    Link(kit, card, "Privacy", kLayout.privacyY, "Art/UI/Button", "Art/UI/IconPrivacy",
-         "Privacy policy", [&settings] { settings.Button_Privacy(); });
-
+    float linkY = kLayout.firstLinkY + down.y;
     TimingManager& timing = BuildTimingPage(kit, page);
     timing.settingsCard = &card;
-    Link(kit, card, "Timing", kLayout.timingY, "Art/UI/Button", "Art/UI/IconMusic", "Timing",
+    Link(kit, card, "Timing", linkY, "Art/UI/Button", "Art/UI/IconMusic", "Timing",
          [&timing] { timing.Open(); });
+    if (rate) {
+        linkY -= kLayout.linkStep;
+        GameObject& button = Link(kit, card, "Rate", linkY, "Art/UI/ButtonGold", "Art/UI/IconStar",
+                                  "Rate us", [&settings] { settings.Button_Rate(); });
+        button.Find("Label")->GetComponent<platform::Label>()->SetColor(kOnGold);
+    }
+    if (privacy) {
+        linkY -= kLayout.linkStep;
+        Link(kit, card, "Privacy", linkY, "Art/UI/Button", "Art/UI/IconPrivacy", "Privacy policy",
+             [&settings] { settings.Button_Privacy(); });
+    }
     return settings;
 }
 

@@ -1,6 +1,8 @@
 // The app's two outward links, its own store page and the privacy policy,
 // opened through the device's checked link opener. A link that cannot be
 // opened is logged and shown to the player (when a message box exists).
+// Either may be left unset (a build for no store, with no policy page): then
+// no button offers it.
 #pragma once
 
 #include <string>
@@ -20,6 +22,10 @@ public:
     std::string urlStoreWeb;
 
     GameManager();
+
+    // Whether the link is set: a bare store prefix or an empty address leads nowhere.
+    bool HasStorePage() const { return !idRate.empty(); }
+    bool HasPolicy() const { return !urlPolicy.empty(); }
 
     void RateClick() { OpenLink(Pack + idRate); }
     void PolicyClick() { OpenLink(urlPolicy); }

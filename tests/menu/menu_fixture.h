@@ -30,6 +30,12 @@ public:
 };
 
 struct MenuFixture {
+    MenuFixture() = default;
+    // A game whose build sets only the links given.
+    explicit MenuFixture(const TestLinks& builtWith)
+        : g({ChartText(100, SingleTiles(4))}, platform::DeviceKind::Android, nullptr, {}, false,
+            builtWith) {}
+
     GameFixture g{{ChartText(100, SingleTiles(4))}};
     platform::RecordingBackend& audio = static_cast<platform::RecordingBackend&>(*g.services.audio);
     platform::RecordingHaptics& haptics =

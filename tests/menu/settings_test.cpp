@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "audio/music_manager.h"
 #include "audio/sfx_manager.h"
+#include "data/data_manager.h"
 #include "keyrain/config.h"
 #include "menu/menu_fixture.h"
 #include "menu/setting_manager.h"
 #include "menu/show_popup.h"
 #include "platform/device/device.h"
 #include "platform/render/image.h"
+#include "platform/render/label.h"
 #include "shell/game_manager.h"
 #include "shell/message_box.h"
 #include "support/audio_files.h"
@@ -137,8 +140,81 @@ INSTANTIATE_TEST_SUITE_P(
     Buttons, LinkTest,
     ::testing::Values(LinkCase{"Menu/SettingsPage/Card/Rate",
                                "market://details?id=com.keyrain.game"},
-                      LinkCase{"Menu/SettingsPage/Card/Privacy", config::privacyUrl},
+                      LinkCase{"Menu/SettingsPage/Card/Privacy", "https://keyrain.example/privacy"},
                       LinkCase{"PopupRate/Card/Rate", "market://details?id=com.keyrain.game"}));
+
+// A build that leaves a link unset: which buttons the settings page has under its switches,
+// top to bottom.
+struct LinkSetCase {
+    const char* name;
+    testing::TestLinks links;
+    std::vector<std::string> buttons;
+};
+
+class LinkSetTest : public ::testing::TestWithParam<LinkSetCase> {};
+
+TEST_P(LinkSetTest, OnlyTheLinksSetHaveButtonsAndTheCardClosesUpUnderThem) {
+    testing::MenuFixture m(GetParam().links);
+    const std::string card = "Menu/SettingsPage/Card";
+    auto rect = [&m, &card](const std::string& part) {
+        const platform::GameObject* obj = m.g.scene.root->Find(card + part);
+        return obj ? obj->GetComponent<platform::Image>()->WorldRect() : platform::Rect{};
+    };
+    std::vector<std::string> shown;
+    for (const char* button : {"Timing", "Rate", "Privacy"})
+        if (m.g.scene.root->Find(card + "/" + button)) shown.push_back(button);
+    ASSERT_EQ(shown, GetParam().buttons);
+
+    // One under the other below the switches, with no room for a button between two of them,
+    // the last as far from the card's bottom edge as the title is from its top.
+    const platform::Rect whole = rect(""), vibration = rect("/Vibration");
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const platform::Rect r = rect("/" + shown[i]);
+        EXPECT_LT(r.yMax(), vibration.y) << shown[i];
+        if (i == 0) continue;
+        const float gap = rect("/" + shown[i - 1]).y - r.yMax();
+        EXPECT_GT(gap, 0) << shown[i];
+        EXPECT_LT(gap, r.h) << shown[i];
+    }
+    const platform::GameObject* title = m.g.scene.root->Find(card + "/Title");
+    const platform::Rect heading = title->GetComponent<platform::Label>()->WorldRect();
+    EXPECT_NEAR(rect("/" + shown.back()).y - whole.y, whole.yMax() - heading.yMax(), 0.01);
+
+    // Each one opens its own link where it now sits.
+    for (const std::string& button : shown) {
+        if (button == "Timing") continue;
+        m.links.opened.clear();
+        m.Press(card + "/" + button);
+        const std::string link = button == "Rate"
+                                     ? "market://details?id=" + GetParam().links.storeId
+                                     : GetParam().links.privacyUrl;
+        EXPECT_EQ(m.links.opened, std::vector<std::string>{platform::XdgLinkOpener::DesktopLink(
+                                      link, config::storeWebPage)})
+            << button;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Builds, LinkSetTest,
+    ::testing::Values(
+        LinkSetCase{"Both", {}, {"Timing", "Rate", "Privacy"}},
+        LinkSetCase{"StoreOnly", {"com.keyrain.game", ""}, {"Timing", "Rate"}},
+        LinkSetCase{"PrivacyOnly", {"", "https://keyrain.example/privacy"}, {"Timing", "Privacy"}},
+        LinkSetCase{"Neither", {"", ""}, {"Timing"}}),
+    [](const ::testing::TestParamInfo<LinkSetCase>& c) { return c.param.name; });
+
+TEST(RatePrompt, WithoutAStorePageItIsNeverOfferedAndItsScheduleRunsOn) {
+    testing::MenuFixture m(testing::TestLinks{"", "https://keyrain.example/privacy"});
+    DataManager& data = *m.g.scene.data;
+    for (int back = 1; back <= 4; ++back) {
+        data.LoadDataBackMenu();
+        m.g.tw.Run(0.2);
+        EXPECT_FALSE(m.g.scene.ratePrompt->gameObject().activeSelf()) << back;
+    }
+    // Due on the first and the fourth return, as with a store page.
+    EXPECT_EQ(data.Get_Rate_Show(), 4);
+    EXPECT_EQ(data.Get_Rate_Count(), 0);
+}
 
 TEST_F(SettingsTest, ARefusedLinkNeverReachesTheOpener) {
     GameManager::Get().urlPolicy = "javascript:alert(1)";

@@ -67,6 +67,13 @@ struct TestSong {
     int price = 100;
 };
 
+// The app's outward links in a test world: those of a build that sets them, unless a test
+// builds one without (TestLinks{"", ""}).
+struct TestLinks {
+    std::string storeId = "com.keyrain.game";
+    std::string privacyUrl = "https://keyrain.example/privacy";
+};
+
 class GameFixture {
 public:
     // charts[i] is the chart text of song i (raw file content).
@@ -78,7 +85,8 @@ public:
     explicit GameFixture(const std::vector<std::string>& charts,
                          platform::DeviceKind kind = platform::DeviceKind::Android,
                          platform::AudioBackend* audio = nullptr,
-                         const std::vector<TestSong>& songs = {}, bool startUp = false) {
+                         const std::vector<TestSong>& songs = {}, bool startUp = false,
+                         const TestLinks& links = {}) {
         std::filesystem::create_directories(dir_.path() / "Data");
         std::filesystem::create_directories(dir_.path() / "metadata");
         nlohmann::json levels = nlohmann::json::array();
@@ -111,6 +119,8 @@ public:
         input().camera().Set({720, 1280}, 1);
         scene::SceneSettings settings;
         settings.startUp = startUp;
+        settings.storeId = links.storeId;
+        settings.privacyUrl = links.privacyUrl;
         scene = scene::BuildGameScene(world, settings);
         if (!startUp) scene.data->LoadData();
         tw.Frame();
