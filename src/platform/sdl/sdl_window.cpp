@@ -107,7 +107,8 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::Open(const AppOptions& options) {
     SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     SDL_SetHint(SDL_HINT_AUTO_UPDATE_SENSORS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
-        return R::Fail(std::string("cannot start SDL: ") + SDL_GetError());
+        return R::Fail(std::string(options.headless ? "cannot start SDL: " : "no display: ") +
+                       SDL_GetError());
     StartupTimeline::Mark("SDL video");
     std::string error;
     SDL_Window* window = nullptr;
