@@ -54,11 +54,11 @@ Ran RunKeyrain(const std::string& env, const std::string& args) {
 // Each case under a home of its own, so nothing reaches the user's folders.
 class CommandLineTest : public ::testing::Test {
 protected:
-    // `unset`: "-u VAR" words; `video`: SDL's video driver.
+    // `unset`: "-u VAR" words; `video`: SDL's video driver (empty: none asked for).
     std::string Env(const std::string& unset = {}, const std::string& video = "dummy") const {
         return unset + " XDG_STATE_HOME=" + state().string() +
-               " XDG_DATA_HOME=" + share().string() + " SDL_VIDEODRIVER=" + video +
-               " SDL_AUDIODRIVER=dummy";
+               " XDG_DATA_HOME=" + share().string() +
+               (video.empty() ? "" : " SDL_VIDEODRIVER=" + video) + " SDL_AUDIODRIVER=dummy";
     }
     std::filesystem::path state() const { return home_.path() / "state"; }
     std::filesystem::path share() const { return home_.path() / "share"; }
@@ -150,24 +150,40 @@ TEST_F(CommandLineTest, HelpListsTheCommandsTheKeysAndWhereProgressIsKept) {
 }
 
 // With no display a window's run stops at once with one line, before the player's store is
-// opened (nothing is made in the data folder), and exit 1.
+// opened (nothing is made in the data folder), and exit 1: when SDL's video cannot start, and
+// when it would only fall back to a window nobody sees.
 TEST_F(CommandLineTest, NoDisplayIsOneLineAndExit1BeforeTheStoreOpens) {
-    const std::string noDisplay = Env("-u DISPLAY -u WAYLAND_DISPLAY", "no-such-driver");
-    const std::string dataDir = " --data-dir " + data().string();
-    for (const std::string& args :
-         {dataDir, "--song 0 --autoplay" + dataDir, std::string("demo")}) {
-        SCOPED_TRACE(args);
-        const Ran ran = RunKeyrain(noDisplay, args);
+    // A runtime folder of its own keeps the display libraries' probes quiet.
+    const std::string unset = "-u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=" + home().string();
+    const std::string failing = Env(unset, "no-such-driver");
+    const std::string none = "-u SDL_VIDEODRIVER " + Env(unset, "");
+    // --frames: should a display be found after all, the run still ends (and the case fails).
+    const std::string dataDir = " --frames 30 --data-dir " + data().string();
+    struct Case {
+        const std::string& env;
+        std::string args;
+        const char* says;  // after "keyrain: no display: "
+    };
+    const Case cases[] = {
+        {failing, dataDir, "no-such-driver not available"},
+        {failing, "--song 0 --autoplay" + dataDir, "no-such-driver not available"},
+        {failing, "demo --frames 30", "no-such-driver not available"},
+        {none, dataDir, "DISPLAY and WAYLAND_DISPLAY are unset"},
+        {none, "demo --frames 30", "DISPLAY and WAYLAND_DISPLAY are unset"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.env + " " + c.args);
+        const Ran ran = RunKeyrain(c.env, c.args);
         EXPECT_EQ(ran.code, 1);
-        ASSERT_EQ(ran.lines.size(), 1U);
-        EXPECT_TRUE(ran.lines[0].starts_with("keyrain: no display: ")) << ran.lines[0];
+        ASSERT_EQ(ran.lines.size(), 1U) << ::testing::PrintToString(ran.lines);
+        EXPECT_TRUE(ran.lines[0].starts_with(std::string("keyrain: no display: ") + c.says))
+            << ran.lines[0];
         EXPECT_NE(ran.lines[0].find("--headless"), std::string::npos) << ran.lines[0];
         EXPECT_FALSE(std::filesystem::exists(data()));
     }
     // Headless needs no display.
-    EXPECT_EQ(
-        RunKeyrain(Env("-u DISPLAY -u WAYLAND_DISPLAY"), "--headless --frames 1" + dataDir).code,
-        0);
+    EXPECT_EQ(RunKeyrain(Env(unset), "--headless --frames 1 --data-dir " + data().string()).code,
+              0);
 }
 
 std::filesystem::perms PermsOf(const std::filesystem::path& path) {
