@@ -1,7 +1,10 @@
 #include "app/key_bindings.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "ads/ads_manager.h"
 #include "gameplay/play_manager.h"
@@ -104,12 +107,18 @@ std::string KeysHelp() {
         Line{KeyCommand::Overlay, "show frame times and press latency"},
         Line{KeyCommand::AdsDebug, "show the adverts' debug panel"},
     };
-    std::string out = "keys (in a window):\n";
-    out += "  " + lanes[0] + " (or " + lanes[1] +
-           ")  press the lowest tile of lanes 1 to 4, hold long tiles\n";
+    std::vector<std::pair<std::string, std::string>> rows;
+    rows.emplace_back(lanes[0] + " (or " + lanes[1] + ")",
+                      "press the lowest tile of lanes 1 to 4, hold long tiles");
     for (const Line& line : kLines)
-        out += "  " + KeysOf(line.command, " or ") + "  " + line.what + "\n";
-    out += "  any other key  continue after a miss\n";
+        rows.emplace_back(KeysOf(line.command, " or "), line.what);
+    rows.emplace_back("any other key", "continue after a miss");
+    std::size_t width = 0;
+    for (const auto& [keys, what] : rows)
+        width = std::max(width, keys.size());
+    std::string out = "keys (in a window):\n";
+    for (const auto& [keys, what] : rows)
+        out += "  " + keys + std::string(width - keys.size() + 2, ' ') + what + "\n";
     return out;
 }
 

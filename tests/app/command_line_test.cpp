@@ -143,10 +143,21 @@ TEST_F(CommandLineTest, HelpListsTheCommandsTheKeysAndWhereProgressIsKept) {
     for (const std::string& said :
          {std::string("keyrain chart (SONG_INDEX | FILE)"), std::string("keyrain demo"),
           std::string("--data-dir DIR"), std::string("--log FILE"), std::string("--version"),
-          std::string("D F J K (or Left Down Up Right)"), std::string("Escape  back"),
-          std::string("F11  switch fullscreen"), std::string("F3  show frame times"),
           "progress is kept in " + (share() / "keyrain").string()})
         EXPECT_NE(help.out.find(said), std::string::npos) << said << "\n" << help.out;
+    // Each key on a line of its own, with what it does.
+    struct Key {
+        const char* keys;
+        const char* does;
+    };
+    for (const Key& key :
+         {Key{"D F J K (or Left Down Up Right)", "lanes 1 to 4"}, Key{"Escape", "back"},
+          Key{"F11", "fullscreen"}, Key{"F3", "frame times"}}) {
+        const std::size_t at = help.out.find(std::string("\n  ") + key.keys + " ");
+        ASSERT_NE(at, std::string::npos) << key.keys << "\n" << help.out;
+        const std::string line = help.out.substr(at + 1, help.out.find('\n', at + 1) - at - 1);
+        EXPECT_NE(line.find(key.does), std::string::npos) << line;
+    }
 }
 
 // With no display a window's run stops at once with one line, before the player's store is

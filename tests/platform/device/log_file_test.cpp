@@ -92,17 +92,14 @@ TEST(LogFile, TurnsOverAtItsBound) {
     EXPECT_EQ(before.find("the oldest"), std::string::npos) << before;
     EXPECT_EQ(before.find('x'), std::string::npos) << before;  // turned over more than once
     EXPECT_NE(before.find("of the run"), std::string::npos) << before;
-    // Nothing between the two is lost: the lines run on from .1 into the file.
+    // The newest lines are all kept, in order, running on from .1 into the file: two files of
+    // 200 bytes hold at least the last four.
     const std::string both = before + now;
-    for (int i = 12 - 1; i >= 0; --i) {
-        const std::string line = "line " + std::to_string(i) + " of the run\n";
-        if (both.find(line) == std::string::npos) {
-            // Older lines went with earlier turnovers; every line after the first lost one is
-            // kept.
-            for (int j = i + 1; j < 12; ++j)
-                EXPECT_NE(both.find("line " + std::to_string(j) + " "), std::string::npos) << j;
-            break;
-        }
+    std::size_t at = 0;
+    for (int i = 8; i < 12; ++i) {
+        const std::size_t found = both.find("line " + std::to_string(i) + " of the run\n", at);
+        ASSERT_NE(found, std::string::npos) << i << "\n" << both;
+        at = found;
     }
     EXPECT_EQ(PermsOf(file), fs::perms::owner_read | fs::perms::owner_write);
 }
