@@ -52,12 +52,12 @@ struct GameOptions {
     std::string script;   // a scripted session's file
     std::string shots;    // where its shots go
     std::string content;  // a folder searched for resources before the game's own
+    std::string log;      // a log file beside standard error; empty: the default
+    bool version = false;
     double speed = 1500;
     platform::AdOptions ads;  // off unless --ads
     std::string houseAdUrl = config::houseAdBaseUrl;
     std::string trustedCertificates;  // empty: the system's
-    std::string log;                  // a log file beside standard error; empty: the default
-    bool version = false;
 };
 
 constexpr const char* kTryHelp = "Try 'keyrain --help' for more information.\n";
