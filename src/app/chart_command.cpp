@@ -24,6 +24,8 @@ constexpr const char* kUsage =
     "  FILE        a chart file as the game stores it (Base64 text)\n"
     "  --tile-height S  tile height in canvas units (default 320)\n"
     "  --seed N         seed of the lane draws (default 1)\n";
+// A usage error is one line and this, not the whole usage.
+constexpr const char* kTryHelp = "Try 'keyrain chart --help' for more information.\n";
 
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
@@ -70,29 +72,29 @@ int RunChartCommand(std::span<const std::string_view> args, const platform::Reso
         const bool hasValue = i + 1 < args.size();
         if (a == "--tile-height" && hasValue) {
             if (!ParseNumber(args[++i], tileHeight) || tileHeight <= 0) {
-                err << "keyrain chart: --tile-height needs a positive whole number\n" << kUsage;
+                err << "keyrain chart: --tile-height needs a positive whole number\n" << kTryHelp;
                 return 2;
             }
         } else if (a == "--seed" && hasValue) {
             if (!ParseNumber(args[++i], seed)) {
-                err << "keyrain chart: --seed needs a whole number\n" << kUsage;
+                err << "keyrain chart: --seed needs a whole number\n" << kTryHelp;
                 return 2;
             }
         } else if (a == "--help" || a == "-h") {
             out << kUsage;
             return 0;
         } else if (!a.empty() && a[0] == '-') {
-            err << "keyrain chart: unknown option " << a << "\n" << kUsage;
+            err << "keyrain chart: unknown option " << a << "\n" << kTryHelp;
             return 2;
         } else if (source.empty()) {
             source = a;
         } else {
-            err << "keyrain chart: one chart at a time\n" << kUsage;
+            err << "keyrain chart: one chart at a time\n" << kTryHelp;
             return 2;
         }
     }
     if (source.empty()) {
-        err << kUsage;
+        err << "keyrain chart: which chart? give a SONG_INDEX or a FILE\n" << kTryHelp;
         return 2;
     }
 

@@ -1,5 +1,6 @@
 #include "app/game_main.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -51,6 +52,8 @@ struct GameOptions {
     std::string script;   // a scripted session's file
     std::string shots;    // where its shots go
     std::string content;  // a folder searched for resources before the game's own
+    std::string log;      // a log file beside standard error; empty: the default
+    bool version = false;
     double speed = 1500;
     platform::AdOptions ads;  // off unless --ads
     std::string houseAdUrl = config::houseAdBaseUrl;
@@ -59,13 +62,17 @@ struct GameOptions {
     std::string trustedCertificates;              // empty: the system's
 };
 
+constexpr const char* kTryHelp = "Try 'keyrain --help' for more information.\n";
+constexpr const char* kLogFile = "keyrain.log";
+
 void Fail(const std::string& message) {
     std::fprintf(stderr, "keyrain: %s\n", message.c_str());
 }
 
-int Usage(const platform::CommandLine& cli, const std::string& error) {
+// A usage error is one line and where to read more: the whole help would bury it.
+int Usage(const std::string& error) {
     Fail(error);
-    std::fputs(cli.Usage().c_str(), stderr);
+    std::fputs(kTryHelp, stderr);
     return 2;
 }
 
@@ -106,21 +113,16 @@ void AddFrameReport(const platform::App& app, nlohmann::json& report) {
 }
 
 int RunChart(int argc, char** argv) {
-    std::vector<std::string_view> args(argv + 2, argv + argc);
+    const std::vector<std::string_view> args(argv + 2, argv + argc);
     platform::Resources resources;
     // A chart file needs no catalogue, so it is read without the game's content too.
     if (auto content = platform::backend::AssetDirectory()) resources.AddRoot(content.value());
     return RunChartCommand(args, resources, std::cout, std::cerr);
 }
 
-// Reads the command line into the options; an exit code when the run ends
-// here (help, or a usage error).
-std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& appOptions,
-                                GameOptions& game) {
-    platform::CommandLine cli(
-        "keyrain",
-        "Falling piano tiles: play the melody.\n"
-        "       keyrain chart (SONG_INDEX | FILE) [--tile-height S] [--seed N]");
+// Declares every option of a game run on `cli`, with the variable each lands in.
+void DeclareOptions(platform::CommandLine& cli, platform::AppOptions& appOptions,
+                    GameOptions& game) {
     appOptions.Declare(cli);
     cli.Int(
         "--song", "N",
@@ -161,11 +163,49 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
     cli.Text("--trust-certs", "FILE",
              "check https servers against the PEM certificates in FILE instead of the system's",
              game.trustedCertificates);
+    cli.Text("--log", "FILE",
+             "also write the log to FILE (default in a window: " + std::string(kLogFile) +
+                 " in $XDG_STATE_HOME/keyrain or ~/.local/state/keyrain; headless: none)",
+             game.log);
+    cli.Flag("--version", "print the version and exit", game.version);
+}
+
+std::string HelpText(const platform::CommandLine& cli) {
+    std::string text = cli.Usage();
+    text += KeysHelp();
+    text += "progress is kept in " + platform::backend::DefaultDataDirectory().string() +
+            " (--data-dir DIR to keep it elsewhere)\n";
+    return text;
+}
+
+// Reads the command line into the options; an exit code when the run ends
+// here (help, version, or a usage error).
+std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& appOptions,
+                                GameOptions& game) {
+    platform::CommandLine cli(
+        "keyrain",
+        "       keyrain chart (SONG_INDEX | FILE) [--tile-height S] [--seed N]\n"
+        "       keyrain demo [options]\n"
+        "Falling piano tiles: play the melody.\n"
+        "commands:\n"
+        "  chart  print the tiles the game makes of a chart, as JSON\n"
+        "  demo   show the drawing layer's demonstration screen\n"
+        "  (none) play: the start-up screen, then the menu");
+    DeclareOptions(cli, appOptions, game);
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    // chart and demo have been moved first (SubcommandFirst): any other word is no command.
+    if (auto operand = cli.FirstOperand(args))
+        return Usage("unknown command \"" + std::string(args[*operand]) +
+                     "\" (the commands are chart and demo)");
     platform::Status parsed = cli.Parse(argc, argv);
     if (parsed) parsed = appOptions.Validate(cli);
-    if (!parsed) return Usage(cli, parsed.error());
+    if (!parsed) return Usage(parsed.error());
     if (cli.helpRequested()) {
-        std::fputs(cli.Usage().c_str(), stdout);
+        std::fputs(HelpText(cli).c_str(), stdout);
+        return 0;
+    }
+    if (game.version) {
+        std::printf("keyrain %s\n", config::projectVersion);
         return 0;
     }
     // Nobody plays a headless run, so something must end it; autoplay ends
@@ -173,12 +213,12 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
     const bool limited = !appOptions.shotPath.empty() || appOptions.frames != 0 ||
                          appOptions.seconds != 0 || !game.script.empty();
     if (appOptions.headless && !limited && !(game.autoplay && game.song >= 0))
-        return Usage(cli, game.song >= 0 ? "--headless needs --autoplay, --shot, --frames, "
-                                           "--seconds or --script, or it would never end"
-                                         : "--headless without --song needs --shot, --frames, "
-                                           "--seconds or --script, or it would never end");
+        return Usage(game.song >= 0 ? "--headless needs --autoplay, --shot, --frames, "
+                                      "--seconds or --script, or it would never end"
+                                    : "--headless without --song needs --shot, --frames, "
+                                      "--seconds or --script, or it would never end");
     if (!game.script.empty() && game.song >= 0)
-        return Usage(cli, "--script starts up into the menu: leave out --song");
+        return Usage("--script starts up into the menu: leave out --song");
     // Tests and reports stay off the network unless they ask for the house advert.
     if (game.houseAdUrl == "none" || (appOptions.headless && !cli.Given("--house-ad-url")))
         game.houseAdUrl.clear();
@@ -186,6 +226,35 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
         if (*link == "none") link->clear();  // left out, whatever the build set
     return std::nullopt;
 }
+
+// The log file beside standard error, for as long as a run lasts: a window's by default, a
+// headless run's (tests, reports) only when --log names one, so tests never write into the
+// player's folders. A log that cannot be opened is said once; the run goes on without it.
+class LogFile {
+public:
+    LogFile(const platform::AppOptions& appOptions, const GameOptions& game) {
+        if (game.log.empty() && appOptions.headless) return;
+        const std::filesystem::path file =
+            game.log.empty() ? platform::backend::DefaultStateDirectory() / kLogFile
+                             : std::filesystem::path(game.log);
+        auto sink = platform::OpenFileLogSink(file);
+        if (!sink) {
+            Fail(sink.error() + " (logging to standard error only)");
+            return;
+        }
+        previous_ = platform::Log::SetSink(std::move(sink).value());
+        installed_ = true;
+    }
+    ~LogFile() {
+        if (installed_) platform::Log::SetSink(std::move(previous_));
+    }
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+
+private:
+    std::shared_ptr<platform::LogSink> previous_;
+    bool installed_ = false;
+};
 
 // The backend's services and window, as one app; null (reported) when either cannot open.
 std::unique_ptr<platform::App> OpenApp(const platform::AppOptions& appOptions,
@@ -195,28 +264,31 @@ std::unique_ptr<platform::App> OpenApp(const platform::AppOptions& appOptions,
         Fail(content.error());
         return nullptr;
     }
+    const std::filesystem::path dataDir = game.dataDir.empty()
+                                              ? platform::backend::DefaultDataDirectory()
+                                              : std::filesystem::path(game.dataDir);
+    // The window first: without a display the run stops here at once, before the store, the
+    // audio device and the fonts are opened.
+    platform::AppOptions opening = appOptions;
+    if (!opening.headless && opening.width == 0)
+        // A window opens at the size it had last time, unless --size says otherwise.
+        if (auto size = platform::LoadWindowSize(dataDir / platform::kWindowSizeFile)) {
+            opening.keptWidth = static_cast<int>(size->x);
+            opening.keptHeight = static_cast<int>(size->y);
+        }
+    auto window = platform::backend::OpenWindow(opening);
+    if (!window) {
+        ReportWindowFailure(window.error());
+        return nullptr;
+    }
     platform::ServiceOptions serviceOptions;
-    serviceOptions.dataDir = game.dataDir.empty() ? platform::backend::DefaultDataDirectory()
-                                                  : std::filesystem::path(game.dataDir);
+    serviceOptions.dataDir = dataDir;
     serviceOptions.realAudio = !appOptions.headless;
     serviceOptions.realHaptics = !appOptions.headless;
     serviceOptions.trustedCertificates = game.trustedCertificates;
     auto services = platform::backend::CreateServices(serviceOptions);
     if (!services) {
         Fail("cannot open the player's data: " + services.error());
-        return nullptr;
-    }
-    // A window opens at the size it had last time, unless --size says otherwise.
-    platform::AppOptions opening = appOptions;
-    if (!opening.headless && opening.width == 0)
-        if (auto size =
-                platform::LoadWindowSize(serviceOptions.dataDir / platform::kWindowSizeFile)) {
-            opening.keptWidth = static_cast<int>(size->x);
-            opening.keptHeight = static_cast<int>(size->y);
-        }
-    auto window = platform::backend::OpenWindow(opening);
-    if (!window) {
-        Fail(window.error());
         return nullptr;
     }
     return std::make_unique<platform::App>(appOptions, std::move(window).value(),
@@ -355,11 +427,42 @@ std::unique_ptr<Script> ReadScript(const std::string& path) {
 
 }  // namespace
 
+void ReportWindowFailure(const std::string& error) {
+    // No display is the usual reason on a server or over ssh: say what runs without one.
+    if (error.starts_with("no display"))
+        Fail(error + " (--headless runs without a window)");
+    else
+        Fail(error);
+}
+
+std::vector<char*> SubcommandFirst(int argc, char** argv) {
+    std::vector<char*> out(argv, argv + argc);
+    platform::CommandLine cli("keyrain");
+    platform::AppOptions appOptions;
+    GameOptions game;
+    DeclareOptions(cli, appOptions, game);
+    // The chart command's own option with a value (its --seed is the game's too).
+    std::string tileHeight;
+    cli.Text("--tile-height", "S", {}, tileHeight);
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const auto operand = cli.FirstOperand(args);
+    if (!operand || *operand == 0) return out;
+    const std::string_view word = args[*operand];
+    if (word != "chart" && word != "demo") return out;
+    // The program, the subcommand, the options before it, then the rest in their order.
+    std::rotate(out.begin() + 1, out.begin() + 1 + static_cast<std::ptrdiff_t>(*operand),
+                out.begin() + 2 + static_cast<std::ptrdiff_t>(*operand));
+    return out;
+}
+
 int RunGame(int argc, char** argv) {
     return RunGame(argc, argv, {});
 }
 
 int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&)> onOpen) {
+    std::vector<char*> ordered = SubcommandFirst(argc, argv);
+    argc = static_cast<int>(ordered.size());
+    argv = ordered.data();
     if (argc >= 2 && std::string_view(argv[1]) == "chart") return RunChart(argc, argv);
     platform::StartupTimeline::Clear();
     platform::StartupTimeline::Mark("main");
@@ -367,6 +470,7 @@ int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&
     appOptions.title = kGameTitle;
     GameOptions game;
     if (auto done = ParseOptions(argc, argv, appOptions, game)) return *done;
+    const LogFile logFile(appOptions, game);
     std::unique_ptr<Script> script = game.script.empty() ? nullptr : ReadScript(game.script);
     if (!game.script.empty() && !script) return 2;
     // A run's report gives its frame times, drawing included; a scripted session's report only

@@ -2,6 +2,9 @@
 // report, or the chart command.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/core/inplace_function.h"
 
 namespace keyrain::platform {
@@ -14,6 +17,14 @@ namespace keyrain {
 inline constexpr const char* kGameTitle = "Keyrain";
 // The engine's name for the program: its messages' prefix, its data and content folders.
 inline constexpr const char* kProgramName = "keyrain";
+
+// The arguments with a subcommand (chart, demo: the first word that is neither an option nor an
+// option's value) moved to argv[1], so options may come before it: "--data-dir D chart 0" reads
+// as "chart --data-dir D 0". Any other command line is given back as it is. Points into argv.
+std::vector<char*> SubcommandFirst(int argc, char** argv);
+
+// Says why the window did not open, with a hint when there is no display (exit 1 follows).
+void ReportWindowFailure(const std::string& error);
 
 // The process's exit code: 0 done, 1 a failure (a song that cannot be loaded,
 // a store that cannot be opened), 2 bad usage.

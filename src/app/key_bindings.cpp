@@ -1,6 +1,10 @@
 #include "app/key_bindings.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "ads/ads_manager.h"
 #include "gameplay/play_manager.h"
@@ -43,7 +47,80 @@ platform::AppCommand AppCommandOf(KeyCommand command) {
     }
 }
 
+std::string KeyName(Key key) {
+    if (key >= Key::A && key <= Key::Z)
+        return std::string(
+            1, static_cast<char>('A' + (static_cast<int>(key) - static_cast<int>(Key::A))));
+    if (key >= Key::F1 && key <= Key::F12)
+        return "F" + std::to_string(static_cast<int>(key) - static_cast<int>(Key::F1) + 1);
+    switch (key) {
+        case Key::Left:
+            return "Left";
+        case Key::Right:
+            return "Right";
+        case Key::Up:
+            return "Up";
+        case Key::Down:
+            return "Down";
+        case Key::Escape:
+            return "Escape";
+        default:
+            return {};  // not on a desktop keyboard's face (a phone's back key)
+    }
+}
+
+// The keys of a command in the table's order, joined by `separator`.
+std::string KeysOf(KeyCommand command, std::string_view separator) {
+    std::string keys;
+    for (const Binding& b : kBindings) {
+        if (b.command != command) continue;
+        const std::string name = KeyName(b.key);
+        if (name.empty()) continue;
+        if (!keys.empty()) keys += separator;
+        keys += name;
+    }
+    return keys;
+}
+
 }  // namespace
+
+std::string KeysHelp() {
+    // The lanes read across the keyboard: each lane's first key, then its second.
+    std::string lanes[2];
+    for (KeyCommand lane :
+         {KeyCommand::Lane1, KeyCommand::Lane2, KeyCommand::Lane3, KeyCommand::Lane4}) {
+        std::size_t nth = 0;
+        for (const Binding& b : kBindings)
+            if (b.command == lane && nth < 2) {
+                std::string& row = lanes[nth++];
+                if (!row.empty()) row += ' ';
+                row += KeyName(b.key);
+            }
+    }
+    struct Line {
+        KeyCommand command;
+        const char* what;
+    };
+    static constexpr std::array kLines{
+        Line{KeyCommand::Back, "back: close a popup, pause a run, leave a page or the game"},
+        Line{KeyCommand::Fullscreen, "switch fullscreen"},
+        Line{KeyCommand::Overlay, "show frame times and press latency"},
+        Line{KeyCommand::AdsDebug, "show the adverts' debug panel"},
+    };
+    std::vector<std::pair<std::string, std::string>> rows;
+    rows.emplace_back(lanes[0] + " (or " + lanes[1] + ")",
+                      "press the lowest tile of lanes 1 to 4, hold long tiles");
+    for (const Line& line : kLines)
+        rows.emplace_back(KeysOf(line.command, " or "), line.what);
+    rows.emplace_back("any other key", "continue after a miss");
+    std::size_t width = 0;
+    for (const auto& [keys, what] : rows)
+        width = std::max(width, keys.size());
+    std::string out = "keys (in a window):\n";
+    for (const auto& [keys, what] : rows)
+        out += "  " + keys + std::string(width - keys.size() + 2, ' ') + what + "\n";
+    return out;
+}
 
 KeyCommand CommandOfKey(Key key) {
     for (const Binding& b : kBindings)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/app/key.h"
 
@@ -32,6 +33,9 @@ enum class KeyCommand : std::uint8_t {
 KeyCommand CommandOfKey(platform::Key key);
 // The lane a key plays, 0 to 3; -1 for a key that plays none.
 int LaneOfKey(platform::Key key);
+
+// The keys as --help lists them, one command a line, from the same table the game plays by.
+std::string KeysHelp();
 
 // Binds the keys of the app loop's own commands: back, fullscreen and the overlay.
 void BindAppKeys(platform::App& app);

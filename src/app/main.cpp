@@ -2,6 +2,7 @@
 // layer's demonstration screen.
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 #include "app/demo_screen.h"
 #include "app/game_main.h"
@@ -22,18 +23,23 @@ int RunDemo(int argc, char** argv) {
     Status parsed = cli.Parse(argc, argv);
     if (parsed) parsed = options.Validate(cli);
     if (!parsed) {
-        std::fprintf(stderr, "keyrain: %s\n%s", parsed.error().c_str(), cli.Usage().c_str());
+        std::fprintf(stderr, "keyrain: %s\nTry 'keyrain demo --help' for more information.\n",
+                     parsed.error().c_str());
         return 2;
     }
     if (cli.helpRequested()) {
         std::fputs(cli.Usage().c_str(), stdout);
         return 0;
     }
-    auto services = backend::CreateServices({});
-    auto window = services ? backend::OpenWindow(options)
-                           : Result<std::unique_ptr<Window>>::Fail(services.error());
+    // The window first: without a display this stops at once.
+    auto window = backend::OpenWindow(options);
     if (!window) {
-        std::fprintf(stderr, "keyrain: %s\n", window.error().c_str());
+        keyrain::ReportWindowFailure(window.error());
+        return 1;
+    }
+    auto services = backend::CreateServices({});
+    if (!services) {
+        std::fprintf(stderr, "keyrain: %s\n", services.error().c_str());
         return 1;
     }
     App app(options, std::move(window).value(), std::move(services).value());
@@ -46,6 +52,10 @@ int RunDemo(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     keyrain::platform::SetProgramName(keyrain::kProgramName);
-    if (argc >= 2 && std::string_view(argv[1]) == "demo") return RunDemo(argc - 1, argv + 1);
-    return keyrain::RunGame(argc, argv);
+    // Options may come before the subcommand: "keyrain --size 400x700 demo".
+    std::vector<char*> args = keyrain::SubcommandFirst(argc, argv);
+    const int count = static_cast<int>(args.size());
+    if (count >= 2 && std::string_view(args[1]) == "demo")
+        return RunDemo(count - 1, args.data() + 1);
+    return keyrain::RunGame(count, args.data());
 }

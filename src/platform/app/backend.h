@@ -29,6 +29,8 @@ Result<std::unique_ptr<Window>> OpenWindow(const AppOptions& options);
 Result<std::filesystem::path> AssetDirectory();
 // The folder the player's data lives in (the store file goes there).
 std::filesystem::path DefaultDataDirectory();
+// The folder for what the program keeps of its runs that is no progress: its log.
+std::filesystem::path DefaultStateDirectory();
 
 std::unique_ptr<ImageCodec> CreateImageCodec();
 // Null when the font library cannot start (reported): labels then draw nothing.

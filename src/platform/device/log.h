@@ -2,9 +2,13 @@
 // sink is guarded by a mutex, which is fine: logging is never per frame.
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/core/result.h"
 
 namespace keyrain::platform {
 
@@ -19,6 +23,13 @@ public:
 // A line as it is logged: control characters (an escape, a newline, a NUL) written as \n, \t
 // or \xNN, so outside text in a line cannot drive the terminal or forge a line.
 std::string EscapeControls(std::string_view line);
+
+// A sink that writes every line to standard error and, with the time, to `file`. Once the file
+// would pass maxBytes it is kept as FILE.1 (replacing the one before) and a new one is begun.
+// The folders it makes are 0700 and the file 0600; it refuses a symbolic link or anything but
+// a regular file in the file's place, so a planted link cannot make it write elsewhere.
+Result<std::shared_ptr<LogSink>> OpenFileLogSink(const std::filesystem::path& file,
+                                                 std::uintmax_t maxBytes = 1U << 20U);
 
 class Log {
 public:

@@ -55,13 +55,11 @@ Result<std::filesystem::path> AssetDirectory() {
     return SdlAssetDirectory();
 }
 
-// $XDG_DATA_HOME/<program>, else ~/.local/share/<program>. Chosen over
-// SDL_GetPrefPath, which gives the same place on Linux: this creates nothing
-// (opening the store creates the folder) and follows the environment, so
-// tests can redirect it.
-std::filesystem::path DefaultDataDirectory() {
-    // Relative values are to be ignored, as the XDG rules say.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+namespace {
+// $<xdgVariable>/<program>, else ~/<fallback>/<program>. Relative values are to be ignored, as
+// the XDG rules say.
+std::filesystem::path XdgDirectory(const char* xdgVariable, const char* fallback) {
+    if (const char* xdg = std::getenv(xdgVariable); xdg && *xdg == '/')
         return std::filesystem::path(xdg) / ProgramName();
     const char* home = std::getenv("HOME");
     std::string fromPasswd;
@@ -74,9 +72,23 @@ std::filesystem::path DefaultDataDirectory() {
             fromPasswd = found->pw_dir;
         home = fromPasswd.c_str();
     }
-    if (*home == '/') return std::filesystem::path(home) / ".local/share" / ProgramName();
+    if (*home == '/') return std::filesystem::path(home) / fallback / ProgramName();
     // No home at all: the working folder is all there is.
     return std::string(ProgramName()) + "-data";
+}
+}  // namespace
+
+// $XDG_DATA_HOME/<program>, else ~/.local/share/<program>. Chosen over
+// SDL_GetPrefPath, which gives the same place on Linux: this creates nothing
+// (opening the store creates the folder) and follows the environment, so
+// tests can redirect it.
+std::filesystem::path DefaultDataDirectory() {
+    return XdgDirectory("XDG_DATA_HOME", ".local/share");
+}
+
+// $XDG_STATE_HOME/<program>, else ~/.local/state/<program>.
+std::filesystem::path DefaultStateDirectory() {
+    return XdgDirectory("XDG_STATE_HOME", ".local/state");
 }
 
 std::unique_ptr<ImageCodec> CreateImageCodec() {

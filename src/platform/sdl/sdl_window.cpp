@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/app/startup_timeline.h"
 #include "platform/core/clock.h"
@@ -107,7 +108,20 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::Open(const AppOptions& options) {
     SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     SDL_SetHint(SDL_HINT_AUTO_UPDATE_SENSORS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
-        return R::Fail(std::string("cannot start SDL: ") + SDL_GetError());
+        return R::Fail(std::string(options.headless ? "cannot start SDL: " : "no display: ") +
+                       SDL_GetError());
+    // Without a display SDL falls back to its offscreen driver: a window nobody can see. Said as
+    // no display, unless that driver was asked for (tests ask for dummy).
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!options.headless && (!asked || !*asked))
+        if (const std::string_view driver =
+                SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+            driver == "offscreen" || driver == "dummy") {
+            SDL_Quit();
+            return R::Fail(std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")
+                               ? "no display: none that SDL can open a window on"
+                               : "no display: DISPLAY and WAYLAND_DISPLAY are unset");
+        }
     StartupTimeline::Mark("SDL video");
     std::string error;
     SDL_Window* window = nullptr;

@@ -154,6 +154,18 @@ Status CommandLine::Parse(std::span<const std::string_view> args) {
     return {};
 }
 
+std::optional<std::size_t> CommandLine::FirstOperand(std::span<const std::string_view> args) const {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--help" || arg == "-h") return std::nullopt;
+        if (!arg.starts_with("-") || arg == "-") return i;
+        if (arg.find('=') != std::string_view::npos) continue;
+        for (const Option& o : options_)
+            if (o.name == arg && !o.flag) ++i;  // its value is no operand
+    }
+    return std::nullopt;
+}
+
 Status CommandLine::Parse(int argc, const char* const* argv) {
     std::vector<std::string_view> args;
     for (int i = 1; i < argc; ++i)

@@ -47,6 +47,10 @@ public:
     Status Parse(std::span<const std::string_view> args);
     Status Parse(int argc, const char* const* argv);  // argv[0] is the program
     bool helpRequested() const { return help_; }
+    // Where the first operand is (a word that is neither an option nor a declared option's
+    // value), so that a subcommand may come after options: "--data-dir D chart 0". Stops at
+    // --help; nullopt when there is none.
+    std::optional<std::size_t> FirstOperand(std::span<const std::string_view> args) const;
     // Whether an option was given in the last Parse.
     bool Given(std::string_view name) const;
 
