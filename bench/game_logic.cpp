@@ -33,6 +33,8 @@ void BM_PacedLogic(benchmark::State& state) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("keyrain-logic-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
+    // A windowed run keeps a log in the state folder: the benchmark's stays in its own folder.
+    ::setenv("XDG_STATE_HOME", dir.c_str(), 1);
     const std::string dataDir = dir.string();
     const bool parts = state.range(2) != 0;
     platform::FrameStats logic(0.5e-6);

@@ -48,6 +48,8 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("keyrain-startup-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
+    // A windowed run keeps a log in the state folder: the benchmark's stays in its own folder.
+    ::setenv("XDG_STATE_HOME", dir.c_str(), 1);
     const std::string report = (dir / "report.json").string();
     std::vector<std::string> args{
         KEYRAIN_BINARY, "--frames", "1", "--report", report, "--data-dir", (dir / "data").string()};
