@@ -3,6 +3,7 @@
 // client is swapped for a scripted one, which records every address asked for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -28,10 +29,14 @@ struct Launch {
     int exitCode = -1;
 };
 
-// Runs the game with `options` until the menu's house-advert check is over (at most 15 s).
+// Runs the game with `options` until the menu's house-advert check is over: at most 15 s in a
+// window. Headless time is simulated and runs far ahead of the download's thread on a busy
+// machine, so there the bound is ten simulated minutes; the run still ends with the check.
 Launch LaunchWith(const std::vector<std::string>& options) {
     const testing::TempDir data("keyrain-launch");
-    std::vector<std::string> args{"keyrain", "--seconds", "15", "--data-dir", data.path().string()};
+    const bool headless = std::find(options.begin(), options.end(), "--headless") != options.end();
+    std::vector<std::string> args{"keyrain", "--seconds", headless ? "600" : "15", "--data-dir",
+                                  data.path().string()};
     args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (std::string& a : args)
