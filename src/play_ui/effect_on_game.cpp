@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/player_options.h"
 #include "platform/render/graphic_channels.h"
 #include "platform/render/image.h"
 #include "play_ui/partice_control.h"
@@ -74,6 +75,11 @@ void EffectOnGame::LineOnUp(std::int32_t iStar, float value) {
     if (iStar == iStarActive) return;
     if (iStar >= 1 && iStar <= 3) {
         platform::Image* star = lstImgStarOff[static_cast<std::size_t>(iStar - 1)];
+        if (star && ReducedMotion()) {
+            star->SetSprite(sprStarOn);  // it simply lights, with no fade and no burst
+            iStarActive = iStar;
+            return;
+        }
         if (star) {
             const platform::Sprite* on = sprStarOn;
             world()

@@ -4,6 +4,7 @@
 
 #include "menu/setting_manager.h"
 #include "menu/timing_manager.h"
+#include "scene/keys_page.h"
 #include "scene/scene_kit.h"
 #include "scene/timing_page.h"
 #include "shell/game_manager.h"
@@ -32,6 +33,9 @@ struct SettingsLayout {
     float hintFont = 24;
     Vec2 switchSize{104, 60}, switchPos{220, 0};
     Vec2 linkSize{480, 100};
+    // Timing and the sound-and-keys page share the first link row, side by side.
+    Vec2 pairSize{280, 100};
+    float pairX = 148, pairFont = 32;
     float firstLinkY = -155, linkStep = 120;
     Vec2 linkIconSize{52, 52};
     float linkIconX = -190;
@@ -107,8 +111,12 @@ SettingManager& BuildSettingsPage(Kit& kit, GameObject& page) {
     float linkY = kLayout.firstLinkY + down.y;
     TimingManager& timing = BuildTimingPage(kit, page);
     timing.settingsCard = &card;
-    Link(kit, card, "Timing", linkY, "Art/UI/Button", "Art/UI/IconMusic", "Timing",
-         [&timing] { timing.Open(); });
+    kit.TextButton("Timing", card, kLayout.pairSize, {-kLayout.pairX, linkY}, "Art/UI/Button",
+                   "Timing", kLayout.pairFont, [&timing] { timing.Open(); });
+    settings.settingsCard = &card;
+    BuildKeysPage(kit, page, settings);
+    kit.TextButton("Keys", card, kLayout.pairSize, {kLayout.pairX, linkY}, "Art/UI/Button",
+                   "Sound & keys", kLayout.pairFont, [&settings] { settings.Button_Keys(); });
     if (rate) {
         linkY -= kLayout.linkStep;
         GameObject& button = Link(kit, card, "Rate", linkY, "Art/UI/ButtonGold", "Art/UI/IconStar",
