@@ -18,6 +18,7 @@
 #include "platform/input/ui_focus.h"
 #include "platform/input/ui_input.h"
 #include "play_ui/scene_continues.h"
+#include "play_ui/scene_end_game.h"
 #include "play_ui/scene_pause.h"
 #include "scene/game_scene.h"
 #include "shell/back_router.h"
@@ -28,6 +29,7 @@ namespace keyrain {
 namespace {
 
 using platform::FocusMove;
+using platform::GameObject;
 using platform::Key;
 using platform::PadButton;
 
@@ -80,10 +82,23 @@ std::string KeysOf(KeyCommand command, std::string_view separator) {
     return keys;
 }
 
-// A song is running and takes lane presses: not before START, after a miss or while paused.
+bool Shown(const platform::Component* c) {
+    return c && c->gameObject().activeInHierarchy();
+}
+
+// START waiting on the tap line.
+platform::Button* StartButton() {
+    ThemeManager* theme = ThemeManager::TryGet();
+    GameObject* start = theme ? theme->ButtonStart : nullptr;
+    return start && start->activeInHierarchy() ? start->GetComponent<platform::Button>() : nullptr;
+}
+
+// A song is running and takes lane presses: not before START, after a miss, while paused or
+// once its results show.
 bool LanesPlay(const scene::GameScene& s) {
     return s.touch && s.gameplay && s.gameplay->activeInHierarchy() && PlayManager::isActiveTouch &&
-           !(s.pause && s.pause->isPanelShown()) && !(s.loader && s.loader->isBusy());
+           !StartButton() && !(s.pause && s.pause->isPanelShown()) && !Shown(s.results) &&
+           !Shown(s.continues) && !(s.loader && s.loader->isBusy());
 }
 
 void PlayLane(scene::GameScene& s, int lane, bool down, double time) {
@@ -93,10 +108,8 @@ void PlayLane(scene::GameScene& s, int lane, bool down, double time) {
 
 // START on the tap line, when nothing covers it: pressed as its click presses it.
 bool PressStart(scene::GameScene& s) {
-    ThemeManager* theme = ThemeManager::TryGet();
-    if (!theme || !theme->ButtonStart || PlayManager::isActiveTouch || !s.focus) return false;
-    auto* start = theme->ButtonStart->GetComponent<platform::Button>();
-    if (!start || !s.focus->CanReach(*start)) return false;
+    platform::Button* start = StartButton();
+    if (!start || !s.focus || !s.focus->CanReach(*start)) return false;
     s.focus->Hide();
     start->Click();
     return true;

@@ -112,7 +112,8 @@ void SettingManager::Button_LaneKey(int lane) {
     if (lane < 0 || lane >= PlayerOptions::kLanes) return;
     idLaneChoosing = lane;
     ShowOptions();
-    ShowLaneHint("Press the new key for lane " + std::to_string(lane + 1) + " (Escape keeps it)");
+    ShowLaneHint("Lane " + std::to_string(lane + 1) + ": press its new key (Escape keeps " +
+                 std::string(platform::KeyName(PlayerOptions::laneKey(lane))) + ")");
 }
 
 bool SettingManager::OnKey(const platform::KeyEvent& key) {
@@ -132,8 +133,8 @@ bool SettingManager::OnKey(const platform::KeyEvent& key) {
     if (key.key == Key::LeftShift || key.key == Key::RightShift) return false;
     if (!PlayerOptions::CanPlayLane(key.key)) {
         const std::string_view name = platform::KeyName(key.key);
-        ShowLaneHint((name.empty() ? std::string("That key") : std::string(name)) +
-                     " cannot play a lane: try a letter, a digit or Space");
+        ShowLaneHint("Not " + (name.empty() ? std::string("that key") : std::string(name)) +
+                     ": a letter, a digit or Space");
         return true;
     }
     SfxManager::Get().SFX_Click();

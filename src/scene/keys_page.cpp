@@ -28,9 +28,9 @@ struct KeysLayout {
     Vec2 hintSize{250, 36}, hintPos{-180, -24};
     float hintFont = 23;
     Vec2 stepSize{76, 76};
-    float minusX = 92, plusX = 240;
-    Vec2 valueSize{80, 50}, valuePos{166, 0};
-    float stepFont = 36, valueFont = 28;
+    float minusX = 88, plusX = 246;
+    Vec2 valueSize{100, 50}, valuePos{167, 0};
+    float stepFont = 36, valueFont = 26;
     Vec2 switchSize{104, 60}, switchPos{220, 0};
     Vec2 headSize{560, 48}, headPos{-280, -122};
     float headFont = 34;
@@ -89,10 +89,10 @@ void BuildKeysPage(Kit& kit, GameObject& page, SettingManager& settings) {
     settings.txtMusicVolume = VolumeRow(
         kit, card, {"MusicVolume", "Art/UI/IconMusic", "Music", "The menu's tune", kLayout.musicY},
         s, &SettingManager::Button_MusicVolume);
-    settings.txtSfxVolume = VolumeRow(
-        kit, card,
-        {"SoundVolume", "Art/UI/IconSound", "Sound", "Clicks, effects, notes", kLayout.soundY}, s,
-        &SettingManager::Button_SfxVolume);
+    settings.txtSfxVolume =
+        VolumeRow(kit, card,
+                  {"SoundVolume", "Art/UI/IconSound", "Sound", "Effects and notes", kLayout.soundY},
+                  s, &SettingManager::Button_SfxVolume);
 
     GameObject& motion = Row(kit, card,
                              {"Motion", "Art/UI/IconStar", "Reduced motion",

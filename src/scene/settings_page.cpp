@@ -33,9 +33,10 @@ struct SettingsLayout {
     float hintFont = 24;
     Vec2 switchSize{104, 60}, switchPos{220, 0};
     Vec2 linkSize{480, 100};
-    // Timing and the sound-and-keys page share the first link row, side by side.
-    Vec2 pairSize{280, 100};
-    float pairX = 148, pairFont = 32;
+    // Timing and the sound-and-keys page share the first link row, side by side, as wide as a
+    // link together.
+    Vec2 pairSize{234, 100};
+    float pairX = 123, pairFont = 29;
     float firstLinkY = -155, linkStep = 120;
     Vec2 linkIconSize{52, 52};
     float linkIconX = -190;

@@ -15,8 +15,10 @@ namespace {
 constexpr std::size_t kReserved = 128;
 // Centres this close in height read as one row.
 constexpr float kRowBand = 24;
-// A move sideways costs this much more than the same way straight on.
+// A move sideways costs this much more than the same way straight on. Left and right keep to
+// the row: a button in line (overlapping in height) always comes before one that is not.
 constexpr float kSidewaysWeight = 2;
+constexpr float kOutOfLine = 1e5f;
 
 bool Within(const GameObject& object, const GameObject& ancestor) {
     for (const GameObject* o = &object; o; o = o->parent())
@@ -40,23 +42,18 @@ float Gap(float minA, float maxA, float minB, float maxB) {
 // The cost of going from `from` to `to` in a direction; negative when `to` is not that way.
 float Cost(const Rect& from, const Rect& to, FocusMove move) {
     const Vec2 a = from.center(), b = to.center();
-    float ahead = 0, side = 0;
-    switch (move) {
-        case FocusMove::Up:
-        case FocusMove::Down:
-            ahead = move == FocusMove::Up ? b.y - a.y : a.y - b.y;
-            side = Gap(from.x, from.xMax(), to.x, to.xMax());
-            break;
-        case FocusMove::Left:
-        case FocusMove::Right:
-            ahead = move == FocusMove::Right ? b.x - a.x : a.x - b.x;
-            side = Gap(from.y, from.yMax(), to.y, to.yMax());
-            break;
-        default:
-            return -1;
-    }
+    const bool across = move == FocusMove::Left || move == FocusMove::Right;
+    if (!across && move != FocusMove::Up && move != FocusMove::Down) return -1;
+    const float ahead = move == FocusMove::Up      ? b.y - a.y
+                        : move == FocusMove::Down  ? a.y - b.y
+                        : move == FocusMove::Right ? b.x - a.x
+                                                   : a.x - b.x;
     if (ahead <= 1) return -1;
-    return ahead + kSidewaysWeight * side;
+    const float side = across ? Gap(from.y, from.yMax(), to.y, to.yMax())
+                              : Gap(from.x, from.xMax(), to.x, to.xMax());
+    // In the row: either centre within the other's height.
+    const bool inRow = (b.y >= from.y && b.y <= from.yMax()) || (a.y >= to.y && a.y <= to.yMax());
+    return ahead + kSidewaysWeight * side + (across && !inRow ? kOutOfLine : 0);
 }
 
 }  // namespace
