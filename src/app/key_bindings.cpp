@@ -168,22 +168,21 @@ std::string KeysHelp() {
     };
     std::vector<std::pair<std::string, std::string>> rows;
     rows.emplace_back(lanes[0] + " (or " + lanes[1] + ")",
-                      "press the lowest tile of lanes 1 to 4, hold long tiles (the letters can "
-                      "be changed in the settings)");
-    rows.emplace_back("Space, Enter", "press START; in menus, press the button in focus");
+                      "press the lowest tile of lanes 1 to 4, hold long tiles");
+    rows.emplace_back("Space, Enter", "press START, or the button in focus");
     rows.emplace_back("Tab, Shift+Tab, arrows", "move the focus between the buttons");
     for (const Line& line : kLines)
         rows.emplace_back(KeysOf(line.command, " or "), line.what);
     rows.emplace_back("any other key", "continue after a miss");
-    rows.emplace_back("a gamepad",
-                      "D-pad and face buttons play the lanes; A presses, B is back, "
-                      "Start pauses");
+    rows.emplace_back("pad: D-pad, X A Y B", "play lanes 1 to 4; out of a run, move the focus");
+    rows.emplace_back("pad: A, B, Start", "press the focus, back, pause");
     std::size_t width = 0;
     for (const auto& [keys, what] : rows)
         width = std::max(width, keys.size());
     std::string out = "keys (in a window):\n";
     for (const auto& [keys, what] : rows)
         out += "  " + keys + std::string(width - keys.size() + 2, ' ') + what + "\n";
+    out += "  (the letters of the lanes can be changed in Settings, Sound & keys)\n";
     return out;
 }
 

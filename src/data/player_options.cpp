@@ -56,24 +56,20 @@ bool PlayerOptions::CanPlayLane(platform::Key key) {
     return (key >= Key::A && key <= Key::Digit9) || key == Key::Space;
 }
 
-platform::Status PlayerOptions::SetMusicVolume(DataManager& data, int percent) {
-    percent = std::clamp(percent, 0, kMaxVolume);
-    if (platform::Status s =
-            data.Write(std::array{platform::SettingsWrite{KEY_MUSIC_VOLUME, percent}});
-        !s)
+platform::Status PlayerOptions::Store(DataManager& data, const std::string& key, int value,
+                                      int& kept) {
+    if (platform::Status s = data.Write(std::array{platform::SettingsWrite{key, value}}); !s)
         return s;
-    musicVolume_ = percent;
+    kept = value;
     return {};
 }
 
+platform::Status PlayerOptions::SetMusicVolume(DataManager& data, int percent) {
+    return Store(data, KEY_MUSIC_VOLUME, std::clamp(percent, 0, kMaxVolume), musicVolume_);
+}
+
 platform::Status PlayerOptions::SetSfxVolume(DataManager& data, int percent) {
-    percent = std::clamp(percent, 0, kMaxVolume);
-    if (platform::Status s =
-            data.Write(std::array{platform::SettingsWrite{KEY_SFX_VOLUME, percent}});
-        !s)
-        return s;
-    sfxVolume_ = percent;
-    return {};
+    return Store(data, KEY_SFX_VOLUME, std::clamp(percent, 0, kMaxVolume), sfxVolume_);
 }
 
 platform::Status PlayerOptions::SetReducedMotion(DataManager& data, bool on) {

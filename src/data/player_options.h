@@ -58,6 +58,9 @@ public:
     static platform::Status SetLaneKey(DataManager& data, int lane, platform::Key key);
 
 private:
+    // Writes one key; keeps the value in `kept` once it is stored.
+    static platform::Status Store(DataManager& data, const std::string& key, int value, int& kept);
+
     static inline int musicVolume_ = kMaxVolume;
     static inline int sfxVolume_ = kMaxVolume;
     static inline bool reducedMotion_ = false;

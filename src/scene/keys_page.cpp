@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "menu/setting_manager.h"
+#include "scene/option_row.h"
 #include "scene/scene_kit.h"
 
 namespace keyrain::scene {
@@ -20,18 +21,12 @@ struct KeysLayout {
     Vec2 cardSize{640, 960}, cardPos{0, 10};
     Vec2 titleSize{560, 80}, titlePos{0, 405};
     float titleFont = 52;
-    Vec2 rowSize{580, 128};
     float musicY = 265, soundY = 125, motionY = -15;
-    Vec2 iconSize{64, 64}, iconPos{-230, 0};
-    Vec2 nameSize{250, 50}, namePos{-180, 18};
-    float nameFont = 34;
-    Vec2 hintSize{250, 36}, hintPos{-180, -24};
-    float hintFont = 23;
+    float volumeTextWidth = 250;  // beside the steps
     Vec2 stepSize{76, 76};
-    float minusX = 88, plusX = 246;
-    Vec2 valueSize{100, 50}, valuePos{167, 0};
+    float minusX = 78, plusX = 236;
+    Vec2 valueSize{100, 50}, valuePos{157, 0};
     float stepFont = 36, valueFont = 26;
-    Vec2 switchSize{104, 60}, switchPos{220, 0};
     Vec2 headSize{560, 48}, headPos{-280, -122};
     float headFont = 34;
     Vec2 laneHintSize{560, 34}, laneHintPos{-280, -160};
@@ -45,29 +40,10 @@ struct KeysLayout {
 };
 constexpr KeysLayout kLayout;
 
-struct OptionRow {
-    std::string_view name, icon, title, hint;
-    float y;
-};
-
-// A row of the settings' look: icon, title and hint at the left; the caller adds the control.
-GameObject& Row(Kit& kit, GameObject& card, const OptionRow& row) {
-    GameObject& obj = kit.Rect(row.name, card, kLayout.rowSize, {0, row.y});
-    kit.Picture(obj, "Art/UI/RowBack");
-    kit.Picture(kit.Rect("Icon", obj, kLayout.iconSize, kLayout.iconPos), row.icon)
-        .SetPreserveAspect(true);
-    const Vec2 left{0, 0.5f};
-    kit.Text(kit.Rect("Title", obj, kLayout.nameSize, kLayout.namePos, left), row.title,
-             kLayout.nameFont, kInk, kFontBold, HorizontalAlign::Left);
-    kit.Text(kit.Rect("Hint", obj, kLayout.hintSize, kLayout.hintPos, left), row.hint,
-             kLayout.hintFont, kMuted, kFontRegular, HorizontalAlign::Left);
-    return obj;
-}
-
 // A volume row: its level between a step down and a step up.
-platform::Label* VolumeRow(Kit& kit, GameObject& card, const OptionRow& row, SettingManager* s,
+platform::Label* VolumeRow(Kit& kit, GameObject& card, const OptionRowText& row, SettingManager* s,
                            void (SettingManager::*step)(int)) {
-    GameObject& obj = Row(kit, card, row);
+    GameObject& obj = OptionRow(kit, card, row, kLayout.volumeTextWidth);
     kit.TextButton("Down", obj, kLayout.stepSize, {kLayout.minusX, 0}, "Art/UI/ButtonRound",
                    "\u2212", kLayout.stepFont, [s, step] { (s->*step)(-1); });
     kit.TextButton("Up", obj, kLayout.stepSize, {kLayout.plusX, 0}, "Art/UI/ButtonRound", "+",
@@ -94,14 +70,11 @@ void BuildKeysPage(Kit& kit, GameObject& page, SettingManager& settings) {
                   {"SoundVolume", "Art/UI/IconSound", "Sound", "Effects and notes", kLayout.soundY},
                   s, &SettingManager::Button_SfxVolume);
 
-    GameObject& motion = Row(kit, card,
-                             {"Motion", "Art/UI/IconStar", "Reduced motion",
-                              "No shakes, bursts or flashes", kLayout.motionY});
-    motion.Find("Title")->transform().SetSize({330, 50});
-    motion.Find("Hint")->transform().SetSize({330, 36});
-    GameObject& toggle = kit.Rect("Switch", motion, kLayout.switchSize, kLayout.switchPos);
-    settings.ButtonMotion = &toggle.AddComponent<platform::Image>(settings.ButtonOff);
-    kit.ButtonOn(motion, [s] { s->Button_Motion(); });
+    GameObject& motion = OptionRow(
+        kit, card,
+        {"Motion", "Art/UI/IconStar", "Reduced motion", "No shakes or bursts", kLayout.motionY});
+    settings.ButtonMotion =
+        &OptionSwitch(kit, motion, settings.ButtonOff, [s] { s->Button_Motion(); });
 
     const Vec2 left{0, 0.5f};
     kit.Text(kit.Rect("LanesHead", card, kLayout.headSize, kLayout.headPos, left), "Lane keys",
