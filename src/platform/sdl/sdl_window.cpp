@@ -257,6 +257,9 @@ void SdlWindow::Handle(const SDL_Event& event, AppEvents& events, Input* input, 
             if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(event.cdevice.which))
                 SDL_GameControllerClose(pad);
             return;
+        case SDL_CONTROLLERAXISMOTION:
+            StickMoved(event.caxis.axis, event.caxis.value, events, time);
+            return;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             PadEvent pad;
@@ -281,6 +284,30 @@ void SdlWindow::Handle(const SDL_Event& event, AppEvents& events, Input* input, 
     else
         w = options_.outputWidth(), h = options_.outputHeight();
     FeedSdlEvent(*input, event, {static_cast<float>(w), static_cast<float>(h)}, time);
+}
+
+// The left stick is a D-pad too: pushed past half way it presses that direction, and lets go
+// under a third, so a stick resting near the line does not chatter.
+void SdlWindow::StickMoved(std::uint8_t axis, std::int16_t value, AppEvents& events, double time) {
+    if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+    constexpr int kPress = 16384, kRelease = 10923;
+    int& held = axis == SDL_CONTROLLER_AXIS_LEFTX ? stickX_ : stickY_;
+    int now = held;
+    if (value >= kPress)
+        now = 1;
+    else if (value <= -kPress)
+        now = -1;
+    else if (value > -kRelease && value < kRelease)
+        now = 0;
+    if (now == held) return;
+    // SDL's y grows downwards.
+    const auto button = [axis](int dir) {
+        if (axis == SDL_CONTROLLER_AXIS_LEFTX) return dir > 0 ? PadButton::Right : PadButton::Left;
+        return dir > 0 ? PadButton::Down : PadButton::Up;
+    };
+    if (held != 0) events.OnPad({button(held), false, time});
+    if (now != 0) events.OnPad({button(now), true, time});
+    held = now;
 }
 
 std::filesystem::path SdlWindow::assetDirectory() const {

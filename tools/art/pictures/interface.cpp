@@ -157,16 +157,16 @@ Canvas Switch(bool on) {
     return c;
 }
 
-// The keyboard focus: a lit gold rim around the focused button, with a dark edge outside so it
-// reads on the light themes too.
+// The keyboard focus: a lit rim, white at the top into gold, around the focused button, with a
+// dark edge outside so it reads on gold buttons and on the light themes too.
 Canvas FocusRing() {
     Canvas c(160, 160);
     const Rect r = c.Frame().Inset(10);
     const float radius = 34;
-    c.Fill(Outline(RoundRect(r.Inset(-3), radius + 3), 3), WithAlpha(kInk, 0.55f));
-    const Shape rim = Outline(RoundRect(r.Inset(2), radius - 2), 4);
-    Glow(c, rim, 6, WithAlpha(kGold, 0.7f));
-    c.Fill(rim, Vertical(r, kGoldLight, kGold));
+    c.Fill(Outline(RoundRect(r.Inset(-3), radius + 3), 3.5f), WithAlpha(kInk, 0.7f));
+    const Shape rim = Outline(RoundRect(r.Inset(2), radius - 2), 5);
+    Glow(c, rim, 7, WithAlpha(kGold, 0.75f));
+    c.Fill(rim, Vertical(r, kWhite, kGold));
     return c;
 }
 
