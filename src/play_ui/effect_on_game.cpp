@@ -6,6 +6,7 @@
 #include "data/player_options.h"
 #include "platform/render/graphic_channels.h"
 #include "platform/render/image.h"
+#include "platform/render/particles.h"
 #include "play_ui/partice_control.h"
 #include "play_ui/play_run.h"
 
@@ -14,6 +15,13 @@ namespace keyrain {
 namespace {
 void PlayOnly(ParticeControl* play, ParticeControl* clearA, ParticeControl* clearB) {
     if (play) play->Play();
+    // Reduced motion: the rating's word without the sparks that burst from the line.
+    if (auto* sparks = play && ReducedMotion()
+                           ? play->gameObject().GetComponent<platform::ParticleEmitter>()
+                           : nullptr) {
+        sparks->Stop();
+        sparks->Clear();
+    }
     if (clearA) clearA->Clear();
     if (clearB) clearB->Clear();
 }
