@@ -223,7 +223,11 @@ int App::Run() {
         // up a few at a time while the start-up's screens run, not on their own first draw.
         if (draw) assets_->textures.UploadReady(window_->device(), kUploadSeconds);
         // The work only: the sleep before it is left out.
-        frameStats_.Add(std::chrono::duration<double>(Clock::now() - start).count());
+        const double work = std::chrono::duration<double>(Clock::now() - start).count();
+        frameStats_.Add(work);
+        if (phaseProbe_)
+            if (const std::size_t phase = phaseProbe_(); phase < kFramePhases)
+                phaseStats_[phase].Add(work);
         if (frameHook_) frameHook_();
         if (LimitReached()) break;
     }

@@ -115,8 +115,15 @@ public:
     // The logic part of each frame: its events and the world's step (input,
     // every behaviour, routine and tween), without drawing and presenting.
     const FrameStats& logicStats() const { return logicStats_; }
-    // Seconds from exec to the end of the first frame (drawn, in a window); -1 before it.
+    // Seconds from the start-up's origin (StartupTimeline) to the end of the first frame (drawn,
+    // in a window); -1 before it.
     double startupSeconds() const { return startupSeconds_; }
+    // Frames are counted by phase too (the game names its phases: menu, play, ...): `probe`
+    // says at the end of each frame which phase the frame was in; one at or past kFramePhases
+    // is counted in no phase.
+    static constexpr std::size_t kFramePhases = 6;
+    void SetPhaseProbe(InplaceFunction<std::size_t()> probe) { phaseProbe_ = std::move(probe); }
+    const FrameStats& phaseStats(std::size_t phase) const { return phaseStats_.at(phase); }
 
     // Runs until a quit, the --frames / --seconds limit or the shot; returns
     // the process exit code (a shot that cannot be written is 1). A window
@@ -164,6 +171,8 @@ private:
     InplaceFunction<void(bool)> focus_;
     FrameStats frameStats_;
     FrameStats logicStats_{kLogicBinSeconds};
+    InplaceFunction<std::size_t()> phaseProbe_;
+    std::array<FrameStats, kFramePhases> phaseStats_;
     double startupSeconds_ = -1;
     GameObject* overlay_ = nullptr;
     Label* overlayText_ = nullptr;
