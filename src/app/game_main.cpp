@@ -108,6 +108,15 @@ void AddFrameReport(const platform::App& app, nlohmann::json& report) {
                                                     {"p99", phase.Percentile(0.99) * 1000.0},
                                                     {"max", phase.max() * 1000.0},
                                                     {"count", phase.count()}};
+        // Heap allocations per frame on the main thread: the game's own code, and SDL with the
+        // window system under it (events, presenting).
+        if (platform::alloc_meter::Counting() && phase.count() > 0) {
+            const platform::alloc_meter::Counts& a = app.phaseAllocations(i);
+            const auto counted = static_cast<double>(phase.count());
+            phases[std::string(kFramePhaseNames[i])]["allocsPerFrame"] = {
+                {"ours", static_cast<double>(a.ours) / counted},
+                {"windowSystem", static_cast<double>(a.system) / counted}};
+        }
     }
     report["phases"] = std::move(phases);
     // From the parent's spawn when it gave its clock, else from the program's load.

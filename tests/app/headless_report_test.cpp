@@ -62,6 +62,23 @@ TEST(HeadlessReport, KeepsEachPhasesFramesApart) {
     EXPECT_GT(report["phases"]["results"]["count"].get<int>(), 0) << out;
 }
 
+// The game counts its heap allocations per frame: a song's frames take none once it runs (the
+// frame of its first tap sets it up), the results' opening takes some.
+TEST(HeadlessReport, CountsTheAllocationsOfEachPhasesFrames) {
+    const testing::TempDir dir("keyrain-report");
+    const std::string out = Output(std::string(KEYRAIN_BINARY) +
+                                   " --headless --song 0 --autoplay --report - --data-dir " +
+                                   dir.path().string() + " 2>/dev/null");
+    const auto report = nlohmann::json::parse(out, nullptr, false);
+    ASSERT_TRUE(report.is_object() && report.contains("phases")) << out;
+    const auto& phases = report["phases"];
+    if (!phases["play"].contains("allocsPerFrame"))
+        GTEST_SKIP() << "this build counts no allocations (a sanitizer owns the allocator)";
+    EXPECT_LT(phases["play"]["allocsPerFrame"]["ours"].get<double>(), 0.01) << out;
+    EXPECT_GT(phases["results"]["allocsPerFrame"]["ours"].get<double>(), 0) << out;
+    EXPECT_EQ(phases["play"]["allocsPerFrame"]["windowSystem"].get<double>(), 0) << out;
+}
+
 // Start-up is timed from the parent's spawn when it gives a reading that can be one.
 TEST(HeadlessReport, TimesStartUpFromTheSpawnWhenTheParentSaysWhen) {
     const double now =
