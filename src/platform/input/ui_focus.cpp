@@ -206,7 +206,7 @@ void FocusRing::Hide() {
 }
 
 void FocusRing::Update(float /*dt*/) {
-    bool pointer = input_->mouseWentDown();
+    bool pointer = input_->mouseWentDown() || input_->scrollDelta() != 0;
     for (const Touch& t : input_->touches())
         pointer = pointer || t.phase == TouchPhase::Began;
     if (pointer) shown_ = false;

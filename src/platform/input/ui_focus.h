@@ -13,7 +13,7 @@
 // Previous) likewise. Whatever the focus moves to inside a list is scrolled
 // wholly into view.
 //
-// The ring shows once a move is made and hides at a mouse press or a touch.
+// The ring shows once a move is made and hides at a mouse press, the wheel or a touch.
 // When its button goes (a page switched, a popup opened over it) the focus
 // returns to the one it had before, if that is reachable again, else to the
 // first reachable button in reading order.
@@ -59,7 +59,8 @@ public:
 
 protected:
     void Awake() override;
-    // Follows the button as it moves, recovers a lost focus, hides at a pointer press.
+    // Follows the button as it moves, recovers a lost focus, hides at a pointer press or the
+    // wheel.
     void Update(float dt) override;
 
 private:
