@@ -253,7 +253,8 @@ bool OnGameKey(scene::GameScene& scene, const platform::KeyEvent& key) {
             break;
     }
     if (move || press) {
-        if (key.down && (move || !key.repeat)) Focus(scene, move);
+        // A running song shows no focus: its keys are the lanes.
+        if (key.down && (move || !key.repeat) && !LanesPlay(scene)) Focus(scene, move);
         return true;
     }
     if (lane >= 0) return true;  // a letter of a lane, out of a song: nothing to press
@@ -274,11 +275,13 @@ void OnGamePad(scene::GameScene& scene, const platform::PadEvent& pad) {
         return;
     }
     if (!pad.down) return;
-    const bool inSong = scene.gameplay && scene.gameplay->activeInHierarchy();
+    // Start pauses a running song, and resumes it from the pause; nothing else.
     if (pad.button == PadButton::Start) {
-        if (inSong && scene.back) scene.back->Back();
+        const bool paused = scene.pause && scene.pause->isPanelShown();
+        if ((LanesPlay(scene) || paused) && scene.back) scene.back->Back();
         return;
     }
+    if (LanesPlay(scene)) return;  // the shoulders have no job in a running song
     if (lane >= 0 && pad.button != PadButton::B && PressStart(scene)) return;
     switch (pad.button) {
         case PadButton::A:

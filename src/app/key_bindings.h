@@ -7,9 +7,9 @@
 // timing page.
 //
 // A gamepad: in a running song the D-pad (left, down, up, right) and the face buttons (left,
-// bottom, top, right) play lanes 1 to 4 and Start pauses; elsewhere the D-pad moves the focus,
-// the shoulders step it in reading order, A presses, B and Back are back, and Start is back in
-// a song (it pauses, and resumes from the pause).
+// bottom, top, right) play lanes 1 to 4 and Start pauses (and resumes from the pause);
+// elsewhere the D-pad moves the focus, the shoulders step it in reading order, A presses, and
+// B and Back are back. A running song shows no focus: Tab, Enter and Space do nothing there.
 #pragma once
 
 #include <cstdint>
