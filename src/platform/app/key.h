@@ -9,7 +9,8 @@
 
 namespace keyrain::platform {
 
-// Named after the key at that place on a US keyboard.
+// Named after the key at that place on a US keyboard. The numbers are stored (a player's lane
+// keys): add new keys after the last (and count from it in kKeyCount), never in between.
 enum class Key : std::uint8_t {
     Other,  // a key this list does not name: still delivered, as some key
     // clang-format off
