@@ -383,6 +383,7 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
                                   {"misses", stats.misses},       {"maxCombo", stats.maxCombo},
                                   {"frames", world.frameCount()}, {"resultsAt", opened->at},
                                   {"seconds", world.time()}};
+            report["offsets"] = OffsetsReport(stats.offsets);
             AddFrameReport(*a, report);
             result->reported = true;
             if (!WriteReport(options->report, report)) {

@@ -1,6 +1,7 @@
 #include "app/session_state.h"
 
 #include <array>
+#include <vector>
 
 #include "data/data_manager.h"
 #include "menu/game_menu_manager.h"
@@ -10,6 +11,7 @@
 #include "platform/core/world.h"
 #include "play_ui/scene_continues.h"
 #include "play_ui/scene_end_game.h"
+#include "play_ui/tap_offsets.h"
 #include "scene/game_scene.h"
 #include "shell/load_open.h"
 #include "shell/loader.h"
@@ -98,6 +100,13 @@ nlohmann::json SessionReport(const scene::GameScene& scene, const platform::Worl
             {"stars", scene.data->GetStar()},
             {"frames", world.frameCount()},
             {"seconds", world.time()}};
+}
+
+nlohmann::json OffsetsReport(const TapOffsets& offsets) {
+    const TapOffsets::Counts counts = offsets.Histogram();
+    return {{"mean", offsets.Mean()},
+            {"p50", offsets.P50()},
+            {"counts", std::vector<std::int32_t>(counts.begin(), counts.end())}};
 }
 
 }  // namespace keyrain

@@ -112,6 +112,9 @@ void DataManager::SetLevel_BestStar(std::int32_t idLevel, std::int32_t iStar) {
 std::int32_t DataManager::GetLevel_BestStar(std::int32_t idLevel) const {
     return Get(KEY_LEVEL_STAR, idLevel);
 }
+std::int32_t DataManager::GetLevel_BestLaps(std::int32_t idLevel) const {
+    return Get(KEY_LEVEL_LAPS, idLevel);
+}
 std::int32_t DataManager::GetLevel_HightScore(std::int32_t idLevel) const {
     return Get(KEY_LEVEL_HIGHTSCORE, idLevel);
 }
@@ -260,8 +263,9 @@ void DataManager::SetDataEndGame(std::int32_t idLevel, std::int32_t iStar, std::
 }
 
 platform::Status DataManager::SaveRun(std::int32_t idLevel, std::int32_t iStar, std::int32_t iScore,
-                                      std::int32_t iGold) {
+                                      std::int32_t iGold, std::int32_t iLaps) {
     std::vector<platform::SettingsWrite> writes;
+    if (iLaps > GetLevel_BestLaps(idLevel)) writes.push_back({Key(KEY_LEVEL_LAPS, idLevel), iLaps});
     RaiseBestScore(idLevel, iScore, writes);
     RaiseBestStar(idLevel, iStar, writes);
     writes.push_back({KEY_MONEY_GOLD, Add(GetGold(), iGold)});

@@ -1,12 +1,14 @@
 #include "gameplay/game_play_manager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 
 #include "ads/ads_manager.h"
 #include "audio/sfx_manager.h"
 #include "data/data_manager.h"
+#include "data/player_options.h"
 #include "gameplay/play_manager.h"
 #include "gameplay/spawn_node.h"
 #include "menu/theme_manager.h"
@@ -116,7 +118,14 @@ void GamePlayManager::ReleaseOtherThemes(std::int32_t id) {
 void GamePlayManager::START_GAMEPLAY() {
     SfxManager::Get().SFX_Play();
     iNotes = iCombo = iScore = iStar = iCountConvert = 0;
-    stats = {};
+    stats.taps = stats.misses = stats.maxCombo = stats.laps = 0;
+    stats.offsets.Clear();
+    RestoreSpeed();
+    iLaps = lapStars_ = 0;
+    // Endless is for a song the player has mastered: once finished with three stars.
+    isEndless = PlayerOptions::endlessMode() && DataManager::Get().GetLevel_BestStar(idLevel) > 2;
+    stats.strict = PlayerOptions::strictMode();
+    stats.endless = isEndless;
     SpawnNode::Get().isRunNotes = true;
     InfoOngame::Get().Disable();
     PlayManager::isActiveTouch = true;
@@ -173,15 +182,49 @@ void GamePlayManager::UpScore(bool isPer, std::int32_t ivalue) {
     if (txtCombo) txtCombo->ShakeCombo(iCombo);
 }
 
+// A tile still above its Perfect point was pressed early: the time the column needed to bring
+// it there, negative.
+void GamePlayManager::TapOffset(float above) {
+    const SpawnNode* spawner = SpawnNode::TryGet();
+    if (!spawner || spawner->Speed <= 0) return;
+    stats.offsets.Add(-1000.0 * static_cast<double>(above) / static_cast<double>(spawner->Speed));
+}
+
 void GamePlayManager::UpScorePerPlus() {
     iScore = AddScore(iScore, 5);
     if (txtScore) txtScore->ShakeScore(iScore);
 }
 
 void GamePlayManager::UpStar() {
-    ++iStar;
     SfxManager::Get().SFX_StarLine();
-    if (iStar == 3) Invoke("EndNoteWin", 1.0f, [this] { EndNoteWin(); });
+    if (iLaps > 0) {  // the run has its three stars: a lap's stars only light the bar
+        if (++lapStars_ == 3) NextLap();
+        return;
+    }
+    ++iStar;
+    if (iStar != 3) return;
+    if (isEndless)
+        NextLap();
+    else
+        Invoke("EndNoteWin", 1.0f, [this] { EndNoteWin(); });
+}
+
+void GamePlayManager::NextLap() {
+    SpawnNode& spawner = SpawnNode::Get();
+    if (iLaps == 0) lapBaseSpeed_ = spawner.Speed;
+    ++iLaps;
+    stats.laps = iLaps;
+    lapStars_ = 0;
+    const double factor = std::min(std::pow(double{kLapSpeedUp}, iLaps), double{kLapSpeedCap});
+    spawner.Speed = static_cast<float>(lapBaseSpeed_ * factor);
+    spawner.Restart();  // the same tiles from the top; the column keeps moving
+    EffectOnGame::Get().ResetData();
+}
+
+void GamePlayManager::RestoreSpeed() {
+    if (lapBaseSpeed_ <= 0) return;
+    SpawnNode::Get().Speed = lapBaseSpeed_;
+    lapBaseSpeed_ = 0;
 }
 
 void GamePlayManager::EndNoteWin() {
@@ -223,6 +266,7 @@ void GamePlayManager::ShowEndGame_Scene() {
 void GamePlayManager::AbandonRun() {
     CancelInvoke("EndNoteWin");
     SpawnNode& spawner = SpawnNode::Get();
+    spawner.CancelInvoke("PressLose");
     spawner.isRunNotes = false;
     spawner.isPaused = false;
     spawner.DropDueNotes();
@@ -234,6 +278,8 @@ void GamePlayManager::AbandonRun() {
 
 void GamePlayManager::ResetDataGamePlay() {
     iCountConvert = iNotes = iCombo = iScore = iStar = 0;
+    RestoreSpeed();
+    iLaps = lapStars_ = 0;
     if (txtScore) txtScore->Reset();
 }
 

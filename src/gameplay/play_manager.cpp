@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/player_options.h"
 #include "gameplay/auto_play.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/info_node.h"
@@ -124,6 +125,12 @@ void PlayManager::StartRule() {
     if (!SpawnNode::Get().isRunNotes) SpawnNode::Get().isRunNotes = true;
 }
 
+void PlayManager::PressedNothing() {
+    if (!PlayerOptions::strictMode()) return;
+    if (SpawnNode* spawner = SpawnNode::TryGet(); spawner && spawner->isRunNotes)
+        spawner->PressLose();
+}
+
 void PlayManager::Release(std::int32_t finger) {
     auto it = std::find_if(lstTouches.begin(), lstTouches.end(),
                            [&](const infoTouch& b) { return b.idTouch == finger; });
@@ -146,11 +153,15 @@ void PlayManager::PressLane(int lane, PressMoment at) {
     const auto x = static_cast<float>(kLaneX[static_cast<std::size_t>(lane)]);
     const platform::BoxCollider* box =
         world().system<platform::Physics2D>().LowestOnLine(x, field.y, field.yMax(), Pressable);
-    if (!box) return;
+    float y = GamePlayManager::Get().LineTap ? GamePlayManager::Get().LineTap->position().y : 0.f;
+    if (!box) {
+        // A long tile held in this lane, at the tap line, is not an empty lane.
+        if (!world().system<platform::Physics2D>().OverlapPoint({x, y + lead})) PressedNothing();
+        return;
+    }
     // Pressed where the tile met the tap line when the key went down (it was
     // `lead` lower then), or its nearest visible edge.
     const platform::Rect b = box->bounds();
-    float y = GamePlayManager::Get().LineTap ? GamePlayManager::Get().LineTap->position().y : 0.f;
     y = std::clamp(y, std::max(b.y - lead, field.y), std::min(b.yMax() - lead, field.yMax()));
     Release(kKeyFinger - lane);  // a key held twice (its release lost) holds one tile
     Press({x, y}, kKeyFinger - lane, true, at);
@@ -160,7 +171,10 @@ void PlayManager::Press(platform::Vec2 w, std::int32_t finger, bool bound, Press
     // The tiles stand the lead higher now than when the press came.
     w.y += at.lead;
     platform::BoxCollider* box = world().system<platform::Physics2D>().OverlapPoint(w);
-    if (!box) return;
+    if (!box) {
+        PressedNothing();
+        return;
+    }
     platform::GameObject& obj = box->gameObject();
     const bool touchPath = bound;
     if (obj.CompareTag("notedouble")) {
@@ -177,6 +191,8 @@ void PlayManager::Press(platform::Vec2 w, std::int32_t finger, bool bound, Press
     } else if (obj.CompareTag("goldwin")) {
         obj.GetComponent<InfoGoldWinDown>()->CollGold();
         if (touchPath) lstTouchOther.emplace_back(finger);
+    } else {
+        PressedNothing();  // a box that is no tile: the lane is empty there
     }
 }
 

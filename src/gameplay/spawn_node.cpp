@@ -165,6 +165,16 @@ void SpawnNode::CollLose(std::int32_t pos, InfoNode& nodeLose) {
         });
 }
 
+void SpawnNode::PressLose() {
+    if (!isRunNotes || isPaused) return;
+    isRunNotes = false;
+    SfxManager::Get().SFX_Fail();
+    PlayManager::isActiveTouch = false;
+    for (InfoNode* node : lstNotesPool)
+        node->StopTouchLong();
+    Invoke("PressLose", kPressLoseDelay, [] { GamePlayManager::Get().LoseContinues(); });
+}
+
 void SpawnNode::Continues() {
     for (InfoNode* node : lstNotesPool)
         node->ShowThemeLook();  // the missed tile leaves its miss colour

@@ -52,6 +52,10 @@ public:
     void SpawnLevel(std::int32_t idLevel);
     void SpawnNext(InfoNode& iNode);
     void CollLose(std::int32_t pos, InfoNode& nodeLose);
+    // Strict mode's miss, a press on an empty lane: the column stops where it is and the
+    // continue offer opens as after a missed tile's blink.
+    void PressLose();
+    static constexpr float kPressLoseDelay = 0.6f;  // as long as a missed tile blinks
     void Continues();
     void Restart();
     // Stops or restarts the column's scrolling; pausing drops the notes still due to sound.

@@ -68,9 +68,14 @@ void SceneEndGame::ShowEndGame(std::int32_t id, std::int32_t iScore, std::int32_
     SetText(txtHightScore, "Highest Score | " + std::to_string(data.GetLevel_HightScore(idLevel)));
     if (DataTop) DataTop->ShowTotals(goldShownBefore_, starShownBefore_);
     const bool finished = iStar >= 3;
-    SetText(txtOutcome, finished ? "Song complete!" : "Song not finished");
+    const std::int32_t laps = Linked(run).LapsWon();
+    SetText(txtOutcome, laps > 0
+                            ? "Endless: " + std::to_string(laps) + (laps == 1 ? " lap" : " laps")
+                        : finished ? "Song complete!"
+                                   : "Song not finished");
     if (txtOutcome) txtOutcome->SetColor(finished ? colorWin : colorStopped);
 
+    timing.Show(Linked(run).Offsets());
     Linked(run).ResetDataGamePlay();
     if (ListLevel) {
         if (!isLoadingle) {
@@ -88,7 +93,7 @@ void SceneEndGame::StoreRunOutcome(std::int32_t iScore, std::int32_t iStar) {
     DataManager& data = DataManager::Get();
     const std::int64_t starGain = std::max<std::int64_t>(
         0, static_cast<std::int64_t>(iStar) - data.GetLevel_BestStar(idLevel));
-    data.SaveRun(idLevel, iStar, iScore, iGoldPlus);  // one transaction
+    data.SaveRun(idLevel, iStar, iScore, iGoldPlus, Linked(run).LapsWon());  // one transaction
     // What the top bar showed before this run: the count-up brings it to the store's totals.
     goldShownBefore_ =
         ClampToInt32(static_cast<std::int64_t>(data.GetGold()) - iGoldPlus - iGoldRain);

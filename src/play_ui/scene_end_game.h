@@ -14,6 +14,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/inplace_function.h"
 #include "platform/core/math.h"
+#include "play_ui/offset_histogram.h"
 
 namespace keyrain {
 
@@ -54,6 +55,7 @@ public:
     platform::Label* txtX2 = nullptr;
     platform::Color colorWin = platform::Color::White();
     platform::Color colorStopped = platform::Color::White();
+    OffsetHistogram timing;  // how early or late the run's presses came
 
     std::int32_t idLevel = 0;    // the song shown
     std::int32_t iGoldRain = 0;  // the gold rain's coins of this run, stored before the screen

@@ -52,14 +52,43 @@ platform::Label* VolumeRow(Kit& kit, GameObject& card, const OptionRowText& row,
                      kLayout.valueFont, kGold);
 }
 
+// A page's card with its title, as the settings' card looks.
+GameObject& PageCard(Kit& kit, GameObject& page, std::string_view name, std::string_view title) {
+    GameObject& card = kit.Rect(name, page, kLayout.cardSize, kLayout.cardPos);
+    kit.Picture(card, "Art/UI/Panel");
+    kit.Text(kit.Rect("Title", card, kLayout.titleSize, kLayout.titlePos), title, kLayout.titleFont,
+             kInk);
+    return card;
+}
+
+void DoneButton(Kit& kit, GameObject& card, SettingManager* s) {
+    kit.TextButton("Done", card, kLayout.doneSize, kLayout.donePos, "Art/UI/ButtonGreen", "Done",
+                   kLayout.doneFont, [s] { s->Button_KeysDone(); });
+}
+
 }  // namespace
 
+void BuildModesPage(Kit& kit, GameObject& page, SettingManager& settings) {
+    GameObject& card = PageCard(kit, page, "ModesCard", "Play modes");
+    settings.modesCard = &card;
+    SettingManager* s = &settings;
+    GameObject& strict = OptionRow(kit, card,
+                                   {"Strict", "Art/UI/IconStar", "Strict",
+                                    "A press on an empty lane is a miss", kLayout.musicY});
+    settings.ButtonStrict =
+        &OptionSwitch(kit, strict, settings.ButtonOff, [s] { s->Button_Strict(); });
+    GameObject& endless = OptionRow(kit, card,
+                                    {"Endless", "Art/UI/IconMusic", "Endless",
+                                     "Three-star songs go on, faster", kLayout.soundY});
+    settings.ButtonEndless =
+        &OptionSwitch(kit, endless, settings.ButtonOff, [s] { s->Button_Endless(); });
+    DoneButton(kit, card, s);
+    card.SetActive(false);
+}
+
 void BuildKeysPage(Kit& kit, GameObject& page, SettingManager& settings) {
-    GameObject& card = kit.Rect("KeysCard", page, kLayout.cardSize, kLayout.cardPos);
+    GameObject& card = PageCard(kit, page, "KeysCard", "Sound & keys");
     settings.keysCard = &card;
-    kit.Picture(card, "Art/UI/Panel");
-    kit.Text(kit.Rect("Title", card, kLayout.titleSize, kLayout.titlePos), "Sound & keys",
-             kLayout.titleFont, kInk);
 
     SettingManager* s = &settings;
     settings.txtMusicVolume = VolumeRow(
@@ -93,8 +122,7 @@ void BuildKeysPage(Kit& kit, GameObject& page, SettingManager& settings) {
         kit.Text(kit.Rect("Lane" + n + "Name", card, kLayout.laneSize, {x, kLayout.laneY}),
                  "Lane " + n, kLayout.laneFont, kMuted, kFontRegular);
     }
-    kit.TextButton("Done", card, kLayout.doneSize, kLayout.donePos, "Art/UI/ButtonGreen", "Done",
-                   kLayout.doneFont, [s] { s->Button_KeysDone(); });
+    DoneButton(kit, card, s);
     card.SetActive(false);
 }
 
