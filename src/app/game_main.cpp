@@ -384,6 +384,8 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
                                   {"frames", world.frameCount()}, {"resultsAt", opened->at},
                                   {"seconds", world.time()}};
             report["offsets"] = OffsetsReport(stats.offsets);
+            report["mode"] = std::string(RunMode(stats.strict, stats.endless));
+            report["laps"] = stats.laps;
             AddFrameReport(*a, report);
             result->reported = true;
             if (!WriteReport(options->report, report)) {

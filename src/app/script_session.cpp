@@ -544,6 +544,10 @@ std::string ScriptSession::Query(const std::vector<std::string>& words, std::siz
     if (q == "progress") return StoredProgress(scene_);
     // How many of the last run's presses were rated (their mean shows on the results).
     if (q == "offsets") return std::to_string(scene_.run->stats.offsets.count());
+    // The run under way, or the last one: its modes and its endless laps.
+    if (q == "mode")
+        return std::string(RunMode(scene_.run->stats.strict, scene_.run->stats.endless));
+    if (q == "laps") return std::to_string(scene_.run->stats.laps);
     if (q == "busy") return scene_.loader->isBusy() ? "yes" : "no";
     if (q == "focused") {
         const platform::Button* b = scene_.focus ? scene_.focus->focused() : nullptr;

@@ -38,7 +38,9 @@
 // (seconds since mark) | busy (a transition runs: yes, no) | focused (the
 // PATH of the button in focus, or none) | advert (the
 // full-screen advert up: none, app-open, interstitial, rewarded, ...) |
-// loads FORMAT (loads the ad network was asked for, with --ads).
+// loads FORMAT (loads the ad network was asked for, with --ads) | offsets (the last
+// run's rated presses) | mode (normal, strict, endless, strict endless) | laps (its
+// endless laps).
 // OP: is, not, has (a word or words of it; a trailing * ends a word anywhere),
 // lacks, atleast N, near N TOLERANCE.
 #pragma once

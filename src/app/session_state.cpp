@@ -102,6 +102,10 @@ nlohmann::json SessionReport(const scene::GameScene& scene, const platform::Worl
             {"seconds", world.time()}};
 }
 
+std::string_view RunMode(bool strict, bool endless) {
+    return strict ? (endless ? "strict endless" : "strict") : (endless ? "endless" : "normal");
+}
+
 nlohmann::json OffsetsReport(const TapOffsets& offsets) {
     const TapOffsets::Counts counts = offsets.Histogram();
     return {{"mean", offsets.Mean()},

@@ -41,6 +41,9 @@ nlohmann::json SessionReport(const scene::GameScene& scene, const platform::Worl
 }  // namespace keyrain
 
 namespace keyrain {
+// The modes a run was played in: "normal", "strict", "endless" or "strict endless".
+std::string_view RunMode(bool strict, bool endless);
+
 // A run's timing, as the report gives it: the mean and median offset in ms (early negative)
 // and the histogram's counts, earliest bin first.
 nlohmann::json OffsetsReport(const TapOffsets& offsets);

@@ -197,14 +197,15 @@ void GamePlayManager::UpScorePerPlus() {
 
 void GamePlayManager::UpStar() {
     SfxManager::Get().SFX_StarLine();
+    // The next lap is seated after the spawner has finished counting this one's last tile.
     if (iLaps > 0) {  // the run has its three stars: a lap's stars only light the bar
-        if (++lapStars_ == 3) NextLap();
+        if (++lapStars_ == 3) Invoke("NextLap", 0, [this] { NextLap(); });
         return;
     }
     ++iStar;
     if (iStar != 3) return;
     if (isEndless)
-        NextLap();
+        Invoke("NextLap", 0, [this] { NextLap(); });
     else
         Invoke("EndNoteWin", 1.0f, [this] { EndNoteWin(); });
 }
@@ -265,6 +266,7 @@ void GamePlayManager::ShowEndGame_Scene() {
 
 void GamePlayManager::AbandonRun() {
     CancelInvoke("EndNoteWin");
+    CancelInvoke("NextLap");
     SpawnNode& spawner = SpawnNode::Get();
     spawner.CancelInvoke("PressLose");
     spawner.isRunNotes = false;

@@ -79,8 +79,8 @@ struct MenuLayout {
     float rankY = -51, rankFont = 27;
     Vec2 starSize{120, 40};
     float starX = 60, starFont = 34;
-    Vec2 crownSize{96, 36};
-    float crownX = 184, crownFont = 24;  // just right of the stars
+    Vec2 crownSize{110, 44};
+    float crownX = 180, crownFont = 34;  // just right of the stars
     Vec2 favSize{72, 72}, favPos{166, 0};
     float favFont = 52;
     // The play, coin and advert buttons.

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -40,6 +41,16 @@ TEST(HeadlessReport, EndsWhenTheResultsAreReady) {
     const double opened = report["resultsAt"], seconds = report["seconds"];
     EXPECT_GT(opened, 0);
     EXPECT_NEAR(seconds - opened, ready, 2.0 / 60) << out;
+    // Every tap was rated (and every press on a double's partner besides); the autoplay lands
+    // within a frame of the Perfect point.
+    const auto& offsets = report["offsets"];
+    int counted = 0;
+    for (const int c : offsets["counts"])
+        counted += c;
+    EXPECT_GE(counted, report["taps"].get<int>()) << out;
+    EXPECT_LE(std::abs(offsets["mean"].get<double>()), 1000.0 / 60) << out;
+    EXPECT_EQ(report["mode"], "normal");
+    EXPECT_EQ(report["laps"], 0);
 }
 
 // Every frame is counted in exactly one phase, and a song's run has play and results frames.

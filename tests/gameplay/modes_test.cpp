@@ -158,8 +158,10 @@ TEST_F(ModesTest, EndlessLapsSpeedUpTenPercentEachUpToTheCap) {
     g.PressStart();
     ASSERT_TRUE(run().isEndless);
     const float base = spawner().Speed;
-    for (int i = 0; i < 3; ++i)
-        run().UpStar();
+    // The song's last tile leaves the field and gives every star still owed.
+    spawner().countTap = spawner().totalNotes - 1;
+    spawner().SpawnNext(*spawner().lstNotesPool[0]);
+    g.tw.Frame();
     EXPECT_EQ(run().iLaps, 1);
     EXPECT_FLOAT_EQ(spawner().Speed, base * 1.1f);
     EXPECT_TRUE(spawner().isRunNotes) << "the song starts again at once";
@@ -170,6 +172,7 @@ TEST_F(ModesTest, EndlessLapsSpeedUpTenPercentEachUpToTheCap) {
     EXPECT_NEAR(spawner().Speed, base * 1.9487171f, 0.01f);
     for (int i = 0; i < 3; ++i)
         run().UpStar();
+    g.tw.Frame();
     EXPECT_EQ(run().iLaps, 8);
     EXPECT_FLOAT_EQ(spawner().Speed, base * GamePlayManager::kLapSpeedCap);
     EXPECT_EQ(run().iStar, 3);
@@ -186,6 +189,7 @@ TEST_F(ModesTest, EndlessNeedsASongFinishedWithThreeStars) {
     EXPECT_FALSE(run().isEndless);
     for (int i = 0; i < 3; ++i)
         run().UpStar();
+    g.tw.Frame();
     EXPECT_EQ(run().iLaps, 0);
 }
 
