@@ -14,6 +14,7 @@
 #include "menu/theme_manager.h"
 #include "platform/core/services.h"
 #include "platform/device/log.h"
+#include "platform/input/input.h"
 #include "platform/render/renderer.h"
 #include "platform/render/shown.h"
 #include "platform/render/texture.h"
@@ -27,6 +28,38 @@
 #include "shell/loader.h"
 
 namespace keyrain {
+
+void GamePlayManager::Awake() {
+    RegisterInstance();
+    // Room for the longest replay kept, so recording a run never allocates.
+    replay.events.reserve(Replay::kMaxEvents);
+}
+
+void GamePlayManager::StartReplay() {
+    const SpawnNode& spawner = SpawnNode::Get();
+    replay.song = idLevel;
+    replay.chartHash = ChartHash(spawner.lstTiles);
+    replay.seed = spawner.layoutSeed;
+    replay.xPosOld = spawner.layoutXPosOld;
+    replay.speed = spawner.Speed;
+    replay.tapShift = PlayManager::tapShift;
+    replay.strict = stats.strict;
+    replay.endless = isEndless;
+    replay.theme = idTheming;
+    replay.events.clear();
+    replay.overflowed = false;
+    replay.score = replay.stars = replay.taps = replay.misses = replay.maxCombo = replay.laps = 0;
+}
+
+void GamePlayManager::RecordPress(ReplayEvent::Kind kind, std::int32_t finger, platform::Vec2 at,
+                                  double eventTime) {
+    const SpawnNode& spawner = SpawnNode::Get();
+    double clock = spawner.runClock;
+    if (spawner.isRunNotes && !spawner.isPaused)
+        if (const auto* input = world().findSystem<platform::Input>())
+            clock += input->SincePreviousFrame(eventTime);
+    replay.Add({clock, kind, finger, at.x, at.y});
+}
 
 void GamePlayManager::MeasureField() {
     sizeNode = static_cast<std::int32_t>(PoinTop->localPosition().y) / 2;
@@ -123,9 +156,13 @@ void GamePlayManager::START_GAMEPLAY() {
     RestoreSpeed();
     iLaps = lapStars_ = 0;
     // Endless is for a song the player has mastered: once finished with three stars.
-    isEndless = PlayerOptions::endlessMode() && DataManager::Get().GetLevel_BestStar(idLevel) > 2;
-    stats.strict = PlayerOptions::strictMode();
+    isEndless = replaying ? replaying->endless
+                          : PlayerOptions::endlessMode() &&
+                                DataManager::Get().GetLevel_BestStar(idLevel) > 2;
+    stats.strict = replaying ? replaying->strict : PlayerOptions::strictMode();
     stats.endless = isEndless;
+    SpawnNode::Get().runClock = 0;
+    StartReplay();
     SpawnNode::Get().isRunNotes = true;
     InfoOngame::Get().Disable();
     PlayManager::isActiveTouch = true;
@@ -250,6 +287,7 @@ void GamePlayManager::LoseContinues() {
 }
 
 void GamePlayManager::ShowEndGame_Ads() {
+    replay.Add({SpawnNode::Get().runClock, ReplayEvent::Kind::Decline, 0, 0, 0});
     ++iCountAds;
     // Every other decline goes through an interstitial; with adverts off, straight on.
     AdsManager* ads = AdsManager::TryGet();
@@ -260,6 +298,12 @@ void GamePlayManager::ShowEndGame_Ads() {
 }
 
 void GamePlayManager::ShowEndGame_Scene() {
+    replay.score = iScore;
+    replay.stars = iStar;
+    replay.taps = stats.taps;
+    replay.misses = stats.misses;
+    replay.maxCombo = stats.maxCombo;
+    replay.laps = stats.laps;
     if (EndGame) EndGame->SetActive(true);
     SceneEndGame::Get().ShowEndGame(idLevel, iScore, iStar);
 }
@@ -292,6 +336,7 @@ bool GamePlayManager::isOfferOrResultsShown() const {
 }
 
 void GamePlayManager::ContinueRun() {
+    replay.Add({SpawnNode::Get().runClock, ReplayEvent::Kind::Continue, 0, 0, 0});
     SpawnNode::Get().Continues();
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/replay.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/inplace_function.h"
 #include "platform/core/world.h"
@@ -65,6 +66,15 @@ public:
     static constexpr float kLapSpeedUp = 1.1f;
     static constexpr float kLapSpeedCap = 2.0f;
     bool isEndless = false;  // this run goes on after its third star
+    // The run as a replay: set up as it starts, every press and release added as it comes,
+    // its outcome as the results open (kept until the next run starts).
+    Replay replay;
+    // A replay playing back: its modes, not the player's, for the runs it plays.
+    const Replay* replaying = nullptr;
+    // What the recorded replay records: a press or release at the world point, at the run's
+    // clock (`eventTime` places it within the frame, 0 for unknown).
+    void RecordPress(ReplayEvent::Kind kind, std::int32_t finger, platform::Vec2 at,
+                     double eventTime);
     std::int32_t iLaps = 0;  // laps finished in this run
 
     // Told when a song cannot be loaded (missing or broken chart): the run
@@ -111,10 +121,11 @@ public:
     void ReleaseAll() override;
 
 protected:
-    void Awake() override { RegisterInstance(); }
+    void Awake() override;
 
 private:
     void MeasureField();
+    void StartReplay();
     // Back to the speed the run started at, after endless laps sped it up.
     void RestoreSpeed();
 

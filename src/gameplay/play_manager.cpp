@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "data/player_options.h"
 #include "gameplay/auto_play.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/info_node.h"
@@ -116,6 +115,7 @@ void PlayManager::Update(float) {
             Press(input.ScreenToWorld(input.mousePosition()), -1, false,
                   MomentOf(input.mouseDownTime()));
         } else if (input.mouseWentUp() && NodeTouch) {
+            GamePlayManager::Get().RecordPress(ReplayEvent::Kind::Up, -1, {}, 0);
             NodeTouch->TouchUpNode();
         }
     }
@@ -126,12 +126,13 @@ void PlayManager::StartRule() {
 }
 
 void PlayManager::PressedNothing() {
-    if (!PlayerOptions::strictMode()) return;
+    if (!GamePlayManager::Get().stats.strict) return;
     if (SpawnNode* spawner = SpawnNode::TryGet(); spawner && spawner->isRunNotes)
         spawner->PressLose();
 }
 
 void PlayManager::Release(std::int32_t finger) {
+    GamePlayManager::Get().RecordPress(ReplayEvent::Kind::Up, finger, {}, 0);
     auto it = std::find_if(lstTouches.begin(), lstTouches.end(),
                            [&](const infoTouch& b) { return b.idTouch == finger; });
     if (it != lstTouches.end()) {
@@ -168,6 +169,7 @@ void PlayManager::PressLane(int lane, PressMoment at) {
 }
 
 void PlayManager::Press(platform::Vec2 w, std::int32_t finger, bool bound, PressMoment at) {
+    GamePlayManager::Get().RecordPress(ReplayEvent::Kind::Down, finger, w, at.time);
     // The tiles stand the lead higher now than when the press came.
     w.y += at.lead;
     platform::BoxCollider* box = world().system<platform::Physics2D>().OverlapPoint(w);

@@ -13,6 +13,7 @@
 #include "chart/info_data_tiles.h"
 #include "chart/tile_layout.h"
 #include "platform/core/behaviour.h"
+#include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/render/sprite.h"
 
@@ -48,6 +49,15 @@ public:
     std::int32_t countTap = 0;
     std::int32_t totalNotes = 0;
     std::int32_t iStar = 0;
+    // Seconds the column has moved since the run started: the clock a replay's events keep.
+    double runClock = 0;
+    // The lane draw of the last layout started from these (a replay keeps them), and the next
+    // layout starts from `nextLayout` when one is set (a replay playing back).
+    platform::Random::State layoutSeed;
+    std::int32_t layoutXPosOld = 0;
+    bool hasNextLayout = false;
+    platform::Random::State nextLayout;
+    std::int32_t nextXPosOld = 0;
 
     void SpawnLevel(std::int32_t idLevel);
     void SpawnNext(InfoNode& iNode);

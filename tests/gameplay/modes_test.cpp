@@ -114,6 +114,8 @@ TEST_F(ModesTest, StrictModeMakesBlindMashingMissWithinTheFirstSecond) {
 
 TEST_F(ModesTest, StrictModeCountsNoMissForADoublesPartnerOrALaneWithAHeldLongTile) {
     ASSERT_TRUE(PlayerOptions::SetStrictMode(*g.scene.data, true));
+    ASSERT_TRUE(g.LoadSong(0));  // a run takes the modes set when it starts
+    g.PressStart();
     spawner().isPaused = true;  // the column stands where the test puts it
     InfoNode* dbl = Lowest(true, false);
     ASSERT_NE(dbl, nullptr);
