@@ -15,11 +15,13 @@
 #include "ads/ads_manager.h"
 #include "app/chart_command.h"
 #include "app/key_bindings.h"
+#include "app/replay_files.h"
 #include "app/script_session.h"
 #include "app/session_state.h"
 #include "data/data_manager.h"
 #include "gameplay/auto_play.h"
 #include "gameplay/game_play_manager.h"
+#include "gameplay/replay_player.h"
 #include "keyrain/config.h"
 #include "menu/game_menu_manager.h"
 #include "platform/ads/simulated_ad_network.h"
@@ -60,7 +62,14 @@ struct GameOptions {
     std::string storeId = config::storeId;        // empty: no rate button, no rate prompt
     std::string privacyUrl = config::privacyUrl;  // empty: no privacy button
     std::string trustedCertificates;              // empty: the system's
+    std::string replayFile;                       // `keyrain replay FILE`: the run to play
+    std::optional<Replay> replay;                 // read from it
 };
+
+std::filesystem::path DataDirOf(const GameOptions& game) {
+    return game.dataDir.empty() ? platform::backend::DefaultDataDirectory()
+                                : std::filesystem::path(game.dataDir);
+}
 
 constexpr const char* kTryHelp = "Try 'keyrain --help' for more information.\n";
 constexpr const char* kLogFile = "keyrain.log";
@@ -207,17 +216,20 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
         "keyrain",
         "       keyrain chart (SONG_INDEX | FILE) [--tile-height S] [--seed N]\n"
         "       keyrain demo [options]\n"
+        "       keyrain replay FILE [options]\n"
         "Falling piano tiles: play the melody.\n"
         "commands:\n"
         "  chart  print the tiles the game makes of a chart, as JSON\n"
         "  demo   show the drawing layer's demonstration screen\n"
+        "  replay play a kept run (FILE, from the data folder's replays/) headless and print its\n"
+        "         report, with the figures it was recorded with; exit 1 when they differ\n"
         "  (none) play: the start-up screen, then the menu");
     DeclareOptions(cli, appOptions, game);
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     // chart and demo have been moved first (SubcommandFirst): any other word is no command.
     if (auto operand = cli.FirstOperand(args))
         return Usage("unknown command \"" + std::string(args[*operand]) +
-                     "\" (the commands are chart and demo)");
+                     "\" (the commands are chart, demo and replay)");
     platform::Status parsed = cli.Parse(argc, argv);
     if (parsed) parsed = appOptions.Validate(cli);
     if (!parsed) return Usage(parsed.error());
@@ -232,7 +244,8 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
     // Nobody plays a headless run, so something must end it; autoplay ends
     // a run, but nobody picks a song in the menu.
     const bool limited = !appOptions.shotPath.empty() || appOptions.frames != 0 ||
-                         appOptions.seconds != 0 || !game.script.empty();
+                         appOptions.seconds != 0 || !game.script.empty() ||
+                         !game.replayFile.empty();
     if (appOptions.headless && !limited && !(game.autoplay && game.song >= 0))
         return Usage(game.song >= 0 ? "--headless needs --autoplay, --shot, --frames, "
                                       "--seconds or --script, or it would never end"
@@ -285,9 +298,7 @@ std::unique_ptr<platform::App> OpenApp(const platform::AppOptions& appOptions,
         Fail(content.error());
         return nullptr;
     }
-    const std::filesystem::path dataDir = game.dataDir.empty()
-                                              ? platform::backend::DefaultDataDirectory()
-                                              : std::filesystem::path(game.dataDir);
+    const std::filesystem::path dataDir = DataDirOf(game);
     // The window first: without a display the run stops here at once, before the store, the
     // audio device and the fonts are opened.
     platform::AppOptions opening = appOptions;
@@ -363,8 +374,12 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
         std::int32_t song = 0, score = 0, stars = 0;
     };
     auto opened = std::make_shared<Opened>();
-    scene.results->onShown = [a, opened](std::int32_t idLevel, std::int32_t iScore,
-                                         std::int32_t iStar) {
+    scene.results->onShown = [a, opened, s, options](std::int32_t idLevel, std::int32_t iScore,
+                                                     std::int32_t iStar) {
+        // Every finished run is kept (a replay playing back is not a run of the player's).
+        if (!s->run->replaying)
+            if (platform::Status kept = KeepReplay(DataDirOf(*options), s->run->replay); !kept)
+                platform::Log::Warn("The run's replay was not kept: " + kept.error());
         opened->at = a->world().time();
         opened->song = idLevel;
         opened->score = iScore;
@@ -386,6 +401,11 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
             report["offsets"] = OffsetsReport(stats.offsets);
             report["mode"] = std::string(RunMode(stats.strict, stats.endless));
             report["laps"] = stats.laps;
+            if (const Replay* recorded = s->run->replaying) {
+                bool matches = false;
+                report["replay"] = ReplayComparison(*recorded, s->run->replay, matches);
+                if (!matches) result->exitCode = 1;
+            }
             AddFrameReport(*a, report);
             result->reported = true;
             if (!WriteReport(options->report, report)) {
@@ -475,7 +495,7 @@ std::vector<char*> SubcommandFirst(int argc, char** argv) {
     const auto operand = cli.FirstOperand(args);
     if (!operand || *operand == 0) return out;
     const std::string_view word = args[*operand];
-    if (word != "chart" && word != "demo") return out;
+    if (word != "chart" && word != "demo" && word != "replay") return out;
     // The program, the subcommand, the options before it, then the rest in their order.
     std::rotate(out.begin() + 1, out.begin() + 1 + static_cast<std::ptrdiff_t>(*operand),
                 out.begin() + 2 + static_cast<std::ptrdiff_t>(*operand));
@@ -496,7 +516,41 @@ int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&
     platform::AppOptions appOptions;
     appOptions.title = kGameTitle;
     GameOptions game;
+    // `replay FILE [options]`: the options of a headless run of the replay's song.
+    std::vector<char*> replayArgs;
+    std::string headless = "--headless";
+    if (argc >= 2 && std::string_view(argv[1]) == "replay") {
+        if (argc < 3 || std::string_view(argv[2]).starts_with("-"))
+            return Usage("replay needs the FILE of a kept run");
+        game.replayFile = argv[2];
+        replayArgs.assign(argv, argv + argc);
+        replayArgs.erase(replayArgs.begin() + 1, replayArgs.begin() + 3);
+        replayArgs.push_back(headless.data());
+        argc = static_cast<int>(replayArgs.size());
+        argv = replayArgs.data();
+    }
     if (auto done = ParseOptions(argc, argv, appOptions, game)) return *done;
+    std::optional<ScratchFolder> replayData;
+    if (!game.replayFile.empty()) {
+        auto replay = LoadReplayFile(game.replayFile);
+        if (!replay) {
+            Fail(replay.error());
+            return 1;
+        }
+        game.replay = std::move(replay).value();
+        if (game.song >= 0) return Usage("replay plays the replay's own song: leave out --song");
+        game.song = game.replay->song;
+        if (game.report.empty()) game.report = "-";
+        // Playing a replay stores nothing of the player's: its results go to a folder of its own.
+        if (game.dataDir.empty()) {
+            replayData.emplace("keyrain-replay");
+            if (!replayData->ok()) {
+                Fail("cannot make a folder for the replay's run");
+                return 1;
+            }
+            game.dataDir = replayData->path().string();
+        }
+    }
     const LogFile logFile(appOptions, game);
     std::unique_ptr<Script> script = game.script.empty() ? nullptr : ReadScript(game.script);
     if (!game.script.empty() && !script) return 2;
@@ -527,6 +581,17 @@ int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&
     auto focus = [](bool gained) { AdsManager::Get().OnApplicationFocus(gained); };
     app->SetFocusHandler(focus);
     if (game.autoplay) app->world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
+    if (game.replay) {
+        auto& player = app->world().CreateObject("ReplayPlayer").AddComponent<ReplayPlayer>();
+        player.replay = *game.replay;
+        platform::App* a = app.get();
+        player.onRefused = [a, &exitCode](const std::string& why) {
+            Fail("the replay cannot be played: " + why);
+            exitCode = 1;
+            a->RequestQuit(1);
+        };
+        player.Arm();
+    }
     if (game.song >= 0)
         if (auto failed = OpenFirstSong(*app, scene, game)) return *failed;
     platform::StartupTimeline::Mark("first song opened");

@@ -6,6 +6,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -51,6 +54,35 @@ TEST(HeadlessReport, EndsWhenTheResultsAreReady) {
     EXPECT_LE(std::abs(offsets["mean"].get<double>()), 1000.0 / 60) << out;
     EXPECT_EQ(report["mode"], "normal");
     EXPECT_EQ(report["laps"], 0);
+}
+
+// The run is kept as a replay, and playing it headless reports the same figures; a damaged
+// file is refused with its reason.
+TEST(HeadlessReport, AKeptRunReplaysToTheSameFigures) {
+    const testing::TempDir dir("keyrain-replay");
+    const std::string game = std::string(KEYRAIN_BINARY);
+    const auto run = nlohmann::json::parse(
+        Output(game + " --headless --song 0 --autoplay --report - --data-dir " +
+               dir.path().string() + " 2>/dev/null"),
+        nullptr, false);
+    ASSERT_TRUE(run.is_object());
+    const std::filesystem::path best = dir.path() / "replays" / "song0-best.json";
+    ASSERT_TRUE(std::filesystem::exists(best));
+    const auto replayed = nlohmann::json::parse(
+        Output(game + " replay " + best.string() + " 2>/dev/null"), nullptr, false);
+    ASSERT_TRUE(replayed.is_object());
+    for (const char* figure : {"score", "stars", "taps", "misses", "maxCombo"})
+        EXPECT_EQ(replayed[figure], run[figure]) << figure;
+    EXPECT_EQ(replayed["replay"]["matches"], true);
+
+    std::ifstream in(best);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text[text.find("\"score\":") + 8] = '9';
+    const std::filesystem::path damaged = dir.path() / "damaged.json";
+    std::ofstream(damaged) << text;
+    const std::string said = Output(game + " replay " + damaged.string() + " 2>&1; echo rc=$?");
+    EXPECT_NE(said.find("the replay is damaged"), std::string::npos) << said;
+    EXPECT_NE(said.find("rc=1"), std::string::npos) << said;
 }
 
 // Every frame is counted in exactly one phase, and a song's run has play and results frames.
