@@ -339,6 +339,37 @@ scene::GameScene BuildScene(platform::World& world, const GameOptions& game) {
     return scene::BuildGameScene(world, settings);
 }
 
+// "Watch best run" on the results: the song's kept best run, played back in the field. The
+// player that plays it goes when its results open, so the next run is the player's own.
+void WireWatchBest(platform::App& app, scene::GameScene& scene, const GameOptions& game,
+                   std::shared_ptr<platform::ObjectHandle> watching) {
+    const GameOptions* options = &game;
+    scene::GameScene* s = &scene;
+    platform::World* world = &app.world();
+    scene.results->hasBestRun = [options](std::int32_t idLevel) {
+        std::error_code ec;
+        return std::filesystem::exists(BestReplayFile(DataDirOf(*options), idLevel), ec);
+    };
+    scene.results->onWatchBest = [options, s, world, watching](std::int32_t idLevel) {
+        auto best = LoadReplayFile(BestReplayFile(DataDirOf(*options), idLevel));
+        if (!best) {
+            platform::Log::Warn("Cannot watch the best run: " + best.error());
+            s->message->Show("This run cannot be played back: " + best.error(), [] {});
+            return;
+        }
+        if (platform::GameObject* old = world->Resolve(*watching)) world->Destroy(*old);
+        platform::GameObject& obj = world->CreateObject("WatchBestRun");
+        auto& player = obj.AddComponent<ReplayPlayer>();
+        player.replay = std::move(best).value();
+        player.onRefused = [s](const std::string& why) {
+            s->message->Show("This run cannot be played back: " + why, [] {});
+        };
+        *watching = obj.handle();
+        player.Arm();
+        Loader::Get().LoadToPlay_EG(idLevel);
+    };
+}
+
 // How the run ends: its exit code, and whether its results' report was written.
 struct RunOutcome {
     int exitCode = 0;
@@ -372,6 +403,9 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
     struct Opened {
         double at = 0;
         std::int32_t song = 0, score = 0, stars = 0;
+        // The best run being watched, if one is: over once its results open.
+        std::shared_ptr<platform::ObjectHandle> watching =
+            std::make_shared<platform::ObjectHandle>();
     };
     auto opened = std::make_shared<Opened>();
     scene.results->onShown = [a, opened, s, options](std::int32_t idLevel, std::int32_t iScore,
@@ -380,6 +414,9 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
         if (!s->run->replaying)
             if (platform::Status kept = KeepReplay(DataDirOf(*options), s->run->replay); !kept)
                 platform::Log::Warn("The run's replay was not kept: " + kept.error());
+        if (platform::GameObject* watched = a->world().Resolve(*opened->watching))
+            a->world().Destroy(*watched);
+        *opened->watching = {};
         opened->at = a->world().time();
         opened->song = idLevel;
         opened->score = iScore;
@@ -417,6 +454,8 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
         if ((options->autoplay || !options->report.empty()) && a->options().shotPath.empty())
             a->RequestQuit(result->exitCode);
     };
+
+    WireWatchBest(app, scene, game, opened->watching);
 
     const scene::GameScene* shown = &scene;
     app.SetPhaseProbe([shown] { return FramePhaseOf(ShownScreen(*shown)); });

@@ -267,7 +267,8 @@ void GamePlayManager::RestoreSpeed() {
 
 void GamePlayManager::EndNoteWin() {
     SpawnNode::Get().isRunNotes = false;
-    if (DataManager::Get().GetLevel_BestStar(idLevel) > 2) {
+    // A replay playing back earns no gold rain: its coins would be paid for watching.
+    if (replaying || DataManager::Get().GetLevel_BestStar(idLevel) > 2) {
         ShowEndGame_Scene();
     } else {
         ConvertTheme();

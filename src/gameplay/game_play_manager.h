@@ -112,6 +112,7 @@ public:
     const ThemeManager* Theme() const override { return Theming; }
     std::int32_t StarsWon() const override { return iStar; }
     std::int32_t LapsWon() const override { return iLaps; }
+    bool isReplaying() const override { return replaying != nullptr; }
     bool isOfferOrResultsShown() const override;
     void ContinueRun() override;
     bool isColumnMoving() const override;

@@ -100,7 +100,7 @@ bool ReplayPlayer::Inject(const ReplayEvent& e, double since) {
         return false;
     if (busyCount_ < busy_.size()) busy_[busyCount_++] = e.finger;
     const platform::FingerId id = kFingerBase + e.finger;
-    const double time = kTimeBase + world().time() + since;
+    const double time = frameStart_ + since;
     if (e.kind == ReplayEvent::Kind::Down)
         input_->InjectTouchDown(id, input_->camera().WorldToScreen({e.x, e.y}), time);
     else
@@ -114,7 +114,15 @@ void ReplayPlayer::PutBack(float dt) {
     // The next frame takes what is injected now before its column moves on from here.
     const double now = spawner.runClock;
     const double until = moving ? now + dt : now;
-    input_->SetFrameTimes(kTimeBase + world().time(), kTimeBase + world().time() + dt);
+    // The next frame measures its events from this one's start: the app's clock when it keeps
+    // one (a window), else times of the player's own.
+    double start = input_->frameStart();
+    if (ownFrameTimes_ || start <= 0) {
+        ownFrameTimes_ = true;
+        start = kTimeBase + world().time();
+        input_->SetFrameTimes(start, start + dt);
+    }
+    frameStart_ = start;
     busyCount_ = 0;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < deferredCount_; ++i)

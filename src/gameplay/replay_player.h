@@ -48,6 +48,8 @@ private:
     bool checked_ = false;
     bool refused_ = false;
     bool startDown_ = false;
+    bool ownFrameTimes_ = false;
+    double frameStart_ = 0;  // no clock gives the frames their times: the player does
     // Events held a frame because their finger already moved in this one (a down and its
     // up in one frame would be one touch that never began).
     std::array<std::size_t, 32> deferred_{};

@@ -24,6 +24,8 @@ public:
     virtual std::int32_t StarsWon() const = 0;
     // Endless laps this run has finished.
     virtual std::int32_t LapsWon() const = 0;
+    // The run is a kept one playing back: nothing it earns is the player's.
+    virtual bool isReplaying() const = 0;
     // The continue offer or the results are up: the run is no longer the player's.
     virtual bool isOfferOrResultsShown() const = 0;
 

@@ -54,14 +54,21 @@ void SceneEndGame::ShowEndGame(std::int32_t id, std::int32_t iScore, std::int32_
     SetText(txtGoldFrom, "");
     SetText(txtAvatar, "<sprite=" + std::to_string(std::min(id, kLastAvatar)) + ">");
     SetActive(ButtonX2Ads, false);
-    iGoldPlus = GoldOfRun(iScore, iStar);
+    const bool replayed = Linked(run).isReplaying();
+    iGoldPlus = replayed ? 0 : GoldOfRun(iScore, iStar);
     const GoldWinDown* rain = GoldWinDown::TryGet();
-    iGoldRain = rain ? rain->iGoldTaped : 0;
+    iGoldRain = rain && !replayed ? rain->iGoldTaped : 0;
     if (const InfoDataLevel* level = DataManager::FindLevel(idLevel))
         SetText(txtNameSong, level->nameLevel);
 
-    // Stored first: the presentation counts the top bar up to what the store holds.
-    StoreRunOutcome(iScore, iStar);
+    // Stored first: the presentation counts the top bar up to what the store holds. A replay
+    // stores nothing: the top bar stays as it is.
+    if (replayed) {
+        goldShownBefore_ = DataManager::Get().GetGold();
+        starShownBefore_ = DataManager::Get().GetStar();
+    } else {
+        StoreRunOutcome(iScore, iStar);
+    }
     StartRoutine("StarAndScore",
                  StarAndScore(iScore, iStar, static_cast<float>(iScore) / kScorePerSecond));
     DataManager& data = DataManager::Get();
@@ -69,7 +76,8 @@ void SceneEndGame::ShowEndGame(std::int32_t id, std::int32_t iScore, std::int32_
     if (DataTop) DataTop->ShowTotals(goldShownBefore_, starShownBefore_);
     const bool finished = iStar >= 3;
     const std::int32_t laps = Linked(run).LapsWon();
-    SetText(txtOutcome, laps > 0
+    SetText(txtOutcome, replayed ? std::string("Your best run, played back")
+                        : laps > 0
                             ? "Endless: " + std::to_string(laps) + (laps == 1 ? " lap" : " laps")
                         : finished ? "Song complete!"
                                    : "Song not finished");
@@ -87,6 +95,8 @@ void SceneEndGame::ShowEndGame(std::int32_t id, std::int32_t iScore, std::int32_
         }
     }
     if (onShown) onShown(idLevel, iScore, iStar);
+    // After onShown, which keeps this run: it may be the song's best now.
+    SetActive(ButtonWatch, hasBestRun && hasBestRun(idLevel));
 }
 
 void SceneEndGame::StoreRunOutcome(std::int32_t iScore, std::int32_t iStar) {
@@ -235,6 +245,11 @@ void SceneEndGame::Replay_Click() {
     SfxManager::Get().SFX_Play();
     // The loader restarts the run once the screen is covered and this panel closed.
     Loader::Get().RestartGame();
+}
+
+void SceneEndGame::Watch_Click() {
+    SfxManager::Get().SFX_Play();
+    if (onWatchBest) onWatchBest(idLevel);
 }
 
 void SceneEndGame::StopPresentation() {

@@ -56,6 +56,11 @@ public:
     platform::Color colorWin = platform::Color::White();
     platform::Color colorStopped = platform::Color::White();
     OffsetHistogram timing;  // how early or late the run's presses came
+    // "Watch best run": shown when the song has a kept best run (hasBestRun), which
+    // onWatchBest plays back.
+    platform::GameObject* ButtonWatch = nullptr;
+    platform::InplaceFunction<bool(std::int32_t idLevel)> hasBestRun;
+    platform::InplaceFunction<void(std::int32_t idLevel)> onWatchBest;
 
     std::int32_t idLevel = 0;    // the song shown
     std::int32_t iGoldRain = 0;  // the gold rain's coins of this run, stored before the screen
@@ -88,6 +93,7 @@ public:
     void AdsDone_x2Reward();
     void Home_Click();
     void Replay_Click();
+    void Watch_Click();
     void ResetEndGame();
     // The menu is in place and the screen waits for the player.
     bool isReady() const { return isReady_; }

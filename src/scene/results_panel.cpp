@@ -66,6 +66,8 @@ struct ResultsLayout {
     float buttonsY = 210, homeX = -172, replayX = 172, buttonFont = 38;
     Vec2 moreSize{680, 34}, morePos{0, 140};
     float moreFont = 24;
+    Vec2 watchSize{210, 32}, watchPos{225, 146};  // at the right of the list's heading, in its gap
+    float watchFont = 18;
     Vec2 listSize{720, 384}, listPos{0, -64};
     float rowHeight = 112, rowSpacing = 10, listPad = 20;
 
@@ -205,6 +207,10 @@ void BuildMenu(Kit& kit, GameObject& body, SceneEndGame& results) {
     kit.TextButton("Replay", menu, L.buttonSize, {L.replayX, L.buttonsY}, "Art/UI/ButtonGreen",
                    "Play again", L.buttonFont, [&results] { results.Replay_Click(); });
     RowText(kit, menu, "More", L.moreSize, L.morePos, L.moreFont, kMuted).SetText("More songs");
+    results.ButtonWatch = &kit.TextButton("WatchBest", menu, L.watchSize, L.watchPos,
+                                          "Art/UI/Button", "\u25B6 Watch best run", L.watchFont,
+                                          [&results] { results.Watch_Click(); });
+    results.ButtonWatch->SetActive(false);
 
     GameObject& obj = kit.Rect("ListLevel", menu, L.listSize, L.listPos);
     auto& view = obj.AddComponent<platform::RecyclingListView>();
