@@ -22,9 +22,11 @@ constexpr double kTimeBase = 1000;
 
 void ReplayPlayer::Awake() {
     input_ = &world().system<platform::Input>();
+    ownKind_ = input_->deviceKind();
 }
 
 void ReplayPlayer::OnDestroy() {
+    input_->SetDeviceKind(ownKind_);
     if (GamePlayManager* run = GamePlayManager::TryGet(); run && run->replaying == &replay)
         run->replaying = nullptr;
 }
@@ -37,14 +39,22 @@ void ReplayPlayer::Arm() {
     spawner.Speed = replay.speed;
     GamePlayManager::Get().replaying = &replay;
     next_ = deferredCount_ = 0;
-    checked_ = refused_ = startDown_ = false;
+    checked_ = refused_ = startDown_ = started_ = false;
 }
 
 void ReplayPlayer::Update(float dt) {
     GamePlayManager& run = GamePlayManager::Get();
-    if (refused_ || !run.gameObject().activeInHierarchy() ||
-        SceneEndGame::Get().gameObject().activeInHierarchy())
+    const bool onField = run.gameObject().activeInHierarchy();
+    // A run left before its end (home from the pause) ends the playback: the next run is the
+    // player's own.
+    if (started_ && !onField) {
+        world().Destroy(gameObject());
         return;
+    }
+    if (refused_ || !onField || SceneEndGame::Get().gameObject().activeInHierarchy()) {
+        input_->SetDeviceKind(ownKind_);
+        return;
+    }
     input_->SetDeviceKind(platform::DeviceKind::Android);
     if (ThemeManager* theme = run.Theming;
         theme && theme->ButtonStart && theme->ButtonStart->activeInHierarchy()) {
@@ -78,6 +88,7 @@ void ReplayPlayer::PressStart(platform::GameObject& button) {
     PlayManager::tapShift = replay.tapShift;
     input_->InjectTouchDown(kStartFinger, at);
     startDown_ = true;
+    started_ = true;
 }
 
 void ReplayPlayer::Answer() {

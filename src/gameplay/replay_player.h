@@ -11,12 +11,9 @@
 #include "gameplay/replay.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/inplace_function.h"
+#include "platform/input/input.h"
 
 namespace keyrain {
-
-namespace platform {
-class Input;
-}
 
 class ReplayPlayer : public platform::Behaviour {
 public:
@@ -49,6 +46,8 @@ private:
     bool refused_ = false;
     bool startDown_ = false;
     bool ownFrameTimes_ = false;
+    bool started_ = false;                                        // the start button was pressed
+    platform::DeviceKind ownKind_ = platform::DeviceKind::Other;  // given back when it goes
     double frameStart_ = 0;  // no clock gives the frames their times: the player does
     // Events held a frame because their finger already moved in this one (a down and its
     // up in one frame would be one touch that never began).

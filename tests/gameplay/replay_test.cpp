@@ -147,6 +147,24 @@ TEST(Replay, AChangedChartIsRefused) {
     EXPECT_NE(p.why.find("chart has changed"), std::string::npos) << p.why;
 }
 
+// Home from the pause during a playback: the playback ends, and the next run is the player's.
+TEST(Replay, LeavingAPlaybackEndsIt) {
+    const Replay recorded = Record();
+    GameFixture g{{Song()}};
+    auto& player = g.world().CreateObject("Replay").AddComponent<ReplayPlayer>();
+    player.replay = recorded;
+    player.Arm();
+    g.scene.loader->LoadToPlay(0);
+    ASSERT_TRUE(g.RunUntil([] { return GamePlayManager::Get().iScore > 0; }, 10));
+    EXPECT_TRUE(GamePlayManager::Get().isReplaying());
+    ASSERT_NE(g.world().FindRoot("Replay"), nullptr);
+    g.scene.loader->Pause_BackMenu();
+    ASSERT_TRUE(g.RunUntil([&] { return g.AtMenu(); }, 5));
+    g.tw.Frame();
+    EXPECT_FALSE(GamePlayManager::Get().isReplaying());
+    EXPECT_EQ(g.world().FindRoot("Replay"), nullptr);
+}
+
 TEST(Replay, ADamagedOrForeignFileIsRefusedWithItsReason) {
     Replay r;
     r.speed = 1500;
