@@ -14,6 +14,7 @@
 
 #include "ads/ads_manager.h"
 #include "app/chart_command.h"
+#include "app/import_command.h"
 #include "app/key_bindings.h"
 #include "app/script_session.h"
 #include "app/session_state.h"
@@ -22,6 +23,7 @@
 #include "gameplay/game_play_manager.h"
 #include "keyrain/config.h"
 #include "menu/game_menu_manager.h"
+#include "menu/song_importer.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/app/app.h"
 #include "platform/app/backend.h"
@@ -112,12 +114,36 @@ void AddFrameReport(const platform::App& app, nlohmann::json& report) {
             platform::StartupTimeline::ExecOnSteadyClock() + app.startupSeconds();
 }
 
+// The value of `option` among a command's arguments, or empty.
+std::string OptionValue(const std::vector<std::string_view>& args, std::string_view option) {
+    for (std::size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == option) return std::string(args[i + 1]);
+    return {};
+}
+
+// The player's data folder: --data-dir, else the user's.
+std::filesystem::path DataDirectory(const std::string& given) {
+    return given.empty() ? platform::backend::DefaultDataDirectory() : std::filesystem::path(given);
+}
+
+constexpr const char* kSongsFolder = "songs";
+
 int RunChart(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 2, argv + argc);
     platform::Resources resources;
     // A chart file needs no catalogue, so it is read without the game's content too.
     if (auto content = platform::backend::AssetDirectory()) resources.AddRoot(content.value());
-    return RunChartCommand(args, resources, std::cout, std::cerr);
+    ChartSources sources;
+    sources.content = OptionValue(args, "--content");
+    if (!sources.content.empty()) resources.AddRootFirst(sources.content);
+    sources.songs = DataDirectory(OptionValue(args, "--data-dir")) / kSongsFolder;
+    return RunChartCommand(args, resources, std::cout, std::cerr, sources);
+}
+
+int RunImport(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 2, argv + argc);
+    return RunImportCommand(args, DataDirectory(OptionValue(args, "--data-dir")) / kSongsFolder,
+                            std::cout, std::cerr);
 }
 
 // Declares every option of a game run on `cli`, with the variable each lands in.
@@ -185,10 +211,12 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
     platform::CommandLine cli(
         "keyrain",
         "       keyrain chart (SONG_INDEX | FILE) [--tile-height S] [--seed N]\n"
+        "       keyrain import FILE... [--data-dir DIR]\n"
         "       keyrain demo [options]\n"
         "Falling piano tiles: play the melody.\n"
         "commands:\n"
         "  chart  print the tiles the game makes of a chart, as JSON\n"
+        "  import make songs of MIDI files: each is copied into the songs folder (My songs)\n"
         "  demo   show the drawing layer's demonstration screen\n"
         "  (none) play: the start-up screen, then the menu");
     DeclareOptions(cli, appOptions, game);
@@ -196,7 +224,7 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
     // chart and demo have been moved first (SubcommandFirst): any other word is no command.
     if (auto operand = cli.FirstOperand(args))
         return Usage("unknown command \"" + std::string(args[*operand]) +
-                     "\" (the commands are chart and demo)");
+                     "\" (the commands are chart, import and demo)");
     platform::Status parsed = cli.Parse(argc, argv);
     if (parsed) parsed = appOptions.Validate(cli);
     if (!parsed) return Usage(parsed.error());
@@ -264,9 +292,7 @@ std::unique_ptr<platform::App> OpenApp(const platform::AppOptions& appOptions,
         Fail(content.error());
         return nullptr;
     }
-    const std::filesystem::path dataDir = game.dataDir.empty()
-                                              ? platform::backend::DefaultDataDirectory()
-                                              : std::filesystem::path(game.dataDir);
+    const std::filesystem::path dataDir = DataDirectory(game.dataDir);
     // The window first: without a display the run stops here at once, before the store, the
     // audio device and the fonts are opened.
     platform::AppOptions opening = appOptions;
@@ -304,6 +330,8 @@ scene::GameScene BuildScene(platform::World& world, const GameOptions& game) {
     settings.houseAdUrl = game.houseAdUrl;
     settings.storeId = game.storeId;
     settings.privacyUrl = game.privacyUrl;
+    settings.songsFolder = DataDirectory(game.dataDir) / kSongsFolder;
+    settings.contentDir = game.content;
     return scene::BuildGameScene(world, settings);
 }
 
@@ -448,7 +476,7 @@ std::vector<char*> SubcommandFirst(int argc, char** argv) {
     const auto operand = cli.FirstOperand(args);
     if (!operand || *operand == 0) return out;
     const std::string_view word = args[*operand];
-    if (word != "chart" && word != "demo") return out;
+    if (word != "chart" && word != "demo" && word != "import") return out;
     // The program, the subcommand, the options before it, then the rest in their order.
     std::rotate(out.begin() + 1, out.begin() + 1 + static_cast<std::ptrdiff_t>(*operand),
                 out.begin() + 2 + static_cast<std::ptrdiff_t>(*operand));
@@ -464,6 +492,7 @@ int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&
     argc = static_cast<int>(ordered.size());
     argv = ordered.data();
     if (argc >= 2 && std::string_view(argv[1]) == "chart") return RunChart(argc, argv);
+    if (argc >= 2 && std::string_view(argv[1]) == "import") return RunImport(argc, argv);
     platform::StartupTimeline::Clear();
     platform::StartupTimeline::Mark("main");
     platform::AppOptions appOptions;
@@ -497,8 +526,19 @@ int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&
     }
     InstallAdverts(app->world(), game.ads, /*startUp=*/game.song < 0);
     platform::StartupTimeline::Mark("adverts");
-    auto focus = [](bool gained) { AdsManager::Get().OnApplicationFocus(gained); };
+    scene::GameScene* s = &scene;
+    // Back in the foreground, the songs folder is read again: the player may have put files
+    // there meanwhile. Only over the menu: a run holds its song.
+    auto focus = [s](bool gained) {
+        AdsManager::Get().OnApplicationFocus(gained);
+        if (gained && s->menu && s->menu->activeInHierarchy() && s->data->isLoadDone)
+            s->data->RefreshMySongs();
+    };
     app->SetFocusHandler(focus);
+    if (scene.importer) scene.importer->isInline = app->options().headless;
+    app->SetDropHandler([s](const std::filesystem::path& file) {
+        if (s->importer) s->importer->Import(file);
+    });
     if (game.autoplay) app->world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
     if (game.song >= 0)
         if (auto failed = OpenFirstSong(*app, scene, game)) return *failed;
@@ -508,8 +548,8 @@ int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&
         session = std::make_unique<ScriptSession>(*app, scene, std::move(*script),
                                                   game.shots.empty() ? "." : game.shots);
         session->onFocus = focus;  // a script's focus steps reach the game as the window's do
-        ScriptSession* s = session.get();
-        app->SetFrameHook([s] { s->Frame(); });
+        ScriptSession* steps = session.get();
+        app->SetFrameHook([steps] { steps->Frame(); });
     }
     if (onOpen) onOpen(*app);
     const int appCode = app->Run();

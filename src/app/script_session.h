@@ -12,6 +12,8 @@
 //   back                         Escape, or a phone's back key, through the back router
 //   autoplay on|off              the game plays the tiles itself, or stops
 //   focus out|in                 the app leaves the foreground, or comes back
+//   drop FILE                    FILE is dropped on the window (a relative FILE is in the
+//                                shot folder)
 //   shot NAME                    writes NAME.png into the shot folder
 //   log QUERY                    prints the value
 //   dump [PATH]                  prints the shown objects under PATH

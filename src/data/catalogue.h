@@ -3,6 +3,7 @@
 // member is a clear error naming the song and the member.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,12 @@
 namespace keyrain {
 
 platform::Result<std::vector<InfoDataLevel>> ParseCatalogue(std::string_view json);
+
+// Appends the songs of an added catalogue (--content) to `levels`: each must carry the next
+// id, so numbers stay places; one that clashes with a song before it or leaves a gap is left
+// out, and `refused` gets a line naming it.
+void AppendCatalogue(std::vector<InfoDataLevel>& levels, std::vector<InfoDataLevel> added,
+                     std::vector<std::string>& refused);
 
 // The chart's resource path for a catalogue song.
 std::string ChartPath(const InfoDataLevel& level);

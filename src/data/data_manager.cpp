@@ -32,7 +32,13 @@ std::int32_t DataManager::Get(const std::string& key) const {
     return store_.GetInt(key);
 }
 std::int32_t DataManager::Get(const std::string& key, std::int32_t id) const {
-    return store_.GetInt(key + std::to_string(id));
+    return store_.GetInt(key == KEY_ITEM ? Key(key, id) : LevelKey(key, id));
+}
+
+std::string DataManager::LevelKey(const std::string& key, std::int32_t idLevel) {
+    const InfoDataLevel* level = FindLevel(idLevel);
+    return level && !level->progressKey.empty() ? key + level->progressKey
+                                                : key + std::to_string(idLevel);
 }
 double DataManager::TapShift() const {
     const std::int64_t tap = Get(KEY_TAP_OFFSET);
@@ -46,7 +52,8 @@ void DataManager::Set(const std::string& key, std::int32_t value) {
     Write(std::array{platform::SettingsWrite{key, value}});
 }
 void DataManager::Set(const std::string& key, std::int32_t id, std::int32_t value) {
-    Write(std::array{platform::SettingsWrite{Key(key, id), value}});
+    Write(std::array{
+        platform::SettingsWrite{key == KEY_ITEM ? Key(key, id) : LevelKey(key, id), value}});
 }
 
 platform::Status DataManager::Write(std::span<const platform::SettingsWrite> writes) {
@@ -101,6 +108,8 @@ void DataManager::SetLevel(std::int32_t idLevel) {
     Set(KEY_LEVEL, idLevel, 1);
 }
 std::int32_t DataManager::GetLevel(std::int32_t idLevel) const {
+    // The player's own songs are free.
+    if (const InfoDataLevel* level = FindLevel(idLevel); level && level->isPlayerSong()) return 1;
     return Get(KEY_LEVEL, idLevel);
 }
 void DataManager::SetLevel_BestStar(std::int32_t idLevel, std::int32_t iStar) {
@@ -220,7 +229,7 @@ bool DataManager::Buy(std::int32_t price, std::span<const platform::SettingsWrit
 }
 
 bool DataManager::BuyLevel(std::int32_t idLevel, std::int32_t price) {
-    return Buy(price, std::array{platform::SettingsWrite{Key(KEY_LEVEL, idLevel), 1}});
+    return Buy(price, std::array{platform::SettingsWrite{LevelKey(KEY_LEVEL, idLevel), 1}});
 }
 
 bool DataManager::BuyItem(std::int32_t idItem, std::int32_t price) {
@@ -232,7 +241,7 @@ void DataManager::RaiseBestStar(std::int32_t idLevel, std::int32_t iStar,
                                 std::vector<platform::SettingsWrite>& writes) const {
     const std::int32_t a = GetLevel_BestStar(idLevel);
     if (a < iStar) {
-        writes.push_back({Key(KEY_LEVEL_STAR, idLevel), iStar});
+        writes.push_back({LevelKey(KEY_LEVEL_STAR, idLevel), iStar});
         writes.push_back({KEY_MONEY_STAR, Add(GetStar(), std::int64_t{iStar} - a)});
     }
 }
@@ -240,7 +249,7 @@ void DataManager::RaiseBestStar(std::int32_t idLevel, std::int32_t iStar,
 void DataManager::RaiseBestScore(std::int32_t idLevel, std::int32_t iScore,
                                  std::vector<platform::SettingsWrite>& writes) const {
     if (GetLevel_HightScore(idLevel) < iScore)
-        writes.push_back({Key(KEY_LEVEL_HIGHTSCORE, idLevel), iScore});
+        writes.push_back({LevelKey(KEY_LEVEL_HIGHTSCORE, idLevel), iScore});
 }
 
 void DataManager::SetLevel_CheckHightScore(std::int32_t idLevel, std::int32_t iStar,
@@ -306,13 +315,30 @@ platform::Routine DataManager::StartLoadData() {
                          ? ParseCatalogue(DataLevel)
                          : platform::Result<std::vector<InfoDataLevel>>::Fail(catalogueError);
     if (catalogue) {
-        for (std::size_t i = 0; i < catalogue.value().size(); ++i) {
-            const InfoDataLevel& level = catalogue.value()[i];
+        std::vector<InfoDataLevel> levels = std::move(catalogue).value();
+        if (!AddedLevels.empty()) {
+            std::vector<std::string> refused;
+            if (auto added = ParseCatalogue(AddedLevels))
+                AppendCatalogue(levels, std::move(added).value(), refused);
+            else
+                refused.push_back("The added catalogue cannot be read: " + added.error());
+            for (std::string& line : refused) {
+                platform::Log::Error("Song catalogue: " + line);
+                refusedSongs.push_back(std::move(line));
+            }
+        }
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            const InfoDataLevel& level = levels[i];
             if (level.status == 2)
                 lstID_Hot.push_back(static_cast<std::int32_t>(i));
             else if (level.status == 1)
                 lstID_New.push_back(static_cast<std::int32_t>(i));
             listLevels.push_back(level);
+        }
+        firstPlayerSong_ = static_cast<std::int32_t>(listLevels.size());
+        if (mySongs) {
+            mySongs->Scan();
+            ListPlayerSongs();
         }
     } else {
         catalogueError = catalogue.error();
@@ -321,6 +347,48 @@ platform::Routine DataManager::StartLoadData() {
     if (onCatalogueLoaded) onCatalogueLoaded();
     isLoadDone = true;
     co_return;
+}
+
+void DataManager::ListPlayerSongs() {
+    listLevels.resize(static_cast<std::size_t>(firstPlayerSong_),
+                      InfoDataLevel(0, {}, {}, 0, 0, 0));
+    lstID_Mine.clear();
+    for (const PlayerSong& song : mySongs->songs()) {
+        const auto index = static_cast<std::int32_t>(listLevels.size());
+        listLevels.push_back(ToLevel(song, index + 1));
+        lstID_Mine.push_back(index);
+    }
+}
+
+bool DataManager::RefreshMySongs() {
+    if (!mySongs || firstPlayerSong_ < 0 || !mySongs->Scan()) return false;
+    ListPlayerSongs();
+    if (onCatalogueChanged) onCatalogueChanged();
+    TellRefusals();
+    return true;
+}
+
+// One message for what was refused and not yet told this launch.
+void DataManager::TellRefusals() {
+    if (mySongs)
+        for (const SongRefusal& r : mySongs->refusals()) {
+            const std::string line = r.fileName + ": " + r.message + ".";
+            if (std::find(refusedSongs.begin(), refusedSongs.end(), line) == refusedSongs.end())
+                refusedSongs.push_back(line);
+        }
+    if (told_ >= refusedSongs.size()) return;
+    std::string message = told_ == 0 && refusedSongs.size() == 1 ? "" : "Not added:\n";
+    for (std::size_t i = told_; i < refusedSongs.size(); ++i)
+        message += (i > told_ ? "\n" : "") + refusedSongs[i];
+    told_ = refusedSongs.size();
+    if (onSongsRefused) onSongsRefused(message);
+}
+
+std::int32_t DataManager::ListMySongs() {
+    if (!mySongs || firstPlayerSong_ < 0) return -1;
+    ListPlayerSongs();
+    if (onCatalogueChanged) onCatalogueChanged();
+    return lstID_Mine.empty() ? -1 : lstID_Mine.back();
 }
 
 }  // namespace keyrain

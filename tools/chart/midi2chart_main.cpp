@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "chart/converter.h"
-#include "chart/file_io.h"
-#include "chart/game_view.h"
+#include "midi/converter.h"
+#include "midi/file_io.h"
+#include "midi/game_view.h"
 #include "chart/tool_main.h"
 
 namespace {

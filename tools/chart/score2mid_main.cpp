@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "chart/file_io.h"
+#include "midi/file_io.h"
 #include "chart/score.h"
 #include "chart/tool_main.h"
 

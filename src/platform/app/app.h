@@ -107,6 +107,11 @@ public:
     void SetFrameHook(InplaceFunction<void()> hook) { frameHook_ = std::move(hook); }
     // The app came to the foreground (true) or left it.
     void SetFocusHandler(InplaceFunction<void(bool)> focus) { focus_ = std::move(focus); }
+    // A file dropped on the window; a scripted session's drop step calls Drop the same way.
+    void SetDropHandler(InplaceFunction<void(const std::filesystem::path&)> drop) {
+        drop_ = std::move(drop);
+    }
+    void Drop(const std::filesystem::path& file) { OnDrop(file); }
     void RequestQuit(int exitCode = 0);
     // Draws the world as it is now at the output size and writes it as a PNG.
     Status SaveShot(const std::filesystem::path& path);
@@ -131,6 +136,9 @@ private:
     void OnKey(const KeyEvent& key) override;
     void OnFocus(bool gained) override {
         if (focus_) focus_(gained);
+    }
+    void OnDrop(const std::filesystem::path& file) override {
+        if (drop_) drop_(file);
     }
     // Logic takes microseconds: half-microsecond bins, up to 12.5 ms.
     static constexpr double kLogicBinSeconds = 0.5e-6;
@@ -162,6 +170,7 @@ private:
     InplaceFunction<void()> back_;
     InplaceFunction<void()> frameHook_;
     InplaceFunction<void(bool)> focus_;
+    InplaceFunction<void(const std::filesystem::path&)> drop_;
     FrameStats frameStats_;
     FrameStats logicStats_{kLogicBinSeconds};
     double startupSeconds_ = -1;

@@ -20,6 +20,8 @@ public:
     virtual void OnKey(const KeyEvent& key) = 0;
     // The app came to the foreground (gained) or left it.
     virtual void OnFocus(bool /*gained*/) {}
+    // A file was dropped on the window (its path, as the desktop gave it).
+    virtual void OnDrop(const std::filesystem::path& /*file*/) {}
 
 protected:
     ~AppEvents() = default;

@@ -199,6 +199,13 @@ void SdlWindow::Handle(const SDL_Event& event, AppEvents& events, Input* input, 
             events.OnKey(key);
             return;
         }
+        case SDL_DROPFILE:
+            if (event.drop.file) {
+                const std::filesystem::path file(event.drop.file);
+                SDL_free(event.drop.file);
+                events.OnDrop(file);
+            }
+            return;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                 event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
