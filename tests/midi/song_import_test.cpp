@@ -167,10 +167,10 @@ TEST(SongImport, EachFixtureIsASongPlayedToThreeStarsOrRefusedInThePlayersWords)
         SCOPED_TRACE(song.fileName);
         EXPECT_GT(song.facts.tiles, 40);
         EXPECT_LE(song.facts.peakTapsPerSecond, 8);
-        const std::string out =
-            Output(std::string(KEYRAIN_BINARY) + " --headless --song " +
-                   std::to_string(kShippedSongs + static_cast<int>(i)) +
-                   " --autoplay --speed 6000 --report - --data-dir " + data.path().string() + " 2>/dev/null");
+        const std::string out = Output(std::string(KEYRAIN_BINARY) + " --headless --song " +
+                                       std::to_string(kShippedSongs + static_cast<int>(i)) +
+                                       " --autoplay --speed 6000 --report - --data-dir " +
+                                       data.path().string() + " 2>/dev/null");
         const auto report = nlohmann::json::parse(out, nullptr, false);
         ASSERT_TRUE(report.is_object()) << out;
         EXPECT_EQ(report.value("stars", 0), 3) << out;

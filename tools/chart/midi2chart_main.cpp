@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <optional>
 
+#include "chart/tool_main.h"
 #include "midi/converter.h"
 #include "midi/file_io.h"
 #include "midi/game_view.h"
-#include "chart/tool_main.h"
 
 namespace {
 
