@@ -246,6 +246,21 @@ TEST(SongImport, ALongFileBecomesASongOfSensibleLengthCutAtAPhraseEnd) {
     EXPECT_EQ(facts.tiles % 7, 0) << "the song ends with a whole phrase";
 }
 
+// A melody faster than fingers: thinned to what a player can tap, and every beat kept.
+TEST(SongImport, ADenseMelodyIsThinnedToPlayableAndKeepsItsBeats) {
+    MidiFile fast = Song({MidiTrack{"Melody", Line(0, 512, kQuarter / 4, kQuarter / 4 - 10, 72)}});
+    fast.tempos = {{0, 375000}};  // 160 a minute: sixteen notes every 1.5 s
+    const ImportResult imported = ImportMidi(Write(fast), "fast.mid");
+    ASSERT_TRUE(imported.song) << imported.cause;
+    EXPECT_LE(imported.song->facts.peakTapsPerSecond, 8);
+    std::vector<int> starts;
+    for (const Tile& t : imported.song->chart.lstTiles)
+        starts.push_back(t.start);
+    for (int beat = 0; beat < 128; ++beat)
+        EXPECT_TRUE(std::binary_search(starts.begin(), starts.end(), beat * kQuarter))
+            << "beat " << beat;
+}
+
 TEST(SongImport, NamesTheSongFromTheFileElseFromItsName) {
     struct Case {
         const char* what;
