@@ -19,6 +19,7 @@
 #include "platform/app/frame_stats.h"
 #include "platform/app/service_set.h"
 #include "platform/app/window.h"
+#include "platform/core/alloc_meter.h"
 #include "platform/core/clock.h"
 #include "platform/core/inplace_function.h"
 #include "platform/core/result.h"
@@ -120,8 +121,20 @@ public:
     // The logic part of each frame: its events and the world's step (input,
     // every behaviour, routine and tween), without drawing and presenting.
     const FrameStats& logicStats() const { return logicStats_; }
-    // Seconds from exec to the end of the first frame (drawn, in a window); -1 before it.
+    // Seconds from the start-up's origin (StartupTimeline) to the end of the first frame (drawn,
+    // in a window); -1 before it.
     double startupSeconds() const { return startupSeconds_; }
+    // Frames are counted by phase too (the game names its phases: menu, play, ...): `probe`
+    // says at the end of each frame which phase the frame was in; one at or past kFramePhases
+    // is counted in no phase.
+    static constexpr std::size_t kFramePhases = 6;
+    void SetPhaseProbe(InplaceFunction<std::size_t()> probe) { phaseProbe_ = std::move(probe); }
+    const FrameStats& phaseStats(std::size_t phase) const { return phaseStats_.at(phase); }
+    // The heap allocations of a phase's frames on the main thread, where the backend counts
+    // them (alloc_meter::Counting()).
+    const alloc_meter::Counts& phaseAllocations(std::size_t phase) const {
+        return phaseAllocations_.at(phase);
+    }
 
     // Runs until a quit, the --frames / --seconds limit or the shot; returns
     // the process exit code (a shot that cannot be written is 1). A window
@@ -173,6 +186,9 @@ private:
     InplaceFunction<void(const std::filesystem::path&)> drop_;
     FrameStats frameStats_;
     FrameStats logicStats_{kLogicBinSeconds};
+    InplaceFunction<std::size_t()> phaseProbe_;
+    std::array<FrameStats, kFramePhases> phaseStats_;
+    std::array<alloc_meter::Counts, kFramePhases> phaseAllocations_{};
     double startupSeconds_ = -1;
     GameObject* overlay_ = nullptr;
     Label* overlayText_ = nullptr;

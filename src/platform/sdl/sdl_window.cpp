@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/app/startup_timeline.h"
+#include "platform/core/alloc_meter.h"
 #include "platform/core/clock.h"
 #include "platform/core/program_name.h"
 #include "platform/device/content_folder.h"
@@ -159,6 +160,7 @@ SdlWindow::~SdlWindow() {
 }
 
 void SdlWindow::PollDevices() {
+    const alloc_meter::SystemScope system;
     if (SDL_WasInit(SDL_INIT_JOYSTICK) != 0) SDL_JoystickUpdate();
     devicesPolled_ = true;
 }
@@ -169,13 +171,20 @@ void SdlWindow::PumpEvents(AppEvents& events, Input* input) {
     devicesPolled_ = false;
     // One pump, then the queue in batches: polling event by event would pump
     // (and queue a sentinel) again.
-    SDL_PumpEvents();
+    {
+        const alloc_meter::SystemScope system;
+        SDL_PumpEvents();
+    }
     const double now = SteadySeconds();
     const Uint32 ticks = SDL_GetTicks();
     std::array<SDL_Event, 16> batch;
     for (;;) {
-        const int n = SDL_PeepEvents(batch.data(), static_cast<int>(batch.size()), SDL_GETEVENT,
-                                     SDL_FIRSTEVENT, SDL_LASTEVENT);
+        int n = 0;
+        {
+            const alloc_meter::SystemScope system;
+            n = SDL_PeepEvents(batch.data(), static_cast<int>(batch.size()), SDL_GETEVENT,
+                               SDL_FIRSTEVENT, SDL_LASTEVENT);
+        }
         if (n <= 0) break;
         for (int i = 0; i < n; ++i)
             Handle(batch[static_cast<std::size_t>(i)], events, input, now, ticks);
@@ -261,6 +270,7 @@ Vec2 SdlWindow::windowedSize() const {
 
 bool SdlWindow::PressPending() {
     PollDevices();
+    const alloc_meter::SystemScope system;
     SDL_PumpEvents();
     auto waiting = [](Uint32 type) {
         return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, type, type) > 0;
