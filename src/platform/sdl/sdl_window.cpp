@@ -211,7 +211,10 @@ void SdlWindow::Handle(const SDL_Event& event, AppEvents& events, Input* input, 
         case SDL_DROPFILE:
             if (event.drop.file) {
                 const std::filesystem::path file(event.drop.file);
-                SDL_free(event.drop.file);
+                {
+                    const alloc_meter::SystemScope system;
+                    SDL_free(event.drop.file);  // the event's own copy, the game's to free
+                }
                 events.OnDrop(file);
             }
             return;
