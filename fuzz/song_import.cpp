@@ -1,13 +1,14 @@
 // A player's file made into a song, on any bytes: a song or one of the player's messages,
 // never an exception. A song's chart is one the game reads back unchanged, no longer than a
 // song may last, and never busier than a player can tap.
+#include "midi/song_import.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 #include <string_view>
 
 #include "chart/chart_reader.h"
-#include "midi/song_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace keyrain::chart;
