@@ -43,10 +43,7 @@ bool ParseNumber(std::string_view text, T& out) {
 platform::Result<InfoDataSong> ChartOfSong(int index, const platform::Resources& resources,
                                            const ChartSources& sources, std::ostream& err) {
     using R = platform::Result<InfoDataSong>;
-    platform::Resources shipped;
-    for (const std::filesystem::path& root : resources.roots())
-        if (sources.content.empty() || root != sources.content) shipped.AddRoot(root);
-    auto text = shipped.LoadText("Data/Catalogue");
+    auto text = ShippedResources(resources, sources.content).LoadText("Data/Catalogue");
     if (!text) return R::Fail(text.error());
     auto levels = ParseCatalogue(text.value());
     if (!levels) return R::Fail("song catalogue: " + levels.error());

@@ -220,6 +220,20 @@ void AppendCatalogue(std::vector<InfoDataLevel>& levels, std::vector<InfoDataLev
     }
 }
 
+platform::Resources ShippedResources(const platform::Resources& resources,
+                                     const std::filesystem::path& content) {
+    platform::Resources shipped;
+    bool skipped = content.empty();
+    for (const std::filesystem::path& root : resources.roots()) {
+        if (!skipped && root == content) {
+            skipped = true;  // once: the game's own folder may be given as content too
+            continue;
+        }
+        shipped.AddRoot(root);
+    }
+    return shipped;
+}
+
 std::string ChartPath(const InfoDataLevel& level) {
     return ChartPath(level.singer, level.nameLevel);
 }

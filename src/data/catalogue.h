@@ -3,6 +3,7 @@
 // member is a clear error naming the song and the member.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "chart/chart_reader.h"
 #include "data/info_data_level.h"
 #include "platform/core/result.h"
+#include "platform/device/resources.h"
 
 namespace keyrain {
 
@@ -20,6 +22,11 @@ platform::Result<std::vector<InfoDataLevel>> ParseCatalogue(std::string_view jso
 // out, and `refused` gets a line naming it.
 void AppendCatalogue(std::vector<InfoDataLevel>& levels, std::vector<InfoDataLevel> added,
                      std::vector<std::string>& refused);
+
+// The roots of `resources` but the --content folder `content` (the first of them, when given):
+// where the shipped catalogue is read from.
+platform::Resources ShippedResources(const platform::Resources& resources,
+                                     const std::filesystem::path& content);
 
 // The chart's resource path for a catalogue song.
 std::string ChartPath(const InfoDataLevel& level);

@@ -6,6 +6,7 @@
 #include "ads/ads_system.h"
 #include "audio/music_manager.h"
 #include "audio/sfx_manager.h"
+#include "data/catalogue.h"
 #include "data/data_manager.h"
 #include "data/my_songs.h"
 #include "gameplay/game_play_manager.h"
@@ -57,10 +58,7 @@ namespace {
 void LoadCatalogue(const platform::World& world, const SceneSettings& settings, DataManager& data) {
     const platform::Resources* resources = world.services().resources;
     if (!resources) return;
-    platform::Resources shipped;
-    for (const std::filesystem::path& root : resources->roots())
-        if (settings.contentDir.empty() || root != settings.contentDir) shipped.AddRoot(root);
-    auto text = shipped.LoadText("Data/Catalogue");
+    auto text = ShippedResources(*resources, settings.contentDir).LoadText("Data/Catalogue");
     if (text)
         data.DataLevel = std::move(text).value();
     else
