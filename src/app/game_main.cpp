@@ -427,6 +427,7 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
     app.SetPhaseProbe([shown] { return FramePhaseOf(ShownScreen(*shown)); });
     BindAppKeys(app);
     app.SetKeyHandler([s](const platform::KeyEvent& key) { return OnGameKey(*s, key); });
+    app.SetPadHandler([s](const platform::PadEvent& pad) { OnGamePad(*s, pad); });
     // Back goes to the screen on top; leaving the game is asked first.
     scene.back->onQuit = [a] { a->RequestQuit(0); };
     app.SetBackHandler([s] { s->back->Back(); });

@@ -13,6 +13,9 @@
 #include "scene/play_field.h"
 
 namespace keyrain {
+namespace platform {
+class FocusRing;
+}
 class DataManager;
 class SfxManager;
 class MusicManager;
@@ -88,10 +91,11 @@ struct GameScene {
     ShowPopup* ratePrompt = nullptr;
     PopupAdsGold* adsGold = nullptr;
     ShowPopup* quitPrompt = nullptr;
-    BackRouter* back = nullptr;        // Escape and the back key; its onQuit is the app's to set
-    AdsSystem* houseAd = nullptr;      // the house advert and its panel
-    std::shared_ptr<MySongs> mySongs;  // the player's songs folder, or null
-    SongImporter* importer = nullptr;  // adds files dropped on the window
+    BackRouter* back = nullptr;    // Escape and the back key; its onQuit is the app's to set
+    AdsSystem* houseAd = nullptr;  // the house advert and its panel
+    platform::FocusRing* focus = nullptr;  // the keyboard and gamepad focus, over everything
+    std::shared_ptr<MySongs> mySongs;      // the player's songs folder, or null
+    SongImporter* importer = nullptr;      // adds files dropped on the window
 };
 
 // Needs world.services() set up (resources, store, sprites, fonts; audio through AudioSystem).

@@ -5,9 +5,9 @@
 // Each frame: the clock sleeps until the frame is due (in a window a press
 // ends the sleep early), then the window's events are delivered (a quit request ends the
 // loop, pointer events go to the world's Input system, keys to the app's own commands where the
-// game bound them and to the key handler), the world steps on the clock (real time in a window,
-// exactly 1/60 s headless), then it is drawn and presented (headless runs draw only the frame a
-// shot needs, or every frame with drawEveryFrame).
+// game bound them and to the key handler, gamepad buttons to the pad handler), the world steps
+// on the clock (real time in a window, exactly 1/60 s headless), then it is drawn and presented
+// (headless runs draw only the frame a shot needs, or every frame with drawEveryFrame).
 #pragma once
 
 #include <array>
@@ -101,6 +101,14 @@ public:
     void SetKeyHandler(InplaceFunction<bool(const KeyEvent&)> handler) {
         keyHandler_ = std::move(handler);
     }
+    // Sees every gamepad button; the game gives them their meaning.
+    void SetPadHandler(InplaceFunction<void(const PadEvent&)> handler) {
+        padHandler_ = std::move(handler);
+    }
+    // A key or a pad button as if the window had delivered it, through the same path (a
+    // scripted session's keys).
+    void DeliverKey(const KeyEvent& key) { OnKey(key); }
+    void DeliverPad(const PadEvent& pad) { OnPad(pad); }
     // What a key bound to AppCommand::Back does. The default quits.
     void SetBackHandler(InplaceFunction<void()> back) { back_ = std::move(back); }
     // Runs after each frame's work (events, step, drawing), before the next sleep (a scripted
@@ -147,6 +155,9 @@ private:
 
     void OnQuit() override;
     void OnKey(const KeyEvent& key) override;
+    void OnPad(const PadEvent& pad) override {
+        if (padHandler_) padHandler_(pad);
+    }
     void OnFocus(bool gained) override {
         if (focus_) focus_(gained);
     }
@@ -180,6 +191,7 @@ private:
     std::unique_ptr<FrameClock> clock_;
     std::array<AppCommand, kKeyCount> keyCommands_{};
     InplaceFunction<bool(const KeyEvent&)> keyHandler_;
+    InplaceFunction<void(const PadEvent&)> padHandler_;
     InplaceFunction<void()> back_;
     InplaceFunction<void()> frameHook_;
     InplaceFunction<void(bool)> focus_;
