@@ -332,6 +332,8 @@ std::unique_ptr<platform::App> OpenApp(const platform::AppOptions& appOptions,
     serviceOptions.dataDir = dataDir;
     serviceOptions.realAudio = !appOptions.headless;
     serviceOptions.realHaptics = !appOptions.headless;
+    // A headless run (a test, a script) opens no browser: its links are only recorded.
+    serviceOptions.realLinks = !appOptions.headless;
     serviceOptions.trustedCertificates = game.trustedCertificates;
     auto services = platform::backend::CreateServices(serviceOptions);
     if (!services) {
