@@ -109,7 +109,7 @@ std::string KeysHelp() {
     };
     std::vector<std::pair<std::string, std::string>> rows;
     rows.emplace_back(lanes[0] + " (or " + lanes[1] + ")",
-                      "press the lowest tile of lanes 1 to 4, hold long tiles");
+                      "press lanes 1 to 4 at the tap line, hold long tiles");
     for (const Line& line : kLines)
         rows.emplace_back(KeysOf(line.command, " or "), line.what);
     rows.emplace_back("any other key", "continue after a miss");

@@ -39,7 +39,8 @@ TEST(KeyBindings, EachKeyDoesWhatThePlayerIsTold) {
     }
 }
 
-// A run standing still with its first tiles in view, played with the mouse path's keys.
+// A run standing still with its first tile centred on the tap line, played with the mouse
+// path's keys.
 struct KeyRun {
     testing::GameFixture g{{testing::ChartText(100, testing::SingleTiles(12))},
                            platform::DeviceKind::Other};
@@ -50,10 +51,13 @@ struct KeyRun {
         g.scene.loader->LoadToPlay(0);
         g.RunUntil([] { return SpawnNode::isLoadDone && !Loader::Get().gameObject().activeSelf(); },
                    2);
-        SpawnNode::Get().transform().SetLocalY(-500);
+        first = SpawnNode::Get().lstNotesPool.front();
+        const float centre =
+            first->transform().position().y + static_cast<float>(SpawnNode::Get().sizeNode) / 2;
+        SpawnNode::Get().transform().Translate(
+            {0, GamePlayManager::Get().LineTap->position().y - centre, 0});
         PlayManager::isActiveTouch = true;
         g.tw.Frame();
-        first = SpawnNode::Get().lstNotesPool.front();
         lane = static_cast<int>(std::lround((first->transform().position().x + 270) / 180));
     }
     bool Key(platform::Key key, bool down, bool repeat = false) {
@@ -66,9 +70,9 @@ struct KeyRun {
 constexpr platform::Key kLaneKeys[] = {Key::D, Key::Left, Key::F, Key::Down,
                                        Key::J, Key::Up,   Key::K, Key::Right};
 
-// In a run, either key of a lane presses its lowest tile and holds it until let go; a held
-// key's repeats press nothing more.
-TEST(KeyBindings, EitherKeyOfALanePressesItsLowestTile) {
+// In a run, either key of a lane presses the tile on its tap line and holds it until let go;
+// a held key's repeats press nothing more.
+TEST(KeyBindings, EitherKeyOfALanePressesTheTileOnItsTapLine) {
     std::optional<KeyRun> run(std::in_place);
     const int lane = run->lane;
     int tested = 0;
