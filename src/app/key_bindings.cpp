@@ -148,8 +148,10 @@ bool OnGameKey(scene::GameScene& scene, const platform::KeyEvent& key) {
         return true;
     }
     const bool back = command == KeyCommand::Back;
-    // An advert on screen takes every key but back, as it takes every press.
-    if (AdsManager::Get().isAdvertOnScreen() && !back) return true;
+    // An advert or the no-advert notice on screen takes every key but back, as it takes every
+    // press.
+    if ((AdsManager::Get().isAdvertOnScreen() || AdsManager::Get().isNoticeShown()) && !back)
+        return true;
     // The timing page takes every key but back: each is a tap, the arrows step its offset.
     if (scene.timing && scene.timing->OnKey(key)) return true;
     if (const int lane = LaneOfKey(key.key); lane >= 0) {

@@ -16,8 +16,9 @@ struct GameScene;
 }
 
 // The screen on top: "boot", "startup", "message", "loading" (under the
-// curtain), "rate" and "free-coins" (popups), "continue", "results", "play",
-// "menu" (the songs page), "shop", "settings", "timing", or "none".
+// curtain), "quit" (the quit question), "rate" and "free-coins" (popups),
+// "continue", "results", "play", "menu" (the songs page), "shop", "settings",
+// "timing", or "none".
 std::string_view ShownScreen(const scene::GameScene& scene);
 
 // Every stored value that is not 0, as "KEY=value" words in a fixed order:

@@ -76,6 +76,14 @@ void SceneContinues::ButtonClose_Click() {
     Close();
 }
 
+void SceneContinues::BackTooEarly() {
+    if (!txtCountCont) return;
+    platform::GameObject& count = txtCountCont->gameObject();
+    auto& tweens = world().system<platform::Tweens>();
+    tweens.Kill(count, true);
+    tweens.PunchScale(count, {0.3f, 0.3f, 0}, 0.3f, 8, 1.f);
+}
+
 void SceneContinues::Close() {
     StopRoutine("CountDown");
     world().system<platform::Tweens>().Kill(BarContinues->gameObject(), false);

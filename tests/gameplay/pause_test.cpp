@@ -53,19 +53,31 @@ void LoseFocus(GameFixture& g) {
 void PressResume(GameFixture& g) {
     Click(g, "GAMEPLAY/Pause/PanelPause/Card/Resume");
 }
+// With the device's own mouse, as a desktop player does while the autoplay plays.
+void ClickResume(GameFixture& g) {
+    const platform::GameObject* resume =
+        g.scene.root->Find("GAMEPLAY/Pause/PanelPause/Card/Resume");
+    ASSERT_NE(resume, nullptr);
+    const platform::Vec2 at = g.input().camera().WorldToScreen(resume->transform().position().xy());
+    g.input().InjectMouseDown(at);
+    g.tw.Frame();
+    g.input().InjectMouseUp(at);
+}
 
 TEST(Pause, TheColumnStandsUntilTheCountAfterResumeThenTheRunGoesOnToItsEnd) {
     struct Case {
         const char* what;
         Action pause, resume;
+        platform::DeviceKind kind = platform::DeviceKind::Android;
     };
     const Case cases[] = {
         {"Escape, then Escape", Escape, Escape},
         {"focus lost, then Resume", LoseFocus, PressResume},
+        {"Escape, then Resume with the mouse", Escape, ClickResume, platform::DeviceKind::Other},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GameFixture g({testing::ChartText(100, testing::SingleTiles(40))});
+        GameFixture g({testing::ChartText(100, testing::SingleTiles(40))}, c.kind);
         bool shown = false;
         int stars = 0;
         g.scene.results->onShown = [&](int, int, int s) {

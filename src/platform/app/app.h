@@ -107,6 +107,9 @@ public:
     void SetFrameHook(InplaceFunction<void()> hook) { frameHook_ = std::move(hook); }
     // The app came to the foreground (true) or left it.
     void SetFocusHandler(InplaceFunction<void(bool)> focus) { focus_ = std::move(focus); }
+    // The app leaves the foreground or comes back by the way a window's focus change takes:
+    // the focus handler hears it, and a loss cancels every pointer and lets a song pause.
+    void ChangeFocus(bool gained);
     void RequestQuit(int exitCode = 0);
     // Draws the world as it is now at the output size and writes it as a PNG.
     Status SaveShot(const std::filesystem::path& path);
