@@ -24,10 +24,13 @@ void SceneContinues::Start() {
 }
 
 void SceneContinues::Show() {
-    // The offer's key wears the theme in use (the others' pictures are released).
-    if (const ThemeManager* theme = Linked(run).Theme())
+    // The offer's key wears the theme in use (the others' pictures are released), and its
+    // count the theme's ink for that picture.
+    if (const ThemeManager* theme = Linked(run).Theme()) {
         if (auto* face = rectColorButton->gameObject().GetComponent<platform::Image>())
             face->SetSprite(theme->lstNote[0]);
+        if (txtCountCont) txtCountCont->SetColor(theme->inkOnTile);
+    }
     rectNothank->gameObject().SetActive(false);
     gameObject().SetActive(true);
     if (AdsManager* ads = AdsManager::TryGet()) ads->Show_Banner();  // none with adverts off

@@ -226,9 +226,10 @@ GameObject& BuildTheme(Kit& kit, GameObject& parent, int t) {
 
     GameObject& start = kit.Rect("ButtonStart", root, kLayout.tileSize, kLayout.startPos);
     kit.Picture(start, base + "Tile0");
+    // The clear theme's keys are light: what is written on them is dark.
+    theme.inkOnTile = clear ? Color::Hex(0x101418) : kInk;
     GameObject& caption = kit.Rect("Caption", start, kLayout.startCaptionSize);
-    // The clear theme's keys are light: its caption is dark.
-    kit.Text(caption, "START", kLayout.startCaptionFont, clear ? Color::Hex(0x101418) : kInk);
+    kit.Text(caption, "START", kLayout.startCaptionFont, theme.inkOnTile);
     kit.ButtonOn(start, [&theme] { theme.ButtonStart_Click(); });
     theme.ButtonStart = &start;
     return root;
