@@ -11,23 +11,28 @@ using platform::Shown;
 
 void PlayHint::ShowReady() {
     SetActive(GoOn, false);
-    SetActive(HowTo, !DataManager::Get().Get_HowTo_Seen());
+    const bool howTo = !DataManager::Get().Get_HowTo_Seen();
+    SetActive(HowTo, howTo);
+    SetActive(Keys, howTo && keyboard && keyboard());
 }
 
 void PlayHint::FirstTap() {
     if (!Shown(HowTo)) return;
     SetActive(HowTo, false);
+    SetActive(Keys, false);
     DataManager::Get().Set_HowTo_Seen();
 }
 
 void PlayHint::ShowGoOn() {
     SetActive(HowTo, false);
+    SetActive(Keys, false);
     SetActive(GoOn, true);
     Wake();
 }
 
 void PlayHint::HideAll() {
     SetActive(HowTo, false);
+    SetActive(Keys, false);
     SetActive(GoOn, false);
 }
 

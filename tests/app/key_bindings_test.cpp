@@ -8,6 +8,7 @@
 #include "gameplay/info_node.h"
 #include "gameplay/play_manager.h"
 #include "gameplay/spawn_node.h"
+#include "platform/render/label.h"
 #include "shell/loader.h"
 #include "support/game/game_fixture.h"
 
@@ -91,6 +92,20 @@ TEST(KeyBindings, EitherKeyOfALanePressesTheTileOnItsTapLine) {
         ++tested;
     }
     EXPECT_EQ(tested, 2) << "a letter and an arrow for the first tile's lane " << lane;
+}
+
+// The keys' line of the how-to hint tells the keys the table plays by: lanes 1 to 4 and back.
+TEST(KeyBindings, TheHowToHintNamesTheLaneKeysAndBack) {
+    KeyRun run;
+    const platform::GameObject* keys = run.g.scene.root->Find("GAMEPLAY/Hints/Keys/Text");
+    ASSERT_NE(keys, nullptr);
+    const std::string text = keys->GetComponent<platform::Label>()->text();
+    EXPECT_NE(text.find("D F J K"), std::string::npos) << text;
+    const Key lanes[] = {Key::D, Key::F, Key::J, Key::K};
+    for (int lane = 0; lane < 4; ++lane)
+        EXPECT_EQ(LaneOfKey(lanes[lane]), lane);
+    EXPECT_NE(text.find("Escape"), std::string::npos) << text;
+    EXPECT_EQ(CommandOfKey(Key::Escape), KeyCommand::Back);
 }
 
 TEST(KeyBindings, OtherLanesKeysPassTheTileByAndBackIsLeftToTheBackHandler) {
