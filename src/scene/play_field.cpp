@@ -231,6 +231,7 @@ GameObject& BuildTheme(Kit& kit, GameObject& parent, int t) {
     GameObject& caption = kit.Rect("Caption", start, kLayout.startCaptionSize);
     kit.Text(caption, "START", kLayout.startCaptionFont, theme.inkOnTile);
     kit.ButtonOn(start, [&theme] { theme.ButtonStart_Click(); });
+    kit.Glint(start);
     theme.ButtonStart = &start;
     return root;
 }

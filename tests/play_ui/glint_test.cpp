@@ -1,0 +1,71 @@
+// The glint on a button that invites a press: one sweep across it, then its own pause, again
+// and again, on the simulated clock; switched off, it stays hidden.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/core/tween.h"
+#include "play_ui/partice_control.h"
+#include "support/test_world.h"
+
+namespace keyrain {
+namespace {
+
+struct GlintWorld {
+    testing::TestWorld tw;
+    platform::GameObject& button = tw.world.CreateObject("Button");
+    platform::GameObject& glass = tw.world.CreateObject("Glint", &button);
+    GlassButton* glint = nullptr;
+
+    GlintWorld() {
+        tw.world.system<platform::Tweens>();
+        glass.transform().SetLocalX(-40);
+        glint = &button.AddComponent<GlassButton>();
+        glint->Glass = &glass.transform();
+    }
+    float x() const { return glass.transform().localPosition().x; }
+    // The simulated times a sweep began, over `seconds`.
+    std::vector<double> SweepStarts(double seconds) {
+        std::vector<double> starts;
+        bool was = false;
+        const double end = tw.world.time() + seconds;
+        while (tw.world.time() < end) {
+            tw.Frame();
+            const bool shown = glass.activeSelf();
+            if (shown && !was) starts.push_back(tw.world.time());
+            was = shown;
+        }
+        return starts;
+    }
+};
+
+TEST(Glint, SweepsAcrossInHalfASecondThenWaitsItsOwnPause) {
+    GlintWorld w;
+    w.tw.Frame();  // started: the first sweep runs at once
+    ASSERT_TRUE(w.glass.activeSelf());
+    const float pause = w.glint->timeRandom;
+    EXPECT_GE(pause, 1.f);
+    EXPECT_LE(pause, 3.f);
+    w.tw.Run(0.25);
+    EXPECT_NEAR(w.x(), 0, 3) << "half way across";
+    w.tw.Run(0.3);
+    EXPECT_FLOAT_EQ(w.x(), -40) << "back at its start";
+    EXPECT_FALSE(w.glass.activeSelf()) << "hidden during the pause";
+    const std::vector<double> starts = w.SweepStarts(4 * (0.5 + pause));
+    ASSERT_GE(starts.size(), 3u);
+    for (std::size_t i = 1; i < starts.size(); ++i)
+        EXPECT_NEAR(starts[i] - starts[i - 1], 0.5 + pause, 1.5 / 60) << "sweep " << i;
+}
+
+TEST(Glint, SwitchedOffItStaysHiddenAndSweepsAgainOnceOn) {
+    GlintWorld w;
+    GlassButton::isSweeping = false;
+    w.tw.Frame();
+    EXPECT_TRUE(w.SweepStarts(8).empty());
+    EXPECT_FALSE(w.glass.activeSelf());
+    GlassButton::isSweeping = true;
+    EXPECT_FALSE(w.SweepStarts(4).empty());
+}
+
+}  // namespace
+}  // namespace keyrain
