@@ -119,8 +119,9 @@ platform::ParticleEmitter& Kit::Particles(GameObject& obj, int row) {
 
 void Kit::Glint(GameObject& button) {
     const platform::Vec2 size = button.transform().size();
-    const float height = size.y * 0.8f;
-    const float width = std::min(height * 0.5f, size.x / 4);
+    // The streak's picture is twice as tall as wide.
+    const float width = std::min(size.y * 0.4f, size.x / 4);
+    const float height = width * 2;
     GameObject& glint =
         Rect("Glint", button, {width, height}, {-(size.x / 2 - width / 2 - size.y * 0.3f), 2});
     Picture(glint, "Art/Play/Glint");
