@@ -34,6 +34,10 @@ constexpr ContinueLayout kLayout;
 
 }  // namespace
 
+float ContinueOfferBottom() {
+    return kLayout.framePos.y + kLayout.declinePos.y - kLayout.declineSize.y;
+}
+
 SceneContinues& BuildContinueOffer(Kit& kit, GameObject& field) {
     GameObject& panel = kit.Overlay("Continues", field);
     auto& offer = panel.AddComponent<SceneContinues>();

@@ -14,4 +14,7 @@ class Kit;
 // Built hidden under `field`.
 SceneContinues& BuildContinueOffer(Kit& kit, platform::GameObject& field);
 
+// The lowest edge of the offer's buttons ("No, thanks"), from the field's centre.
+float ContinueOfferBottom();
+
 }  // namespace keyrain::scene

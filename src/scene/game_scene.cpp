@@ -9,6 +9,7 @@
 #include "data/data_manager.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/play_manager.h"
+#include "gameplay/spawn_node.h"
 #include "menu/game_menu_manager.h"
 #include "menu/popup_ads_gold.h"
 #include "platform/app/startup_timeline.h"
@@ -47,6 +48,9 @@ namespace keyrain::scene {
 using platform::GameObject;
 
 namespace {
+
+// Canvas units between a missed tile lifted back into view and the offer's lowest button.
+constexpr float kMissedTileGap = 16;
 
 // The catalogue's text; a catalogue that cannot be loaded (missing) is the data manager's
 // catalogueError, reported once where the catalogue is read.
@@ -137,6 +141,8 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     scene.pause = overlays.pause;
     scene.hint = overlays.hint;
     scene.continues = &BuildContinueOffer(kit, *play.field);
+    // A missed tile is lifted clear of the offer's buttons (the banner sits lower still).
+    play.spawner->yLoseRest = ContinueOfferBottom() + kMissedTileGap;
     play.run->Continues = &scene.continues->gameObject();
     scene.results = &BuildResultsPanel(kit, *play.field);
     play.run->EndGame = &scene.results->gameObject();

@@ -95,6 +95,13 @@ TEST(ReadablePlay, AMissedTileBlinksInTheMissColourAndContinuesInItsOwn) {
     const platform::Sprite* own = GamePlayManager::Get().Theming->lstNote[0];
     EXPECT_NE(missed->sprMiss, own);
     ASSERT_TRUE(g.RunUntil([&] { return g.scene.continues->gameObject().activeSelf(); }, 1));
+    // Lifted clear of the offer's lowest button, which shows after its first second, and
+    // so of the banner lower down.
+    ASSERT_TRUE(
+        g.RunUntil([&] { return g.scene.continues->rectNothank->gameObject().activeSelf(); }, 1.2));
+    const platform::Transform& decline = *g.scene.continues->rectNothank;
+    const float declineBottom = decline.position().y - decline.size().y;  // pivot at its top
+    EXPECT_GT(missed->transform().position().y, declineBottom) << "in sight above No, thanks";
     EXPECT_EQ(missed->imgNote->sprite(), missed->sprMiss) << "still marked while the offer is up";
     EXPECT_FLOAT_EQ(missed->imgNote->alpha(), 1);
 
