@@ -118,7 +118,7 @@ GameObject& BuildShortRow(Kit& kit, GameObject& parent) {
 void BuildCard(Kit& kit, GameObject& body, SceneEndGame& results) {
     const ResultsLayout& L = kLayout;
     GameObject& card = kit.Rect("Card", body, L.cardSize, L.cardPos);
-    kit.Picture(card, "Art/UI/Panel");
+    kit.Picture(card, "Art/UI/PopupPanel");  // opaque: the field and the rain stay behind it
     results.txtOutcome =
         &RowText(kit, card, "Outcome", L.outcomeSize, L.outcomePos, L.outcomeFont, kGold);
     results.txtAvatar = &IconLabel(kit, card, "Avatar", L.avatarSize, L.avatarPos, L.avatarFont,
