@@ -40,6 +40,8 @@ public:
     std::vector<const InfoDataLevel*> arrLevel_Hot;
     std::vector<const InfoDataLevel*> arrLevel_Fav;
     bool isScnFav = false;
+    // Shown over the favourites tab while it lists no song: how to add one.
+    platform::GameObject* EmptyFav = nullptr;
 
     // The row template (its root carries an InfoLevel) and its height, from the scene.
     platform::ObjectTemplate rowTemplate;
@@ -72,6 +74,7 @@ protected:
 
 private:
     void Show(const std::vector<const InfoDataLevel*>& selection);
+    void ShowEmptyFav();
 
     platform::RecyclingListView* view_ = nullptr;
 };

@@ -60,6 +60,12 @@ struct MenuLayout {
 
     // The song list between the tabs and the bottom bar.
     Vec2 listSize{720, 908}, listPos{0, -38};
+    // The favourites tab with no song in it: a card that tells how to add one.
+    Vec2 emptySize{560, 300}, emptyPos{0, 120};
+    Vec2 emptyHeartSize{84, 84}, emptyHeartPos{0, 70};
+    float emptyHeartFont = 64;
+    Vec2 emptyTextSize{480, 120}, emptyTextPos{0, -50};
+    float emptyFont = 32;
     float rowHeight = 150, rowSpacing = 12, listPadTop = 10, listPadBottom = 24, listPadSide = 20;
 
     // One row (680 wide): number, picture with its badge, title and singer
@@ -227,6 +233,17 @@ ListLevelV2& BuildSongList(Kit& kit, GameObject& page) {
         Kit rowKit(*world);
         return BuildRow(rowKit, parent);
     };
+    GameObject& empty = kit.Rect("EmptyFav", page, L.emptySize, L.emptyPos);
+    kit.Picture(empty, "Art/UI/PanelDark", platform::Color::White().WithAlpha(0.9f));
+    kit.Text(kit.Rect("Heart", empty, L.emptyHeartSize, L.emptyHeartPos), "<sprite=1>",
+             L.emptyHeartFont)
+        .SetIconSheet(kit.Sheet("Art/Sheets/Fav"));  // the row's heart, as marked
+    platform::Label& text = kit.Text(kit.Rect("Text", empty, L.emptyTextSize, L.emptyTextPos),
+                                     "No favourites yet. Tap the heart on a song to keep it here.",
+                                     L.emptyFont, kInk, kFontRegular);
+    text.SetOverflow(platform::TextOverflow::Balanced);
+    empty.SetActive(false);
+    list.EmptyFav = &empty;
     return list;
 }
 
