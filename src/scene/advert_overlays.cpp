@@ -84,7 +84,7 @@ void BuildNotice(Kit& kit, GameObject& parent) {
     AdsManager& ads = AdsManager::Get();
     GameObject& notice = kit.Overlay("ConnectFail", parent);
     GameObject& card = kit.Rect("Card", notice, kLayout.noticeSize);
-    kit.Picture(card, "Art/UI/Panel");
+    kit.Picture(card, "Art/UI/PopupPanel");  // opaque over a busy screen
     GameObject& text = kit.Rect("Text", card, kLayout.noticeTextSize, kLayout.noticeTextPos);
     kit.Text(text, "No advert is ready just now. Please try again in a moment.", kLayout.noticeFont,
              kInk, kFontRegular)

@@ -95,7 +95,7 @@ RunOverlays BuildRunOverlays(Kit& kit, GameObject& field) {
 
     GameObject& panel = kit.Overlay("PanelPause", holder);
     GameObject& card = kit.Rect("Card", panel, kLayout.cardSize);
-    kit.Picture(card, "Art/UI/Panel");
+    kit.Picture(card, "Art/UI/PopupPanel");  // opaque over a busy screen
     kit.Text(kit.Rect("Title", card, kLayout.titleSize, kLayout.titlePos), "Paused",
              kLayout.titleFont, kInk);
     kit.Text(kit.Rect("Text", card, kLayout.textSize, kLayout.textPos), "The tiles will wait",
