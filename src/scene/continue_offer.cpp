@@ -34,8 +34,8 @@ constexpr ContinueLayout kLayout;
 
 }  // namespace
 
-float ContinueOfferBottom() {
-    return kLayout.framePos.y + kLayout.declinePos.y - kLayout.declineSize.y;
+float ContinueOfferDeclineTop() {
+    return kLayout.framePos.y + kLayout.declinePos.y;  // the button hangs from its top
 }
 
 SceneContinues& BuildContinueOffer(Kit& kit, GameObject& field) {

@@ -141,8 +141,8 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     scene.pause = overlays.pause;
     scene.hint = overlays.hint;
     scene.continues = &BuildContinueOffer(kit, *play.field);
-    // A missed tile is lifted clear of the offer's buttons (the banner sits lower still).
-    play.spawner->yLoseRest = ContinueOfferBottom() + kMissedTileGap;
+    // A missed tile is lifted clear of the offer's lowest button (the banner sits lower still).
+    play.spawner->yLoseRest = ContinueOfferDeclineTop() + kMissedTileGap;
     play.run->Continues = &scene.continues->gameObject();
     scene.results = &BuildResultsPanel(kit, *play.field);
     play.run->EndGame = &scene.results->gameObject();

@@ -99,9 +99,8 @@ TEST(ReadablePlay, AMissedTileBlinksInTheMissColourAndContinuesInItsOwn) {
     // so of the banner lower down.
     ASSERT_TRUE(
         g.RunUntil([&] { return g.scene.continues->rectNothank->gameObject().activeSelf(); }, 1.2));
-    const platform::Transform& decline = *g.scene.continues->rectNothank;
-    const float declineBottom = decline.position().y - decline.size().y;  // pivot at its top
-    EXPECT_GT(missed->transform().position().y, declineBottom) << "in sight above No, thanks";
+    const float declineTop = g.scene.continues->rectNothank->position().y;  // pivot at its top
+    EXPECT_GT(missed->transform().position().y, declineTop) << "in sight above No, thanks";
     EXPECT_EQ(missed->imgNote->sprite(), missed->sprMiss) << "still marked while the offer is up";
     EXPECT_FLOAT_EQ(missed->imgNote->alpha(), 1);
 
