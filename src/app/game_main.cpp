@@ -100,8 +100,29 @@ void AddFrameReport(const platform::App& app, nlohmann::json& report) {
     report["logicUsP50"] = logic.Percentile(0.50) * 1e6;
     report["logicUsP99"] = logic.Percentile(0.99) * 1e6;
     report["peakMB"] = platform::PeakMemoryMB();
-    report["startupMs"] = app.startupSeconds() * 1000.0;  // exec to the first frame
-    // Where that time went: each step's end, in ms since exec.
+    // Each phase's frames apart: a menu's frames and a song's have different costs.
+    nlohmann::json phases = nlohmann::json::object();
+    for (std::size_t i = 0; i < kFramePhaseNames.size(); ++i) {
+        const platform::FrameStats& phase = app.phaseStats(i);
+        phases[std::string(kFramePhaseNames[i])] = {{"p50", phase.Percentile(0.50) * 1000.0},
+                                                    {"p99", phase.Percentile(0.99) * 1000.0},
+                                                    {"max", phase.max() * 1000.0},
+                                                    {"count", phase.count()}};
+        // Heap allocations per frame on the main thread: the game's own code, and SDL with the
+        // window system under it (events, presenting).
+        if (platform::alloc_meter::Counting() && phase.count() > 0) {
+            const platform::alloc_meter::Counts& a = app.phaseAllocations(i);
+            const auto counted = static_cast<double>(phase.count());
+            phases[std::string(kFramePhaseNames[i])]["allocsPerFrame"] = {
+                {"ours", static_cast<double>(a.ours) / counted},
+                {"windowSystem", static_cast<double>(a.system) / counted}};
+        }
+    }
+    report["phases"] = std::move(phases);
+    // From the parent's spawn when it gave its clock, else from the program's load.
+    report["startupMs"] = app.startupSeconds() * 1000.0;
+    report["startupFrom"] = platform::StartupTimeline::OriginName();
+    // Where that time went: each step's end, in ms since the origin.
     nlohmann::json steps = nlohmann::json::array();
     for (const platform::StartupStep& step : platform::StartupTimeline::Steps())
         steps.push_back({{"step", step.name}, {"ms", step.seconds * 1000.0}});
@@ -109,7 +130,7 @@ void AddFrameReport(const platform::App& app, nlohmann::json& report) {
     // The first frame on the steady clock (seconds), for a parent process that timed the spawn.
     if (app.startupSeconds() >= 0)
         report["firstFrameClock"] =
-            platform::StartupTimeline::ExecOnSteadyClock() + app.startupSeconds();
+            platform::StartupTimeline::OriginOnSteadyClock() + app.startupSeconds();
 }
 
 int RunChart(int argc, char** argv) {
@@ -374,8 +395,11 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
             a->RequestQuit(result->exitCode);
     };
 
+    const scene::GameScene* shown = &scene;
+    app.SetPhaseProbe([shown] { return FramePhaseOf(ShownScreen(*shown)); });
     BindAppKeys(app);
     app.SetKeyHandler([s](const platform::KeyEvent& key) { return OnGameKey(*s, key); });
+    app.SetPadHandler([s](const platform::PadEvent& pad) { OnGamePad(*s, pad); });
     // Back goes to the screen on top; leaving the game is asked first.
     scene.back->onQuit = [a] { a->RequestQuit(0); };
     app.SetBackHandler([s] { s->back->Back(); });

@@ -7,6 +7,7 @@
 
 #include "audio/sfx_manager.h"
 #include "data/catalogue.h"
+#include "data/player_options.h"
 #include "data/saturating_sum.h"
 #include "platform/core/static_state.h"
 #include "platform/device/log.h"
@@ -77,6 +78,7 @@ void DataManager::Awake() {
         dataError = "The saved progress was written by a newer Keyrain (data version " +
                     std::to_string(stored) + "; this one reads " + std::to_string(Version) +
                     " and older). It has been left untouched.";
+        PlayerOptions::Load(store_);
         LoadDataMoney();
         return;
     }
@@ -94,6 +96,7 @@ void DataManager::Awake() {
     if (Get(KEY_RATE) != VersionRate)
         Write(std::array<platform::SettingsWrite, 3>{
             {{KEY_RATE_COUNT, 0}, {KEY_RATE_SHOW, 0}, {KEY_RATE, VersionRate}}});
+    PlayerOptions::Load(store_);
     LoadDataMoney();
 }
 

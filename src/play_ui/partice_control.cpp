@@ -1,5 +1,6 @@
 #include "play_ui/partice_control.h"
 
+#include "data/player_options.h"
 #include "platform/core/random.h"
 #include "platform/core/static_state.h"
 #include "platform/core/tween.h"
@@ -57,8 +58,9 @@ void GlassButton::Start() {
 
 void GlassButton::GlassNow() {
     platform::GameObject& glass = Glass->gameObject();
-    // Switched off, or its button out of sight: no sweep this time round.
-    if (!isSweeping || !gameObject().activeInHierarchy()) {
+    // Switched off (or reduced motion asked for), or its button out of sight: no sweep this
+    // time round.
+    if (!isSweeping || ReducedMotion() || !gameObject().activeInHierarchy()) {
         glass.SetActive(false);
         Invoke("GlassNow", 0.5f + timeRandom, [this] { GlassNow(); });
         return;

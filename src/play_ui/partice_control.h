@@ -35,7 +35,8 @@ public:
     platform::Transform* Glass = nullptr;
     float xOld = 0;
     float timeRandom = 0;
-    // Every glint sweeps; off (reduced motion), they stay hidden until it is on again.
+    // Every glint sweeps; off, they stay hidden until it is on again. Reduced motion keeps them
+    // hidden too.
     static inline bool isSweeping = true;
 
 protected:

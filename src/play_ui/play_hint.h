@@ -4,18 +4,27 @@
 // column going again.
 #pragma once
 
+#include <string>
+
 #include "platform/core/behaviour.h"
 #include "platform/core/inplace_function.h"
 
 namespace keyrain {
 
+namespace platform {
+class Label;
+}
 class PlayRun;
+
+// The keys' line: the lane keys in use, left to right, and Escape.
+std::string KeysHintText();
 
 class PlayHint : public platform::Behaviour, public platform::Singleton<PlayHint> {
 public:
     platform::GameObject* HowTo = nullptr;  // how to play
     platform::GameObject* GoOn = nullptr;   // after a continue
     platform::GameObject* Keys = nullptr;   // the keys, under the how-to line
+    platform::Label* txtKeys = nullptr;     // its text, written from the keys in use
     // A keyboard is in use (none bound: never).
     platform::InplaceFunction<bool()> keyboard;
     PlayRun* run = nullptr;  // whose column the go-on line waits for

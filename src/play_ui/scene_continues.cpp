@@ -5,6 +5,7 @@
 #include "ads/ads_manager.h"
 #include "audio/sfx_manager.h"
 #include "chart/tile_layout.h"
+#include "data/player_options.h"
 #include "menu/theme_manager.h"
 #include "platform/render/graphic_channels.h"
 #include "platform/render/image.h"
@@ -80,6 +81,10 @@ void SceneContinues::ButtonClose_Click() {
 }
 
 void SceneContinues::BackTooEarly() {
+    if (ReducedMotion()) {  // nothing moves: the tick says it was heard
+        SfxManager::Get().SFX_Click();
+        return;
+    }
     if (!txtCountCont) return;
     platform::GameObject& count = txtCountCont->gameObject();
     auto& tweens = world().system<platform::Tweens>();

@@ -27,8 +27,8 @@ public:
     void ButtonAds_Click();
     void ButtonClose_Click();
     void AdsDone_Reward();
-    // Back before the decline button shows: the countdown pops, so the player
-    // sees the offer heard it and is still counting.
+    // Back before the decline button shows: the countdown pops (a click under
+    // reduced motion), so the player knows the offer heard it and is still counting.
     void BackTooEarly();
 
 protected:

@@ -7,6 +7,7 @@
 #include "audio/music_manager.h"
 #include "audio/sfx_manager.h"
 #include "data/data_manager.h"
+#include "data/player_options.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/play_manager.h"
 #include "gameplay/spawn_node.h"
@@ -26,6 +27,7 @@
 #include "scene/back_steps.h"
 #include "scene/continue_offer.h"
 #include "scene/data_shell_hooks.h"
+#include "scene/focus_ring.h"
 #include "scene/house_ad_panel.h"
 #include "scene/loader_curtain.h"
 #include "scene/menu_screen.h"
@@ -83,6 +85,11 @@ void BuildManagers(platform::World& world, const SceneSettings& settings, GameSc
     scene.music->aSource = &musicObj.AddComponent<platform::AudioSource>();
     scene.music->aSource->SetClip(world.system<platform::AudioSystem>().Load("Music/MainMusic"));
     scene.music->aSource->SetLoop(true);
+    // The player's own levels, kept from the last launch (full when never set).
+    scene.music->aSource->SetMasterVolume(static_cast<float>(PlayerOptions::musicVolume()) /
+                                          PlayerOptions::kMaxVolume);
+    scene.sfx->aSource->SetMasterVolume(static_cast<float>(PlayerOptions::sfxVolume()) /
+                                        PlayerOptions::kMaxVolume);
     platform::StartupTimeline::Mark("effects, music");
     scene.ads = &world.CreateObject("Ads", &managers);
     scene.ads->AddComponent<AdsManager>();
@@ -177,6 +184,8 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     scene.messagePanel = &scene.message->gameObject();
     AddBackSteps(scene);
     BuildAdvertOverlays(kit, root);  // the adverts draw over everything
+    scene.focus =
+        &BuildFocusRing(kit, root);  // and the focus over them, as it frames their buttons
     BindAdvertTargets(AdsManager::Get(), scene);
     return scene;
 }

@@ -11,6 +11,9 @@
 #include "scene/play_field.h"
 
 namespace keyrain {
+namespace platform {
+class FocusRing;
+}
 class DataManager;
 class SfxManager;
 class MusicManager;
@@ -81,6 +84,7 @@ struct GameScene {
     ShowPopup* quitPrompt = nullptr;
     BackRouter* back = nullptr;    // Escape and the back key; its onQuit is the app's to set
     AdsSystem* houseAd = nullptr;  // the house advert and its panel
+    platform::FocusRing* focus = nullptr;  // the keyboard and gamepad focus, over everything
 };
 
 // Needs world.services() set up (resources, store, sprites, fonts; audio through AudioSystem).

@@ -73,9 +73,9 @@ RunOverlays BuildRunOverlays(Kit& kit, GameObject& field) {
     out.hint->HowTo =
         &HintLine(kit, hints, "HowTo", kLayout.hintPos, "Tap the tiles, hold the long ones");
     out.hint->GoOn = &HintLine(kit, hints, "GoOn", kLayout.hintPos, "Tap the tile to go on");
-    out.hint->Keys = &HintLine(kit, hints, "Keys", kLayout.keysPos,
-                               "Keys: D F J K play the lanes, Escape pauses", kLayout.keysSize,
-                               kLayout.keysFont);
+    out.hint->Keys = &HintLine(kit, hints, "Keys", kLayout.keysPos, KeysHintText(),
+                               kLayout.keysSize, kLayout.keysFont);
+    out.hint->txtKeys = out.hint->Keys->Find("Text")->GetComponent<platform::Label>();
     platform::World& world = kit.world();
     out.hint->keyboard = [&world] {
         const auto* input = world.findSystem<platform::Input>();

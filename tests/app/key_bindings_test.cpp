@@ -5,10 +5,14 @@
 #include <cmath>
 #include <optional>
 
+#include "data/player_options.h"
 #include "gameplay/info_node.h"
 #include "gameplay/play_manager.h"
 #include "gameplay/spawn_node.h"
+#include "menu/theme_manager.h"
 #include "platform/render/label.h"
+#include "play_ui/play_hint.h"
+#include "play_ui/scene_pause.h"
 #include "shell/loader.h"
 #include "support/game/game_fixture.h"
 
@@ -16,6 +20,7 @@ namespace keyrain {
 namespace {
 
 using platform::Key;
+using platform::PadButton;
 
 // The player's key map: by place on the keyboard, the same hands on every layout.
 TEST(KeyBindings, EachKeyDoesWhatThePlayerIsTold) {
@@ -57,6 +62,8 @@ struct KeyRun {
             first->transform().position().y + static_cast<float>(SpawnNode::Get().sizeNode) / 2;
         SpawnNode::Get().transform().Translate(
             {0, GamePlayManager::Get().LineTap->position().y - centre, 0});
+        // As after START: the button gone, presses taken.
+        ThemeManager::Get().ButtonStart->SetActive(false);
         PlayManager::isActiveTouch = true;
         g.tw.Frame();
         lane = static_cast<int>(std::lround((first->transform().position().x + 270) / 180));
@@ -106,6 +113,12 @@ TEST(KeyBindings, TheHowToHintNamesTheLaneKeysAndBack) {
         EXPECT_EQ(LaneOfKey(lanes[lane]), lane);
     EXPECT_NE(text.find("Escape"), std::string::npos) << text;
     EXPECT_EQ(CommandOfKey(Key::Escape), KeyCommand::Back);
+
+    // A lane given another key: the line names the keys in use.
+    ASSERT_TRUE(PlayerOptions::SetLaneKey(*run.g.scene.data, 0, Key::A));
+    run.g.scene.hint->ShowReady();
+    const std::string rebound = keys->GetComponent<platform::Label>()->text();
+    EXPECT_NE(rebound.find("A F J K"), std::string::npos) << rebound;
 }
 
 TEST(KeyBindings, OtherLanesKeysPassTheTileByAndBackIsLeftToTheBackHandler) {
@@ -118,6 +131,49 @@ TEST(KeyBindings, OtherLanesKeysPassTheTileByAndBackIsLeftToTheBackHandler) {
     EXPECT_FALSE(run.first->isTouchDown);
     EXPECT_FALSE(run.Key(Key::Escape, true));
     EXPECT_FALSE(run.Key(Key::Back, true));
+}
+
+// Loaded, START waiting: a lane key (a letter or an arrow), Space or Enter starts the run.
+TEST(KeyBindings, StartAnswersTheLaneKeysSpaceAndEnter) {
+    for (const Key key : {Key::F, Key::Left, Key::Space, Key::Enter}) {
+        SCOPED_TRACE(platform::KeyName(key));
+        testing::GameFixture g{{testing::ChartText(100, testing::SingleTiles(12))},
+                               platform::DeviceKind::Other};
+        g.scene.loader->LoadToPlay(0);
+        ASSERT_TRUE(g.RunUntil(
+            [] { return SpawnNode::isLoadDone && !Loader::Get().gameObject().activeSelf(); }, 2));
+        EXPECT_FALSE(OnGameKey(g.scene, {Key::Escape, true, false, 0})) << "back is not START";
+        EXPECT_TRUE(OnGameKey(g.scene, {key, true, false, 0}));
+        g.tw.Frame();
+        EXPECT_FALSE(ThemeManager::Get().ButtonStart->activeSelf());
+        EXPECT_TRUE(SpawnNode::Get().isRunNotes);
+    }
+}
+
+// A pad in a song: the lane's D-pad direction or face button presses its tile, Start pauses,
+// and on the pause panel B is back (it resumes).
+TEST(KeyBindings, APadPlaysTheLanesAndStartPauses) {
+    const PadButton byLane[2][4] = {
+        {PadButton::Left, PadButton::Down, PadButton::Up, PadButton::Right},
+        {PadButton::X, PadButton::A, PadButton::Y, PadButton::B},
+    };
+    for (const auto& buttons : byLane) {
+        KeyRun run;
+        const PadButton button = buttons[run.lane];
+        SCOPED_TRACE(platform::PadButtonName(button));
+        OnGamePad(run.g.scene, {button, true, 0});
+        run.g.tw.Frame();
+        EXPECT_TRUE(run.first->isTouchDown);
+        OnGamePad(run.g.scene, {button, false, 0});
+        run.g.tw.Frame();
+        EXPECT_TRUE(PlayManager::Get().lstTouches.empty());
+        OnGamePad(run.g.scene, {PadButton::Start, true, 0});
+        run.g.tw.Frame();
+        EXPECT_TRUE(run.g.scene.pause->isPanelShown());
+        OnGamePad(run.g.scene, {PadButton::B, true, 0});
+        run.g.tw.Frame();
+        EXPECT_FALSE(run.g.scene.pause->isPanelShown());
+    }
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The glint on a button that invites a press: one sweep across it, then its own pause, again
-// and again, on the simulated clock; switched off, it stays hidden.
+// and again, on the simulated clock; switched off, or under reduced motion, it stays hidden.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "data/player_options.h"
+#include "platform/core/static_state.h"
 #include "platform/core/tween.h"
+#include "platform/store/settings_store.h"
 #include "play_ui/partice_control.h"
 #include "support/test_world.h"
 
@@ -12,6 +15,8 @@ namespace keyrain {
 namespace {
 
 struct GlintWorld {
+    // Whatever switch or option an earlier world left.
+    bool reset = (platform::ResetStaticState(), true);
     testing::TestWorld tw;
     platform::GameObject& button = tw.world.CreateObject("Button");
     platform::GameObject& glass = tw.world.CreateObject("Glint", &button);
@@ -57,14 +62,31 @@ TEST(Glint, SweepsAcrossInHalfASecondThenWaitsItsOwnPause) {
         EXPECT_NEAR(starts[i] - starts[i - 1], 0.5 + pause, 1.5 / 60) << "sweep " << i;
 }
 
-TEST(Glint, SwitchedOffItStaysHiddenAndSweepsAgainOnceOn) {
-    GlintWorld w;
-    GlassButton::isSweeping = false;
-    w.tw.Frame();
-    EXPECT_TRUE(w.SweepStarts(8).empty());
-    EXPECT_FALSE(w.glass.activeSelf());
-    GlassButton::isSweeping = true;
-    EXPECT_FALSE(w.SweepStarts(4).empty());
+TEST(Glint, SwitchedOffOrUnderReducedMotionItStaysHiddenAndSweepsAgainOnceOn) {
+    platform::MemorySettingsStore reduced;
+    ASSERT_TRUE(reduced.SetInt(PlayerOptions::KEY_REDUCED_MOTION, 1));
+    const platform::MemorySettingsStore full;
+    struct Case {
+        const char* what;
+        void (*off)(const platform::SettingsStore& reduced);
+        void (*on)(const platform::SettingsStore& full);
+    };
+    const Case cases[] = {
+        {"the switch", [](const platform::SettingsStore&) { GlassButton::isSweeping = false; },
+         [](const platform::SettingsStore&) { GlassButton::isSweeping = true; }},
+        {"reduced motion", [](const platform::SettingsStore& s) { PlayerOptions::Load(s); },
+         [](const platform::SettingsStore& s) { PlayerOptions::Load(s); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GlintWorld w;
+        c.off(reduced);
+        w.tw.Frame();
+        EXPECT_TRUE(w.SweepStarts(8).empty());
+        EXPECT_FALSE(w.glass.activeSelf());
+        c.on(full);
+        EXPECT_FALSE(w.SweepStarts(4).empty());
+    }
 }
 
 }  // namespace
