@@ -573,7 +573,9 @@ int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&
     if (script) {
         session = std::make_unique<ScriptSession>(*app, scene, std::move(*script),
                                                   game.shots.empty() ? "." : game.shots);
-        session->onFocus = focus;  // a script's focus steps reach the game as the window's do
+        platform::App* a = app.get();
+        // A script's focus steps reach the game as the window's do: the adverts and the pause.
+        session->onFocus = [a](bool gained) { a->ChangeFocus(gained); };
         ScriptSession* steps = session.get();
         app->SetFrameHook([steps] { steps->Frame(); });
     }

@@ -120,6 +120,11 @@ void ListLevelV2::LoadDataEG() {
 void ListLevelV2::Show(const Records& selection) {
     RemoveAll();
     Data.Append(selection);
+    ShowEmptyFav();
+}
+
+void ListLevelV2::ShowEmptyFav() {
+    if (EmptyFav) EmptyFav->SetActive(isScnFav && Data.count() == 0);
 }
 
 void ListLevelV2::LoadLevel_All() {
@@ -150,6 +155,7 @@ void ListLevelV2::LoadLevel_Fav() {
         if (data.GetLevel_Fav(static_cast<std::int32_t>(i)))
             arrLevel_Fav.push_back(arrLevel_All[i]);
     Data.Append(arrLevel_Fav);
+    ShowEmptyFav();
 }
 
 void ListLevelV2::RemoveAll() {
@@ -162,6 +168,7 @@ void ListLevelV2::RemoveItem(std::int32_t idLevel) {
     for (int i = 0; i < Data.count(); ++i)
         if (Data.at(i)->idLevel - 1 == idLevel) {
             Data.RemoveRange(i, 1);
+            ShowEmptyFav();
             return;
         }
 }

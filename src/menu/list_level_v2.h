@@ -44,6 +44,8 @@ public:
     // Which selection is shown, for filling the list again after the catalogue changed.
     enum class Selection { All, New, Hot, Fav, Mine };
     Selection shown = Selection::All;
+    // Shown over the favourites tab while it lists no song: how to add one.
+    platform::GameObject* EmptyFav = nullptr;
 
     // The row template (its root carries an InfoLevel) and its height, from the scene.
     platform::ObjectTemplate rowTemplate;
@@ -79,6 +81,7 @@ protected:
 
 private:
     void Show(const std::vector<const InfoDataLevel*>& selection);
+    void ShowEmptyFav();
 
     platform::RecyclingListView* view_ = nullptr;
 };

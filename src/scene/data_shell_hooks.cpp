@@ -75,6 +75,9 @@ void BindLoaderHooks(Loader& loader, ListLevelV2* songs) {
     hooks.showBanner = [] {
         if (AdsManager* ads = AdsManager::TryGet()) ads->Show_Banner();
     };
+    hooks.hideBanner = [] {
+        if (AdsManager* ads = AdsManager::TryGet()) ads->Hide_Banner();
+    };
 }
 
 void BindStartUpHooks(LOADOPEN& open, GameMenuManager* menu) {

@@ -12,6 +12,7 @@
 #include "data/player_options.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/play_manager.h"
+#include "gameplay/spawn_node.h"
 #include "menu/game_menu_manager.h"
 #include "menu/popup_ads_gold.h"
 #include "menu/song_importer.h"
@@ -52,6 +53,9 @@ namespace keyrain::scene {
 using platform::GameObject;
 
 namespace {
+
+// Canvas units between a missed tile lifted back into view and the offer's lowest button.
+constexpr float kMissedTileGap = 16;
 
 // The catalogue's text; a catalogue that cannot be loaded (missing) is the data manager's
 // catalogueError, reported once where the catalogue is read.
@@ -162,6 +166,8 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     scene.pause = overlays.pause;
     scene.hint = overlays.hint;
     scene.continues = &BuildContinueOffer(kit, *play.field);
+    // A missed tile is lifted clear of the offer's lowest button (the banner sits lower still).
+    play.spawner->yLoseRest = ContinueOfferDeclineTop() + kMissedTileGap;
     play.run->Continues = &scene.continues->gameObject();
     scene.results = &BuildResultsPanel(kit, *play.field);
     play.run->EndGame = &scene.results->gameObject();

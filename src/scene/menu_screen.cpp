@@ -71,6 +71,12 @@ struct MenuLayout {
 
     // The song list between the tabs and the bottom bar.
     Vec2 listSize{720, 908}, listPos{0, -38};
+    // The favourites tab with no song in it: a card that tells how to add one.
+    Vec2 favEmptySize{560, 300}, favEmptyPos{0, 120};
+    Vec2 favEmptyHeartSize{84, 84}, favEmptyHeartPos{0, 70};
+    float favEmptyHeartFont = 64;
+    Vec2 favEmptyTextSize{480, 120}, favEmptyTextPos{0, -50};
+    float favEmptyFont = 32;
     float rowHeight = 150, rowSpacing = 12, listPadTop = 10, listPadBottom = 24, listPadSide = 20;
 
     // One row (680 wide): number, picture with its badge, title and singer
@@ -238,6 +244,17 @@ ListLevelV2& BuildSongList(Kit& kit, GameObject& page) {
         Kit rowKit(*world);
         return BuildRow(rowKit, parent);
     };
+    GameObject& empty = kit.Rect("EmptyFav", page, L.favEmptySize, L.favEmptyPos);
+    kit.Picture(empty, "Art/UI/PanelDark", platform::Color::White().WithAlpha(0.9f));
+    kit.Text(kit.Rect("Heart", empty, L.favEmptyHeartSize, L.favEmptyHeartPos), "<sprite=1>",
+             L.favEmptyHeartFont)
+        .SetIconSheet(kit.Sheet("Art/Sheets/Fav"));  // the row's heart, as marked
+    platform::Label& text = kit.Text(kit.Rect("Text", empty, L.favEmptyTextSize, L.favEmptyTextPos),
+                                     "No favourites yet. Tap the heart on a song to keep it here.",
+                                     L.favEmptyFont, kInk, kFontRegular);
+    text.SetOverflow(platform::TextOverflow::Balanced);
+    empty.SetActive(false);
+    list.EmptyFav = &empty;
     return list;
 }
 

@@ -26,7 +26,7 @@ MessageBox& BuildMessagePanel(Kit& kit, GameObject& root) {
     GameObject& panel = kit.Overlay("Message", root);
     auto& box = panel.AddComponent<MessageBox>();
     GameObject& card = kit.Rect("Card", panel, kLayout.cardSize);
-    kit.Picture(card, "Art/UI/Panel");
+    kit.Picture(card, "Art/UI/PopupPanel");  // opaque over a busy screen
     GameObject& text = kit.Rect("Text", card, kLayout.textSize, kLayout.textPos);
     box.txtMessage = &kit.Text(text, "", kLayout.textFont, kInk, kFontRegular);
     box.txtMessage->SetOverflow(platform::TextOverflow::Wrap);

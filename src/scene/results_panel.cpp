@@ -118,7 +118,7 @@ GameObject& BuildShortRow(Kit& kit, GameObject& parent) {
 void BuildCard(Kit& kit, GameObject& body, SceneEndGame& results) {
     const ResultsLayout& L = kLayout;
     GameObject& card = kit.Rect("Card", body, L.cardSize, L.cardPos);
-    kit.Picture(card, "Art/UI/Panel");
+    kit.Picture(card, "Art/UI/PopupPanel");  // opaque: the field and the rain stay behind it
     results.txtOutcome =
         &RowText(kit, card, "Outcome", L.outcomeSize, L.outcomePos, L.outcomeFont, kGold);
     results.txtAvatar = &IconLabel(kit, card, "Avatar", L.avatarSize, L.avatarPos, L.avatarFont,
@@ -151,6 +151,7 @@ void BuildCard(Kit& kit, GameObject& body, SceneEndGame& results) {
     kit.ButtonIcon(x2, "Art/UI/IconAds", L.x2IconSize, L.x2IconX);
     results.txtX2 = &RowText(kit, x2, "Label", L.x2TextSize, {L.x2TextX, 4}, L.x2Font, kOnGold);
     kit.ButtonOn(x2, [&results] { results.ButtonX2Reward(); }).SetPressScale(0.94f);
+    kit.Glint(x2);
     x2.SetActive(false);
     results.ButtonX2Ads = &x2;
 }
@@ -165,8 +166,9 @@ void BuildMenu(Kit& kit, GameObject& body, SceneEndGame& results) {
     results.MenuEG = &menu;
     kit.TextButton("Home", menu, L.buttonSize, {L.homeX, L.buttonsY}, "Art/UI/ButtonGrey", "Home",
                    L.buttonFont, [&results] { results.Home_Click(); });
-    kit.TextButton("Replay", menu, L.buttonSize, {L.replayX, L.buttonsY}, "Art/UI/ButtonGreen",
-                   "Play again", L.buttonFont, [&results] { results.Replay_Click(); });
+    kit.Glint(kit.TextButton("Replay", menu, L.buttonSize, {L.replayX, L.buttonsY},
+                             "Art/UI/ButtonGreen", "Play again", L.buttonFont,
+                             [&results] { results.Replay_Click(); }));
     RowText(kit, menu, "More", L.moreSize, L.morePos, L.moreFont, kMuted).SetText("More songs");
 
     GameObject& obj = kit.Rect("ListLevel", menu, L.listSize, L.listPos);

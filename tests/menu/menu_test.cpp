@@ -182,6 +182,26 @@ TEST_F(MenuTest, HeartTogglesTheStoredFlagAndLeavesTheFavouritesAtOnce) {
     EXPECT_EQ(RowAt(0)->FAV->text(), "<sprite=1>");
 }
 
+// An empty favourites tab tells the player how to fill it, and only while it is empty.
+TEST_F(MenuTest, AnEmptyFavouritesTabSaysHowToAddASong) {
+    platform::GameObject* empty = g.scene.root->Find("Menu/SongsPage/EmptyFav");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_FALSE(empty->activeInHierarchy()) << "not over the all tab";
+    PressTab(TopTabs(), "Tab3");
+    ASSERT_TRUE(Shown().empty());
+    EXPECT_TRUE(empty->activeInHierarchy());
+    EXPECT_NE(empty->Find("Text")->GetComponent<platform::Label>()->text().find("heart"),
+              std::string::npos);
+    PressTab(TopTabs(), "Tab0");
+    EXPECT_FALSE(empty->activeInHierarchy());
+    Press(RowOf(2).gameObject().Find("ButtonFAV"));
+    PressTab(TopTabs(), "Tab3");
+    EXPECT_FALSE(empty->activeInHierarchy()) << "one song in it";
+    Press(RowOf(2).gameObject().Find("ButtonFAV"));
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_TRUE(empty->activeInHierarchy()) << "its last song taken out";
+}
+
 TEST_F(MenuTest, ACoinPurchaseTakesThePriceOnlyWhenThereIsEnough) {
     struct Case {
         int song, coins;  // songs 3, 4 and 5 cost 100, 120 and 150

@@ -121,6 +121,9 @@ public:
         drop_ = std::move(drop);
     }
     void Drop(const std::filesystem::path& file) { OnDrop(file); }
+    // The app leaves the foreground or comes back by the way a window's focus change takes:
+    // the focus handler hears it, and a loss cancels every pointer and lets a song pause.
+    void ChangeFocus(bool gained);
     void RequestQuit(int exitCode = 0);
     // Draws the world as it is now at the output size and writes it as a PNG.
     Status SaveShot(const std::filesystem::path& path);

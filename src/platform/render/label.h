@@ -43,6 +43,8 @@ public:
     // The laid-out text's extent in canvas units, as of the last draw.
     Vec2 textSize() const { return layout_.size(); }
     int lineCount() const { return layout_.lineCount(); }
+    // The characters (and icons) line i holds, as item indices: [first, second).
+    std::pair<std::size_t, std::size_t> lineItems(int i) const { return layout_.lineItems(i); }
 
     void Draw(DrawContext& context) override;
     // Opens the face this label's text is drawn with at this pixel scale,

@@ -5,6 +5,7 @@
 #include <bit>
 #include <functional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/render/font.h"
@@ -330,6 +331,38 @@ TEST(Label, WrapsAtSpacesAndSizeTagsChangeTheSize) {
     label.SetText("A\nA");
     rw.Draw();
     EXPECT_EQ(label.lineCount(), 2);
+}
+
+// A word longer than its box (an address) breaks only after a '/', '.' or '-'; one with no
+// such place shrinks until it fits on its line.
+TEST(Label, ALongWordBreaksOnlyAtSlashDotOrDashElseShrinks) {
+    struct Case {
+        const char* text;
+        int lines;           // at least
+        const char* breaks;  // the characters each line but the last ends with
+    };
+    const Case cases[] = {
+        {"Open market://details?id=com.keyrain.game", 3, "/.-"},
+        {"keyrain-example.org/privacy-policy", 2, "/.-"},
+        {"Supercalifragilistic", 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        RenderWorld rw;
+        auto& label = Box(rw.world(), {150, 300}).AddComponent<Label>(c.text, 24);
+        rw.Draw();
+        const std::string text = c.text;
+        EXPECT_GE(label.lineCount(), c.lines);
+        EXPECT_LE(label.textSize().x, 151) << "every line fits";
+        for (int i = 0; i + 1 < label.lineCount(); ++i) {
+            const std::size_t end = label.lineItems(i).second;
+            ASSERT_GT(end, 0u);
+            const char last = text[end - 1];
+            const bool atSpace = end < text.size() && text[end] == ' ';
+            EXPECT_TRUE(atSpace || std::string(c.breaks).find(last) != std::string::npos)
+                << "line " << i << " ends in '" << last << "'";
+        }
+    }
 }
 
 TEST(Label, BalancedWrapEvensItsLinesInsteadOfLeavingAWordAlone) {
