@@ -257,8 +257,10 @@ private:
 };
 
 // The backend's services and window, as one app; null (reported) when either cannot open.
+// A window's game whose store cannot be used opens all the same, on a store in memory, to show
+// `storeError` (where the file is and what to do) and stop: nothing of the file is touched.
 std::unique_ptr<platform::App> OpenApp(const platform::AppOptions& appOptions,
-                                       const GameOptions& game) {
+                                       const GameOptions& game, std::string& storeError) {
     // Before anything opens: a copied binary without its content has nothing to show.
     if (auto content = platform::backend::AssetDirectory(); !content) {
         Fail(content.error());
@@ -289,7 +291,11 @@ std::unique_ptr<platform::App> OpenApp(const platform::AppOptions& appOptions,
     auto services = platform::backend::CreateServices(serviceOptions);
     if (!services) {
         Fail("cannot open the player's data: " + services.error());
-        return nullptr;
+        if (appOptions.headless) return nullptr;
+        storeError = "Your progress cannot be opened.\n" + services.error();
+        serviceOptions.dataDir.clear();
+        services = platform::backend::CreateServices(serviceOptions);
+        if (!services) return nullptr;
     }
     return std::make_unique<platform::App>(appOptions, std::move(window).value(),
                                            std::move(services).value());
@@ -425,6 +431,18 @@ std::unique_ptr<Script> ReadScript(const std::string& path) {
     return std::make_unique<Script>(std::move(script).value());
 }
 
+// The script's session, driving the app from its every frame (null without a script).
+std::unique_ptr<ScriptSession> StartScript(platform::App& app, scene::GameScene& scene,
+                                           const GameOptions& game,
+                                           std::unique_ptr<Script>& script) {
+    if (!script) return nullptr;
+    auto session = std::make_unique<ScriptSession>(app, scene, std::move(*script),
+                                                   game.shots.empty() ? "." : game.shots);
+    ScriptSession* s = session.get();
+    app.SetFrameHook([s] { s->Frame(); });
+    return session;
+}
+
 }  // namespace
 
 void ReportWindowFailure(const std::string& error) {
@@ -476,7 +494,8 @@ int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&
     // A run's report gives its frame times, drawing included; a scripted session's report only
     // says where it ended, and drawing its every frame would only slow it down.
     appOptions.drawEveryFrame = !game.report.empty() && game.song >= 0 && game.script.empty();
-    std::unique_ptr<platform::App> app = OpenApp(appOptions, game);
+    std::string storeError;
+    std::unique_ptr<platform::App> app = OpenApp(appOptions, game, storeError);
     if (!app) return 1;
     if (!game.content.empty()) app->resources().AddRootFirst(game.content);
     scene::GameScene scene = BuildScene(app->world(), game);
@@ -484,14 +503,17 @@ int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&
     RunOutcome outcome;
     int& exitCode = outcome.exitCode;
     WireRun(*app, scene, game, outcome);
-    // A newer game's progress: say so and stop, before anything could write over it.
-    if (!scene.data->dataError.empty()) {
+    // A store that cannot be used, or a newer game's progress: say so and stop, before anything
+    // could write over it.
+    if (const std::string& error = storeError.empty() ? scene.data->dataError : storeError;
+        !error.empty()) {
         if (app->options().headless) {
-            Fail(scene.data->dataError);
+            Fail(error);
             return 1;
         }
         platform::App* a = app.get();
-        scene.message->Show(scene.data->dataError, [a] { a->RequestQuit(1); });
+        scene.message->Show(error, [a] { a->RequestQuit(1); });
+        const std::unique_ptr<ScriptSession> session = StartScript(*app, scene, game, script);
         app->Run();
         return 1;
     }
@@ -503,14 +525,9 @@ int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&
     if (game.song >= 0)
         if (auto failed = OpenFirstSong(*app, scene, game)) return *failed;
     platform::StartupTimeline::Mark("first song opened");
-    std::unique_ptr<ScriptSession> session;
-    if (script) {
-        session = std::make_unique<ScriptSession>(*app, scene, std::move(*script),
-                                                  game.shots.empty() ? "." : game.shots);
+    std::unique_ptr<ScriptSession> session = StartScript(*app, scene, game, script);
+    if (session)
         session->onFocus = focus;  // a script's focus steps reach the game as the window's do
-        ScriptSession* s = session.get();
-        app->SetFrameHook([s] { s->Frame(); });
-    }
     if (onOpen) onOpen(*app);
     const int appCode = app->Run();
     if (session && !session->done()) {

@@ -153,6 +153,9 @@ public:
     static std::string Key(const std::string& key, std::int32_t id) {
         return key + std::to_string(id);
     }
+    // Whether the game writes that key: one of the keys above, or a song's or item's key. A
+    // store holding any other is refused (dataError). A new key is added to this check too.
+    bool IsKnownKey(std::string_view key) const;
 
     // Writes several keys as one transaction; a failure is reported (see saveError).
     platform::Status Write(std::span<const platform::SettingsWrite> writes);
@@ -163,8 +166,8 @@ public:
     platform::InplaceFunction<void(const std::string& message)> onSaveFailedMessage;
     // Called after a failed write has been shown to the player (a headless run fails on it).
     platform::InplaceFunction<void(const std::string& why)> onSaveFailed;
-    // Set when the store holds the data of a newer Keyrain: it is left untouched (nothing is
-    // written) and the game must say so and stop.
+    // Set when the store holds the data of a newer Keyrain, or a key the game never writes: it
+    // is left untouched (nothing is written) and the game must say so and stop.
     std::string dataError;
     // The rate prompt's schedule; tells onRateDue when the prompt is due.
     void CheckShowRate();
