@@ -219,6 +219,9 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
                                       "--seconds or --script, or it would never end");
     if (!game.script.empty() && game.song >= 0)
         return Usage("--script starts up into the menu: leave out --song");
+    if (std::error_code ec;
+        !game.content.empty() && !std::filesystem::is_directory(game.content, ec))
+        return Usage("--content " + game.content + ": no such folder");
     // Tests and reports stay off the network unless they ask for the house advert.
     if (game.houseAdUrl == "none" || (appOptions.headless && !cli.Given("--house-ad-url")))
         game.houseAdUrl.clear();
@@ -416,11 +419,21 @@ std::optional<int> OpenFirstSong(platform::App& app, scene::GameScene& scene,
 }
 
 // A script's steps from its file; null (reported) when it cannot be read or understood.
+constexpr std::size_t kMaxScriptBytes = std::size_t{1} << 20;
 std::unique_ptr<Script> ReadScript(const std::string& path) {
+    // Read up to a bound, from a file or a pipe alike: /dev/zero or a runaway pipe is refused,
+    // not read for ever.
     std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad() || (!in && !in.eof())) {
         Fail("cannot read the script " + path);
+        return nullptr;
+    }
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+        Fail("the script " + path + " is longer than " + std::to_string(kMaxScriptBytes >> 20) +
+             " MiB");
         return nullptr;
     }
     auto script = ParseScript(std::filesystem::path(path).filename().string(), text);
