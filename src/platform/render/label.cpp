@@ -42,6 +42,11 @@ void Label::SetOverflow(TextOverflow o) {
     Invalidate();
 }
 
+void Label::SetEllipsis(bool on) {
+    style_.ellipsis = on;
+    Invalidate();
+}
+
 void Label::SetIconSheet(const IconSheet* sheet) {
     style_.icons = sheet;
     Invalidate();

@@ -36,6 +36,9 @@ public:
     void SetAlignment(HorizontalAlign h, VerticalAlign v);
     TextOverflow overflow() const { return style_.overflow; }
     void SetOverflow(TextOverflow o);
+    // Text past the box ends in an ellipsis instead (TextStyle::ellipsis).
+    bool ellipsis() const { return style_.ellipsis; }
+    void SetEllipsis(bool on);
     // The sheet <sprite=N> tags draw from (null: the tags take no space).
     const IconSheet* iconSheet() const { return style_.icons; }
     void SetIconSheet(const IconSheet* sheet);

@@ -85,7 +85,8 @@ void TextLayout::Collect(std::span<const RichRun> runs, const TextStyle& style, 
     }
 }
 
-void TextLayout::BreakLines(const TextStyle& style, float maxWidth, const SizedFace& base) {
+void TextLayout::BreakLines(const TextStyle& style, const Rect& box, const SizedFace& base) {
+    const float maxWidth = box.w;
     const bool wrap = style.overflow != TextOverflow::SingleLine;
     const bool split = BreakGreedy(wrap, maxWidth);
     if (style.overflow == TextOverflow::Balanced && lines_.size() > 1 && !split) {
@@ -100,24 +101,61 @@ void TextLayout::BreakLines(const TextStyle& style, float maxWidth, const SizedF
         }
         BreakGreedy(wrap, hi);
     }
+    for (Line& l : lines_)
+        Measure(l, base);
+    if (style.ellipsis) Ellipsize(box, base);
+}
 
-    for (Line& l : lines_) {
-        l.width = 0;
-        l.ascent = l.descent = l.height = 0;
-        for (std::size_t k = l.begin; k < l.end; ++k) {
-            const Item& it = items_[k];
-            if (!it.space)
-                l.width = std::max(l.width, it.x + it.advance);  // trailing spaces don't count
-            l.ascent = std::max(l.ascent, it.face->ascent() * it.unitsPerPixel);
-            l.descent = std::max(l.descent, it.face->descent() * it.unitsPerPixel);
-            l.height = std::max(l.height, it.face->lineSkip() * it.unitsPerPixel);
-        }
-        if (l.height == 0 && base.face) {  // an empty line keeps the label's size
-            l.ascent = base.face->ascent() * base.unitsPerPixel;
-            l.descent = base.face->descent() * base.unitsPerPixel;
-            l.height = base.face->lineSkip() * base.unitsPerPixel;
-        }
+void TextLayout::Measure(Line& l, const SizedFace& base) const {
+    l.width = 0;
+    l.ascent = l.descent = l.height = 0;
+    for (std::size_t k = l.begin; k < l.end; ++k) {
+        const Item& it = items_[k];
+        if (!it.space)
+            l.width = std::max(l.width, it.x + it.advance);  // trailing spaces don't count
+        l.ascent = std::max(l.ascent, it.face->ascent() * it.unitsPerPixel);
+        l.descent = std::max(l.descent, it.face->descent() * it.unitsPerPixel);
+        l.height = std::max(l.height, it.face->lineSkip() * it.unitsPerPixel);
     }
+    if (l.height == 0 && base.face) {  // an empty line keeps the label's size
+        l.ascent = base.face->ascent() * base.unitsPerPixel;
+        l.descent = base.face->descent() * base.unitsPerPixel;
+        l.height = base.face->lineSkip() * base.unitsPerPixel;
+    }
+}
+
+void TextLayout::Ellipsize(const Rect& box, const SizedFace& base) {
+    if (lines_.empty()) return;
+    std::size_t keep = 0;
+    float height = 0;
+    while (keep < lines_.size() && (keep == 0 || height + lines_[keep].height <= box.h + 1e-3f))
+        height += lines_[keep++].height;
+    Line& last = lines_[keep - 1];
+    const bool cut = keep < lines_.size();
+    if (!cut && last.width <= box.w + 1e-3f) return;
+    lines_.resize(keep);
+    // The ellipsis in the face of the text it follows, where that text still fits beside it.
+    FontFace* face = last.end > last.begin ? items_[last.end - 1].face : base.face;
+    const float upp =
+        last.end > last.begin ? items_[last.end - 1].unitsPerPixel : base.unitsPerPixel;
+    if (!face) return;
+    const Glyph& dots = face->glyph(U'\u2026');
+    const float advance = dots.advance * upp;
+    std::size_t end = last.end;
+    while (end > last.begin &&
+           (items_[end - 1].space || items_[end - 1].newline ||
+            items_[end - 1].x + items_[end - 1].advance + advance > box.w + 1e-3f))
+        --end;
+    const float x = end > last.begin ? items_[end - 1].x + items_[end - 1].advance : 0;
+    const Item ellipsisItem{&dots, nullptr, face, upp, x, advance, false, false};
+    // The item after the kept text belongs to text left out (or is the line's own end): the
+    // ellipsis takes its place.
+    if (end < items_.size())
+        items_[end] = ellipsisItem;
+    else
+        items_.push_back(ellipsisItem);
+    last.end = end + 1;
+    Measure(last, base);
 }
 
 bool TextLayout::BreakGreedy(bool wrap, float maxWidth) {
@@ -204,7 +242,7 @@ void TextLayout::Place(const TextStyle& style, const Rect& box) {
 void TextLayout::Build(std::span<const RichRun> runs, const TextStyle& style, const Rect& box,
                        float pixelsPerUnit, FontCache& fonts) {
     Collect(runs, style, pixelsPerUnit, fonts);
-    BreakLines(style, box.w, FaceFor(style.size, style.font, pixelsPerUnit, fonts));
+    BreakLines(style, box, FaceFor(style.size, style.font, pixelsPerUnit, fonts));
     Place(style, box);
 }
 
