@@ -1,5 +1,7 @@
 #include "platform/render/label.h"
 
+#include <algorithm>
+
 namespace keyrain::platform {
 
 Label::Label(std::string_view text, float fontSize, std::string_view font) : font_(font) {
@@ -42,8 +44,8 @@ void Label::SetOverflow(TextOverflow o) {
     Invalidate();
 }
 
-void Label::SetEllipsis(bool on) {
-    style_.ellipsis = on;
+void Label::SetMaxLines(int lines) {
+    style_.maxLines = static_cast<std::uint8_t>(std::clamp(lines, 0, 255));
     Invalidate();
 }
 

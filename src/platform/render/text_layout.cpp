@@ -103,7 +103,7 @@ void TextLayout::BreakLines(const TextStyle& style, const Rect& box, const Sized
     }
     for (Line& l : lines_)
         Measure(l, base);
-    if (style.ellipsis) Ellipsize(box, base);
+    if (style.maxLines > 0) Ellipsize(style.maxLines, box.w, base);
 }
 
 void TextLayout::Measure(Line& l, const SizedFace& base) const {
@@ -124,15 +124,12 @@ void TextLayout::Measure(Line& l, const SizedFace& base) const {
     }
 }
 
-void TextLayout::Ellipsize(const Rect& box, const SizedFace& base) {
+void TextLayout::Ellipsize(std::size_t maxLines, float maxWidth, const SizedFace& base) {
     if (lines_.empty()) return;
-    std::size_t keep = 0;
-    float height = 0;
-    while (keep < lines_.size() && (keep == 0 || height + lines_[keep].height <= box.h + 1e-3f))
-        height += lines_[keep++].height;
+    const std::size_t keep = std::min(maxLines, lines_.size());
     Line& last = lines_[keep - 1];
     const bool cut = keep < lines_.size();
-    if (!cut && last.width <= box.w + 1e-3f) return;
+    if (!cut && last.width <= maxWidth + 1e-3f) return;
     lines_.resize(keep);
     // The ellipsis in the face of the text it follows, where that text still fits beside it.
     FontFace* face = last.end > last.begin ? items_[last.end - 1].face : base.face;
@@ -144,7 +141,7 @@ void TextLayout::Ellipsize(const Rect& box, const SizedFace& base) {
     std::size_t end = last.end;
     while (end > last.begin &&
            (items_[end - 1].space || items_[end - 1].newline ||
-            items_[end - 1].x + items_[end - 1].advance + advance > box.w + 1e-3f))
+            items_[end - 1].x + items_[end - 1].advance + advance > maxWidth + 1e-3f))
         --end;
     const float x = end > last.begin ? items_[end - 1].x + items_[end - 1].advance : 0;
     const Item ellipsisItem{&dots, nullptr, face, upp, x, advance, false, false};

@@ -32,9 +32,9 @@ struct TextStyle {
     VerticalAlign vertical = VerticalAlign::Top;
     TextOverflow overflow = TextOverflow::Wrap;
     const IconSheet* icons = nullptr;
-    // Text past the box (lines below its bottom, a line past its width) is left out, and the
-    // last line shown ends in an ellipsis: a name of any length stays in its place.
-    bool ellipsis = false;
+    // At most this many lines (0: any), none wider than the box: text left out ends the last
+    // line shown in an ellipsis, so a name of any length stays in its place.
+    std::uint8_t maxLines = 0;
 };
 
 // One quad of laid-out text, in the box's space (canvas units, y up).
@@ -83,9 +83,9 @@ private:
     void Collect(std::span<const RichRun> runs, const TextStyle& style, float pixelsPerUnit,
                  FontCache& fonts);
     void BreakLines(const TextStyle& style, const Rect& box, const SizedFace& base);
-    // Keeps the lines that fit the box's height and ends the last with an ellipsis when any text
-    // was left out.
-    void Ellipsize(const Rect& box, const SizedFace& base);
+    // Keeps the first `maxLines` lines and ends the last with an ellipsis when any text was left
+    // out or it is wider than the box.
+    void Ellipsize(std::size_t maxLines, float maxWidth, const SizedFace& base);
     void Measure(Line& line, const SizedFace& base) const;
     // Fills lines_ breaking at spaces; true when a word had to be split.
     bool BreakGreedy(bool wrap, float maxWidth);

@@ -353,13 +353,13 @@ TEST(Label, BalancedWrapEvensItsLinesInsteadOfLeavingAWordAlone) {
     EXPECT_EQ(label.lineCount(), 1);
 }
 
-// A label with the ellipsis keeps a text of any length inside its box, in each way of breaking
-// lines, and shows a text that fits as it is.
-TEST(Label, TheEllipsisKeepsAnyTextInsideItsBox) {
+// A label of at most two lines keeps a text of any length inside them, in each way of breaking
+// lines, the last ending in an ellipsis, and shows a text that fits as it is.
+TEST(Label, AtMostItsLinesAndTheLastEndsInAnEllipsis) {
     RenderWorld rw;
     GameObject& box = Box(rw.world(), {200, 60});
     auto& label = box.AddComponent<Label>("", 20);
-    label.SetEllipsis(true);
+    label.SetMaxLines(2);
     std::string name;
     for (int i = 0; i < 500; ++i)
         name += "Twinkle ";
@@ -367,7 +367,7 @@ TEST(Label, TheEllipsisKeepsAnyTextInsideItsBox) {
     struct Case {
         TextOverflow overflow;
         const std::string* text;
-        int lines;  // as many as fit 60 units of 20-unit text
+        int lines;
     };
     const Case cases[] = {
         {TextOverflow::SingleLine, &name, 1}, {TextOverflow::SingleLine, &longWord, 1},
@@ -387,7 +387,7 @@ TEST(Label, TheEllipsisKeepsAnyTextInsideItsBox) {
     label.SetText("Twinkle");  // a text that fits is left whole
     rw.Draw();
     const Vec2 whole = label.textSize();
-    label.SetEllipsis(false);
+    label.SetMaxLines(0);
     rw.Draw();
     EXPECT_EQ(label.textSize().x, whole.x);
 }
