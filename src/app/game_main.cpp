@@ -14,6 +14,7 @@
 
 #include "ads/ads_manager.h"
 #include "app/chart_command.h"
+#include "app/import_command.h"
 #include "app/key_bindings.h"
 #include "app/script_session.h"
 #include "app/session_state.h"
@@ -22,6 +23,7 @@
 #include "gameplay/game_play_manager.h"
 #include "keyrain/config.h"
 #include "menu/game_menu_manager.h"
+#include "menu/song_importer.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/app/app.h"
 #include "platform/app/backend.h"
@@ -100,8 +102,29 @@ void AddFrameReport(const platform::App& app, nlohmann::json& report) {
     report["logicUsP50"] = logic.Percentile(0.50) * 1e6;
     report["logicUsP99"] = logic.Percentile(0.99) * 1e6;
     report["peakMB"] = platform::PeakMemoryMB();
-    report["startupMs"] = app.startupSeconds() * 1000.0;  // exec to the first frame
-    // Where that time went: each step's end, in ms since exec.
+    // Each phase's frames apart: a menu's frames and a song's have different costs.
+    nlohmann::json phases = nlohmann::json::object();
+    for (std::size_t i = 0; i < kFramePhaseNames.size(); ++i) {
+        const platform::FrameStats& phase = app.phaseStats(i);
+        phases[std::string(kFramePhaseNames[i])] = {{"p50", phase.Percentile(0.50) * 1000.0},
+                                                    {"p99", phase.Percentile(0.99) * 1000.0},
+                                                    {"max", phase.max() * 1000.0},
+                                                    {"count", phase.count()}};
+        // Heap allocations per frame on the main thread: the game's own code, and SDL with the
+        // window system under it (events, presenting).
+        if (platform::alloc_meter::Counting() && phase.count() > 0) {
+            const platform::alloc_meter::Counts& a = app.phaseAllocations(i);
+            const auto counted = static_cast<double>(phase.count());
+            phases[std::string(kFramePhaseNames[i])]["allocsPerFrame"] = {
+                {"ours", static_cast<double>(a.ours) / counted},
+                {"windowSystem", static_cast<double>(a.system) / counted}};
+        }
+    }
+    report["phases"] = std::move(phases);
+    // From the parent's spawn when it gave its clock, else from the program's load.
+    report["startupMs"] = app.startupSeconds() * 1000.0;
+    report["startupFrom"] = platform::StartupTimeline::OriginName();
+    // Where that time went: each step's end, in ms since the origin.
     nlohmann::json steps = nlohmann::json::array();
     for (const platform::StartupStep& step : platform::StartupTimeline::Steps())
         steps.push_back({{"step", step.name}, {"ms", step.seconds * 1000.0}});
@@ -109,15 +132,39 @@ void AddFrameReport(const platform::App& app, nlohmann::json& report) {
     // The first frame on the steady clock (seconds), for a parent process that timed the spawn.
     if (app.startupSeconds() >= 0)
         report["firstFrameClock"] =
-            platform::StartupTimeline::ExecOnSteadyClock() + app.startupSeconds();
+            platform::StartupTimeline::OriginOnSteadyClock() + app.startupSeconds();
 }
+
+// The value of `option` among a command's arguments, or empty.
+std::string OptionValue(const std::vector<std::string_view>& args, std::string_view option) {
+    for (std::size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == option) return std::string(args[i + 1]);
+    return {};
+}
+
+// The player's data folder: --data-dir, else the user's.
+std::filesystem::path DataDirectory(const std::string& given) {
+    return given.empty() ? platform::backend::DefaultDataDirectory() : std::filesystem::path(given);
+}
+
+constexpr const char* kSongsFolder = "songs";
 
 int RunChart(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 2, argv + argc);
     platform::Resources resources;
     // A chart file needs no catalogue, so it is read without the game's content too.
     if (auto content = platform::backend::AssetDirectory()) resources.AddRoot(content.value());
-    return RunChartCommand(args, resources, std::cout, std::cerr);
+    ChartSources sources;
+    sources.content = OptionValue(args, "--content");
+    if (!sources.content.empty()) resources.AddRootFirst(sources.content);
+    sources.songs = DataDirectory(OptionValue(args, "--data-dir")) / kSongsFolder;
+    return RunChartCommand(args, resources, std::cout, std::cerr, sources);
+}
+
+int RunImport(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 2, argv + argc);
+    return RunImportCommand(args, DataDirectory(OptionValue(args, "--data-dir")) / kSongsFolder,
+                            std::cout, std::cerr);
 }
 
 // Declares every option of a game run on `cli`, with the variable each lands in.
@@ -185,10 +232,12 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
     platform::CommandLine cli(
         "keyrain",
         "       keyrain chart (SONG_INDEX | FILE) [--tile-height S] [--seed N]\n"
+        "       keyrain import FILE... [--data-dir DIR]\n"
         "       keyrain demo [options]\n"
         "Falling piano tiles: play the melody.\n"
         "commands:\n"
         "  chart  print the tiles the game makes of a chart, as JSON\n"
+        "  import make songs of MIDI files: each is copied into the songs folder (My songs)\n"
         "  demo   show the drawing layer's demonstration screen\n"
         "  (none) play: the start-up screen, then the menu");
     DeclareOptions(cli, appOptions, game);
@@ -196,7 +245,7 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
     // chart and demo have been moved first (SubcommandFirst): any other word is no command.
     if (auto operand = cli.FirstOperand(args))
         return Usage("unknown command \"" + std::string(args[*operand]) +
-                     "\" (the commands are chart and demo)");
+                     "\" (the commands are chart, import and demo)");
     platform::Status parsed = cli.Parse(argc, argv);
     if (parsed) parsed = appOptions.Validate(cli);
     if (!parsed) return Usage(parsed.error());
@@ -269,9 +318,7 @@ std::unique_ptr<platform::App> OpenApp(const platform::AppOptions& appOptions,
         Fail(content.error());
         return nullptr;
     }
-    const std::filesystem::path dataDir = game.dataDir.empty()
-                                              ? platform::backend::DefaultDataDirectory()
-                                              : std::filesystem::path(game.dataDir);
+    const std::filesystem::path dataDir = DataDirectory(game.dataDir);
     // The window first: without a display the run stops here at once, before the store, the
     // audio device and the fonts are opened.
     platform::AppOptions opening = appOptions;
@@ -313,6 +360,8 @@ scene::GameScene BuildScene(platform::World& world, const GameOptions& game) {
     settings.houseAdUrl = game.houseAdUrl;
     settings.storeId = game.storeId;
     settings.privacyUrl = game.privacyUrl;
+    settings.songsFolder = DataDirectory(game.dataDir) / kSongsFolder;
+    settings.contentDir = game.content;
     return scene::BuildGameScene(world, settings);
 }
 
@@ -383,8 +432,11 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
             a->RequestQuit(result->exitCode);
     };
 
+    const scene::GameScene* shown = &scene;
+    app.SetPhaseProbe([shown] { return FramePhaseOf(ShownScreen(*shown)); });
     BindAppKeys(app);
     app.SetKeyHandler([s](const platform::KeyEvent& key) { return OnGameKey(*s, key); });
+    app.SetPadHandler([s](const platform::PadEvent& pad) { OnGamePad(*s, pad); });
     // Back goes to the screen on top; leaving the game is asked first.
     scene.back->onQuit = [a] { a->RequestQuit(0); };
     app.SetBackHandler([s] { s->back->Back(); });
@@ -479,7 +531,7 @@ std::vector<char*> SubcommandFirst(int argc, char** argv) {
     const auto operand = cli.FirstOperand(args);
     if (!operand || *operand == 0) return out;
     const std::string_view word = args[*operand];
-    if (word != "chart" && word != "demo") return out;
+    if (word != "chart" && word != "demo" && word != "import") return out;
     // The program, the subcommand, the options before it, then the rest in their order.
     std::rotate(out.begin() + 1, out.begin() + 1 + static_cast<std::ptrdiff_t>(*operand),
                 out.begin() + 2 + static_cast<std::ptrdiff_t>(*operand));
@@ -495,6 +547,7 @@ int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&
     argc = static_cast<int>(ordered.size());
     argv = ordered.data();
     if (argc >= 2 && std::string_view(argv[1]) == "chart") return RunChart(argc, argv);
+    if (argc >= 2 && std::string_view(argv[1]) == "import") return RunImport(argc, argv);
     platform::StartupTimeline::Clear();
     platform::StartupTimeline::Mark("main");
     platform::AppOptions appOptions;
@@ -532,8 +585,19 @@ int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&
     }
     InstallAdverts(app->world(), game.ads, /*startUp=*/game.song < 0);
     platform::StartupTimeline::Mark("adverts");
-    auto focus = [](bool gained) { AdsManager::Get().OnApplicationFocus(gained); };
+    scene::GameScene* s = &scene;
+    // Back in the foreground, the songs folder is read again: the player may have put files
+    // there meanwhile. Only over the menu: a run holds its song.
+    auto focus = [s](bool gained) {
+        AdsManager::Get().OnApplicationFocus(gained);
+        if (gained && s->menu && s->menu->activeInHierarchy() && s->data->isLoadDone)
+            s->data->RefreshMySongs();
+    };
     app->SetFocusHandler(focus);
+    if (scene.importer) scene.importer->isInline = app->options().headless;
+    app->SetDropHandler([s](const std::filesystem::path& file) {
+        if (s->importer) s->importer->Import(file);
+    });
     if (game.autoplay) app->world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
     if (game.song >= 0)
         if (auto failed = OpenFirstSong(*app, scene, game)) return *failed;

@@ -40,7 +40,8 @@ std::string ChartPath(std::string_view singer, std::string_view nameLevel);
 // Reads chart JSON with the checked reader alone, which names every fault it finds.
 platform::Result<InfoDataSong> ReadCheckedChart(std::string_view json);
 
-// Decodes chart text (Base64 of UTF-8 JSON) into its header and entries. A plainly written chart
+// Decodes chart text (Base64 of UTF-8 JSON, or the JSON itself, as the converter writes it
+// for people to read) into its header and entries. A plainly written chart
 // is read by a quicker pass (chart_quick.h) to the same chart; any other by the checked reader.
 platform::Result<InfoDataSong> ParseChart(std::string_view base64Text);
 

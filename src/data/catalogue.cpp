@@ -218,6 +218,38 @@ platform::Result<std::vector<InfoDataLevel>> ParseCatalogue(std::string_view tex
     return CatalogueReader(text).Read();
 }
 
+void AppendCatalogue(std::vector<InfoDataLevel>& levels, std::vector<InfoDataLevel> added,
+                     std::vector<std::string>& refused) {
+    for (InfoDataLevel& level : added) {
+        const auto next = static_cast<std::int32_t>(levels.size()) + 1;
+        if (level.idLevel == next) {
+            levels.push_back(std::move(level));
+            continue;
+        }
+        const std::string what =
+            "The added song \"" + level.nameLevel + "\" (id " + std::to_string(level.idLevel) + ")";
+        refused.push_back(level.idLevel < next
+                              ? what + " is left out: its id is taken; the next free id is " +
+                                    std::to_string(next)
+                              : what + " is left out: its id leaves a gap; the next id is " +
+                                    std::to_string(next));
+    }
+}
+
+platform::Resources ShippedResources(const platform::Resources& resources,
+                                     const std::filesystem::path& content) {
+    platform::Resources shipped;
+    bool skipped = content.empty();
+    for (const std::filesystem::path& root : resources.roots()) {
+        if (!skipped && root == content) {
+            skipped = true;  // once: the game's own folder may be given as content too
+            continue;
+        }
+        shipped.AddRoot(root);
+    }
+    return shipped;
+}
+
 std::string ChartPath(const InfoDataLevel& level) {
     return ChartPath(level.singer, level.nameLevel);
 }
@@ -228,7 +260,12 @@ platform::Status LoadChart(const platform::Resources* resources,
     if (idLevel < 0 || idLevel >= static_cast<std::int32_t>(levels.size()))
         return platform::Status::Fail("no song " + std::to_string(idLevel) + " in the catalogue (" +
                                       std::to_string(levels.size()) + " songs)");
-    return LoadChart(resources, ChartPath(levels[static_cast<std::size_t>(idLevel)]), buffers);
+    const InfoDataLevel& level = levels[static_cast<std::size_t>(idLevel)];
+    if (level.chart) {
+        buffers.song = *level.chart;
+        return {};
+    }
+    return LoadChart(resources, ChartPath(level), buffers);
 }
 
 platform::Result<InfoDataSong> LoadChart(const platform::Resources* resources,

@@ -28,7 +28,26 @@ void AutoPlay::Tap(platform::Vec2 w, const InfoNode* holdUntilPassed) {
     fingersDown_ = static_cast<std::uint16_t>(fingersDown_ | (1u << slot));
     Finger& f = fingers_[static_cast<std::size_t>(slot)];
     f = {nextFinger_++, holdUntilPassed, world().frameCount() + 1, w.y};
+    if (pressLane) {
+        // A key held for a tile before must come up before it can press again.
+        f.lane = std::clamp(static_cast<int>(std::lround((w.x + 270) / 180)), 0, 3);
+        for (std::uint16_t down = fingersDown_; down != 0; down &= down - 1)
+            if (const auto other = static_cast<std::size_t>(std::countr_zero(down));
+                other != static_cast<std::size_t>(slot) && fingers_[other].lane == f.lane)
+                Release(other);
+        pressLane(f.lane, true);
+        return;
+    }
     input().InjectTouchDown(f.id, input().camera().WorldToScreen(w));
+}
+
+void AutoPlay::Release(std::size_t slot) {
+    Finger& f = fingers_[slot];
+    if (f.lane >= 0)
+        pressLane(f.lane, false);
+    else
+        input().InjectTouchUp(f.id, input().camera().WorldToScreen({0, f.worldY}));
+    fingersDown_ = static_cast<std::uint16_t>(fingersDown_ & ~(1u << slot));
 }
 
 void AutoPlay::PressUi(platform::GameObject& target) {
@@ -48,10 +67,7 @@ void AutoPlay::ReleaseFingers() {
             const float top = f.node->transform().position().y + static_cast<float>(f.node->sizeN);
             done = top < f.worldY || !f.node->isTouchDown;
         }
-        if (done) {
-            input().InjectTouchUp(f.id, input().camera().WorldToScreen({0, f.worldY}));
-            fingersDown_ = static_cast<std::uint16_t>(fingersDown_ & ~(1u << slot));
-        }
+        if (done) Release(static_cast<std::size_t>(slot));
     }
 }
 
@@ -62,7 +78,7 @@ void AutoPlay::Update(float dt) {
     // keep the device's own pointer, so a player picks what it plays next.
     const bool onField = run->gameObject().activeInHierarchy() &&
                          !SceneEndGame::Get().gameObject().activeInHierarchy();
-    input().SetDeviceKind(onField ? platform::DeviceKind::Android : ownKind_);
+    if (!pressLane) input().SetDeviceKind(onField ? platform::DeviceKind::Android : ownKind_);
     if (!onField) return;
 
     // Start the run, or take the continue offer.

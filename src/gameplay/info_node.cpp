@@ -5,6 +5,7 @@
 
 #include "audio/sfx_manager.h"
 #include "chart/tile_layout.h"
+#include "data/player_options.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/spawn_node.h"
 #include "platform/core/services.h"
@@ -183,7 +184,8 @@ platform::Routine InfoNode::delayNhapNhay() {
     int i = 0;
     co_await platform::WaitSeconds{0.1f};
     for (;;) {
-        const float alpha = (i % 2 == 1) ? 1.f : 0.f;
+        // Reduced motion: the tile stands lit in the miss colour for the same time.
+        const float alpha = ReducedMotion() || i % 2 == 1 ? 1.f : 0.f;
         imgNote->SetAlpha(alpha);
         second->SetAlpha(alpha);
         ++i;

@@ -39,7 +39,11 @@ public:
     std::vector<const InfoDataLevel*> arrLevel_New;
     std::vector<const InfoDataLevel*> arrLevel_Hot;
     std::vector<const InfoDataLevel*> arrLevel_Fav;
+    std::vector<const InfoDataLevel*> arrLevel_Mine;  // the player's own songs
     bool isScnFav = false;
+    // Which selection is shown, for filling the list again after the catalogue changed.
+    enum class Selection { All, New, Hot, Fav, Mine };
+    Selection shown = Selection::All;
 
     // The row template (its root carries an InfoLevel) and its height, from the scene.
     platform::ObjectTemplate rowTemplate;
@@ -51,6 +55,9 @@ public:
     void LoadLevel_New();
     void LoadLevel_Hot();
     void LoadLevel_Fav();
+    void LoadLevel_Mine();
+    // After the catalogue's records changed: the selections again, the one shown kept.
+    void ReloadCatalogue();
     void RemoveAll();
     void RemoveItem(std::int32_t idLevel);
     // Refreshes lock state, stars and price of every row on screen.

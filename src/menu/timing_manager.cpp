@@ -191,6 +191,9 @@ void TimingManager::Tap(double eventTime) {
 bool TimingManager::OnKey(const platform::KeyEvent& key) {
     using Key = platform::Key;
     if (!isOpen() || key.key == Key::Escape || key.key == Key::Back) return false;
+    // The focus keys move between the page's buttons and press them, as everywhere.
+    for (Key focus : {Key::Tab, Key::Enter, Key::Up, Key::Down, Key::LeftShift, Key::RightShift})
+        if (key.key == focus) return false;
     if (!key.down || key.repeat) return true;
     if (key.key == Key::Left || key.key == Key::Right)
         AvShift_Click(key.key == Key::Right ? kStepMs : -kStepMs);

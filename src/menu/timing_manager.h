@@ -72,7 +72,8 @@ public:
     // A tap with no test running starts one (the count-in covers it), unless a test
     // ended just now.
     void Tap(double eventTime);
-    // True when the page took the key (it is open and the key is not back).
+    // True when the page took the key: it is open and the key is neither back nor a focus key
+    // (Tab, Enter, Up, Down, Shift).
     bool OnKey(const platform::KeyEvent& key);
 
     bool isTapTestRunning() const { return tapRunning_; }

@@ -2,6 +2,7 @@
 
 #include "menu/game_menu_manager.h"
 #include "menu/popup_ads_gold.h"
+#include "menu/setting_manager.h"
 #include "menu/show_popup.h"
 #include "menu/timing_manager.h"
 #include "play_ui/scene_continues.h"
@@ -81,6 +82,12 @@ void AddBackSteps(GameScene& s) {
     router.Add("timing", [timing] {
         if (!timing || !timing->isOpen()) return false;
         timing->Close();
+        return true;
+    });
+    SettingManager* settings = SettingManager::TryGet();
+    router.Add("keys", [settings] {
+        if (!settings || !settings->isKeysOpen()) return false;
+        settings->CloseKeys();
         return true;
     });
     router.Add("page", [menu, menuRoot] {

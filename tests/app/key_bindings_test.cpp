@@ -8,6 +8,8 @@
 #include "gameplay/info_node.h"
 #include "gameplay/play_manager.h"
 #include "gameplay/spawn_node.h"
+#include "menu/theme_manager.h"
+#include "play_ui/scene_pause.h"
 #include "shell/loader.h"
 #include "support/game/game_fixture.h"
 
@@ -15,6 +17,7 @@ namespace keyrain {
 namespace {
 
 using platform::Key;
+using platform::PadButton;
 
 // The player's key map: by place on the keyboard, the same hands on every layout.
 TEST(KeyBindings, EachKeyDoesWhatThePlayerIsTold) {
@@ -51,6 +54,8 @@ struct KeyRun {
         g.RunUntil([] { return SpawnNode::isLoadDone && !Loader::Get().gameObject().activeSelf(); },
                    2);
         SpawnNode::Get().transform().SetLocalY(-500);
+        // As after START: the button gone, presses taken.
+        ThemeManager::Get().ButtonStart->SetActive(false);
         PlayManager::isActiveTouch = true;
         g.tw.Frame();
         first = SpawnNode::Get().lstNotesPool.front();
@@ -99,6 +104,49 @@ TEST(KeyBindings, OtherLanesKeysPassTheTileByAndBackIsLeftToTheBackHandler) {
     EXPECT_FALSE(run.first->isTouchDown);
     EXPECT_FALSE(run.Key(Key::Escape, true));
     EXPECT_FALSE(run.Key(Key::Back, true));
+}
+
+// Loaded, START waiting: a lane key (a letter or an arrow), Space or Enter starts the run.
+TEST(KeyBindings, StartAnswersTheLaneKeysSpaceAndEnter) {
+    for (const Key key : {Key::F, Key::Left, Key::Space, Key::Enter}) {
+        SCOPED_TRACE(platform::KeyName(key));
+        testing::GameFixture g{{testing::ChartText(100, testing::SingleTiles(12))},
+                               platform::DeviceKind::Other};
+        g.scene.loader->LoadToPlay(0);
+        ASSERT_TRUE(g.RunUntil(
+            [] { return SpawnNode::isLoadDone && !Loader::Get().gameObject().activeSelf(); }, 2));
+        EXPECT_FALSE(OnGameKey(g.scene, {Key::Escape, true, false, 0})) << "back is not START";
+        EXPECT_TRUE(OnGameKey(g.scene, {key, true, false, 0}));
+        g.tw.Frame();
+        EXPECT_FALSE(ThemeManager::Get().ButtonStart->activeSelf());
+        EXPECT_TRUE(SpawnNode::Get().isRunNotes);
+    }
+}
+
+// A pad in a song: the lane's D-pad direction or face button presses its tile, Start pauses,
+// and on the pause panel B is back (it resumes).
+TEST(KeyBindings, APadPlaysTheLanesAndStartPauses) {
+    const PadButton byLane[2][4] = {
+        {PadButton::Left, PadButton::Down, PadButton::Up, PadButton::Right},
+        {PadButton::X, PadButton::A, PadButton::Y, PadButton::B},
+    };
+    for (const auto& buttons : byLane) {
+        KeyRun run;
+        const PadButton button = buttons[run.lane];
+        SCOPED_TRACE(platform::PadButtonName(button));
+        OnGamePad(run.g.scene, {button, true, 0});
+        run.g.tw.Frame();
+        EXPECT_TRUE(run.first->isTouchDown);
+        OnGamePad(run.g.scene, {button, false, 0});
+        run.g.tw.Frame();
+        EXPECT_TRUE(PlayManager::Get().lstTouches.empty());
+        OnGamePad(run.g.scene, {PadButton::Start, true, 0});
+        run.g.tw.Frame();
+        EXPECT_TRUE(run.g.scene.pause->isPanelShown());
+        OnGamePad(run.g.scene, {PadButton::B, true, 0});
+        run.g.tw.Frame();
+        EXPECT_FALSE(run.g.scene.pause->isPanelShown());
+    }
 }
 
 }  // namespace

@@ -233,3 +233,30 @@ TEST(Catalogue, SaysWhereTheTextIsNotJsonInPlainText) {
 
 }  // namespace
 }  // namespace keyrain
+
+namespace keyrain {
+namespace {
+
+// An added catalogue's songs carry on the numbering: the next id is taken, any other refused
+// with a line naming the song, and the songs after it still come in.
+TEST(Catalogue, AddedSongsTakeTheNextIdsOrAreRefusedByName) {
+    const auto level = [](std::int32_t id, const char* name) {
+        return InfoDataLevel(id, name, "S", 0, 0, 0);
+    };
+    std::vector<InfoDataLevel> levels{level(1, "One"), level(2, "Two")};
+    std::vector<std::string> refused;
+    AppendCatalogue(
+        levels, {level(3, "Three"), level(2, "Clash"), level(5, "Gap"), level(4, "Four")}, refused);
+    std::vector<std::string> names;
+    for (const InfoDataLevel& l : levels)
+        names.push_back(l.nameLevel);
+    EXPECT_EQ(names, (std::vector<std::string>{"One", "Two", "Three", "Four"}));
+    EXPECT_EQ(refused, (std::vector<std::string>{
+                           "The added song \"Clash\" (id 2) is left out: its id is taken; the "
+                           "next free id is 4",
+                           "The added song \"Gap\" (id 5) is left out: its id leaves a gap; the "
+                           "next id is 4"}));
+}
+
+}  // namespace
+}  // namespace keyrain

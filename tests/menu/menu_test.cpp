@@ -117,7 +117,7 @@ TEST_F(MenuTest, TheSelectedTabAndNumbersOutOfRangeDoNothing) {
     PressTab(TopTabs(), "Tab1");
     list.view()->SetScrollOffset(40);
     Heard();
-    for (int id : {1, -1, 4, 99})
+    for (int id : {1, -1, 5, 99})
         menu.ButtonMenuTop(id);
     for (int id : {0, -1, 3, 7})
         menu.ButtonMenuBottom(id);
