@@ -99,8 +99,11 @@ int RunChartCommand(std::span<const std::string_view> args, const platform::Reso
         const std::string_view a = args[i];
         const bool hasValue = i + 1 < args.size();
         if (a == "--tile-height" && hasValue) {
-            if (!ParseNumber(args[++i], tileHeight) || tileHeight <= 0) {
-                err << "keyrain chart: --tile-height needs a positive whole number\n" << kTryHelp;
+            if (!ParseNumber(args[++i], tileHeight) || tileHeight <= 0 ||
+                tileHeight > kMaxTileHeight) {
+                err << "keyrain chart: --tile-height needs a whole number from 1 to "
+                    << kMaxTileHeight << "\n"
+                    << kTryHelp;
                 return 2;
             }
         } else if (a == "--seed" && hasValue) {

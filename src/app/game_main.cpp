@@ -268,6 +268,9 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
                                       "--seconds or --script, or it would never end");
     if (!game.script.empty() && game.song >= 0)
         return Usage("--script starts up into the menu: leave out --song");
+    if (std::error_code ec;
+        !game.content.empty() && !std::filesystem::is_directory(game.content, ec))
+        return Usage("--content " + game.content + ": no such folder");
     // Tests and reports stay off the network unless they ask for the house advert.
     if (game.houseAdUrl == "none" || (appOptions.headless && !cli.Given("--house-ad-url")))
         game.houseAdUrl.clear();
@@ -306,8 +309,10 @@ private:
 };
 
 // The backend's services and window, as one app; null (reported) when either cannot open.
+// A window's game whose store cannot be used opens all the same, on a store in memory, to show
+// `storeError` (where the file is and what to do) and stop: nothing of the file is touched.
 std::unique_ptr<platform::App> OpenApp(const platform::AppOptions& appOptions,
-                                       const GameOptions& game) {
+                                       const GameOptions& game, std::string& storeError) {
     // Before anything opens: a copied binary without its content has nothing to show.
     if (auto content = platform::backend::AssetDirectory(); !content) {
         Fail(content.error());
@@ -338,7 +343,11 @@ std::unique_ptr<platform::App> OpenApp(const platform::AppOptions& appOptions,
     auto services = platform::backend::CreateServices(serviceOptions);
     if (!services) {
         Fail("cannot open the player's data: " + services.error());
-        return nullptr;
+        if (appOptions.headless) return nullptr;
+        storeError = "Your progress cannot be opened.\n" + services.error();
+        serviceOptions.dataDir.clear();
+        services = platform::backend::CreateServices(serviceOptions);
+        if (!services) return nullptr;
     }
     return std::make_unique<platform::App>(appOptions, std::move(window).value(),
                                            std::move(services).value());
@@ -464,11 +473,21 @@ std::optional<int> OpenFirstSong(platform::App& app, scene::GameScene& scene,
 }
 
 // A script's steps from its file; null (reported) when it cannot be read or understood.
+constexpr std::size_t kMaxScriptBytes = std::size_t{1} << 20;
 std::unique_ptr<Script> ReadScript(const std::string& path) {
+    // Read up to a bound, from a file or a pipe alike: /dev/zero or a runaway pipe is refused,
+    // not read for ever.
     std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad() || (!in && !in.eof())) {
         Fail("cannot read the script " + path);
+        return nullptr;
+    }
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+        Fail("the script " + path + " is longer than " + std::to_string(kMaxScriptBytes >> 20) +
+             " MiB");
         return nullptr;
     }
     auto script = ParseScript(std::filesystem::path(path).filename().string(), text);
@@ -477,6 +496,21 @@ std::unique_ptr<Script> ReadScript(const std::string& path) {
         return nullptr;
     }
     return std::make_unique<Script>(std::move(script).value());
+}
+
+// The script's session, driving the app from its every frame (null without a script).
+std::unique_ptr<ScriptSession> StartScript(platform::App& app, scene::GameScene& scene,
+                                           const GameOptions& game,
+                                           std::unique_ptr<Script>& script) {
+    if (!script) return nullptr;
+    auto session = std::make_unique<ScriptSession>(app, scene, std::move(*script),
+                                                   game.shots.empty() ? "." : game.shots);
+    ScriptSession* steps = session.get();
+    app.SetFrameHook([steps] { steps->Frame(); });
+    platform::App* a = &app;
+    // A script's focus steps reach the game as the window's do: the adverts and the pause.
+    steps->onFocus = [a](bool gained) { a->ChangeFocus(gained); };
+    return session;
 }
 
 }  // namespace
@@ -531,7 +565,8 @@ int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&
     // A run's report gives its frame times, drawing included; a scripted session's report only
     // says where it ended, and drawing its every frame would only slow it down.
     appOptions.drawEveryFrame = !game.report.empty() && game.song >= 0 && game.script.empty();
-    std::unique_ptr<platform::App> app = OpenApp(appOptions, game);
+    std::string storeError;
+    std::unique_ptr<platform::App> app = OpenApp(appOptions, game, storeError);
     if (!app) return 1;
     if (!game.content.empty()) app->resources().AddRootFirst(game.content);
     scene::GameScene scene = BuildScene(app->world(), game);
@@ -539,14 +574,17 @@ int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&
     RunOutcome outcome;
     int& exitCode = outcome.exitCode;
     WireRun(*app, scene, game, outcome);
-    // A newer game's progress: say so and stop, before anything could write over it.
-    if (!scene.data->dataError.empty()) {
+    // A store that cannot be used, or a newer game's progress: say so and stop, before anything
+    // could write over it.
+    if (const std::string& error = storeError.empty() ? scene.data->dataError : storeError;
+        !error.empty()) {
         if (app->options().headless) {
-            Fail(scene.data->dataError);
+            Fail(error);
             return 1;
         }
         platform::App* a = app.get();
-        scene.message->Show(scene.data->dataError, [a] { a->RequestQuit(1); });
+        scene.message->Show(error, [a] { a->RequestQuit(1); });
+        const std::unique_ptr<ScriptSession> session = StartScript(*app, scene, game, script);
         app->Run();
         return 1;
     }
@@ -569,16 +607,7 @@ int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&
     if (game.song >= 0)
         if (auto failed = OpenFirstSong(*app, scene, game)) return *failed;
     platform::StartupTimeline::Mark("first song opened");
-    std::unique_ptr<ScriptSession> session;
-    if (script) {
-        session = std::make_unique<ScriptSession>(*app, scene, std::move(*script),
-                                                  game.shots.empty() ? "." : game.shots);
-        platform::App* a = app.get();
-        // A script's focus steps reach the game as the window's do: the adverts and the pause.
-        session->onFocus = [a](bool gained) { a->ChangeFocus(gained); };
-        ScriptSession* steps = session.get();
-        app->SetFrameHook([steps] { steps->Frame(); });
-    }
+    std::unique_ptr<ScriptSession> session = StartScript(*app, scene, game, script);
     if (onOpen) onOpen(*app);
     const int appCode = app->Run();
     if (session && !session->done()) {

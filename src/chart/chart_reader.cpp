@@ -194,6 +194,8 @@ platform::Status CheckChartBounds(const InfoDataSong& song) {
         if (outside(tile.duration)) return fault({i, Place::kNone, "duration"}, tile.duration);
         if (i > 0 && tile.start <= song.lstTiles[i - 1].start)
             return order(i, "is not after the start of");
+        if (i > 0 && 2 * (std::int64_t{tile.start} - song.lstTiles[i - 1].start) < song.tickPerTile)
+            return order(i, "is less than half a tile after the start of");
         if (i > 0 && std::int64_t{tile.start} - song.lstTiles[i - 1].start > gap)
             return order(
                 i, "is more than " + std::to_string(kMaxChartGap) + " tiles after the start of");

@@ -20,9 +20,11 @@ class Resources;
 // What a chart may hold, so that its layout stays exact in 32-bit canvas units for every tile
 // height up to kMaxTileHeight and every run of it ends: at most kMaxChartTiles entries; every
 // tick (start, duration, appear) from 0 to kMaxChartSpan tiles of the chart's tickPerTile;
-// starts in playing order, each after the one before and at most kMaxChartGap tiles after it
-// (no endless scroll of an empty field); durations of at most kMaxChartGap tiles (no endless
-// hold). Anything else is refused with a message naming the value at fault.
+// starts in playing order, each at least half a tile after the one before (closer tiles would
+// stack in one lane, and the pool would seat a tile below the bottom wall, where it is never
+// tapped nor missed) and at most kMaxChartGap tiles after it (no endless scroll of an empty
+// field); durations of at most kMaxChartGap tiles (no endless hold). Anything else is refused
+// with a message naming the value at fault.
 inline constexpr std::size_t kMaxChartTiles = std::size_t{1} << 16;
 inline constexpr std::int64_t kMaxChartSpan = std::int64_t{1} << 19;
 inline constexpr std::int64_t kMaxChartGap = 256;

@@ -95,6 +95,20 @@ void CatalogueReader::ReadString(Slot<std::string>& slot) {
     if (r_.ReadString(s)) slot.Set(std::move(s));
 }
 
+// The values the menus can show: an id counted from 1, a status of none, new, hot or the third
+// badge, a rank of one to four bars. The message names the first that is not.
+std::string OutOfBounds(std::int32_t id, std::int32_t status, std::int32_t rank) {
+    const auto range = [](std::string_view member, std::int32_t value, std::int32_t lo,
+                          std::int32_t hi) {
+        return Quoted(member) + ": " + std::to_string(value) + " is out of range (" +
+               std::to_string(lo) + " to " + std::to_string(hi) + ")";
+    };
+    if (id < 1) return range("id", id, 1, std::numeric_limits<std::int32_t>::max());
+    if (status < 0 || status > kMaxStatus) return range("status", status, 0, kMaxStatus);
+    if (rank < 0 || rank > kMaxRank) return range("rank", rank, 0, kMaxRank);
+    return {};
+}
+
 bool CatalogueReader::ReadSong(std::vector<InfoDataLevel>& out, std::string& error) {
     const JsonType type = r_.Peek();
     if (type != JsonType::Object) {
@@ -140,6 +154,8 @@ bool CatalogueReader::ReadSong(std::vector<InfoDataLevel>& out, std::string& err
         error = fault("rank", rank);
     else if (!price.value)
         error = fault("price", price);
+    else if (std::string bound = OutOfBounds(*id.value, *status.value, *rank.value); !bound.empty())
+        error = bound;
     else
         out.emplace_back(*id.value, std::move(*name.value), std::move(*singer.value), *status.value,
                          *rank.value, *price.value);

@@ -15,6 +15,11 @@
 
 namespace keyrain {
 
+// The largest "status" (its badge is icon status - 1; 0 has none) and "rank" (icon rank) the song
+// rows have pictures for; a value outside them, or an "id" below 1, is refused with a message.
+inline constexpr std::int32_t kMaxStatus = 3;
+inline constexpr std::int32_t kMaxRank = 3;
+
 platform::Result<std::vector<InfoDataLevel>> ParseCatalogue(std::string_view json);
 
 // Appends the songs of an added catalogue (--content) to `levels`: each must carry the next

@@ -76,9 +76,75 @@ void DataManager::ReportSaveFailure(const std::string& why) {
     if (onSaveFailed) onSaveFailed(why);
 }
 
+namespace {
+
+// A key as the player may read it: its bytes past printable ASCII as \xNN.
+std::string Printable(std::string_view key) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : key.substr(0, 64)) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b < 0x7F) {
+            out += c;
+        } else {
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 0xF];
+        }
+    }
+    return key.size() > 64 ? out + "..." : out;
+}
+
+// The decimal text of a song or item index, as Key writes it.
+bool IsIndex(std::string_view digits) {
+    if (digits.empty() || digits.size() > 10 || (digits.size() > 1 && digits[0] == '0'))
+        return false;
+    std::int64_t n = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + (c - '0');
+    }
+    return n <= std::numeric_limits<std::int32_t>::max();
+}
+
+// A player's song's progressKey: "#" and the 16 hex digits of its content's hash.
+bool IsProgressKey(std::string_view text) {
+    return text.size() == 17 && text[0] == '#' &&
+           text.substr(1).find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+}  // namespace
+
+bool DataManager::IsKnownKey(std::string_view key) const {
+    for (const std::string* whole :
+         {&KEY_OPENGAME, &KEY_LEVEL_SELECTED, &KEY_ITEM_SELECTED, &KEY_MONEY_GOLD, &KEY_MONEY_STAR,
+          &KEY_RATE, &KEY_RATE_SHOW, &KEY_RATE_COUNT, &KEY_HOWTO_SEEN, &KEY_TAP_OFFSET,
+          &KEY_AV_OFFSET, &PlayerOptions::KEY_MUSIC_VOLUME, &PlayerOptions::KEY_SFX_VOLUME,
+          &PlayerOptions::KEY_REDUCED_MOTION})
+        if (key == *whole) return true;
+    // A song's keys: by its index, or a player's song by its progressKey.
+    for (const std::string* perSong :
+         {&KEY_LEVEL, &KEY_LEVEL_HIGHTSCORE, &KEY_LEVEL_STAR, &KEY_LEVEL_FAV, &KEY_LEVEL_REWARD})
+        if (key.starts_with(*perSong) &&
+            (IsIndex(key.substr(perSong->size())) || IsProgressKey(key.substr(perSong->size()))))
+            return true;
+    for (const std::string* perId : {&KEY_ITEM, &PlayerOptions::KEY_LANE_KEY})
+        if (key.starts_with(*perId) && IsIndex(key.substr(perId->size()))) return true;
+    return false;
+}
+
 // Creation check: runs before anything else reads the store.
 void DataManager::Awake() {
     RegisterInstance();
+    // A key this game never writes means the file is not what it seems (a damaged store can still
+    // pass the database's own check, with a key cut short): nothing of it is read or changed.
+    for (const std::string& key : store_.Keys())
+        if (!IsKnownKey(key)) {
+            dataError = "The saved progress holds the key \"" + Printable(key) +
+                        "\", which this Keyrain never writes: the file is damaged or not the "
+                        "game's. It has been left untouched; move it elsewhere to start afresh.";
+            return;
+        }
     const std::int32_t stored = Get(KEY_OPENGAME);
     if (stored > Version) {
         // Only older data is set up afresh; a newer game's progress is never wiped by this one.

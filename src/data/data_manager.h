@@ -180,6 +180,10 @@ public:
     // A song's stored key: the key text followed by its index, or for a player's song by its
     // progressKey, so that its progress follows the file's content.
     static std::string LevelKey(const std::string& key, std::int32_t idLevel);
+    // Whether the game writes that key: one of the keys above or of PlayerOptions, or a song's,
+    // an item's or a lane's key. A store holding any other is refused (dataError). A new key is
+    // added to this check too.
+    bool IsKnownKey(std::string_view key) const;
 
     // Writes several keys as one transaction; a failure is reported (see saveError).
     platform::Status Write(std::span<const platform::SettingsWrite> writes);
@@ -190,8 +194,8 @@ public:
     platform::InplaceFunction<void(const std::string& message)> onSaveFailedMessage;
     // Called after a failed write has been shown to the player (a headless run fails on it).
     platform::InplaceFunction<void(const std::string& why)> onSaveFailed;
-    // Set when the store holds the data of a newer Keyrain: it is left untouched (nothing is
-    // written) and the game must say so and stop.
+    // Set when the store holds the data of a newer Keyrain, or a key the game never writes: it
+    // is left untouched (nothing is written) and the game must say so and stop.
     std::string dataError;
     // The rate prompt's schedule; tells onRateDue when the prompt is due.
     void CheckShowRate();

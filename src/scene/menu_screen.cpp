@@ -152,9 +152,11 @@ GameObject& BuildRow(Kit& kit, GameObject& parent) {
     info.NAMESONG = &RowText(kit, row, "NAMESONG", L.nameSize, {textX, L.nameY}, L.nameFont, kInk,
                              kFontBold, HorizontalAlign::Left);
     info.NAMESONG->SetOverflow(platform::TextOverflow::Balanced);
+    info.NAMESONG->SetMaxLines(2);
     info.NAMESONG->SetAlignment(HorizontalAlign::Left, VerticalAlign::Bottom);
     info.SINGER = &RowText(kit, row, "SINGER", L.singerSize, {textX, L.singerY}, L.singerFont,
                            kMuted, kFontRegular, HorizontalAlign::Left);
+    info.SINGER->SetMaxLines(1);
     info.RANK = &IconLabel(kit, row, "RANK", L.rankSize, {L.textLeft + L.rankSize.x / 2, L.rankY},
                            L.rankFont, "Art/Sheets/Ranks", HorizontalAlign::Left);
     info.BESTSTAR = &IconLabel(kit, row, "BESTSTAR", L.starSize,

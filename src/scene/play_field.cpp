@@ -335,9 +335,11 @@ void BuildHud(Kit& kit, GameObject& field, GamePlayManager& run) {
     GameObject& name = kit.Rect("Name", header, kLayout.headerNameSize, kLayout.headerNamePos);
     info.txtNamesong = &kit.Text(name, "", kLayout.headerNameFont, kInk);
     info.txtNamesong->SetOverflow(platform::TextOverflow::Balanced);
+    info.txtNamesong->SetMaxLines(2);
     GameObject& singer =
         kit.Rect("Singer", header, kLayout.headerSingerSize, kLayout.headerSingerPos);
     info.txtSingle = &kit.Text(singer, "", kLayout.headerSingerFont, kMuted, kFontRegular);
+    info.txtSingle->SetMaxLines(1);
     GameObject& best = kit.Rect("Best", header, kLayout.headerBestSize, kLayout.headerBestPos);
     // Labels tint their icons: white keeps the stars' own colours.
     info.txtHightScore = &kit.Text(best, "", kLayout.headerBestFont, kInk);

@@ -103,9 +103,11 @@ GameObject& BuildShortRow(Kit& kit, GameObject& parent) {
     info.NAMESONG = &RowText(kit, row, "NAMESONG", L.nameRowSize, {textX, L.nameRowY},
                              L.nameRowFont, kInk, kFontBold, HorizontalAlign::Left);
     info.NAMESONG->SetOverflow(platform::TextOverflow::Wrap);
+    info.NAMESONG->SetMaxLines(2);
     info.NAMESONG->SetAlignment(HorizontalAlign::Left, platform::VerticalAlign::Bottom);
     info.SINGER = &RowText(kit, row, "SINGER", L.singerSize, {textX, L.singerY}, L.singerFont,
                            kMuted, kFontRegular, HorizontalAlign::Left);
+    info.SINGER->SetMaxLines(1);
     info.BESTSTAR = &IconLabel(kit, row, "BESTSTAR", L.starRowSize, L.starRowPos, L.starRowFont,
                                "Art/Sheets/Stars");
 
@@ -125,6 +127,7 @@ void BuildCard(Kit& kit, GameObject& body, SceneEndGame& results) {
                                    "Art/Sheets/Avatars");
     results.txtNameSong = &RowText(kit, card, "Name", L.nameSize, L.namePos, L.nameFont, kInk);
     results.txtNameSong->SetOverflow(platform::TextOverflow::Wrap);
+    results.txtNameSong->SetMaxLines(2);
 
     for (int i = 0; i < 3; ++i) {
         GameObject& slot = kit.Rect("Star" + std::to_string(i), card, L.starSize,

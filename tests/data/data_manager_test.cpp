@@ -299,6 +299,48 @@ TEST_F(DataTest, OnlyOlderDataIsWipedNewerDataIsLeftUntouched) {
     }
 }
 
+// A store holding a key the game never writes (a store cut short by a byte reads "KEY_LEVEL0" as
+// "KEY_LEVEL" and a NUL) is refused whole and never written; every key the game writes is read.
+TEST_F(DataTest, AStoreWithAKeyTheGameNeverWritesIsRefusedAndLeftUntouched) {
+    struct Case {
+        std::string key;
+        const char* shown;  // how the message names it; null: the key is the game's
+    };
+    const Case cases[] = {
+        {std::string("KEY_LEVEL\0", 10), "\"KEY_LEVEL\\x00\""},
+        {"KEY_LEVEL", "\"KEY_LEVEL\""},
+        {"KEY_LEVEL01", "\"KEY_LEVEL01\""},
+        {"KEY_LEVEL-1", "\"KEY_LEVEL-1\""},
+        {"KEY_ITEM2147483648", "\"KEY_ITEM2147483648\""},
+        {"KEY_GOLD", "\"KEY_GOLD\""},
+        {"", "\"\""},
+        {"KEY_LEVEL#0123", "\"KEY_LEVEL#0123\""},
+        {"KEY_LANE_KEY", "\"KEY_LANE_KEY\""},
+        {"KEY_LEVEL0", nullptr},
+        {"KEY_LEVEL_STAR#0123456789abcdef", nullptr},
+        {"KEY_LANE_KEY3", nullptr},
+        {"KEY_MUSIC_VOLUME", nullptr},
+        {"KEY_LEVEL_HIGHTSCORE2147483647", nullptr},
+        {"KEY_ITEM_SELECTED", nullptr},
+        {"KEY_AV_OFFSET", nullptr},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(store.DeleteAll());
+        ASSERT_TRUE(store.SetInt("KEY_OPENGAME", 102));
+        ASSERT_TRUE(store.SetInt("KEY_MONEY_GOLD", 500));
+        ASSERT_TRUE(store.SetInt(c.key, 1));
+        const platform::SettingsMap before = store.values();
+        DataManager& d = Create();
+        if (!c.shown) {
+            EXPECT_TRUE(d.dataError.empty()) << c.key << ": " << d.dataError;
+            continue;
+        }
+        EXPECT_NE(d.dataError.find(c.shown), std::string::npos) << d.dataError;
+        EXPECT_FALSE(d.BuyLevel(7, 0));
+        EXPECT_EQ(store.values(), before) << c.shown << ": nothing is written";
+    }
+}
+
 TEST_F(DataTest, RatePromptOpensOnSquareReturns) {
     DataManager& d = Create();
     auto& popupObj = tw.world.CreateObject("Rate");

@@ -36,6 +36,10 @@ public:
     void SetAlignment(HorizontalAlign h, VerticalAlign v);
     TextOverflow overflow() const { return style_.overflow; }
     void SetOverflow(TextOverflow o);
+    // At most `lines` lines, the last ending in an ellipsis when text is left out
+    // (TextStyle::maxLines; 0: any).
+    int maxLines() const { return style_.maxLines; }
+    void SetMaxLines(int lines);
     // The sheet <sprite=N> tags draw from (null: the tags take no space).
     const IconSheet* iconSheet() const { return style_.icons; }
     void SetIconSheet(const IconSheet* sheet);

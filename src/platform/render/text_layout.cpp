@@ -100,25 +100,59 @@ bool TextLayout::BreakLines(const TextStyle& style, float maxWidth, const SizedF
         }
         BreakGreedy(wrap, hi);
     }
-
-    for (Line& l : lines_) {
-        l.width = 0;
-        l.ascent = l.descent = l.height = 0;
-        for (std::size_t k = l.begin; k < l.end; ++k) {
-            const Item& it = items_[k];
-            if (!it.space)
-                l.width = std::max(l.width, it.x + it.advance);  // trailing spaces don't count
-            l.ascent = std::max(l.ascent, it.face->ascent() * it.unitsPerPixel);
-            l.descent = std::max(l.descent, it.face->descent() * it.unitsPerPixel);
-            l.height = std::max(l.height, it.face->lineSkip() * it.unitsPerPixel);
-        }
-        if (l.height == 0 && base.face) {  // an empty line keeps the label's size
-            l.ascent = base.face->ascent() * base.unitsPerPixel;
-            l.descent = base.face->descent() * base.unitsPerPixel;
-            l.height = base.face->lineSkip() * base.unitsPerPixel;
-        }
-    }
+    for (Line& l : lines_)
+        Measure(l, base);
+    if (style.maxLines > 0) Ellipsize(style.maxLines, maxWidth, base);
     return split;
+}
+
+void TextLayout::Measure(Line& l, const SizedFace& base) const {
+    l.width = 0;
+    l.ascent = l.descent = l.height = 0;
+    for (std::size_t k = l.begin; k < l.end; ++k) {
+        const Item& it = items_[k];
+        if (!it.space)
+            l.width = std::max(l.width, it.x + it.advance);  // trailing spaces don't count
+        l.ascent = std::max(l.ascent, it.face->ascent() * it.unitsPerPixel);
+        l.descent = std::max(l.descent, it.face->descent() * it.unitsPerPixel);
+        l.height = std::max(l.height, it.face->lineSkip() * it.unitsPerPixel);
+    }
+    if (l.height == 0 && base.face) {  // an empty line keeps the label's size
+        l.ascent = base.face->ascent() * base.unitsPerPixel;
+        l.descent = base.face->descent() * base.unitsPerPixel;
+        l.height = base.face->lineSkip() * base.unitsPerPixel;
+    }
+}
+
+void TextLayout::Ellipsize(std::size_t maxLines, float maxWidth, const SizedFace& base) {
+    if (lines_.empty()) return;
+    const std::size_t keep = std::min(maxLines, lines_.size());
+    Line& last = lines_[keep - 1];
+    const bool cut = keep < lines_.size();
+    if (!cut && last.width <= maxWidth + 1e-3f) return;
+    lines_.resize(keep);
+    // The ellipsis in the face of the text it follows, where that text still fits beside it.
+    FontFace* face = last.end > last.begin ? items_[last.end - 1].face : base.face;
+    const float upp =
+        last.end > last.begin ? items_[last.end - 1].unitsPerPixel : base.unitsPerPixel;
+    if (!face) return;
+    const Glyph& dots = face->glyph(U'\u2026');
+    const float advance = dots.advance * upp;
+    std::size_t end = last.end;
+    while (end > last.begin &&
+           (items_[end - 1].space || items_[end - 1].newline ||
+            items_[end - 1].x + items_[end - 1].advance + advance > maxWidth + 1e-3f))
+        --end;
+    const float x = end > last.begin ? items_[end - 1].x + items_[end - 1].advance : 0;
+    const Item ellipsisItem{&dots, nullptr, face, upp, x, advance, false, false};
+    // The item after the kept text belongs to text left out (or is the line's own end): the
+    // ellipsis takes its place.
+    if (end < items_.size())
+        items_[end] = ellipsisItem;
+    else
+        items_.push_back(ellipsisItem);
+    last.end = end + 1;
+    Measure(last, base);
 }
 
 bool TextLayout::BreakGreedy(bool wrap, float maxWidth) {

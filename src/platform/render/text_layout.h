@@ -34,6 +34,9 @@ struct TextStyle {
     VerticalAlign vertical = VerticalAlign::Top;
     TextOverflow overflow = TextOverflow::Wrap;
     const IconSheet* icons = nullptr;
+    // At most this many lines (0: any), none wider than the box: text left out ends the last
+    // line shown in an ellipsis, so a name of any length stays in its place.
+    std::uint8_t maxLines = 0;
 };
 
 // One quad of laid-out text, in the box's space (canvas units, y up).
@@ -89,6 +92,10 @@ private:
                  FontCache& fonts);
     // True when a word had to be split where it has no place to break.
     bool BreakLines(const TextStyle& style, float maxWidth, const SizedFace& base);
+    // Keeps the first `maxLines` lines and ends the last with an ellipsis when any text was left
+    // out or it is wider than the box.
+    void Ellipsize(std::size_t maxLines, float maxWidth, const SizedFace& base);
+    void Measure(Line& line, const SizedFace& base) const;
     // Fills lines_ breaking at spaces (a word longer than the line after a '/', '.' or
     // '-'); true when a word had to be split elsewhere.
     bool BreakGreedy(bool wrap, float maxWidth);

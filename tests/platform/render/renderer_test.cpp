@@ -386,6 +386,45 @@ TEST(Label, BalancedWrapEvensItsLinesInsteadOfLeavingAWordAlone) {
     EXPECT_EQ(label.lineCount(), 1);
 }
 
+// A label of at most two lines keeps a text of any length inside them, in each way of breaking
+// lines, the last ending in an ellipsis, and shows a text that fits as it is.
+TEST(Label, AtMostItsLinesAndTheLastEndsInAnEllipsis) {
+    RenderWorld rw;
+    GameObject& box = Box(rw.world(), {200, 60});
+    auto& label = box.AddComponent<Label>("", 20);
+    label.SetMaxLines(2);
+    std::string name;
+    for (int i = 0; i < 500; ++i)
+        name += "Twinkle ";
+    const std::string longWord(5000, 'W');
+    struct Case {
+        TextOverflow overflow;
+        const std::string* text;
+        int lines;
+    };
+    const Case cases[] = {
+        {TextOverflow::SingleLine, &name, 1}, {TextOverflow::SingleLine, &longWord, 1},
+        {TextOverflow::Wrap, &name, 2},       {TextOverflow::Wrap, &longWord, 2},
+        {TextOverflow::Balanced, &name, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.overflow));
+        label.SetOverflow(c.overflow);
+        label.SetText(*c.text);
+        rw.Draw();
+        EXPECT_EQ(label.lineCount(), c.lines);
+        EXPECT_LE(label.textSize().x, 200.5f);
+        EXPECT_LE(label.textSize().y, 60.5f);
+        EXPECT_GT(label.textSize().x, 150) << "the line is filled up to the ellipsis";
+    }
+    label.SetText("Twinkle");  // a text that fits is left whole
+    rw.Draw();
+    const Vec2 whole = label.textSize();
+    label.SetMaxLines(0);
+    rw.Draw();
+    EXPECT_EQ(label.textSize().x, whole.x);
+}
+
 TEST(Renderer, CapturesOffscreenAtTheRequestedSize) {
     RenderWorld rw;
     Box(rw.world(), {200, 200}).AddComponent<Image>();  // the reference canvas
