@@ -58,6 +58,9 @@ public:
     bool hasNextLayout = false;
     platform::Random::State nextLayout;
     std::int32_t nextXPosOld = 0;
+    // The lowest a missed tile's bottom edge rests when lifted back into view (field
+    // units), so what covers the bottom of the field during the offer leaves it in sight.
+    float yLoseRest = -1e9f;
 
     void SpawnLevel(std::int32_t idLevel);
     void SpawnNext(InfoNode& iNode);
