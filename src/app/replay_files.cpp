@@ -48,8 +48,11 @@ platform::Status KeepReplay(const std::filesystem::path& dataDir, const Replay& 
     const std::string text = WriteReplay(run);
     if (platform::Status s = WriteWhole(LastReplayFile(dataDir, run.song), text); !s) return s;
     const std::filesystem::path best = BestReplayFile(dataDir, run.song);
-    // A best that no longer reads (damaged, or of another chart's time) gives way too.
-    if (auto kept = LoadReplayFile(best); kept && kept.value().score >= run.score) return {};
+    // A best that no longer reads (damaged), or of another chart (the song's place in the list
+    // went to another song), gives way too.
+    if (auto kept = LoadReplayFile(best);
+        kept && kept.value().chartHash == run.chartHash && kept.value().score >= run.score)
+        return {};
     return WriteWhole(best, text);
 }
 

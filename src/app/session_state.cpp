@@ -88,7 +88,7 @@ std::string StoredProgress(const scene::GameScene& scene) {
         add(*key);
     for (std::int32_t i = 0; i < kSongKeys; ++i)
         for (const std::string* key : {&d.KEY_LEVEL, &d.KEY_LEVEL_HIGHTSCORE, &d.KEY_LEVEL_STAR,
-                                       &d.KEY_LEVEL_FAV, &d.KEY_LEVEL_REWARD})
+                                       &d.KEY_LEVEL_FAV, &d.KEY_LEVEL_REWARD, &d.KEY_LEVEL_LAPS})
             add(*key + std::to_string(i));
     for (std::int32_t i = 0; i < kItemKeys; ++i)
         add(d.KEY_ITEM + std::to_string(i));

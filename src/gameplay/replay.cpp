@@ -82,9 +82,9 @@ void Replay::Add(const ReplayEvent& e) {
 std::uint64_t ChartHash(const TileRun& tiles) {
     std::uint64_t h = kFnvOffset;
     for (const InfoDataTiles& t : tiles) {
-        for (const std::int64_t v :
-             {std::int64_t{t.xPos}, std::int64_t{t.yPos}, std::int64_t{t.duration},
-              std::int64_t{t.isDouble}, std::int64_t{t.xPosDouble}, std::int64_t{t.isLongNotes}})
+        // Not the lanes: they are drawn anew for every run (the replay keeps their seed).
+        for (const std::int64_t v : {std::int64_t{t.yPos}, std::int64_t{t.duration},
+                                     std::int64_t{t.isDouble}, std::int64_t{t.isLongNotes}})
             Mix(h, v);
         for (const std::int32_t k : t.lstKey)
             Mix(h, k);

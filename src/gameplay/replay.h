@@ -48,7 +48,8 @@ struct Replay {
     void Add(const ReplayEvent& e);
 };
 
-// A hash of the tiles a song lays out (lanes, heights, notes): a changed chart changes it.
+// A hash of the tiles a song lays out (their places, heights, notes; not the lanes, which each
+// run draws): a changed chart changes it.
 std::uint64_t ChartHash(const TileRun& tiles);
 
 std::string WriteReplay(const Replay& replay);
