@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "ads/ads_manager.h"
@@ -459,75 +460,112 @@ int RunGame(int argc, char** argv) {
     return RunGame(argc, argv, {});
 }
 
+namespace {
+
+// Everything a game run owns while its frames go on, on the heap: a browser calls the frames
+// after RunGame has returned. Made in the order below and undone in the reverse.
+struct GameRun {
+    GameOptions game;
+    std::optional<LogFile> logFile;
+    std::unique_ptr<Script> script;
+    std::unique_ptr<platform::App> app;
+    std::optional<scene::GameScene> scene;
+    RunOutcome outcome;
+    std::unique_ptr<ScriptSession> session;
+    // The code of a run that can only show its message and stop (a newer game's progress).
+    std::optional<int> stopped;
+
+    // What the run tells once its frames are over: the session's end, the report; the exit code.
+    int Finish(int appCode) {
+        if (stopped) return *stopped;
+        int& exitCode = outcome.exitCode;
+        if (session && !session->done()) {
+            Fail(game.script + ": the session ended before the script did");
+            exitCode = 1;
+        }
+        // A session's report says where it ended; so does a run's that ended before its
+        // results (--frames, --seconds), with the frame times and start-up so far.
+        if (!game.report.empty() && (game.song < 0 || !outcome.reported)) {
+            nlohmann::json report = SessionReport(*scene, app->world());
+            AddFrameReport(*app, report);
+            if (!WriteReport(game.report, report)) {
+                Fail("cannot write the report to " + game.report);
+                exitCode = 1;
+            }
+        }
+        return exitCode != 0 ? exitCode : appCode;
+    }
+};
+
+// Opens the run: its options, log, script, app and scene, wired; or the exit code when it ends
+// before its first frame.
+std::variant<int, std::shared_ptr<GameRun>> OpenRun(
+    int argc, char** argv, platform::InplaceFunction<void(platform::App&)>& onOpen) {
+    platform::StartupTimeline::Clear();
+    platform::StartupTimeline::Mark("main");
+    platform::AppOptions appOptions;
+    appOptions.title = kGameTitle;
+    auto run = std::make_shared<GameRun>();
+    GameOptions& game = run->game;
+    if (auto done = ParseOptions(argc, argv, appOptions, game)) return *done;
+    run->logFile.emplace(appOptions, game);
+    run->script = game.script.empty() ? nullptr : ReadScript(game.script);
+    if (!game.script.empty() && !run->script) return 2;
+    // A run's report gives its frame times, drawing included; a scripted session's report only
+    // says where it ended, and drawing its every frame would only slow it down.
+    appOptions.drawEveryFrame = !game.report.empty() && game.song >= 0 && game.script.empty();
+    run->app = OpenApp(appOptions, game);
+    if (!run->app) return 1;
+    platform::App& app = *run->app;
+    if (!game.content.empty()) app.resources().AddRootFirst(game.content);
+    scene::GameScene& scene = run->scene.emplace(BuildScene(app.world(), game));
+    platform::StartupTimeline::Mark("scene");
+    WireRun(app, scene, game, run->outcome);
+    // A newer game's progress: say so and stop, before anything could write over it.
+    if (!scene.data->dataError.empty()) {
+        if (app.options().headless) {
+            Fail(scene.data->dataError);
+            return 1;
+        }
+        platform::App* a = &app;
+        scene.message->Show(scene.data->dataError, [a] { a->RequestQuit(1); });
+        run->stopped = 1;
+        return run;
+    }
+    InstallAdverts(app.world(), game.ads, /*startUp=*/game.song < 0);
+    platform::StartupTimeline::Mark("adverts");
+    auto focus = [](bool gained) { AdsManager::Get().OnApplicationFocus(gained); };
+    app.SetFocusHandler(focus);
+    if (game.autoplay) app.world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
+    if (game.song >= 0)
+        if (auto failed = OpenFirstSong(app, scene, game)) return *failed;
+    platform::StartupTimeline::Mark("first song opened");
+    if (run->script) {
+        run->session = std::make_unique<ScriptSession>(app, scene, std::move(*run->script),
+                                                       game.shots.empty() ? "." : game.shots);
+        run->session->onFocus = focus;  // a script's focus steps reach the game as the window's do
+        ScriptSession* s = run->session.get();
+        app.SetFrameHook([s] { s->Frame(); });
+    }
+    if (onOpen) onOpen(app);
+    return run;
+}
+
+}  // namespace
+
 int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&)> onOpen) {
     std::vector<char*> ordered = SubcommandFirst(argc, argv);
     argc = static_cast<int>(ordered.size());
     argv = ordered.data();
     if (argc >= 2 && std::string_view(argv[1]) == "chart") return RunChart(argc, argv);
-    platform::StartupTimeline::Clear();
-    platform::StartupTimeline::Mark("main");
-    platform::AppOptions appOptions;
-    appOptions.title = kGameTitle;
-    GameOptions game;
-    if (auto done = ParseOptions(argc, argv, appOptions, game)) return *done;
-    const LogFile logFile(appOptions, game);
-    std::unique_ptr<Script> script = game.script.empty() ? nullptr : ReadScript(game.script);
-    if (!game.script.empty() && !script) return 2;
-    // A run's report gives its frame times, drawing included; a scripted session's report only
-    // says where it ended, and drawing its every frame would only slow it down.
-    appOptions.drawEveryFrame = !game.report.empty() && game.song >= 0 && game.script.empty();
-    std::unique_ptr<platform::App> app = OpenApp(appOptions, game);
-    if (!app) return 1;
-    if (!game.content.empty()) app->resources().AddRootFirst(game.content);
-    scene::GameScene scene = BuildScene(app->world(), game);
-    platform::StartupTimeline::Mark("scene");
-    RunOutcome outcome;
-    int& exitCode = outcome.exitCode;
-    WireRun(*app, scene, game, outcome);
-    // A newer game's progress: say so and stop, before anything could write over it.
-    if (!scene.data->dataError.empty()) {
-        if (app->options().headless) {
-            Fail(scene.data->dataError);
-            return 1;
-        }
-        platform::App* a = app.get();
-        scene.message->Show(scene.data->dataError, [a] { a->RequestQuit(1); });
-        app->Run();
-        return 1;
-    }
-    InstallAdverts(app->world(), game.ads, /*startUp=*/game.song < 0);
-    platform::StartupTimeline::Mark("adverts");
-    auto focus = [](bool gained) { AdsManager::Get().OnApplicationFocus(gained); };
-    app->SetFocusHandler(focus);
-    if (game.autoplay) app->world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
-    if (game.song >= 0)
-        if (auto failed = OpenFirstSong(*app, scene, game)) return *failed;
-    platform::StartupTimeline::Mark("first song opened");
-    std::unique_ptr<ScriptSession> session;
-    if (script) {
-        session = std::make_unique<ScriptSession>(*app, scene, std::move(*script),
-                                                  game.shots.empty() ? "." : game.shots);
-        session->onFocus = focus;  // a script's focus steps reach the game as the window's do
-        ScriptSession* s = session.get();
-        app->SetFrameHook([s] { s->Frame(); });
-    }
-    if (onOpen) onOpen(*app);
-    const int appCode = app->Run();
-    if (session && !session->done()) {
-        Fail(game.script + ": the session ended before the script did");
-        exitCode = 1;
-    }
-    // A session's report says where it ended; so does a run's that ended before its results
-    // (--frames, --seconds), with the frame times and start-up so far.
-    if (!game.report.empty() && (game.song < 0 || !outcome.reported)) {
-        nlohmann::json report = SessionReport(scene, app->world());
-        AddFrameReport(*app, report);
-        if (!WriteReport(game.report, report)) {
-            Fail("cannot write the report to " + game.report);
-            exitCode = 1;
-        }
-    }
-    return exitCode != 0 ? exitCode : appCode;
+    auto opened = OpenRun(argc, argv, onOpen);
+    if (const int* code = std::get_if<int>(&opened)) return *code;
+    std::shared_ptr<GameRun> run = std::get<std::shared_ptr<GameRun>>(std::move(opened));
+    run->app->BeginFrames();
+    // A browser goes on after this returns: its code reaches the page, not this caller.
+    return platform::backend::DriveFrames([run] { return run->app->Frame(); },
+                                          [run] { return run->Finish(run->app->exitCode()); })
+        .value_or(0);
 }
 
 }  // namespace keyrain

@@ -91,6 +91,12 @@ std::filesystem::path DefaultStateDirectory() {
     return XdgDirectory("XDG_STATE_HOME", ".local/state");
 }
 
+std::optional<int> DriveFrames(std::function<bool()> frame, std::function<int()> finish) {
+    while (frame()) {
+    }
+    return finish();
+}
+
 std::unique_ptr<ImageCodec> CreateImageCodec() {
     return std::make_unique<SdlImageCodec>();
 }
