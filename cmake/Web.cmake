@@ -14,7 +14,7 @@ set_target_properties(keyrain PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} SUFFIX
 target_link_options(keyrain PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sEXIT_RUNTIME=0
-  -sEXPORTED_RUNTIME_METHODS=FS,callMain -sINVOKE_RUN=0
+  -sEXPORTED_RUNTIME_METHODS=FS,callMain,ccall -sINVOKE_RUN=0
   "SHELL:--preload-file ${KEYRAIN_WEB_ASSETS}@/assets")
 # The content is read at link time: a changed file relinks.
 file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${KEYRAIN_WEB_ASSETS}/*)

@@ -52,6 +52,7 @@ struct GameOptions {
     std::string dataDir;  // empty: the user's data directory
     std::string script;   // a scripted session's file
     std::string shots;    // where its shots go
+    bool traceScript = false;
     std::string content;  // a folder searched for resources before the game's own
     std::string log;      // a log file beside standard error; empty: the default
     bool version = false;
@@ -143,6 +144,7 @@ void DeclareOptions(platform::CommandLine& cli, platform::AppOptions& appOptions
              game.script);
     cli.Text("--shots", "DIR", "where the script's shots go (default: the current folder)",
              game.shots);
+    cli.Flag("--trace-script", "say each step of the script as it holds", game.traceScript);
     cli.Text("--content", "DIR",
              "look for the catalogue, charts and other resources in DIR before the game's own",
              game.content);
@@ -472,6 +474,8 @@ struct GameRun {
     std::optional<scene::GameScene> scene;
     RunOutcome outcome;
     std::unique_ptr<ScriptSession> session;
+    // Answers the host's questions when no script runs (made at the first).
+    std::unique_ptr<ScriptSession> asker;
     // The code of a run that can only show its message and stop (a newer game's progress).
     std::optional<int> stopped;
 
@@ -544,9 +548,16 @@ std::variant<int, std::shared_ptr<GameRun>> OpenRun(
         run->session = std::make_unique<ScriptSession>(app, scene, std::move(*run->script),
                                                        game.shots.empty() ? "." : game.shots);
         run->session->onFocus = focus;  // a script's focus steps reach the game as the window's do
+        run->session->trace = game.traceScript;
         ScriptSession* s = run->session.get();
         app.SetFrameHook([s] { s->Frame(); });
     }
+    GameRun* r = run.get();
+    platform::backend::OfferQueries([r](std::string_view query) {
+        if (!r->session && !r->asker)
+            r->asker = std::make_unique<ScriptSession>(*r->app, *r->scene, Script{"host", {}}, ".");
+        return (r->session ? *r->session : *r->asker).Answer(query);
+    });
     if (onOpen) onOpen(app);
     return run;
 }

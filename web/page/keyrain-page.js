@@ -1,5 +1,6 @@
 // The page around the game: the download's progress, the game's arguments from the address
-// (a scripted session for the tests), and full screen with a portrait lock on the first tap.
+// (?args=WORDS, ?script=ADDRESS for a scripted session, ?hold to start on keyrainStart()), and
+// full screen with a portrait lock on the first tap.
 "use strict";
 (function () {
   const query = new URLSearchParams(location.search);
@@ -40,7 +41,7 @@
           Module.FS.mkdir("/scripts");
           Module.FS.mkdir("/shots");
           Module.FS.writeFile("/scripts/" + name, await response.text());
-          args.unshift("--headless", "--script", "/scripts/" + name, "--shots", "/shots");
+          args.unshift("--headless", "--script", "/scripts/" + name, "--shots", "/shots", "--trace-script");
         }
       } catch (e) {
         shown(String(e.message || e));
@@ -48,8 +49,13 @@
         window.keyrainEnded = 2;
         return;
       }
-      loading.style.display = "none";
-      Module.callMain(args);
+      // ?hold: the driver puts files in place first, then calls keyrainStart().
+      window.keyrainStart = () => {
+        loading.style.display = "none";
+        Module.callMain(args);
+      };
+      if (query.has("hold")) window.keyrainHeld = true;
+      else window.keyrainStart();
     },
     // The run's exit code, for whoever drives the page.
     onGameEnd: (code) => { window.keyrainEnded = code; },

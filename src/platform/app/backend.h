@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/app/app.h"
 #include "platform/app/service_set.h"
@@ -38,6 +39,10 @@ std::filesystem::path DefaultStateDirectory();
 // code. The desktop does it all before returning that code; a browser returns at once (nullopt)
 // and calls `frame` once per animation frame, so both must own what they use.
 std::optional<int> DriveFrames(std::function<bool()> frame, std::function<int()> finish);
+
+// Lets the host of a run (a browser page) ask the running game what the scripted session's
+// queries tell, until its frames end. Nothing asks on the desktop.
+void OfferQueries(std::function<std::string(std::string_view)> answer);
 
 std::unique_ptr<ImageCodec> CreateImageCodec();
 // Null when the font library cannot start (reported): labels then draw nothing.

@@ -97,6 +97,8 @@ std::optional<int> DriveFrames(std::function<bool()> frame, std::function<int()>
     return finish();
 }
 
+void OfferQueries(std::function<std::string(std::string_view)>) {}
+
 std::unique_ptr<ImageCodec> CreateImageCodec() {
     return std::make_unique<SdlImageCodec>();
 }

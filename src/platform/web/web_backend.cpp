@@ -28,6 +28,9 @@ EM_JS(void, keyrain_report_end, (int code), {
     if (Module.onGameEnd) Module.onGameEnd(code);
 });
 
+// What the page may ask the running game (keyrain_query).
+std::function<std::string(std::string_view)> queries;
+
 struct Frames {
     std::function<bool()> frame;
     std::function<int()> finish;
@@ -40,6 +43,7 @@ void Step(void* data) {
         if (!frames->frame()) {
             emscripten_cancel_main_loop();
             const int code = frames->finish();
+            queries = nullptr;
             delete frames;  // the run, with everything it owns
             keyrain_report_end(code);
             return;
@@ -98,6 +102,10 @@ std::optional<int> DriveFrames(std::function<bool()> frame, std::function<int()>
     return std::nullopt;
 }
 
+void OfferQueries(std::function<std::string(std::string_view)> answer) {
+    queries = std::move(answer);
+}
+
 std::unique_ptr<ImageCodec> CreateImageCodec() {
     return std::make_unique<StbImageCodec>();
 }
@@ -112,3 +120,11 @@ std::unique_ptr<RenderBackend> CreateOffscreenDevice(int, int, std::string& erro
 }
 
 }  // namespace keyrain::platform::backend
+
+// The page's way to ask: the answer stays valid until the next question.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* keyrain_query(const char* query) {
+    static std::string answer;
+    answer = keyrain::platform::backend::queries ? keyrain::platform::backend::queries(query)
+                                                 : "error: no game is running";
+    return answer.c_str();
+}

@@ -1,0 +1,150 @@
+// The game as a phone player meets it: start-up, the menu, a song played by touches the
+// DevTools protocol dispatches at the tiles' places (Input.dispatchTouchEvent, several fingers
+// where a row asks for two) to three stars, the results, the shop, and a reload that keeps the
+// progress. Screenshots of each screen go to OUT.
+"use strict";
+const path = require("path");
+const { waitInPage } = require("./browser.js");
+
+// What the running game answers to a scripted session's QUERY.
+async function ask(page, query) {
+  return page.evaluate((q) => Module.ccall("keyrain_query", "string", ["string"], [q]), query);
+}
+
+async function waitFor(page, query, want, seconds) {
+  const until = Date.now() + seconds * 1000;
+  let got;
+  for (;;) {
+    got = await ask(page, query).catch(() => "(no game yet)");
+    if (got === want) return;
+    if (Date.now() > until) throw new Error(query + " is not " + want + " after " + seconds + " s: it reads \"" + got + "\"");
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+// Fingers on the glass: CSS pixels, as the protocol takes them. Each event names every finger
+// still down; the protocol lifts the ones left out.
+class Fingers {
+  constructor(page) { this.page = page; this.down = new Map(); this.next = 1; }
+  async attach() {
+    this.cdp = await this.page.target().createCDPSession();
+    this.ratio = await this.page.evaluate(() => window.devicePixelRatio);
+  }
+  points() { return [...this.down.values()]; }
+  async press(xs, y) {
+    const ids = [];
+    for (const x of xs) {
+      const id = this.next++;
+      this.down.set(id, { x: x / this.ratio, y: y / this.ratio, id, radiusX: 8, radiusY: 8, force: 1 });
+      ids.push(id);
+    }
+    await this.cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: this.points() });
+    return ids;
+  }
+  async lift(ids) {
+    for (const id of ids) this.down.delete(id);
+    if (this.down.size === 0) await this.cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    else await this.cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: this.points() });
+  }
+  async tap(x, y) { await this.lift(await this.press([x], y)); }
+}
+
+// A tap by touch on the object at a script PATH.
+async function tapObject(fingers, page, objectPath) {
+  const at = await ask(page, "at " + objectPath);
+  const m = /^(-?\d+),(-?\d+)$/.exec(at);
+  if (!m) throw new Error("cannot tap " + objectPath + ": " + at);
+  await fingers.tap(Number(m[1]), Number(m[2]));
+}
+
+function parseTiles(text) {
+  return text.split(" ").filter(Boolean).map((word) => {
+    const [x, bottom, top, kind] = word.split(",");
+    return { x: Number(x), bottom: Number(bottom), top: Number(top), kind };
+  });
+}
+
+// Plays the run on the field by touch until the results show; the field is `height` pixels.
+async function playByTouch(page, fingers, height, shot) {
+  let holding = null;  // {ids, y}: the finger on a long tile
+  let shotTaken = false;
+  const started = Date.now();
+  for (;;) {
+    const [screen, tilesText] = await page.evaluate(() => [
+      Module.ccall("keyrain_query", "string", ["string"], ["screen"]),
+      Module.ccall("keyrain_query", "string", ["string"], ["tiles"])]);
+    if (screen !== "play") return screen;
+    if (Date.now() - started > 240000) throw new Error("the run has not ended after 240 s");
+    const tiles = parseTiles(tilesText);
+    const held = tiles.find((t) => t.kind === "held");
+    if (holding && (!held || held.top > holding.y - 30)) {
+      await fingers.lift(holding.ids);
+      holding = null;
+    }
+    const next = tiles.find((t) => t.kind !== "held");
+    // The lowest tile to press, once wholly on the field (and its partner of a double row).
+    if (!next || next.bottom > height || next.bottom < height * 0.35) continue;
+    const row = tiles.filter((t) => t.kind !== "held" && Math.abs(t.bottom - next.bottom) < 2);
+    const y = Math.min(next.bottom - 40, height - 10);
+    const ids = await fingers.press(row.map((t) => t.x), y);
+    if (!shotTaken && tiles.length >= 3) {
+      await page.screenshot({ path: shot });
+      shotTaken = true;
+    }
+    if (next.kind === "long" && !holding) holding = { ids, y };
+    else await fingers.lift(ids);
+  }
+}
+
+async function phone(page, base, out) {
+  const shots = [];
+  const shot = async (name) => {
+    const file = path.join(out, name + ".png");
+    await page.screenshot({ path: file });
+    shots.push(file);
+  };
+  // Start-up: the download's bar, then the game's own start-up screen.
+  await page.goto(base);
+  await waitInPage(page, () => typeof Module !== "undefined" && Module.calledRun, 120, "the game starts");
+  await waitFor(page, "screen", "startup", 30);
+  await shot("01-startup");
+  await waitFor(page, "screen", "menu", 60);
+  await waitFor(page, "busy", "no", 30);
+  await new Promise((r) => setTimeout(r, 800));  // the menu's entrance settles
+  await shot("02-menu");
+
+  const fingers = new Fingers(page);
+  await fingers.attach();
+  await tapObject(fingers, page, "Menu/SongsPage/ListLevel/Content/Row[ID=1]/ButtonPlay");
+  await waitFor(page, "screen", "play", 30);
+  await waitFor(page, "busy", "no", 30);
+  await waitFor(page, "active GAMEPLAY/UITheme/Theme0/ButtonStart", "yes", 30);
+  const height = await page.evaluate(() => document.getElementById("canvas").height);
+  await tapObject(fingers, page, "GAMEPLAY/UITheme/Theme0/ButtonStart");
+  const ended = await playByTouch(page, fingers, height, path.join(out, "03-play.png"));
+  shots.push(path.join(out, "03-play.png"));
+  if (ended !== "results") throw new Error("the run by touch ended on " + ended + ", not the results");
+  await new Promise((r) => setTimeout(r, 2500));  // the stars and counters come in
+  await shot("04-results");
+  const stars = await ask(page, "store KEY_LEVEL_STAR0");
+  if (stars !== "3") throw new Error("the run by touch earned " + stars + " stars, not 3");
+
+  await tapObject(fingers, page, "GAMEPLAY/EndGame/Body/MenuEG/Home");
+  await waitFor(page, "screen", "menu", 30);
+  await tapObject(fingers, page, "Menu/BottomBar/ShopTab");
+  await waitFor(page, "screen", "shop", 10);
+  await new Promise((r) => setTimeout(r, 800));
+  await shot("05-shop");
+
+  // A reload finds every key as it was.
+  const progress = await ask(page, "progress");
+  await page.reload();
+  await waitInPage(page, () => typeof Module !== "undefined" && Module.calledRun, 120, "the game starts again");
+  await waitFor(page, "screen", "menu", 60);
+  const again = await ask(page, "progress");
+  if (again !== progress) throw new Error("a reload changed the progress: " + progress + " became " + again);
+  await waitFor(page, "stars", "3", 5);
+  return shots;
+}
+
+module.exports = { phone, ask, waitFor };
