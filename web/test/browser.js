@@ -33,7 +33,7 @@ async function launch() {
   const args = [
     "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    "--user-data-dir=" + profile, "--autoplay-policy=no-user-gesture-required",
+    "--user-data-dir=" + profile,
   ];
   // Chromium's sandbox refuses to start as root; anywhere else it stays on.
   if (process.getuid?.() === 0) args.push("--no-sandbox");

@@ -128,6 +128,9 @@ async function phone(page, base, out) {
   await shot("04-results");
   const stars = await ask(page, "store KEY_LEVEL_STAR0");
   if (stars !== "3") throw new Error("the run by touch earned " + stars + " stars, not 3");
+  // The first touch started the sound, and the mixer's buffers carried the run's notes.
+  const audio = await page.evaluate(() => ({ state: Module.keyrainAudio && Module.keyrainAudio.context.state, heard: Module.keyrainAudio ? Module.keyrainAudio.heard : 0 }));
+  if (audio.state !== "running" || audio.heard === 0) throw new Error("no sound was heard: " + JSON.stringify(audio));
 
   await tapObject(fingers, page, "GAMEPLAY/EndGame/Body/MenuEG/Home");
   await waitFor(page, "screen", "menu", 30);

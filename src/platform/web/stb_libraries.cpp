@@ -11,4 +11,5 @@
 #include <stb/stb_image_write.h>
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
+#include <stb/stb_vorbis.h>
 #pragma clang diagnostic pop

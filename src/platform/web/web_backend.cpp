@@ -8,7 +8,9 @@
 #include "platform/app/backend.h"
 #include "platform/app/startup_timeline.h"
 #include "platform/audio/audio_recording.h"
+#include "platform/device/log.h"
 #include "platform/web/stb_codecs.h"
+#include "platform/web/web_audio.h"
 #include "platform/web/web_links.h"
 #include "platform/web/web_settings_store.h"
 #include "platform/web/web_window.h"
@@ -62,7 +64,12 @@ Result<ServiceSet> CreateServices(const ServiceOptions& options) {
         s.store = std::move(store).value();
     }
     StartupTimeline::Mark("player's store");
-    s.audio = std::make_unique<RecordingBackend>(kPlayOnlyHistory);
+    if (options.realAudio) s.audio = WebAudioBackend::Open();
+    if (!s.audio) {
+        if (options.realAudio)
+            Log::Warn("audio: this browser has no Web Audio; sounds are recorded, not played");
+        s.audio = std::make_unique<RecordingBackend>(kPlayOnlyHistory);
+    }
     StartupTimeline::Mark("audio device");
     s.images = CreateImageCodec();
     s.fonts = CreateFontRasteriser();
