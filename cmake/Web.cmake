@@ -10,15 +10,43 @@ if(NOT EXISTS ${KEYRAIN_WEB_ASSETS}/Data)
 endif()
 set(site ${CMAKE_BINARY_DIR}/site)
 
+# The content as the page carries it: sounds as Ogg Vorbis (a tenth of their WAV size, for a
+# small first download), everything else as it is; the build's own bookkeeping left out.
+find_program(KEYRAIN_OGGENC oggenc)
+if(NOT KEYRAIN_OGGENC)
+  message(FATAL_ERROR "oggenc is missing: run scripts/setup")
+endif()
+set(content ${CMAKE_BINARY_DIR}/content)
+file(GLOB_RECURSE asset_files RELATIVE ${KEYRAIN_WEB_ASSETS} CONFIGURE_DEPENDS ${KEYRAIN_WEB_ASSETS}/*)
+list(FILTER asset_files EXCLUDE REGEX "(^|/)CMakeFiles/|\\.cmake$|\\.stamp$")
+set(content_files)
+foreach(rel IN LISTS asset_files)
+  set(from ${KEYRAIN_WEB_ASSETS}/${rel})
+  if(rel MATCHES "\\.wav$")
+    string(REGEX REPLACE "\\.wav$" ".ogg" to ${content}/${rel})
+    get_filename_component(dir ${to} DIRECTORY)
+    add_custom_command(OUTPUT ${to}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+      COMMAND ${KEYRAIN_OGGENC} --quiet --quality 4 --output ${to} ${from}
+      DEPENDS ${from} COMMENT "Ogg ${rel}" VERBATIM)
+  else()
+    set(to ${content}/${rel})
+    add_custom_command(OUTPUT ${to} COMMAND ${CMAKE_COMMAND} -E copy_if_different ${from} ${to}
+      DEPENDS ${from} VERBATIM)
+  endif()
+  list(APPEND content_files ${to})
+endforeach()
+add_custom_target(keyrain_web_content DEPENDS ${content_files})
+add_dependencies(keyrain keyrain_web_content)
+
 set_target_properties(keyrain PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} SUFFIX ".js")
 target_link_options(keyrain PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sEXIT_RUNTIME=0
   -sEXPORTED_RUNTIME_METHODS=FS,callMain,ccall -sINVOKE_RUN=0
-  "SHELL:--preload-file ${KEYRAIN_WEB_ASSETS}@/assets")
-# The content is read at link time: a changed file relinks.
-file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${KEYRAIN_WEB_ASSETS}/*)
-set_property(TARGET keyrain APPEND PROPERTY LINK_DEPENDS ${web_assets})
+  "SHELL:--preload-file ${content}@/assets")
+# The content is packed at link time: a changed file relinks.
+set_property(TARGET keyrain APPEND PROPERTY LINK_DEPENDS ${content_files})
 
 file(GLOB page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/*)
 set(copied)
