@@ -9,6 +9,7 @@ if(NOT EXISTS ${KEYRAIN_WEB_ASSETS}/Data)
                       "build the desktop's keyrain_assets first (scripts/web does)")
 endif()
 set(site ${CMAKE_BINARY_DIR}/site)
+set(copied)
 
 # The content as the page carries it: sounds as Ogg Vorbis (a tenth of their WAV size, for a
 # small first download), everything else as it is; the build's own bookkeeping left out.
@@ -48,8 +49,22 @@ target_link_options(keyrain PRIVATE
 # The content is packed at link time: a changed file relinks.
 set_property(TARGET keyrain APPEND PROPERTY LINK_DEPENDS ${content_files})
 
+# The home-screen icons, drawn by the desktop build's art tool from the game's own logo.
+set(KEYRAIN_WEB_ICONS ${CMAKE_SOURCE_DIR}/build/app-icons CACHE PATH
+    "The app icons the page's manifest names (a desktop build's app-icons folder)")
+foreach(size 128 256 512)
+  if(NOT EXISTS ${KEYRAIN_WEB_ICONS}/${size}x${size}.png)
+    message(FATAL_ERROR "no ${KEYRAIN_WEB_ICONS}/${size}x${size}.png: build the desktop's "
+                        "keyrain_app_icons first (scripts/web does)")
+  endif()
+  add_custom_command(OUTPUT ${site}/icons/icon-${size}.png
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KEYRAIN_WEB_ICONS}/${size}x${size}.png
+            ${site}/icons/icon-${size}.png
+    DEPENDS ${KEYRAIN_WEB_ICONS}/${size}x${size}.png VERBATIM)
+  list(APPEND copied ${site}/icons/icon-${size}.png)
+endforeach()
+
 file(GLOB page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/*)
-set(copied)
 foreach(file IN LISTS page_files)
   get_filename_component(name ${file} NAME)
   add_custom_command(OUTPUT ${site}/${name}

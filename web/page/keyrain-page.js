@@ -61,6 +61,13 @@
     onGameEnd: (code) => { window.keyrainEnded = code; },
   };
 
+  // The game's files stay on the phone, so it starts with no network (service-worker.js).
+  if ("serviceWorker" in navigator) {
+    window.keyrainOffline = navigator.serviceWorker.register("service-worker.js")
+      .then(() => navigator.serviceWorker.ready)
+      .catch((e) => { console.error("keyrain-page: no offline copy: " + (e.message || e)); });
+  }
+
   // A phone's browser gives full screen and a portrait lock only from a gesture.
   let asked = false;
   document.addEventListener("touchend", () => {

@@ -1,7 +1,8 @@
 // The game as a phone player meets it: start-up, the menu, a song played by touches the
 // DevTools protocol dispatches at the tiles' places (Input.dispatchTouchEvent, several fingers
 // where a row asks for two) to three stars, the results, the shop, and a reload that keeps the
-// progress. Screenshots of each screen go to OUT.
+// progress, and a load with the network cut that starts from the page's kept files.
+// Screenshots of each screen go to OUT.
 "use strict";
 const path = require("path");
 const { waitInPage } = require("./browser.js");
@@ -96,7 +97,7 @@ async function playByTouch(page, fingers, height, shot) {
   }
 }
 
-async function phone(page, base, out) {
+async function phone(page, base, out, cutNetwork) {
   const shots = [];
   const shot = async (name) => {
     const file = path.join(out, name + ".png");
@@ -147,6 +148,19 @@ async function phone(page, base, out) {
   const again = await ask(page, "progress");
   if (again !== progress) throw new Error("a reload changed the progress: " + progress + " became " + again);
   await waitFor(page, "stars", "3", 5);
+
+  // With the server gone, the next load starts from the files the page kept.
+  await page.evaluate(() => window.keyrainOffline);
+  await waitInPage(page, async () => {
+    const cache = await caches.open("keyrain-game");
+    return (await cache.keys()).length >= 10;
+  }, 60, "the game's files are kept for offline starts");
+  await cutNetwork();
+  await page.reload();
+  await waitInPage(page, () => typeof Module !== "undefined" && Module.calledRun, 120, "the game starts offline");
+  await waitFor(page, "screen", "menu", 60);
+  await waitFor(page, "stars", "3", 5);
+  await shot("06-offline-menu");
   return shots;
 }
 

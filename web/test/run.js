@@ -1,5 +1,6 @@
 // The phone build's tests in headless Chromium at a phone's size: the e2e scripts, then the
-// phone player's session (start-up, menu, a song played by touch, results, shop, a reload).
+// phone player's session (start-up, menu, a song played by touch, results, shop, a reload, an
+// offline start).
 // Usage: node web/test/run.js SITE OUT [e2e|phone]...  (default: both). Exit 0 when all held.
 "use strict";
 const fs = require("fs");
@@ -38,12 +39,13 @@ async function main() {
       // A fresh profile's page: nothing stored yet.
       const context = await browser.createBrowserContext();
       const page = await phonePage(context, process.env.KEYRAIN_WEB_ECHO === "1");
-      const shots = await phone(page, base, path.join(out));
-      console.log("web phone: three stars by touch, kept across a reload; shots: " + shots.join(" "));
+      const cut = async () => { server.closeAllConnections(); await new Promise((r) => server.close(r)); };
+      const shots = await phone(page, base, path.join(out), cut);
+      console.log("web phone: three stars by touch, kept across a reload and an offline start; shots: " + shots.join(" "));
     }
   } finally {
     await browser.close();
-    server.close();
+    if (server.listening) server.close();
     fs.rmSync(failing, { recursive: true, force: true });
   }
 }
