@@ -1,7 +1,7 @@
 // The game as a phone player meets it: start-up, the menu, a song played by touches the
 // DevTools protocol dispatches at the tiles' places (Input.dispatchTouchEvent, several fingers
 // where a row asks for two) to three stars, the results, the shop, and a reload that keeps the
-// progress, and a load with the network cut that starts from the page's kept files.
+// progress, the page's back gesture through the game's back router, and a load with the network cut that starts from the page's kept files.
 // Screenshots of each screen go to OUT.
 "use strict";
 const path = require("path");
@@ -65,16 +65,21 @@ function parseTiles(text) {
   });
 }
 
-// Plays the run on the field by touch until the results show; the field is `height` pixels.
+// Plays the run on the field by touch until the results show (the screen it ends on), or with
+// `shot`, until a dozen tiles are pressed, then takes it ("shot": a shot takes longer than a
+// tile stays on the field). The field is `height` pixels.
 async function playByTouch(page, fingers, height, shot) {
   let holding = null;  // {ids, y}: the finger on a long tile
-  let shotTaken = false;
+  let presses = 0;
   const started = Date.now();
   for (;;) {
     const [screen, tilesText] = await page.evaluate(() => [
       Module.ccall("keyrain_query", "string", ["string"], ["screen"]),
       Module.ccall("keyrain_query", "string", ["string"], ["tiles"])]);
-    if (screen !== "play") return screen;
+    if (screen !== "play") {
+      if (process.env.KEYRAIN_WEB_TRACE) console.log("ended " + screen + " with " + tilesText);
+      return screen;
+    }
     if (Date.now() - started > 240000) throw new Error("the run has not ended after 240 s");
     const tiles = parseTiles(tilesText);
     const held = tiles.find((t) => t.kind === "held");
@@ -86,11 +91,15 @@ async function playByTouch(page, fingers, height, shot) {
     // The lowest tile to press, once wholly on the field (and its partner of a double row).
     if (!next || next.bottom > height || next.bottom < height * 0.35) continue;
     const row = tiles.filter((t) => t.kind !== "held" && Math.abs(t.bottom - next.bottom) < 2);
-    const y = Math.min(next.bottom - 40, height - 10);
+    // Just inside the bottom edge: the tile falls on between the look and the touch, so the
+    // finger lands higher up on it, never below it.
+    const y = Math.max(10, Math.min(next.bottom - 12, height - 10));
     const ids = await fingers.press(row.map((t) => t.x), y);
-    if (!shotTaken && tiles.length >= 3) {
+    if (process.env.KEYRAIN_WEB_TRACE) console.log("press " + JSON.stringify(row) + " at " + y + " of " + tilesText);
+    if (shot && ++presses === 12) {
       await page.screenshot({ path: shot });
-      shotTaken = true;
+      await fingers.lift([...fingers.down.keys()]);
+      return "shot";
     }
     if (next.kind === "long" && !holding) holding = { ids, y };
     else await fingers.lift(ids);
@@ -104,8 +113,10 @@ async function phone(page, base, out, cutNetwork) {
     await page.screenshot({ path: file });
     shots.push(file);
   };
-  // Start-up: the download's bar, then the game's own start-up screen.
-  await page.goto(base);
+  // Start-up: the download's bar, then the game's own start-up screen. The column runs at
+  // 900 units a second (1500 by default): a loaded machine's browser takes a tenth of a second
+  // and more from a look to a touch, and the tile must still be under the finger.
+  await page.goto(base + "?args=" + encodeURIComponent("--speed 900"));
   await waitInPage(page, () => typeof Module !== "undefined" && Module.calledRun, 120, "the game starts");
   await waitFor(page, "screen", "startup", 30);
   await shot("01-startup");
@@ -122,8 +133,7 @@ async function phone(page, base, out, cutNetwork) {
   await waitFor(page, "active GAMEPLAY/UITheme/Theme0/ButtonStart", "yes", 30);
   const height = await page.evaluate(() => document.getElementById("canvas").height);
   await tapObject(fingers, page, "GAMEPLAY/UITheme/Theme0/ButtonStart");
-  const ended = await playByTouch(page, fingers, height, path.join(out, "03-play.png"));
-  shots.push(path.join(out, "03-play.png"));
+  const ended = await playByTouch(page, fingers, height, null);
   if (ended !== "results") throw new Error("the run by touch ended on " + ended + ", not the results");
   await new Promise((r) => setTimeout(r, 2500));  // the stars and counters come in
   await shot("04-results");
@@ -139,6 +149,10 @@ async function phone(page, base, out, cutNetwork) {
   await waitFor(page, "screen", "shop", 10);
   await new Promise((r) => setTimeout(r, 800));
   await shot("05-shop");
+  // The page's back gesture goes through the game's back router: from the shop to the songs.
+  await page.goBack();
+  await waitFor(page, "screen", "menu", 10);
+  if (!page.url().startsWith(base)) throw new Error("back left the game for " + page.url());
 
   // A reload finds every key as it was.
   const progress = await ask(page, "progress");
@@ -161,6 +175,18 @@ async function phone(page, base, out, cutNetwork) {
   await waitFor(page, "screen", "menu", 60);
   await waitFor(page, "stars", "3", 5);
   await shot("06-offline-menu");
+
+  // The field mid-song, tiles falling, for a look.
+  const again2 = new Fingers(page);
+  await again2.attach();
+  await tapObject(again2, page, "Menu/SongsPage/ListLevel/Content/Row[ID=1]/ButtonPlay");
+  await waitFor(page, "screen", "play", 30);
+  await waitFor(page, "busy", "no", 30);
+  await waitFor(page, "active GAMEPLAY/UITheme/Theme0/ButtonStart", "yes", 30);
+  await tapObject(again2, page, "GAMEPLAY/UITheme/Theme0/ButtonStart");
+  const looked = await playByTouch(page, again2, height, path.join(out, "03-play.png"));
+  if (looked !== "shot") throw new Error("the second run ended on " + looked + " before its shot");
+  shots.push(path.join(out, "03-play.png"));
   return shots;
 }
 
