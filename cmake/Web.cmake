@@ -44,7 +44,7 @@ set_target_properties(keyrain PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} SUFFIX
 target_link_options(keyrain PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sEXIT_RUNTIME=0
-  -sEXPORTED_RUNTIME_METHODS=FS,callMain,ccall -sINVOKE_RUN=0
+  -sEXPORTED_RUNTIME_METHODS=FS,callMain,ccall -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sINVOKE_RUN=0
   "SHELL:--preload-file ${content}@/assets")
 # The content is packed at link time: a changed file relinks.
 set_property(TARGET keyrain APPEND PROPERTY LINK_DEPENDS ${content_files})

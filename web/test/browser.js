@@ -26,7 +26,8 @@ function findChromium() {
   return null;
 }
 
-async function launch() {
+// `options` go to the launch (acceptInsecureCerts for a test server's own certificate).
+async function launch(options = {}) {
   const executablePath = findChromium();
   if (!executablePath) throw new Error("no chromium on PATH (or set KEYRAIN_CHROMIUM): run scripts/setup");
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "keyrain-chromium-"));
@@ -37,7 +38,7 @@ async function launch() {
   ];
   // Chromium's sandbox refuses to start as root; anywhere else it stays on.
   if (process.getuid?.() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({ executablePath, args, headless: true, defaultViewport: null });
+  const browser = await puppeteer.launch({ executablePath, args, headless: true, defaultViewport: null, ...options });
   const close = browser.close.bind(browser);
   browser.close = async () => { await close(); fs.rmSync(profile, { recursive: true, force: true }); };
   return browser;

@@ -1,7 +1,7 @@
 // The phone build's tests in headless Chromium at a phone's size: the e2e scripts, then the
 // phone player's session (start-up, menu, a song played by touch, results, shop, a reload, an
 // offline start).
-// Usage: node web/test/run.js SITE OUT [e2e|phone]...  (default: both). Exit 0 when all held.
+// Usage: node web/test/run.js SITE OUT [e2e|house-ad|phone]...  (default: all). Exit 0 when all held.
 "use strict";
 const fs = require("fs");
 const os = require("os");
@@ -10,12 +10,13 @@ const { serve } = require("../serve.js");
 const { launch, phonePage } = require("./browser.js");
 const { kSessions, session, failingSession } = require("./e2e.js");
 const { phone } = require("./phone.js");
+const { houseAd } = require("./house_ad.js");
 
 async function main() {
   const [site, out, ...parts] = process.argv.slice(2);
   if (!site || !out) throw new Error("usage: run.js SITE OUT [e2e|phone]...");
   if (!fs.existsSync(path.join(site, "index.html"))) throw new Error("no " + site + "/index.html: run scripts/web first");
-  const wanted = parts.length ? parts : ["e2e", "phone"];
+  const wanted = parts.length ? parts : ["e2e", "house-ad", "phone"];
   fs.rmSync(out, { recursive: true, force: true });
   fs.mkdirSync(out, { recursive: true });
   const failing = fs.mkdtempSync(path.join(os.tmpdir(), "keyrain-failing-"));
@@ -34,6 +35,16 @@ async function main() {
       await failingSession(page, base);
       console.log("web e2e: a failing step ends the session naming its line");
       await page.close();
+    }
+    if (wanted.includes("house-ad")) {
+      // A browser of its own, which takes the test server's certificate.
+      const trusting = await launch({ acceptInsecureCerts: true });
+      try {
+        await houseAd(trusting, base, site, out);
+      } finally {
+        await trusting.close();
+      }
+      console.log("web house advert: fetched by the page over https, capped, refused without the server's leave");
     }
     if (wanted.includes("phone")) {
       // A fresh profile's page: nothing stored yet.

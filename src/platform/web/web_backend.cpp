@@ -11,6 +11,7 @@
 #include "platform/device/log.h"
 #include "platform/web/stb_codecs.h"
 #include "platform/web/web_audio.h"
+#include "platform/web/web_http_client.h"
 #include "platform/web/web_links.h"
 #include "platform/web/web_settings_store.h"
 #include "platform/web/web_window.h"
@@ -74,6 +75,7 @@ Result<ServiceSet> CreateServices(const ServiceOptions& options) {
     s.images = CreateImageCodec();
     s.fonts = CreateFontRasteriser();
     StartupTimeline::Mark("image codec, fonts");
+    s.http = std::make_unique<WebHttpClient>();
     s.device = std::make_unique<Device>(std::make_unique<WebLinkOpener>());
     if (openWindow) openWindow->SetSafeAreaTarget(s.device.get());
     return s;
