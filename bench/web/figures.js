@@ -99,7 +99,7 @@ async function main() {
         songStars: report.stars, frameWorkMsP50: report.frameMsP50, frameWorkMsP99: report.frameMsP99,
         frameWorkMsMax: report.frameMsMax, logicUsP50: report.logicUsP50, frames: report.frames,
         frameIntervalMsP50: percentile(result.intervals, 0.5), frameIntervalMsP99: percentile(result.intervals, 0.99),
-        startupToFirstFrameMs: report.startupMs, peakWasmHeapMB: memory.wasmMB, peakJsHeapMB: memory.jsMB,
+        outputLatencyMs: report.outputLatencyMs, startupToFirstFrameMs: report.startupMs, peakWasmHeapMB: memory.wasmMB, peakJsHeapMB: memory.jsMB,
         peakMemoryMB: memory.wasmMB + memory.jsMB,
       });
       await context.close();

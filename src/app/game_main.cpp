@@ -102,6 +102,9 @@ void AddFrameReport(const platform::App& app, nlohmann::json& report) {
     report["logicUsP50"] = logic.Percentile(0.50) * 1e6;
     report["logicUsP99"] = logic.Percentile(0.99) * 1e6;
     report["peakMB"] = platform::PeakMemoryMB();
+    // What the sound device says its output adds, where it says (a browser).
+    if (const auto* audio = app.services().audio.get(); audio && audio->outputLatency() > 0)
+        report["outputLatencyMs"] = audio->outputLatency() * 1000.0;
     report["startupMs"] = app.startupSeconds() * 1000.0;  // exec to the first frame
     // Where that time went: each step's end, in ms since exec.
     nlohmann::json steps = nlohmann::json::array();

@@ -88,6 +88,7 @@ public:
     Resources& resources() { return resources_; }
     RenderAssets& assets() { return *assets_; }
     ServiceSet& services() { return services_; }
+    const ServiceSet& services() const { return services_; }
     const AppOptions& options() const { return options_; }
     const std::filesystem::path& assetDirectory() const { return assetDirectory_; }
 

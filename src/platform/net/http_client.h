@@ -59,11 +59,14 @@ public:
     // For a client that must not block (a browser's): starts the GET and returns true at once;
     // `done` gets what came of it later, on the main thread, unless `cancel` turned true first.
     // False for a client that only blocks: Downloads then calls Get on its worker.
+    // By value: a client that starts keeps both until the answer.
+    // NOLINTBEGIN(performance-unnecessary-value-param)
     virtual bool Start(const std::string& /*url*/, const HttpLimits& /*limits*/,
                        std::shared_ptr<const std::atomic<bool>> /*cancel*/,
                        std::function<void(HttpResponse)> /*done*/) {
         return false;
     }
+    // NOLINTEND(performance-unnecessary-value-param)
 };
 
 }  // namespace keyrain::platform

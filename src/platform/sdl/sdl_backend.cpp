@@ -92,11 +92,14 @@ std::filesystem::path DefaultStateDirectory() {
 }
 
 std::optional<int> DriveFrames(std::function<bool()> frame, std::function<int()> finish) {
-    while (frame()) {
+    const std::function<bool()> step = std::move(frame);
+    const std::function<int()> end = std::move(finish);
+    while (step()) {
     }
-    return finish();
+    return end();
 }
 
+// Nothing asks a desktop window. NOLINTNEXTLINE(performance-unnecessary-value-param)
 void OfferQueries(std::function<std::string(std::string_view)>) {}
 
 std::unique_ptr<ImageCodec> CreateImageCodec() {

@@ -99,7 +99,8 @@ WebAudioBackend::~WebAudioBackend() {
     }
 }
 
-double WebAudioBackend::OutputLatency() {
+// The browser's base latency (its own processing) and output latency (to the speaker).
+double WebAudioBackend::outputLatency() const {
     return keyrain_audio_latency();
 }
 

@@ -37,6 +37,7 @@ public:
     VoiceId PlayAt(SourceId source, const AudioClipPtr& clip, float volumeScale,
                    double eventTime) override;
     double eventLatency() const override { return kEventLatency; }
+    double outputLatency() const override;
     void Stop(VoiceId voice) override { voices_->Stop(voice); }
     void StopIfPending(VoiceId voice) override { voices_->StopIfPending(voice); }
     void StopSource(SourceId source) override { voices_->StopSource(source); }
@@ -46,8 +47,6 @@ public:
 
     // The next buffer, interleaved stereo (the page's node copies it out); null when closed.
     const std::int16_t* Mix(int frames);
-    // Seconds the browser says its output takes beyond the buffers (base and output latency).
-    static double OutputLatency();
 
 private:
     WebAudioBackend();
