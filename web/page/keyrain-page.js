@@ -11,8 +11,13 @@
 
   // The game's own options from ?args= (words split at spaces), and ?script=ADDRESS for a
   // scripted session: the script is fetched, and the session runs headless as on the desktop.
-  const args = (query.get("args") || "").split(" ").filter((word) => word.length > 0);
-  const script = query.get("script");
+  // Both are for a developer's machine only: served from anywhere else, a link could point the
+  // game at another server's advert or drive it with a script from elsewhere, so there the
+  // address gives the game nothing; and a script comes from this site only.
+  const local = ["127.0.0.1", "localhost", "[::1]"].includes(location.hostname);
+  const args = local ? (query.get("args") || "").split(" ").filter((word) => word.length > 0) : [];
+  const script = local ? query.get("script") : null;
+  const foreign = script && new URL(script, location.href).origin !== location.origin;
 
   window.Module = {
     canvas: document.getElementById("canvas"),
@@ -33,6 +38,12 @@
     onAbort: (what) => { shown("The game stopped: " + what); loading.style.display = "flex"; },
     onRuntimeInitialized: async () => {
       fill.style.width = "100%";
+      if (foreign) {
+        shown("A script comes from this site only.");
+        console.error("keyrain-page: a script comes from this site only, not " + script);
+        window.keyrainEnded = 2;
+        return;
+      }
       try {
         if (script) {
           const response = await fetch(script, { cache: "no-store" });

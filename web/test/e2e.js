@@ -96,4 +96,14 @@ async function failingSession(page, base) {
   if (code !== 1 || !said) throw new Error("failing: a step that does not hold gave exit " + code + " and said: " + page.lines.slice(-3).join(" | "));
 }
 
-module.exports = { kSessions, session, failingSession };
+// A script from another site is refused before the game starts.
+async function foreignScript(page, base) {
+  page.lines = [];
+  await page.goto(base + "?script=" + encodeURIComponent("https://elsewhere.example/x.keyrain"));
+  await waitInPage(page, () => window.keyrainEnded !== undefined, 60, "foreign script: the page answers");
+  const code = await page.evaluate(() => window.keyrainEnded);
+  if (code !== 2 || !page.lines.some((line) => line.includes("a script comes from this site only")))
+    throw new Error("foreign script: not refused (exit " + code + ")");
+}
+
+module.exports = { kSessions, session, failingSession, foreignScript };

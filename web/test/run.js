@@ -8,7 +8,7 @@ const os = require("os");
 const path = require("path");
 const { serve } = require("../serve.js");
 const { launch, phonePage } = require("./browser.js");
-const { kSessions, session, failingSession } = require("./e2e.js");
+const { kSessions, session, failingSession, foreignScript } = require("./e2e.js");
 const { phone } = require("./phone.js");
 const { houseAd } = require("./house_ad.js");
 
@@ -34,6 +34,8 @@ async function main() {
       }
       await failingSession(page, base);
       console.log("web e2e: a failing step ends the session naming its line");
+      await foreignScript(page, base);
+      console.log("web e2e: a script from another site is refused");
       await page.close();
     }
     if (wanted.includes("house-ad")) {
