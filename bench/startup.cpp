@@ -5,7 +5,7 @@
 // spawn runs one frame and writes its report; the figures are the spawn to
 // the first frame on the steady clock (the whole process: loading the
 // libraries, SDL, the window, the scene, the first upload and draw) and the
-// report's own exec-to-first-frame startupMs, as p50, min and max.
+// report's own spawn-to-first-frame startupMs, as p50, min and max.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -63,6 +63,8 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
         std::filesystem::remove(report);
         pid_t pid = 0;
         spawnedAt = SteadyNow();
+        // The game times its start-up from this reading, not from the kernel's coarse ticks.
+        ::setenv("KEYRAIN_SPAWN_CLOCK", std::to_string(spawnedAt).c_str(), 1);
         if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
         int status = 0;
         return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;

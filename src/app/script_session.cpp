@@ -8,6 +8,7 @@
 
 #include "app/session_state.h"
 #include "data/data_manager.h"
+#include "data/player_options.h"
 #include "gameplay/auto_play.h"
 #include "gameplay/info_node.h"
 #include "gameplay/spawn_node.h"
@@ -21,6 +22,7 @@
 #include "platform/core/world.h"
 #include "platform/device/haptics.h"
 #include "platform/input/input.h"
+#include "platform/input/ui_focus.h"
 #include "platform/input/ui_input.h"
 #include "platform/render/image.h"
 #include "platform/render/label.h"
@@ -130,7 +132,7 @@ std::size_t QueryLength(const std::vector<std::string>& words, std::size_t at) {
     if (TakesArgument(q)) return at + 1 < words.size() ? 2 : 0;
     for (std::string_view bare :
          {"screen", "coins", "stars", "progress", "songs", "sounds", "played", "music", "haptics",
-          "elapsed", "busy", "advert", "tiles"})
+          "elapsed", "busy", "advert", "focused", "tiles"})
         if (q == bare) return 1;
     return 0;
 }
@@ -156,10 +158,22 @@ std::string CheckStep(const std::vector<std::string>& w) {
     if (cmd == "shot") return n == 2 ? "" : "shot takes one word";
     if (cmd == "mark") return n == 1 ? "" : "mark takes nothing";
     if (cmd == "back") return n == 1 ? "" : "back takes nothing";
+    if (cmd == "key" || cmd == "pad") {
+        const bool held = n == 3 && (w[2] == "down" || w[2] == "up");
+        if (n != 2 && !held) return cmd + " NAME [down|up]";
+        platform::PadButton button{};
+        if (cmd == "pad")
+            return platform::PadButtonFromName(w[1], button) ? "" : "no pad button '" + w[1] + "'";
+        std::string_view name = w[1];
+        if (name.size() > 6 && name.substr(0, 6) == "Shift+") name.remove_prefix(6);
+        return platform::KeyFromName(name) != platform::Key::Other ? "" : "no key '" + w[1] + "'";
+    }
     if (cmd == "dump") return n <= 2 ? "" : "dump takes at most a path";
     if (cmd == "autoplay")
-        return n == 2 && (w[1] == "on" || w[1] == "off") ? "" : "autoplay on|off";
+        return n == 2 && (w[1] == "on" || w[1] == "off" || w[1] == "keys") ? ""
+                                                                           : "autoplay on|off|keys";
     if (cmd == "focus") return n == 2 && (w[1] == "out" || w[1] == "in") ? "" : "focus out|in";
+    if (cmd == "drop") return n == 2 ? "" : "drop FILE";
     if (cmd == "log") return n >= 2 && QueryLength(w, 1) == n - 1 ? "" : "log QUERY";
     if (cmd == "keep") return n >= 3 && QueryLength(w, 2) == n - 2 ? "" : "keep NAME QUERY";
     if (cmd == "wait" && n == 2)
@@ -353,8 +367,8 @@ void ScriptSession::Frame() {
                          Join(step.words).c_str());
         ++next_;
         stepStart_ = -1;
-        // A tap ends its frame: the next press is seen in a later input stage.
-        if (step.words[0] == "tap") return;
+        // A tap, key or pad press ends its frame: the next is seen in a later input stage.
+        if (step.words[0] == "tap" || step.words[0] == "key" || step.words[0] == "pad") return;
     }
     if (failure_.empty()) app_.RequestQuit(0);
 }
@@ -375,6 +389,7 @@ ScriptSession::Outcome ScriptSession::Fail(const ScriptStep& step, const std::st
 ScriptSession::Outcome ScriptSession::Run(const ScriptStep& step) {
     const std::string& cmd = step.words[0];
     if (cmd == "tap") return Tap(step);
+    if (cmd == "key" || cmd == "pad") return Press(step);
     if (cmd == "wait") return Wait(step);
     if (cmd == "expect") return Expect(step);
     if (cmd == "shot") return Shot(step);
@@ -383,10 +398,15 @@ ScriptSession::Outcome ScriptSession::Run(const ScriptStep& step) {
     } else if (cmd == "back") {
         if (scene_.back) scene_.back->Back();
     } else if (cmd == "autoplay") {
-        Autoplay(step.words[1] == "on");
+        Autoplay(step.words[1]);
     } else if (cmd == "focus") {
         if (!onFocus) return Fail(step, "this session cannot change the focus");
         onFocus(step.words[1] == "in");
+    } else if (cmd == "drop") {
+        // As the window's drop: the same handler, with the path the desktop would give.
+        std::filesystem::path file(step.words[1]);
+        if (file.is_relative()) file = shotDir_ / file;
+        app_.Drop(file);
     } else if (cmd == "keep") {
         kept_[step.words[1]] = Query(step.words, 2);
     } else if (cmd == "log") {
@@ -400,6 +420,30 @@ ScriptSession::Outcome ScriptSession::Run(const ScriptStep& step) {
         Dump(*from, from->name());
     }
     return Outcome::Next;
+}
+
+// Down in one frame and up in the next, as a player's quick press; or only down, or only up.
+// Shift+NAME holds a shift key around it.
+ScriptSession::Outcome ScriptSession::Press(const ScriptStep& step) {
+    const bool onlyDown = step.words.size() > 2 && step.words[2] == "down";
+    const bool onlyUp = step.words.size() > 2 && step.words[2] == "up";
+    const bool down = onlyDown || (!onlyUp && !pointerDown_);
+    constexpr double now = 0;  // taken as pressed at the frame, as the autoplay's presses are
+    if (step.words[0] == "pad") {
+        platform::PadButton button{};
+        platform::PadButtonFromName(step.words[1], button);
+        app_.DeliverPad({button, down, now});
+    } else {
+        std::string_view name = step.words[1];
+        const bool shift = name.size() > 6 && name.substr(0, 6) == "Shift+";
+        if (shift) name.remove_prefix(6);
+        if (shift && down) app_.DeliverKey({platform::Key::LeftShift, true, false, now});
+        app_.DeliverKey({platform::KeyFromName(name), down, false, now});
+        if (shift && !down) app_.DeliverKey({platform::Key::LeftShift, false, false, now});
+    }
+    if (onlyDown || onlyUp) return Outcome::Next;
+    pointerDown_ = !pointerDown_;
+    return pointerDown_ ? Outcome::Again : Outcome::Next;
 }
 
 ScriptSession::Outcome ScriptSession::Tap(const ScriptStep& step) {
@@ -489,11 +533,18 @@ ScriptSession::Outcome ScriptSession::Shot(const ScriptStep& step) {
     return Outcome::Next;
 }
 
-void ScriptSession::Autoplay(bool on) {
+void ScriptSession::Autoplay(const std::string& mode) {
     platform::World& world = app_.world();
     GameObject* existing = FindScriptObject(world, nullptr, "/" + std::string(kAutoPlayName));
-    if (on && !existing) world.CreateObject(std::string(kAutoPlayName)).AddComponent<AutoPlay>();
-    if (!on && existing) world.Destroy(*existing);
+    if (existing && mode == "off") world.Destroy(*existing);
+    if (existing || mode == "off") return;  // playing already: stop first to change the way
+    auto& player = world.CreateObject(std::string(kAutoPlayName)).AddComponent<AutoPlay>();
+    // The player's lane keys, through the window's key path.
+    platform::App* app = &app_;
+    if (mode == "keys")
+        player.pressLane = [app](int lane, bool down) {
+            app->DeliverKey({PlayerOptions::laneKey(lane), down, false, 0});
+        };
 }
 
 void ScriptSession::Dump(const GameObject& object, const std::string& path) const {
@@ -560,6 +611,12 @@ std::string ScriptSession::Query(const std::vector<std::string>& words, std::siz
     if (q == "store") return std::to_string(scene_.data->store().GetInt(words[at + 1]));
     if (q == "progress") return StoredProgress(scene_);
     if (q == "busy") return scene_.loader->isBusy() ? "yes" : "no";
+    if (q == "focused") {
+        const platform::Button* b = scene_.focus ? scene_.focus->focused() : nullptr;
+        if (!b) return "none";
+        const std::string path = PathOf(b->gameObject()), root = scene_.root->name() + "/";
+        return path.starts_with(root) ? path.substr(root.size()) : path;
+    }
     if (q == "elapsed") {
         char text[32];
         std::snprintf(text, sizeof text, "%.3f", world.time() - markTime_);

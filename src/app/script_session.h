@@ -10,8 +10,17 @@
 //                                or sums such as $NAME-100 or $a+$b
 //   mark                         sounds, haptics and elapsed count from here
 //   back                         Escape, or a phone's back key, through the back router
-//   autoplay on|off              the game plays the tiles itself, or stops
+//   key NAME [down|up]           a key pressed (down, then up a frame later) through the
+//                                window's key path; NAME as platform/app/key.h names it
+//                                ("D", "Space", "Enter", "Tab", "Left", ...), "Shift+Tab"
+//                                with the shift held; down or up alone holds or lets go
+//   pad BUTTON [down|up]         a gamepad button the same way: A, B, X, Y, Up, Down,
+//                                Left, Right, Start, Back, LB, RB
+//   autoplay on|off|keys         the game plays the tiles itself (keys: with the lane keys,
+//                                through the window's key path), or stops
 //   focus out|in                 the app leaves the foreground, or comes back
+//   drop FILE                    FILE is dropped on the window (a relative FILE is in the
+//                                shot folder)
 //   shot NAME                    writes NAME.png into the shot folder
 //   log QUERY                    prints the value
 //   dump [PATH]                  prints the shown objects under PATH
@@ -28,7 +37,8 @@
 // store KEY | progress (every stored value) | songs (the menu list's song
 // numbers) | sounds (clips heard since mark) | played (started, heard or not) |
 // music (audible, muted, stopped) | haptics (pulses since mark) | elapsed
-// (seconds since mark) | busy (a transition runs: yes, no) | advert (the
+// (seconds since mark) | busy (a transition runs: yes, no) | focused (the
+// PATH of the button in focus, or none) | advert (the
 // full-screen advert up: none, app-open, interstitial, rewarded, ...) |
 // loads FORMAT (loads the ad network was asked for, with --ads) | at PATH (the object's
 // centre in screen pixels, "x,y") | tiles (the tiles still to press, lowest first, each
@@ -99,6 +109,7 @@ private:
     enum class Outcome { Next, Again, Failed };
     Outcome Run(const ScriptStep& step);
     Outcome Tap(const ScriptStep& step);
+    Outcome Press(const ScriptStep& step);
     Outcome Wait(const ScriptStep& step);
     Outcome Expect(const ScriptStep& step);
     Outcome Shot(const ScriptStep& step);
@@ -106,7 +117,7 @@ private:
     std::string WhyMissed(const platform::GameObject& target, platform::Vec2 world) const;
     // Shown, with its whole rectangle inside the window.
     bool WithinWindow(const platform::GameObject& object) const;
-    void Autoplay(bool on);
+    void Autoplay(const std::string& mode);
     void Dump(const platform::GameObject& object, const std::string& path) const;
     // The query's value as text; `words` start at the query's name.
     std::string Query(const std::vector<std::string>& words, std::size_t at) const;

@@ -32,6 +32,7 @@ std::string_view ShownScreen(const scene::GameScene& s) {
     if (s.messagePanel && s.messagePanel->activeInHierarchy()) return "message";
     if (LOADOPEN::TryGet()) return "startup";
     if (s.loader && s.loader->isBusy()) return "loading";
+    if (Shown(s.quitPrompt)) return "quit";
     if (Shown(s.ratePrompt)) return "rate";
     if (Shown(s.adsGold)) return "free-coins";
     if (Shown(s.continues)) return "continue";
@@ -44,6 +45,29 @@ std::string_view ShownScreen(const scene::GameScene& s) {
         return page < kPages.size() ? kPages[page] : "menu";
     }
     return "none";
+}
+
+std::size_t FramePhaseOf(std::string_view screen) {
+    struct Pair {
+        std::string_view screen, phase;
+    };
+    static constexpr std::array<Pair, 11> kPhases{{{"startup", "startup"},
+                                                   {"loading", "loading"},
+                                                   {"menu", "menu"},
+                                                   {"shop", "menu"},
+                                                   {"settings", "menu"},
+                                                   {"timing", "menu"},
+                                                   {"rate", "menu"},
+                                                   {"free-coins", "menu"},
+                                                   {"play", "play"},
+                                                   {"continue", "play"},
+                                                   {"results", "results"}}};
+    std::string_view phase = "other";
+    for (const Pair& pair : kPhases)
+        if (pair.screen == screen) phase = pair.phase;
+    for (std::size_t i = 0; i < kFramePhaseNames.size(); ++i)
+        if (kFramePhaseNames[i] == phase) return i;
+    return kFramePhaseNames.size() - 1;
 }
 
 std::string StoredProgress(const scene::GameScene& scene) {

@@ -2,6 +2,8 @@
 // the screen on top, and the store's progress, for scripts and reports.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -16,9 +18,17 @@ struct GameScene;
 }
 
 // The screen on top: "boot", "startup", "message", "loading" (under the
-// curtain), "rate" and "free-coins" (popups), "continue", "results", "play",
-// "menu" (the songs page), "shop", "settings", "timing", or "none".
+// curtain), "quit" (the quit question), "rate" and "free-coins" (popups),
+// "continue", "results", "play", "menu" (the songs page), "shop", "settings",
+// "timing", or "none".
 std::string_view ShownScreen(const scene::GameScene& scene);
+
+// The phases a run's frame figures are kept apart by, as the report names them.
+inline constexpr std::array<std::string_view, 6> kFramePhaseNames{"startup", "loading", "menu",
+                                                                  "play",    "results", "other"};
+// The phase of a frame that ends with `screen` on top (a place in kFramePhaseNames): the
+// continue offer is play, the popups and pages over the menu are menu.
+std::size_t FramePhaseOf(std::string_view screen);
 
 // Every stored value that is not 0, as "KEY=value" words in a fixed order:
 // two stores with the same progress read the same.

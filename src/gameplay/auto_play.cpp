@@ -13,6 +13,7 @@
 #include "play_ui/effect_on_game.h"
 #include "play_ui/scene_continues.h"
 #include "play_ui/scene_end_game.h"
+#include "play_ui/scene_pause.h"
 
 namespace keyrain {
 
@@ -28,7 +29,26 @@ void AutoPlay::Tap(platform::Vec2 w, const InfoNode* holdUntilPassed) {
     fingersDown_ = static_cast<std::uint16_t>(fingersDown_ | (1u << slot));
     Finger& f = fingers_[static_cast<std::size_t>(slot)];
     f = {nextFinger_++, holdUntilPassed, world().frameCount() + 1, w.y};
+    if (pressLane) {
+        // A key held for a tile before must come up before it can press again.
+        f.lane = std::clamp(static_cast<int>(std::lround((w.x + 270) / 180)), 0, 3);
+        for (std::uint16_t down = fingersDown_; down != 0; down &= down - 1)
+            if (const auto other = static_cast<std::size_t>(std::countr_zero(down));
+                other != static_cast<std::size_t>(slot) && fingers_[other].lane == f.lane)
+                Release(other);
+        pressLane(f.lane, true);
+        return;
+    }
     input().InjectTouchDown(f.id, input().camera().WorldToScreen(w));
+}
+
+void AutoPlay::Release(std::size_t slot) {
+    Finger& f = fingers_[slot];
+    if (f.lane >= 0)
+        pressLane(f.lane, false);
+    else
+        input().InjectTouchUp(f.id, input().camera().WorldToScreen({0, f.worldY}));
+    fingersDown_ = static_cast<std::uint16_t>(fingersDown_ & ~(1u << slot));
 }
 
 void AutoPlay::PressUi(platform::GameObject& target) {
@@ -48,21 +68,20 @@ void AutoPlay::ReleaseFingers() {
             const float top = f.node->transform().position().y + static_cast<float>(f.node->sizeN);
             done = top < f.worldY || !f.node->isTouchDown;
         }
-        if (done) {
-            input().InjectTouchUp(f.id, input().camera().WorldToScreen({0, f.worldY}));
-            fingersDown_ = static_cast<std::uint16_t>(fingersDown_ & ~(1u << slot));
-        }
+        if (done) Release(static_cast<std::size_t>(slot));
     }
 }
 
 void AutoPlay::Update(float dt) {
     ReleaseFingers();
     GamePlayManager* run = &GamePlayManager::Get();
-    // It plays with fingers, during a run only: the menus and the results
-    // keep the device's own pointer, so a player picks what it plays next.
+    // It plays with fingers, during a run only: the menus, the results and the
+    // pause panel keep the device's own pointer, so a player picks what comes next.
+    const ScenePause* pause = ScenePause::TryGet();
     const bool onField = run->gameObject().activeInHierarchy() &&
-                         !SceneEndGame::Get().gameObject().activeInHierarchy();
-    input().SetDeviceKind(onField ? platform::DeviceKind::Android : ownKind_);
+                         !SceneEndGame::Get().gameObject().activeInHierarchy() &&
+                         !(pause && pause->isPanelShown());
+    if (!pressLane) input().SetDeviceKind(onField ? platform::DeviceKind::Android : ownKind_);
     if (!onField) return;
 
     // Start the run, or take the continue offer.

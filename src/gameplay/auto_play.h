@@ -2,12 +2,15 @@
 // injects touches that press every tile at its Perfect point (both tiles of a
 // double), holds long tiles to their end, presses the start button and takes
 // the continue offer. A demonstration mode and the driver of end-to-end runs.
+// Given pressLane, it plays with the lane keys instead (START too): each tile
+// is its lane's key going down at the Perfect point, held for a long tile.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/inplace_function.h"
 #include "platform/input/input.h"
 
 namespace keyrain {
@@ -20,12 +23,16 @@ public:
     // timing shift is not applied to them.
     static inline int playing = 0;
 
+    // A lane (0 to 3) pressed or let go by its key; set before the first update, or never.
+    platform::InplaceFunction<void(int lane, bool down)> pressLane;
+
     // Fingers still down (one per pressed tile or partner), released when done.
     struct Finger {
         platform::FingerId id = 0;
         const InfoNode* node = nullptr;  // the tile held, or null for a quick tap
         std::uint64_t releaseFrame = 0;  // quick taps: the frame to lift
         float worldY = 0;                // where it pressed
+        int lane = -1;                   // the lane key held, with pressLane
     };
 
 protected:
@@ -37,6 +44,7 @@ private:
     void Tap(platform::Vec2 world, const InfoNode* holdUntilPassed);
     void PressUi(platform::GameObject& target);
     void ReleaseFingers();
+    void Release(std::size_t slot);
     void PressDueTiles(float dt);
     platform::Input& input() const { return *input_; }
 

@@ -5,6 +5,7 @@
 
 #include "audio/sfx_manager.h"
 #include "chart/tile_layout.h"
+#include "data/player_options.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/spawn_node.h"
 #include "platform/core/services.h"
@@ -55,6 +56,7 @@ void InfoNode::SetTheme(const platform::Sprite* sprDefault, const platform::Spri
 }
 
 void InfoNode::ShowThemeLook() {
+    if (imgMissMark) imgMissMark->gameObject().SetActive(false);
     if (!sprNote_) return;  // no theme given yet: the template's pictures stay
     imgNote->SetSprite(isDouble && sprDouble_ ? sprDouble_ : sprNote_);
     imgNoteLong->SetSprite(sprLong_);
@@ -176,16 +178,25 @@ void InfoNode::NhapNhayLose() {
 
 platform::Routine InfoNode::delayNhapNhay() {
     platform::Image* second = isLongNote ? imgNoteLong : imgNote;
+    // A long tile's mark stands apart from its face, at its own size.
+    platform::Image* mark = isLongNote && sprMissLong ? imgMissMark : nullptr;
     if (sprMiss) {  // blinks in the miss colour, not in its own picture
-        imgNote->SetSprite(sprMiss);
-        second->SetSprite(sprMiss);
+        const platform::Sprite* look = mark ? sprMissLong : sprMiss;
+        imgNote->SetSprite(look);
+        second->SetSprite(look);
+    }
+    if (mark) {
+        mark->gameObject().SetActive(true);
+        mark->SetAlpha(1);
     }
     int i = 0;
     co_await platform::WaitSeconds{0.1f};
     for (;;) {
-        const float alpha = (i % 2 == 1) ? 1.f : 0.f;
+        // Reduced motion: the tile stands lit in the miss colour for the same time.
+        const float alpha = ReducedMotion() || i % 2 == 1 ? 1.f : 0.f;
         imgNote->SetAlpha(alpha);
         second->SetAlpha(alpha);
+        if (mark) mark->SetAlpha(alpha);
         ++i;
         if (i >= 6) {
             GamePlayManager::Get().LoseContinues();

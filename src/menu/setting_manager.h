@@ -3,14 +3,18 @@
 // every launch starts with all three on.
 #pragma once
 
+#include <array>
 #include <string>
 
+#include "platform/app/key.h"
 #include "platform/core/behaviour.h"
 
 namespace keyrain {
 
 namespace platform {
+class GameObject;
 class Image;
+class Label;
 struct Sprite;
 }  // namespace platform
 
@@ -23,7 +27,16 @@ public:
     const platform::Sprite* ButtonOff = nullptr;
     bool isVib = true;
     bool isOnMusic = true;
-    // The links the rate and privacy buttons open.
+
+    // The sound-and-keys page, opened from this one in its place: the player's music and
+    // effects volumes, reduced motion and the lane keys, all stored (PlayerOptions).
+    platform::GameObject* settingsCard = nullptr;
+    platform::GameObject* keysCard = nullptr;
+    platform::Label* txtMusicVolume = nullptr;
+    platform::Label* txtSfxVolume = nullptr;
+    platform::Image* ButtonMotion = nullptr;
+    std::array<platform::Label*, 4> lstLaneKey{};  // each lane's key cap
+    platform::Label* txtLaneHint = nullptr;
 
     // Muting leaves the music playing, so switching it on again is heard where it has got to.
     void Button_Music();
@@ -34,11 +47,31 @@ public:
     void Button_Rate();
     void Button_Privacy();
 
+    void Button_Keys();      // opens the sound-and-keys page
+    void Button_KeysDone();  // its Done button: the click, then CloseKeys
+    void CloseKeys();
+    bool isKeysOpen() const;
+    // `steps` of PlayerOptions::kVolumeStep up (or down, negative); the effects click is heard
+    // at the new level.
+    void Button_MusicVolume(int steps);
+    void Button_SfxVolume(int steps);
+    void Button_Motion();
+    // The next key the player presses plays `lane` (0 to 3).
+    void Button_LaneKey(int lane);
+    // While a lane waits for its key: takes every key, choosing it on the way down (Escape
+    // keeps the old one). False when no lane waits.
+    bool OnKey(const platform::KeyEvent& key);
+    bool isChoosingKey() const { return idLaneChoosing >= 0; }
+
 protected:
     void Awake() override { RegisterInstance(); }
 
 private:
     void ShowSwitch(platform::Image* button, bool on) const;
+    void ShowOptions();
+    void ShowLaneHint(const std::string& text);
+
+    int idLaneChoosing = -1;
 };
 
 }  // namespace keyrain

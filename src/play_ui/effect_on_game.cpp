@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/player_options.h"
 #include "platform/render/graphic_channels.h"
 #include "platform/render/image.h"
+#include "platform/render/particles.h"
 #include "play_ui/partice_control.h"
 #include "play_ui/play_run.h"
 
@@ -13,6 +15,13 @@ namespace keyrain {
 namespace {
 void PlayOnly(ParticeControl* play, ParticeControl* clearA, ParticeControl* clearB) {
     if (play) play->Play();
+    // Reduced motion: the rating's word without the sparks that burst from the line.
+    if (auto* sparks = play && ReducedMotion()
+                           ? play->gameObject().GetComponent<platform::ParticleEmitter>()
+                           : nullptr) {
+        sparks->Stop();
+        sparks->Clear();
+    }
     if (clearA) clearA->Clear();
     if (clearB) clearB->Clear();
 }
@@ -74,6 +83,11 @@ void EffectOnGame::LineOnUp(std::int32_t iStar, float value) {
     if (iStar == iStarActive) return;
     if (iStar >= 1 && iStar <= 3) {
         platform::Image* star = lstImgStarOff[static_cast<std::size_t>(iStar - 1)];
+        if (star && ReducedMotion()) {
+            star->SetSprite(sprStarOn);  // it simply lights, with no fade and no burst
+            iStarActive = iStar;
+            return;
+        }
         if (star) {
             const platform::Sprite* on = sprStarOn;
             world()

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "data/player_options.h"
 #include "platform/core/tween.h"
 #include "platform/render/label.h"
 
@@ -36,15 +37,19 @@ void FontNumber::Reset() {
 void FontNumber::ShakeScore(std::int32_t iscore) {
     auto& tweens = world().system<platform::Tweens>();
     tweens.Kill(gameObject(), false);
-    tweens.Scale(gameObject(), 1.1f, 0.1f)
-        .From(1.f)
-        .SetEase(platform::Ease::Linear)
-        .OnComplete([this] {
-            world()
-                .system<platform::Tweens>()
-                .Scale(gameObject(), 1.f, 0.1f)
-                .SetEase(platform::Ease::Linear);
-        });
+    if (ReducedMotion()) {
+        transform().SetLocalScale(1.f);  // the number changes, unshaken
+    } else {
+        tweens.Scale(gameObject(), 1.1f, 0.1f)
+            .From(1.f)
+            .SetEase(platform::Ease::Linear)
+            .OnComplete([this] {
+                world()
+                    .system<platform::Tweens>()
+                    .Scale(gameObject(), 1.f, 0.1f)
+                    .SetEase(platform::Ease::Linear);
+            });
+    }
     text_.clear();
     AppendDigitSprites(text_, iscore);
     if (MyText) MyText->SetText(text_);
@@ -57,16 +62,22 @@ void FontNumber::ShakeCombo(std::int32_t value) {
     }
     auto& tweens = world().system<platform::Tweens>();
     tweens.Kill(gameObject(), false);
-    tweens.Scale(gameObject(), 1.f, 0.1f)
-        .From(0.f)
-        .SetEase(platform::Ease::Linear)
-        .OnComplete([this] {
-            world()
-                .system<platform::Tweens>()
-                .Scale(gameObject(), 0.f, 0.1f)
-                .SetEase(platform::Ease::Linear)
-                .SetDelay(0.8f);
-        });
+    if (ReducedMotion()) {
+        // Shown at once and gone at once, when the pop would have ended.
+        transform().SetLocalScale(1.f);
+        tweens.Scale(gameObject(), 0.f, 0.f).SetDelay(0.9f);
+    } else {
+        tweens.Scale(gameObject(), 1.f, 0.1f)
+            .From(0.f)
+            .SetEase(platform::Ease::Linear)
+            .OnComplete([this] {
+                world()
+                    .system<platform::Tweens>()
+                    .Scale(gameObject(), 0.f, 0.1f)
+                    .SetEase(platform::Ease::Linear)
+                    .SetDelay(0.8f);
+            });
+    }
     text_.assign("<sprite=10>");
     AppendDigitSprites(text_, value);
     if (MyText) MyText->SetText(text_);

@@ -5,6 +5,7 @@
 #include "audio/sfx_manager.h"
 #include "chart/tile_layout.h"
 #include "data/data_manager.h"
+#include "data/player_options.h"
 #include "platform/core/random.h"
 #include "platform/core/static_state.h"
 #include "platform/core/tween.h"
@@ -83,7 +84,7 @@ void GoldWinDown::LoadData() {
 
 void GoldWinDown::ShowBonusMode() {
     SfxManager::Get().SFX_WinClap();
-    if (BonusMode) BonusMode->Play();
+    if (BonusMode && !ReducedMotion()) BonusMode->Play();  // a burst of gold: not when calm
     Invoke("GoldRewardMode", 2.f, [this] { GoldRewardMode(); });
 }
 

@@ -6,6 +6,7 @@
 #include "ads/ads_manager.h"
 #include "audio/sfx_manager.h"
 #include "data/data_manager.h"
+#include "data/player_options.h"
 #include "data/saturating_sum.h"
 #include "menu/game_menu_manager.h"
 #include "menu/list_level_v2.h"
@@ -122,6 +123,17 @@ void SceneEndGame::LandStar(std::size_t i) {
     auto& tweens = world().system<platform::Tweens>();
     platform::GameObject& obj = star->gameObject();
     tweens.Kill(obj);
+    if (ReducedMotion()) {
+        // The star simply appears, with its sound, when it would have landed: no shake, no punch.
+        star->SetAlpha(0);
+        tweens.To(obj, platform::graphic_channel::Alpha(*star), 1.f, 0.f)
+            .SetDelay(kTimeStar)
+            .OnComplete([i, star] {
+                star->transform().SetLocalScale(1.f);
+                SfxManager::Get().SFX_StarEG(static_cast<int>(i));
+            });
+        return;
+    }
     tweens.To(obj, platform::graphic_channel::Alpha(*star), 1.f, kTimeStar)
         .From(0.f)
         .SetEase(platform::Ease::Linear);

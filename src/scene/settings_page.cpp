@@ -4,6 +4,8 @@
 
 #include "menu/setting_manager.h"
 #include "menu/timing_manager.h"
+#include "scene/keys_page.h"
+#include "scene/option_row.h"
 #include "scene/scene_kit.h"
 #include "scene/timing_page.h"
 #include "shell/game_manager.h"
@@ -23,15 +25,12 @@ struct SettingsLayout {
     Vec2 cardSize{640, 960}, cardPos{0, 10};
     Vec2 titleSize{560, 80}, titlePos{0, 405};
     float titleFont = 52;
-    Vec2 rowSize{580, 128};
     float musicY = 265, soundY = 125, vibraY = -15;
-    Vec2 iconSize{64, 64}, iconPos{-230, 0};
-    Vec2 nameSize{330, 50}, namePos{-180, 18};
-    float nameFont = 36;
-    Vec2 hintSize{330, 36}, hintPos{-180, -24};
-    float hintFont = 24;
-    Vec2 switchSize{104, 60}, switchPos{220, 0};
     Vec2 linkSize{480, 100};
+    // Timing and the sound-and-keys page share the first link row, side by side, as wide as a
+    // link together.
+    Vec2 pairSize{234, 100};
+    float pairX = 123, pairFont = 26;
     float firstLinkY = -155, linkStep = 120;
     Vec2 linkIconSize{52, 52};
     float linkIconX = -190;
@@ -39,28 +38,10 @@ struct SettingsLayout {
 };
 constexpr SettingsLayout kLayout;
 
-struct SwitchRow {
-    std::string_view name, icon, title, hint;
-    float y;
-};
-
 // One row: icon, title and hint at the left, the switch at the right; the whole row presses.
-platform::Image& Row(Kit& kit, GameObject& card, const SwitchRow& row, const SettingManager& page,
-                     platform::InplaceFunction<void()> onClick) {
-    GameObject& obj = kit.Rect(row.name, card, kLayout.rowSize, {0, row.y});
-    kit.Picture(obj, "Art/UI/RowBack");
-    GameObject& icon = kit.Rect("Icon", obj, kLayout.iconSize, kLayout.iconPos);
-    kit.Picture(icon, row.icon).SetPreserveAspect(true);
-    const Vec2 left{0, 0.5f};
-    GameObject& title = kit.Rect("Title", obj, kLayout.nameSize, kLayout.namePos, left);
-    kit.Text(title, row.title, kLayout.nameFont, kInk, kFontBold, platform::HorizontalAlign::Left);
-    GameObject& hint = kit.Rect("Hint", obj, kLayout.hintSize, kLayout.hintPos, left);
-    kit.Text(hint, row.hint, kLayout.hintFont, kMuted, kFontRegular,
-             platform::HorizontalAlign::Left);
-    GameObject& toggle = kit.Rect("Switch", obj, kLayout.switchSize, kLayout.switchPos);
-    auto& image = toggle.AddComponent<platform::Image>(page.ButtonOn);
-    kit.ButtonOn(obj, std::move(onClick));
-    return image;
+platform::Image& Row(Kit& kit, GameObject& card, const OptionRowText& row,
+                     const SettingManager& page, platform::InplaceFunction<void()> onClick) {
+    return OptionSwitch(kit, OptionRow(kit, card, row), page.ButtonOn, std::move(onClick));
 }
 
 GameObject& Link(Kit& kit, GameObject& card, std::string_view name, float y,
@@ -107,8 +88,12 @@ SettingManager& BuildSettingsPage(Kit& kit, GameObject& page) {
     float linkY = kLayout.firstLinkY + down.y;
     TimingManager& timing = BuildTimingPage(kit, page);
     timing.settingsCard = &card;
-    Link(kit, card, "Timing", linkY, "Art/UI/Button", "Art/UI/IconMusic", "Timing",
-         [&timing] { timing.Open(); });
+    kit.TextButton("Timing", card, kLayout.pairSize, {-kLayout.pairX, linkY}, "Art/UI/Button",
+                   "Timing", kLayout.pairFont, [&timing] { timing.Open(); });
+    settings.settingsCard = &card;
+    BuildKeysPage(kit, page, settings);
+    kit.TextButton("Keys", card, kLayout.pairSize, {kLayout.pairX, linkY}, "Art/UI/Button",
+                   "Sound & keys", kLayout.pairFont, [&settings] { settings.Button_Keys(); });
     if (rate) {
         linkY -= kLayout.linkStep;
         GameObject& button = Link(kit, card, "Rate", linkY, "Art/UI/ButtonGold", "Art/UI/IconStar",

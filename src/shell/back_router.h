@@ -15,7 +15,7 @@ namespace keyrain {
 
 class BackRouter : public platform::Behaviour, public platform::Singleton<BackRouter> {
 public:
-    static constexpr std::size_t kMaxSteps = 16;
+    static constexpr std::size_t kMaxSteps = 24;
     // True when the screen took the back (did something, or swallowed it).
     using Step = platform::InplaceFunction<bool()>;
 

@@ -67,11 +67,15 @@ void RunSongCountingAllocations(bool adverts) {
     g.tw.Run(6);  // warm up: every pool reaches its working size
     const long playsBefore = audio.plays;
     const long before = testing::NewCount();
+    const long mallocsBefore = testing::MallocCount();
+    ASSERT_GT(mallocsBefore, 0) << "the C library's allocator is not counted";
     g.tw.Run(20);
     const long allocations = testing::NewCount() - before;
+    const long mallocs = testing::MallocCount() - mallocsBefore;
     EXPECT_GT(audio.plays - playsBefore, 200) << "the song was really playing";
     EXPECT_EQ(GamePlayManager::Get().stats.misses, 0);
     EXPECT_EQ(allocations, 0) << "heap allocations during 20 s of play";
+    EXPECT_EQ(mallocs, 0) << "C library allocations during 20 s of play (the libraries' too)";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -39,6 +40,64 @@ TEST(HeadlessReport, EndsWhenTheResultsAreReady) {
     const double opened = report["resultsAt"], seconds = report["seconds"];
     EXPECT_GT(opened, 0);
     EXPECT_NEAR(seconds - opened, ready, 2.0 / 60) << out;
+}
+
+// Every frame is counted in exactly one phase, and a song's run has play and results frames.
+TEST(HeadlessReport, KeepsEachPhasesFramesApart) {
+    const testing::TempDir dir("keyrain-report");
+    const std::string out = Output(std::string(KEYRAIN_BINARY) +
+                                   " --headless --song 0 --autoplay --report - --data-dir " +
+                                   dir.path().string() + " 2>/dev/null");
+    const auto report = nlohmann::json::parse(out, nullptr, false);
+    ASSERT_TRUE(report.is_object() && report.contains("phases")) << out;
+    std::uint64_t counted = 0;
+    for (const auto& [name, phase] : report["phases"].items()) {
+        counted += phase["count"].get<std::uint64_t>();
+        EXPECT_LE(phase["p50"].get<double>(), phase["p99"].get<double>()) << name;
+        EXPECT_LE(phase["p99"].get<double>(), phase["max"].get<double>()) << name;
+    }
+    // The report is written during its last frame, before that frame's time is known.
+    EXPECT_EQ(counted + 1, report["frames"].get<std::uint64_t>()) << out;
+    EXPECT_GT(report["phases"]["play"]["count"].get<int>(), 60) << out;
+    EXPECT_GT(report["phases"]["results"]["count"].get<int>(), 0) << out;
+}
+
+// The game counts its heap allocations per frame: a song's frames take none once it runs (the
+// frame of its first tap sets it up), the results' opening takes some.
+TEST(HeadlessReport, CountsTheAllocationsOfEachPhasesFrames) {
+    const testing::TempDir dir("keyrain-report");
+    const std::string out = Output(std::string(KEYRAIN_BINARY) +
+                                   " --headless --song 0 --autoplay --report - --data-dir " +
+                                   dir.path().string() + " 2>/dev/null");
+    const auto report = nlohmann::json::parse(out, nullptr, false);
+    ASSERT_TRUE(report.is_object() && report.contains("phases")) << out;
+    const auto& phases = report["phases"];
+    if (!phases["play"].contains("allocsPerFrame"))
+        GTEST_SKIP() << "this build counts no allocations (a sanitizer owns the allocator)";
+    EXPECT_LT(phases["play"]["allocsPerFrame"]["ours"].get<double>(), 0.01) << out;
+    EXPECT_GT(phases["results"]["allocsPerFrame"]["ours"].get<double>(), 0) << out;
+    EXPECT_EQ(phases["play"]["allocsPerFrame"]["windowSystem"].get<double>(), 0) << out;
+}
+
+// Start-up is timed from the parent's spawn when it gives a reading that can be one.
+TEST(HeadlessReport, TimesStartUpFromTheSpawnWhenTheParentSaysWhen) {
+    const double now =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    struct Case {
+        std::string clock;
+        const char* from;
+    };
+    for (const Case& c : {Case{std::to_string(now), "spawn"}, Case{"soon", "load"},
+                          Case{std::to_string(now + 3600), "load"}}) {
+        const testing::TempDir dir("keyrain-report");
+        const std::string out = Output("KEYRAIN_SPAWN_CLOCK=" + c.clock + " " + KEYRAIN_BINARY +
+                                       " --headless --frames 2 --report - --data-dir " +
+                                       dir.path().string() + " 2>/dev/null");
+        const auto report = nlohmann::json::parse(out, nullptr, false);
+        ASSERT_TRUE(report.is_object()) << out;
+        EXPECT_EQ(report.value("startupFrom", ""), c.from) << c.clock;
+        EXPECT_GT(report.value("startupMs", 0.0), 0) << c.clock;
+    }
 }
 
 // A session's report (no --song) carries the machine's side too: a menu

@@ -50,6 +50,11 @@ TEST(Script, RefusesAStepItCannotRunNamingItsLine) {
         {"autoplay maybe", "s:1: autoplay on|off"},
         {"focus away", "s:1: focus out|in"},
         {"keep x", "s:1: keep NAME QUERY"},
+        {"key Hyper", "s:1: no key 'Hyper'"},
+        {"key Shift+", "s:1: no key 'Shift+'"},
+        {"key D sideways", "s:1: key NAME [down|up]"},
+        {"pad Z", "s:1: no pad button 'Z'"},
+        {"pad", "s:1: pad NAME [down|up]"},
         {"\n\nshot \"open", "s:3: a quote is not closed"},
     };
     for (const Case& c : cases) {

@@ -340,7 +340,7 @@ std::vector<std::string> ExpectedPictures() {
           "UI/IconHome",      "UI/IconReplay", "UI/IconAds",       "UI/IconLock",
           "UI/IconMusic",     "UI/IconSound",  "UI/IconVibrate",   "UI/IconStar",
           "UI/IconPrivacy",   "UI/Logo",       "UI/White",         "UI/SwitchOn",
-          "UI/SwitchOff",     "UI/PopupPanel"}) {
+          "UI/SwitchOff",     "UI/PopupPanel", "UI/FocusRing"}) {
         names.emplace_back(name);
     }
     return names;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/player_options.h"
 #include "menu/game_menu_manager.h"
 #include "menu/money_counters.h"
 #include "platform/audio/audio_recording.h"
@@ -300,6 +301,36 @@ TEST(Results, TwentyScreensLeaveThePanelExactlyAtRest) {
     f.g.tw.Run(3);
     EXPECT_EQ(f.Played(SfxManager::Get().clipCountScore, 0).size(), ticks)
         << "the ticks stop with the screen";
+}
+
+// Reduced motion: each star is simply there when it would have landed, with its sound; the
+// panel never shakes and no star grows or fades.
+TEST(Results, UnderReducedMotionTheStarsSimplyAppear) {
+    ResultsFixture f;
+    ASSERT_TRUE(PlayerOptions::SetReducedMotion(f.data, true));
+    const platform::Vec3 rest = f.results.ShakeBody->localPosition();
+    const double t0 = f.now();
+    f.results.ShowEndGame(0, 3000, 3);
+    bool moved = false, inBetween = false;
+    ASSERT_TRUE(f.g.RunUntil(
+        [&] {
+            moved = moved || f.results.ShakeBody->localPosition() != rest;
+            for (platform::Image* star : f.results.lstStarOn) {
+                const float a = star->alpha();
+                inBetween = inBetween || (a != 0 && a != 1) ||
+                            (a == 1 && star->transform().localScale() != platform::Vec3::One());
+            }
+            return f.results.isReady();
+        },
+        5));
+    EXPECT_FALSE(moved);
+    EXPECT_FALSE(inBetween);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(f.results.lstStarOn[i]->alpha(), 1) << i;
+        const std::vector<double> landed = f.Played(SfxManager::Get().lstClipStarEG.at(i), t0);
+        ASSERT_EQ(landed.size(), 1u) << i;
+        EXPECT_NEAR(landed[0], 0.25 + 0.5 * static_cast<double>(i), kFrame) << i;
+    }
 }
 
 // A tampered store: sums saturate instead of wrapping.

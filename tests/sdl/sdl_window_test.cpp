@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/app/backend.h"
@@ -147,6 +148,65 @@ TEST(App, KeysReachTheKeyHandlerFirstAndTheKeysBoundToBackAreBack) {
     EXPECT_EQ(seen,
               (std::vector<Key>{Key::Space, Key::Escape, Key::Escape, Key::Back, Key::Backspace}));
     EXPECT_EQ(backs, 1);
+}
+
+// A gamepad's buttons reach the pad handler by their place on the pad, and the left stick
+// pressed past half way is the D-pad, let go once it comes back.
+TEST(App, PadButtonsAndTheLeftStickReachThePadHandler) {
+    AppOptions options;
+    options.headless = true;
+    options.frames = 1;
+    auto app = Open(options);
+    std::vector<std::pair<PadButton, bool>> seen;
+    app->SetPadHandler([&seen](const PadEvent& pad) { seen.emplace_back(pad.button, pad.down); });
+    const auto Push = [](Uint32 type, Uint8 what, Sint16 value = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_CONTROLLERAXISMOTION) {
+            e.caxis.axis = what;
+            e.caxis.value = value;
+        } else {
+            e.cbutton.button = what;
+            e.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        }
+        SDL_PushEvent(&e);
+    };
+    Push(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A);
+    Push(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A);
+    Push(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    Push(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_GUIDE);        // no job: not delivered
+    Push(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTY, 30000);   // down
+    Push(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTY, 14000);   // still held
+    Push(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTY, 2000);    // let go
+    Push(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTX, -32768);  // left
+    Push(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_RIGHTX, 32767);  // the other stick
+    EXPECT_EQ(app->Run(), 0);
+    using B = PadButton;
+    EXPECT_EQ(seen, (std::vector<std::pair<PadButton, bool>>{{B::A, true},
+                                                             {B::A, false},
+                                                             {B::Left, true},
+                                                             {B::Down, true},
+                                                             {B::Down, false},
+                                                             {B::Left, true}}));
+}
+
+// A file dropped on the window reaches the drop handler by its path, and the event's copy of
+// the path is freed (the sanitizer build would find it leaked).
+TEST(App, FilesDroppedOnTheWindowReachTheDropHandler) {
+    AppOptions options;
+    options.headless = true;
+    options.frames = 1;
+    auto app = Open(options);
+    std::vector<fs::path> dropped;
+    app->SetDropHandler([&dropped](const fs::path& file) { dropped.push_back(file); });
+    for (const char* path : {"/tmp/a song.mid", "/home/me/b.kar"}) {
+        SDL_Event drop{};
+        drop.type = SDL_DROPFILE;
+        drop.drop.file = SDL_strdup(path);
+        SDL_PushEvent(&drop);
+    }
+    EXPECT_EQ(app->Run(), 0);
+    EXPECT_EQ(dropped, (std::vector<fs::path>{"/tmp/a song.mid", "/home/me/b.kar"}));
 }
 
 // Keys are read by their place: on a French layout the key right of Tab prints A, but it is

@@ -1,5 +1,5 @@
 // The scripted sessions of tests/e2e in the browser, as scripts/e2e runs them headless on the
-// desktop: each on its own data (a relaunch is the next session on the same), every step said
+// desktop (but the player's own songs, which live in files beside the store: a page has none): each on its own data (a relaunch is the next session on the same), every step said
 // on the console as it holds, the first that does not hold failing the run. The shots each
 // session takes are copied out of the page into OUT/NAME/.
 "use strict";
@@ -10,14 +10,16 @@ const { waitInPage } = require("./browser.js");
 const kLinks = ["--store-id", "com.keyrain.game", "--privacy-url", "https://keyrain.example/privacy"];
 const kNoLinks = ["--store-id", "none", "--privacy-url", "none"];
 
-// A catalogue whose first song has a broken chart (the same as scripts/e2e writes).
+// A content folder over the same player's data (as scripts/e2e writes it): a broken chart in
+// place of the first song's, an added song after the shipped ones, and one whose id clashes.
+// A file given as {copyOf: FILE} is a copy of one in the page's own content.
 const kBrokenContent = {
   "/content/Data/Catalogue.json": JSON.stringify({ Level: [
-    { id: 1, name: "Broken Song", singer: "Nobody", status: 0, rank: 0, price: 0 },
-    { id: 2, name: "Ode to Joy", singer: "Beethoven", status: 2, rank: 0, price: 0 },
-    { id: 3, name: "Frère Jacques", singer: "Traditional", status: 0, rank: 0, price: 0 },
+    { id: 25, name: "Added Song", singer: "Nobody", status: 0, rank: 0, price: 0 },
+    { id: 3, name: "Clash", singer: "Nobody", status: 0, rank: 0, price: 0 },
   ] }),
-  "/content/metadata/Nobody-Broken Song": "this is not a chart",
+  "/content/metadata/Traditional-Twinkle Twinkle Little Star": "this is not a chart",
+  "/content/metadata/Nobody-Added Song": { copyOf: "/assets/metadata/Beethoven-Ode to Joy" },
 };
 
 // [name, script, the screen its report ends on, options, files put in place first]
@@ -33,8 +35,10 @@ const kSessions = [
   ["ads-never", "08_ads_never", "free-coins", ["--ads", "never", "--ads-latency", "1", "--data-dir", "/e2e/ads-never"]],
   ["ads-stalled", "09_ads_stalled", "menu", ["--ads", "stalled", "--data-dir", "/e2e/ads-stalled"]],
   ["ads-show-fail", "10_ads_show_fail", "results", ["--ads", "always", "--ads-show-fail", "--data-dir", "/e2e/ads-show-fail"]],
+  ["ads-returns", "15_ads_returns", "settings", ["--ads", "always", "--data-dir", "/e2e/ads-returns"]],
   ["shop", "11_shop", "play", ["--data-dir", "/e2e/shop"]],
   ["timing", "12_timing", "settings", ["--data-dir", "/e2e/timing"]],
+  ["keys-only", "14_keys_only", "results", ["--data-dir", "/e2e/keys-only"]],
   ["no-links", "13_no_links", "settings", ["--data-dir", "/e2e/no-links"], null, kNoLinks],
 ];
 
@@ -56,7 +60,7 @@ async function session(page, base, out, [name, script, screen, options, files, l
         dir += "/" + part;
         try { Module.FS.mkdir(dir); } catch {}
       }
-      Module.FS.writeFile(file, text);
+      Module.FS.writeFile(file, typeof text === "string" ? text : Module.FS.readFile(text.copyOf));
     }
     window.keyrainStart();
   }, files);

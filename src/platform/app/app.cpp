@@ -86,6 +86,11 @@ App::~App() {
     window_.reset();
 }
 
+void App::ChangeFocus(bool gained) {
+    OnFocus(gained);
+    if (!gained && input_) input_->InjectFocusLost();
+}
+
 void App::RequestQuit(int exitCode) {
     quit_ = true;
     exitCode_ = exitCode;
@@ -206,6 +211,7 @@ bool App::Frame() {
     if (realClock_) realClock_->SetTargetFrameRate(world_->targetFrameRate());
     const float dt = clock_->NextFrameOrWake(pressed_);
     const Clock::time_point start = Clock::now();
+    const alloc_meter::Counts allocated = alloc_meter::Read();
     const double startSeconds = std::chrono::duration<double>(start.time_since_epoch()).count();
     if (input_ && timedFrames_) input_->SetFrameTimes(previousStart_, startSeconds);
     previousStart_ = startSeconds;
@@ -236,7 +242,15 @@ bool App::Frame() {
     // up a few at a time while the start-up's screens run, not on their own first draw.
     if (draw) assets_->textures.UploadReady(window_->device(), kUploadSeconds);
     // The work only: the sleep before it is left out.
-    frameStats_.Add(std::chrono::duration<double>(Clock::now() - start).count());
+    const double work = std::chrono::duration<double>(Clock::now() - start).count();
+    frameStats_.Add(work);
+    if (phaseProbe_)
+        if (const std::size_t phase = phaseProbe_(); phase < kFramePhases) {
+            phaseStats_[phase].Add(work);
+            const alloc_meter::Counts now = alloc_meter::Read();
+            phaseAllocations_[phase].ours += now.ours - allocated.ours;
+            phaseAllocations_[phase].system += now.system - allocated.system;
+        }
     if (frameHook_) frameHook_();
     return !LimitReached() && !quit_;
 }

@@ -5,9 +5,9 @@
 // Each frame: the clock sleeps until the frame is due (in a window a press
 // ends the sleep early), then the window's events are delivered (a quit request ends the
 // loop, pointer events go to the world's Input system, keys to the app's own commands where the
-// game bound them and to the key handler), the world steps on the clock (real time in a window,
-// exactly 1/60 s headless), then it is drawn and presented (headless runs draw only the frame a
-// shot needs, or every frame with drawEveryFrame).
+// game bound them and to the key handler, gamepad buttons to the pad handler), the world steps
+// on the clock (real time in a window, exactly 1/60 s headless), then it is drawn and presented
+// (headless runs draw only the frame a shot needs, or every frame with drawEveryFrame).
 #pragma once
 
 #include <array>
@@ -19,6 +19,7 @@
 #include "platform/app/frame_stats.h"
 #include "platform/app/service_set.h"
 #include "platform/app/window.h"
+#include "platform/core/alloc_meter.h"
 #include "platform/core/clock.h"
 #include "platform/core/inplace_function.h"
 #include "platform/core/result.h"
@@ -101,6 +102,14 @@ public:
     void SetKeyHandler(InplaceFunction<bool(const KeyEvent&)> handler) {
         keyHandler_ = std::move(handler);
     }
+    // Sees every gamepad button; the game gives them their meaning.
+    void SetPadHandler(InplaceFunction<void(const PadEvent&)> handler) {
+        padHandler_ = std::move(handler);
+    }
+    // A key or a pad button as if the window had delivered it, through the same path (a
+    // scripted session's keys).
+    void DeliverKey(const KeyEvent& key) { OnKey(key); }
+    void DeliverPad(const PadEvent& pad) { OnPad(pad); }
     // What a key bound to AppCommand::Back does. The default quits.
     void SetBackHandler(InplaceFunction<void()> back) { back_ = std::move(back); }
     // Runs after each frame's work (events, step, drawing), before the next sleep (a scripted
@@ -108,6 +117,14 @@ public:
     void SetFrameHook(InplaceFunction<void()> hook) { frameHook_ = std::move(hook); }
     // The app came to the foreground (true) or left it.
     void SetFocusHandler(InplaceFunction<void(bool)> focus) { focus_ = std::move(focus); }
+    // A file dropped on the window; a scripted session's drop step calls Drop the same way.
+    void SetDropHandler(InplaceFunction<void(const std::filesystem::path&)> drop) {
+        drop_ = std::move(drop);
+    }
+    void Drop(const std::filesystem::path& file) { OnDrop(file); }
+    // The app leaves the foreground or comes back by the way a window's focus change takes:
+    // the focus handler hears it, and a loss cancels every pointer and lets a song pause.
+    void ChangeFocus(bool gained);
     void RequestQuit(int exitCode = 0);
     // Draws the world as it is now at the output size and writes it as a PNG.
     Status SaveShot(const std::filesystem::path& path);
@@ -116,8 +133,20 @@ public:
     // The logic part of each frame: its events and the world's step (input,
     // every behaviour, routine and tween), without drawing and presenting.
     const FrameStats& logicStats() const { return logicStats_; }
-    // Seconds from exec to the end of the first frame (drawn, in a window); -1 before it.
+    // Seconds from the start-up's origin (StartupTimeline) to the end of the first frame (drawn,
+    // in a window); -1 before it.
     double startupSeconds() const { return startupSeconds_; }
+    // Frames are counted by phase too (the game names its phases: menu, play, ...): `probe`
+    // says at the end of each frame which phase the frame was in; one at or past kFramePhases
+    // is counted in no phase.
+    static constexpr std::size_t kFramePhases = 6;
+    void SetPhaseProbe(InplaceFunction<std::size_t()> probe) { phaseProbe_ = std::move(probe); }
+    const FrameStats& phaseStats(std::size_t phase) const { return phaseStats_.at(phase); }
+    // The heap allocations of a phase's frames on the main thread, where the backend counts
+    // them (alloc_meter::Counting()).
+    const alloc_meter::Counts& phaseAllocations(std::size_t phase) const {
+        return phaseAllocations_.at(phase);
+    }
 
     // Runs until a quit, the --frames / --seconds limit or the shot; returns
     // the process exit code (a shot that cannot be written is 1). A window
@@ -135,8 +164,14 @@ private:
 
     void OnQuit() override;
     void OnKey(const KeyEvent& key) override;
+    void OnPad(const PadEvent& pad) override {
+        if (padHandler_) padHandler_(pad);
+    }
     void OnFocus(bool gained) override {
         if (focus_) focus_(gained);
+    }
+    void OnDrop(const std::filesystem::path& file) override {
+        if (drop_) drop_(file);
     }
     // Logic takes microseconds: half-microsecond bins, up to 12.5 ms.
     static constexpr double kLogicBinSeconds = 0.5e-6;
@@ -169,11 +204,16 @@ private:
     double previousStart_ = 0;
     std::array<AppCommand, kKeyCount> keyCommands_{};
     InplaceFunction<bool(const KeyEvent&)> keyHandler_;
+    InplaceFunction<void(const PadEvent&)> padHandler_;
     InplaceFunction<void()> back_;
     InplaceFunction<void()> frameHook_;
     InplaceFunction<void(bool)> focus_;
+    InplaceFunction<void(const std::filesystem::path&)> drop_;
     FrameStats frameStats_;
     FrameStats logicStats_{kLogicBinSeconds};
+    InplaceFunction<std::size_t()> phaseProbe_;
+    std::array<FrameStats, kFramePhases> phaseStats_;
+    std::array<alloc_meter::Counts, kFramePhases> phaseAllocations_{};
     double startupSeconds_ = -1;
     GameObject* overlay_ = nullptr;
     Label* overlayText_ = nullptr;

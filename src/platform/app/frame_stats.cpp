@@ -1,14 +1,9 @@
 #include "platform/app/frame_stats.h"
 
 #include <sys/resource.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
-#include <string>
 
 namespace keyrain::platform {
 
@@ -33,24 +28,6 @@ double FrameStats::Percentile(double p) const {
         if (seen >= rank) return std::min(max_, (i + 1) * binSeconds_);
     }
     return max_;  // in the last bin, which has no upper edge
-}
-
-double SecondsSinceExec() {
-    // Field 22 of /proc/self/stat: the start, in clock ticks since boot.
-    std::ifstream stat("/proc/self/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return -1;
-    const auto close = line.rfind(')');  // the name may hold spaces
-    if (close == std::string::npos) return -1;
-    std::istringstream fields(line.substr(close + 2));
-    std::string field;
-    for (int i = 3; i <= 22 && fields >> field; ++i) {
-    }
-    const long ticks = sysconf(_SC_CLK_TCK);
-    timespec now{};
-    if (field.empty() || ticks <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
-    const double started = std::stod(field) / static_cast<double>(ticks);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - started;
 }
 
 double PeakMemoryMB() {

@@ -36,9 +36,6 @@ private:
     double last_ = 0;
 };
 
-// Seconds since the process was started (exec), to about 10 ms; -1 where unknown.
-double SecondsSinceExec();
-
 // The most memory the process has held resident so far, in MB (10^6 bytes); 0 where unknown.
 double PeakMemoryMB();
 

@@ -5,10 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace keyrain::platform {
 
-// Named after the key at that place on a US keyboard.
+// Named after the key at that place on a US keyboard. The numbers are stored (a player's lane
+// keys): add new keys after the last (and count from it in kKeyCount), never in between.
 enum class Key : std::uint8_t {
     Other,  // a key this list does not name: still delivered, as some key
     // clang-format off
@@ -48,5 +50,41 @@ struct KeyEvent {
     bool repeat = false;  // held down, repeated by the system
     double time = 0;      // when the device saw it (SteadySeconds); 0 when not known
 };
+
+// A key's name as players and scripts write it: "A", "7", "F5", "Space", "Enter", "Left", ...;
+// empty for Key::Other.
+std::string_view KeyName(Key key);
+// The key a name gives (any letter case); Key::Other for a name it does not know.
+Key KeyFromName(std::string_view name);
+
+// A gamepad's buttons by their place on the pad: the face buttons as the bottom, right, left
+// and top of the diamond, whatever letters a maker prints on them.
+enum class PadButton : std::uint8_t {
+    A,  // bottom
+    B,  // right
+    X,  // left
+    Y,  // top
+    Up,
+    Down,
+    Left,
+    Right,
+    Start,
+    Back,
+    LeftShoulder,
+    RightShoulder,
+};
+inline constexpr std::size_t kPadButtonCount =
+    static_cast<std::size_t>(PadButton::RightShoulder) + 1;
+
+struct PadEvent {
+    PadButton button = PadButton::A;
+    bool down = true;
+    double time = 0;  // when the device saw it (SteadySeconds); 0 when not known
+};
+
+// "A", "B", "X", "Y", "Up", "Down", "Left", "Right", "Start", "Back", "LB", "RB".
+std::string_view PadButtonName(PadButton button);
+// False for a name it does not know (any letter case).
+bool PadButtonFromName(std::string_view name, PadButton& button);
 
 }  // namespace keyrain::platform

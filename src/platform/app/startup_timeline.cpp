@@ -2,32 +2,55 @@
 
 #include <array>
 #include <chrono>
-
-#include "platform/app/frame_stats.h"
+#include <cstdlib>
 
 namespace keyrain::platform {
 
 namespace {
-
-std::array<StartupStep, StartupTimeline::kMaxSteps> gSteps{};
-std::size_t gCount = 0;
 
 double SteadyNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
+struct Origin {
+    double at;
+    const char* name;
+};
+
+// The parent's reading when it is one: a number no later than now and less than a minute ago.
+// The process's own start is known only to the kernel's 10 ms ticks, too coarse to time a
+// start-up of tens of milliseconds.
+Origin FindOrigin() {
+    const double loaded = SteadyNow();
+    if (const char* text = std::getenv(StartupTimeline::kSpawnClockVariable)) {
+        char* end = nullptr;
+        const double spawned = std::strtod(text, &end);
+        if (end != text && *end == '\0' && spawned <= loaded && loaded - spawned < 60)
+            return {spawned, "spawn"};
+    }
+    return {loaded, "load"};
+}
+
+// Taken among the first static initialisers, before main.
+const Origin gOrigin = FindOrigin();
+
+std::array<StartupStep, StartupTimeline::kMaxSteps> gSteps{};
+std::size_t gCount = 0;
+
 }  // namespace
 
-// Found once: reading the process's start costs a file.
-double StartupTimeline::ExecOnSteadyClock() {
-    static const double at = SteadyNow() - SecondsSinceExec();
-    return at;
+double StartupTimeline::OriginOnSteadyClock() {
+    return gOrigin.at;
+}
+
+const char* StartupTimeline::OriginName() {
+    return gOrigin.name;
 }
 
 void StartupTimeline::Mark(const char* name) {
     const double now = SteadyNow();
-    if (gCount < gSteps.size()) gSteps[gCount++] = {name, now - ExecOnSteadyClock()};
+    if (gCount < gSteps.size()) gSteps[gCount++] = {name, now - gOrigin.at};
 }
 
 std::span<const StartupStep> StartupTimeline::Steps() {

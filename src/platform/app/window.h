@@ -18,8 +18,12 @@ class AppEvents {
 public:
     virtual void OnQuit() = 0;  // the window was closed
     virtual void OnKey(const KeyEvent& key) = 0;
+    // A gamepad's button went down or up.
+    virtual void OnPad(const PadEvent& /*pad*/) {}
     // The app came to the foreground (gained) or left it.
     virtual void OnFocus(bool /*gained*/) {}
+    // A file was dropped on the window (its path, as the desktop gave it).
+    virtual void OnDrop(const std::filesystem::path& /*file*/) {}
 
 protected:
     ~AppEvents() = default;

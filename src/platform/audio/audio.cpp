@@ -48,6 +48,13 @@ void AudioSource::SetVolume(float volume) {
     backend_->SetSourceGain(id_, gain_);
 }
 
+void AudioSource::SetMasterVolume(float level) {
+    level = UnitVolume(level);
+    if (level == gain_.master) return;
+    gain_.master = level;
+    backend_->SetSourceGain(id_, gain_);
+}
+
 void AudioSource::SetMute(bool mute) {
     if (mute == gain_.muted) return;
     gain_.muted = mute;

@@ -68,11 +68,14 @@ struct VoiceId {
 
 // Volume and mute of a source. The level a voice sounds at is the source's
 // level times the voice's own scale (the one-shot volumeScale, 1 otherwise).
+// `master` is the player's own level for the source, apart from the volume the
+// game fades and sets.
 struct SourceGain {
     float volume = 1;
     bool muted = false;
+    float master = 1;
 
-    float level() const { return muted ? 0.0f : volume; }
+    float level() const { return muted ? 0.0f : volume * master; }
 };
 
 class AudioBackend {
@@ -160,6 +163,10 @@ public:
     float volume() const { return gain_.volume; }
     // Clamped to 0..1. Reaches every voice of this source at once.
     void SetVolume(float volume);
+    // The player's level for this source (a settings slider), multiplying volume(); clamped
+    // to 0..1. Fades of volume() leave it be.
+    float masterVolume() const { return gain_.master; }
+    void SetMasterVolume(float level);
     bool mute() const { return gain_.muted; }
     // A muted source keeps playing silently and is heard again when unmuted.
     void SetMute(bool mute);

@@ -132,6 +132,17 @@ void RecyclingListView::ScrollToItem(int index) {
     SetScrollOffset(settings_.paddingTop + static_cast<float>(std::max(index, 0)) * stride());
 }
 
+void RecyclingListView::ScrollToShow(int index) {
+    if (index <= 0) return SetScrollOffset(0);
+    if (index >= itemCount_ - 1) return SetScrollOffset(maxScrollOffset());
+    const float top = settings_.paddingTop + static_cast<float>(index) * stride();
+    const float bottom = top + (adapter_ ? adapter_->rowHeight() : 0);
+    if (top < offset_)
+        SetScrollOffset(top);
+    else if (bottom > offset_ + viewportHeight())
+        SetScrollOffset(bottom - viewportHeight());
+}
+
 bool RecyclingListView::OnPotentialDrag(const PointerEvent& /*e*/) {
     // A finger on a moving list holds it; that touch meant "stop", not "pick".
     const bool moving = std::abs(velocity_) > kCatchSpeed || Overshoot(offset_) != 0;

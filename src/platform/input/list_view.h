@@ -84,6 +84,8 @@ public:
     void SetScrollOffset(float offset);
     // Puts that row at the top, as far as the end allows.
     void ScrollToItem(int index);
+    // Scrolls the least that shows the whole row (the first and last with their padding).
+    void ScrollToShow(int index);
 
     // Holders, bound and spare.
     std::size_t holderCount() const { return holders_.size(); }

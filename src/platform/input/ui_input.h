@@ -138,6 +138,9 @@ public:
     // still held, or was let go this frame: the game ignores it.
     bool IsConsumed(FingerId pointer) const;
 
+    // The targets that are active, enabled and not being destroyed.
+    std::span<UiTarget* const> LiveTargets() const;
+
     float dragThreshold() const { return dragThreshold_; }
     void SetDragThreshold(float pixels) { dragThreshold_ = pixels; }
 
@@ -160,8 +163,6 @@ private:
     void Register(UiTarget& t);
     void Unregister(UiTarget& t);
     bool IsLive(const UiTarget& t, Vec2 world) const;
-    // The targets that are active, enabled and not being destroyed.
-    std::span<UiTarget* const> LiveTargets() const;
     static UiTarget* FindHandler(UiTarget* from, Handles what);
     Pointer* Find(FingerId id);
     PointerEvent MakeEvent(const Pointer& p, Vec2 screen) const;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "platform/core/alloc_meter.h"
 #include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/sdl_scaled_cache.h"
 
@@ -560,6 +561,7 @@ void SdlRenderBackend::DrawTriangles(TextureId texture, BlendMode blend,
 }
 
 void SdlRenderBackend::Present() {
+    const alloc_meter::SystemScope system;
     Settle();
     SDL_RenderPresent(renderer_);
 }

@@ -4,12 +4,15 @@
 
 #include <array>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "platform/app/startup_timeline.h"
+#include "platform/core/alloc_meter.h"
 #include "platform/core/clock.h"
 #include "platform/core/program_name.h"
 #include "platform/device/content_folder.h"
+#include "platform/device/log.h"
 #include "platform/sdl/input_sdl.h"
 
 namespace keyrain::platform {
@@ -23,6 +26,50 @@ static_assert(SDL_SCANCODE_9 - SDL_SCANCODE_1 ==
               static_cast<int>(Key::Digit9) - static_cast<int>(Key::Digit1));
 static_assert(SDL_SCANCODE_F12 - SDL_SCANCODE_F1 ==
               static_cast<int>(Key::F12) - static_cast<int>(Key::F1));
+
+// SDL names the face buttons by their place too (A the bottom one).
+bool ToPadButton(Uint8 button, PadButton& out) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            out = PadButton::A;
+            return true;
+        case SDL_CONTROLLER_BUTTON_B:
+            out = PadButton::B;
+            return true;
+        case SDL_CONTROLLER_BUTTON_X:
+            out = PadButton::X;
+            return true;
+        case SDL_CONTROLLER_BUTTON_Y:
+            out = PadButton::Y;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            out = PadButton::Up;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            out = PadButton::Down;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            out = PadButton::Left;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            out = PadButton::Right;
+            return true;
+        case SDL_CONTROLLER_BUTTON_START:
+            out = PadButton::Start;
+            return true;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            out = PadButton::Back;
+            return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            out = PadButton::LeftShoulder;
+            return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            out = PadButton::RightShoulder;
+            return true;
+        default:
+            return false;
+    }
+}
 
 // By scancode: the key's place, whatever the layout prints on it.
 Key ToKey(SDL_Scancode code) {
@@ -123,6 +170,9 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::Open(const AppOptions& options) {
                                : "no display: DISPLAY and WAYLAND_DISPLAY are unset");
         }
     StartupTimeline::Mark("SDL video");
+    // Gamepads in a window only; one that cannot start leaves the keyboard and mouse.
+    if (!options.headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Info(std::string("gamepads: none (") + SDL_GetError() + ")");
     std::string error;
     SDL_Window* window = nullptr;
     std::unique_ptr<SdlRenderBackend> device;
@@ -159,6 +209,7 @@ SdlWindow::~SdlWindow() {
 }
 
 void SdlWindow::PollDevices() {
+    const alloc_meter::SystemScope system;
     if (SDL_WasInit(SDL_INIT_JOYSTICK) != 0) SDL_JoystickUpdate();
     devicesPolled_ = true;
 }
@@ -169,13 +220,20 @@ void SdlWindow::PumpEvents(AppEvents& events, Input* input) {
     devicesPolled_ = false;
     // One pump, then the queue in batches: polling event by event would pump
     // (and queue a sentinel) again.
-    SDL_PumpEvents();
+    {
+        const alloc_meter::SystemScope system;
+        SDL_PumpEvents();
+    }
     const double now = SteadySeconds();
     const Uint32 ticks = SDL_GetTicks();
     std::array<SDL_Event, 16> batch;
     for (;;) {
-        const int n = SDL_PeepEvents(batch.data(), static_cast<int>(batch.size()), SDL_GETEVENT,
-                                     SDL_FIRSTEVENT, SDL_LASTEVENT);
+        int n = 0;
+        {
+            const alloc_meter::SystemScope system;
+            n = SDL_PeepEvents(batch.data(), static_cast<int>(batch.size()), SDL_GETEVENT,
+                               SDL_FIRSTEVENT, SDL_LASTEVENT);
+        }
         if (n <= 0) break;
         for (int i = 0; i < n; ++i)
             Handle(batch[static_cast<std::size_t>(i)], events, input, now, ticks);
@@ -199,6 +257,37 @@ void SdlWindow::Handle(const SDL_Event& event, AppEvents& events, Input* input, 
             events.OnKey(key);
             return;
         }
+        case SDL_DROPFILE:
+            if (event.drop.file) {
+                const std::filesystem::path file(event.drop.file);
+                {
+                    const alloc_meter::SystemScope system;
+                    SDL_free(event.drop.file);  // the event's own copy, the game's to free
+                }
+                events.OnDrop(file);
+            }
+            return;
+        case SDL_CONTROLLERDEVICEADDED:
+            // Opened to hear its buttons; SDL closes what is left open at SDL_Quit.
+            if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which); !pad)
+                Log::Info(std::string("gamepad: cannot open (") + SDL_GetError() + ")");
+            return;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(event.cdevice.which))
+                SDL_GameControllerClose(pad);
+            return;
+        case SDL_CONTROLLERAXISMOTION:
+            StickMoved(event.caxis.axis, event.caxis.value, events, time);
+            return;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            PadEvent pad;
+            if (!ToPadButton(event.cbutton.button, pad.button)) return;
+            pad.down = event.type == SDL_CONTROLLERBUTTONDOWN;
+            pad.time = time;
+            events.OnPad(pad);
+            return;
+        }
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                 event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
@@ -214,6 +303,30 @@ void SdlWindow::Handle(const SDL_Event& event, AppEvents& events, Input* input, 
     else
         w = options_.outputWidth(), h = options_.outputHeight();
     FeedSdlEvent(*input, event, {static_cast<float>(w), static_cast<float>(h)}, time);
+}
+
+// The left stick is a D-pad too: pushed past half way it presses that direction, and lets go
+// under a third, so a stick resting near the line does not chatter.
+void SdlWindow::StickMoved(std::uint8_t axis, std::int16_t value, AppEvents& events, double time) {
+    if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+    constexpr int kPress = 16384, kRelease = 10923;
+    int& held = axis == SDL_CONTROLLER_AXIS_LEFTX ? stickX_ : stickY_;
+    int now = held;
+    if (value >= kPress)
+        now = 1;
+    else if (value <= -kPress)
+        now = -1;
+    else if (value > -kRelease && value < kRelease)
+        now = 0;
+    if (now == held) return;
+    // SDL's y grows downwards.
+    const auto button = [axis](int dir) {
+        if (axis == SDL_CONTROLLER_AXIS_LEFTX) return dir > 0 ? PadButton::Right : PadButton::Left;
+        return dir > 0 ? PadButton::Down : PadButton::Up;
+    };
+    if (held != 0) events.OnPad({button(held), false, time});
+    if (now != 0) events.OnPad({button(now), true, time});
+    held = now;
 }
 
 std::filesystem::path SdlWindow::assetDirectory() const {
@@ -254,11 +367,13 @@ Vec2 SdlWindow::windowedSize() const {
 
 bool SdlWindow::PressPending() {
     PollDevices();
+    const alloc_meter::SystemScope system;
     SDL_PumpEvents();
     auto waiting = [](Uint32 type) {
         return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, type, type) > 0;
     };
-    return waiting(SDL_MOUSEBUTTONDOWN) || waiting(SDL_FINGERDOWN) || waiting(SDL_KEYDOWN);
+    return waiting(SDL_MOUSEBUTTONDOWN) || waiting(SDL_FINGERDOWN) || waiting(SDL_KEYDOWN) ||
+           waiting(SDL_CONTROLLERBUTTONDOWN);
 }
 
 bool SdlWindow::PostPointer(bool down, Vec2 at) {

@@ -40,6 +40,7 @@ private:
     void PollDevices();
     void Handle(const SDL_Event& event, AppEvents& events, Input* input, double now,
                 std::uint32_t ticks);
+    void StickMoved(std::uint8_t axis, std::int16_t value, AppEvents& events, double time);
 
     SdlWindow(const AppOptions& options, SDL_Window* window,
               std::unique_ptr<SdlRenderBackend> device);
@@ -47,8 +48,9 @@ private:
     AppOptions options_;
     SDL_Window* window_;
     std::unique_ptr<SdlRenderBackend> device_;
-    Vec2 windowed_;               // the size before going fullscreen
-    bool devicesPolled_ = false;  // in the sleep since the last pump
+    Vec2 windowed_;                // the size before going fullscreen
+    bool devicesPolled_ = false;   // in the sleep since the last pump
+    int stickX_ = 0, stickY_ = 0;  // the left stick's direction held as a D-pad: -1, 0 or 1
 };
 
 // The content folder for the executable SDL says this is (FindContentFolder).

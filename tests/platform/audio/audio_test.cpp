@@ -122,6 +122,20 @@ TEST_F(RecordedAudio, VolumeReachesEveryPlayingVoiceAtOnce) {
     }
 }
 
+// The player's level multiplies the game's volume, which fades under it without touching it.
+TEST_F(RecordedAudio, MasterVolumeScalesEveryVoiceAndOutlivesVolumeChanges) {
+    AudioSource& source = NewSource("Music");
+    const auto [own, shot] = PlayMusicAndTap(source, false);
+    source.SetMasterVolume(0.5f);
+    EXPECT_FLOAT_EQ(rec.LevelOf(own), 0.5f);
+    EXPECT_FLOAT_EQ(rec.LevelOf(shot), 0.25f);
+    source.SetVolume(0.4f);
+    EXPECT_FLOAT_EQ(rec.LevelOf(own), 0.2f);
+    EXPECT_FLOAT_EQ(source.masterVolume(), 0.5f);
+    source.SetMasterVolume(3);
+    EXPECT_FLOAT_EQ(rec.LevelOf(own), 0.4f) << "clamped to full";
+}
+
 TEST_F(RecordedAudio, PlayRestartsALoopingSourceOnItsOwnVoice) {
     AudioSource& source = NewSource("Music");
     source.SetClip(music);

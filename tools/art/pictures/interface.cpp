@@ -157,6 +157,19 @@ Canvas Switch(bool on) {
     return c;
 }
 
+// The keyboard focus: a lit rim, white at the top into gold, around the focused button, with a
+// dark edge outside so it reads on gold buttons and on the light themes too.
+Canvas FocusRing() {
+    Canvas c(160, 160);
+    const Rect r = c.Frame().Inset(10);
+    const float radius = 34;
+    c.Fill(Outline(RoundRect(r.Inset(-3), radius + 3), 3.5f), WithAlpha(kInk, 0.7f));
+    const Shape rim = Outline(RoundRect(r.Inset(2), radius - 2), 5);
+    Glow(c, rim, 7, WithAlpha(kGold, 0.75f));
+    c.Fill(rim, Vertical(r, kWhite, kGold));
+    return c;
+}
+
 Canvas White() {
     Canvas c(4, 4);
     c.FillAll(kWhite);
@@ -186,6 +199,7 @@ void DrawInterface(Album& album) {
     album.Add("UI/LoadMarker", LoadMarker());
     album.Add("UI/SwitchOn", Switch(true), {.pixelsPerUnit = 2.f});
     album.Add("UI/SwitchOff", Switch(false), {.pixelsPerUnit = 2.f});
+    album.Add("UI/FocusRing", FocusRing(), {.border = Border{56, 56, 56, 56}});
     album.Add("UI/White", White());
 }
 

@@ -1,0 +1,18 @@
+// The sound-and-keys page, reached from the settings: the music and effects
+// volumes, reduced motion and the four lane keys.
+#pragma once
+
+#include "platform/core/world.h"
+
+namespace keyrain {
+class SettingManager;
+}
+
+namespace keyrain::scene {
+
+class Kit;
+
+// Its card under `page`, hidden until the settings open it; binds its parts to `settings`.
+void BuildKeysPage(Kit& kit, platform::GameObject& page, SettingManager& settings);
+
+}  // namespace keyrain::scene
