@@ -153,6 +153,18 @@ async function phone(page, base, out, cutNetwork) {
   await page.goBack();
   await waitFor(page, "screen", "menu", 10);
   if (!page.url().startsWith(base)) throw new Error("back left the game for " + page.url());
+  // The timing page tells the browser's own output latency.
+  await tapObject(fingers, page, "Menu/BottomBar/SettingsTab");
+  await waitFor(page, "screen", "settings", 10);
+  await tapObject(fingers, page, "Menu/SettingsPage/Card/Timing");
+  await waitFor(page, "screen", "timing", 10);
+  const readout = await ask(page, "label Menu/SettingsPage/TimingCard/Readout");
+  if (!/^Sound output: \d+ ms$/.test(readout))
+    throw new Error("the timing page says \"" + readout + "\", not the output latency");
+  await new Promise((r) => setTimeout(r, 500));
+  await shot("08-timing");
+  await page.goBack();
+  await waitFor(page, "screen", "settings", 10);
 
   // A reload finds every key as it was.
   const progress = await ask(page, "progress");
