@@ -96,7 +96,7 @@ async function main() {
       }));
       const report = JSON.parse(result.report);
       Object.assign(figures, {
-        songStars: report.stars, frameWorkMsP50: report.frameMsP50, frameWorkMsP99: report.frameMsP99,
+        songStars: report.stars, phases: report.phases, frameWorkMsP50: report.frameMsP50, frameWorkMsP99: report.frameMsP99,
         frameWorkMsMax: report.frameMsMax, logicUsP50: report.logicUsP50, frames: report.frames,
         frameIntervalMsP50: percentile(result.intervals, 0.5), frameIntervalMsP99: percentile(result.intervals, 0.99),
         outputLatencyMs: report.outputLatencyMs, startupToFirstFrameMs: report.startupMs, peakWasmHeapMB: memory.wasmMB, peakJsHeapMB: memory.jsMB,
