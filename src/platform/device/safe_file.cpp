@@ -83,13 +83,13 @@ Status CommitTemporary(const std::filesystem::path& temporary, const std::filesy
     {
         Descriptor d{::open(temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)};
         if (d.fd < 0 || ::fsync(d.fd) != 0) {
-            const Status failed = Status::Fail(Why("write", file));
+            Status failed = Status::Fail(Why("write", file));
             RemoveQuietly(temporary);
             return failed;
         }
     }
     if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        const Status failed = Status::Fail(Why("write", file));
+        Status failed = Status::Fail(Why("write", file));
         RemoveQuietly(temporary);
         return failed;
     }
@@ -107,7 +107,7 @@ Status WriteFileSafely(const std::filesystem::path& file, std::string_view bytes
     {
         Descriptor d{::open(temporary.value().c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW)};
         if (d.fd < 0 || !WriteAll(d.fd, bytes)) {
-            const Status failed = Status::Fail(Why("write", file));
+            Status failed = Status::Fail(Why("write", file));
             RemoveQuietly(temporary.value());
             return failed;
         }
