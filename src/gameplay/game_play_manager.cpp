@@ -79,6 +79,11 @@ platform::Routine GamePlayManager::LoadPlay() {
     // Under the curtain, so the run's first score or combo opens no font.
     if (auto* renderer = world().findSystem<platform::Renderer>())
         renderer->OpenFaces(world(), gameObject());
+    // The theme's pictures decode on loader threads and go up a few a frame, all under the
+    // curtain: the frame that reveals the field would otherwise wait for them.
+    if (const platform::TextureCache* textures = world().services().textures)
+        for (int frame = 0; textures->settling() && frame < kSettleFrames; ++frame)
+            co_await platform::NextFrame{};
     Loader::Get().LoadPlayDone();
 }
 

@@ -146,6 +146,10 @@ public:
     bool UploadReady(RenderBackend& device, double seconds);
     // Whether a picture is still being decoded on a loader thread.
     bool decoding() const;
+    // With loader threads: whether a picture is still being decoded or not yet on the device
+    // (UploadReady puts it there). A screen waits for this under its curtain, so the frame that
+    // reveals it neither waits for a decode nor sends its pictures. Always false without them.
+    bool settling() const { return decoder_ && (toUpload_ || decoding()); }
     // Without a codec, Load and Decode fail (reported).
     explicit TextureCache(const Resources* resources = nullptr, ImageCodec* codec = nullptr);
     ~TextureCache();
