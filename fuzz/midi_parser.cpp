@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <span>
 
-#include "chart/error.h"
-#include "chart/midi_file.h"
+#include "midi/error.h"
+#include "midi/midi_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace keyrain::chart;

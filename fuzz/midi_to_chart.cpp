@@ -6,10 +6,10 @@
 #include <span>
 
 #include "chart/chart_reader.h"
-#include "chart/converter.h"
-#include "chart/error.h"
-#include "chart/game_view.h"
-#include "chart/midi_file.h"
+#include "midi/converter.h"
+#include "midi/error.h"
+#include "midi/game_view.h"
+#include "midi/midi_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace keyrain::chart;

@@ -125,7 +125,10 @@ void AdsManager::Note(const AdEvent& e, bool ignored) {
 // adverts load apart from the one kept for showing: a load's answer names the
 // load awaited, a show's events the advert kept.
 struct AdsManager::FormatRow {
-    AdId AdsManager::*ad = nullptr;       // the advert kept, whose show events count
+    AdId AdsManager::*ad = nullptr;  // the advert kept, whose show events count
+    // Where the advert on screen is kept apart from the one kept (app-open: the next one
+    // may load while one shows); its show events count, not the kept one's.
+    AdId AdsManager::*onScreen = nullptr;
     AdId AdsManager::*loading = nullptr;  // the load awaited apart from `ad`; none: `ad`
     bool AdsManager::*requesting = nullptr;
     std::int32_t AdsManager::*count = nullptr;
@@ -139,6 +142,7 @@ struct AdsManager::FormatRow {
 const AdsManager::FormatRow& AdsManager::RowOf(AdFormat format) {
     static constexpr FormatRow kRows[platform::kAdFormatCount] = {
         {.ad = &AdsManager::appOpenAd,
+         .onScreen = &AdsManager::appOpenShown_,
          .loading = &AdsManager::appOpenLoading_,
          .requesting = &AdsManager::isRequesting_AppOpen,
          .count = &AdsManager::countRequest_AppOpen,
@@ -185,7 +189,9 @@ void AdsManager::OnAdEvent(const AdEvent& e) {
     const FormatRow& row = RowOf(e.format);
     const bool load = e.kind == AdEventKind::Loaded || e.kind == AdEventKind::LoadFailed;
     // Events of an advert that is no longer current (replaced, destroyed) are late: ignored.
-    const AdId current = load && row.loading ? this->*row.loading : this->*row.ad;
+    const AdId current = load && row.loading     ? this->*row.loading
+                         : !load && row.onScreen ? this->*row.onScreen
+                                                 : this->*row.ad;
     const bool late = e.ad == 0 || e.ad != current;
     Note(e, late);
     if (late) return;
@@ -225,9 +231,9 @@ void AdsManager::Request_OpenAd() {
 platform::Routine AdsManager::CheckTimeOutOpen() {
     for (int i = 0; i < kOpenTimeOutChecks; ++i) {
         co_await platform::WaitSeconds{kOpenTimeOutStep};
-        if (!isFirts || appOpenAd != 0) co_return;
+        if (!isFirts || appOpenAd != 0 || appOpenShown_ != 0) co_return;
     }
-    if (isFirts && appOpenAd == 0) EndFirstLaunch();
+    if (isFirts && appOpenAd == 0 && appOpenShown_ == 0) EndFirstLaunch();
 }
 
 void AdsManager::EndFirstLaunch() {
@@ -240,11 +246,20 @@ void AdsManager::Show_OpenAd() {
         if (isFirts) EndFirstLaunch();
         return;
     }
-    if (isShowingAppOpenAd) return;
-    if (appOpenAd != 0)
-        network().Show(appOpenAd);
-    else if (!isRequesting_AppOpen)
+    if (isShowingAppOpenAd || appOpenShown_ != 0) {
+        // One is up (or on its way): the next one loads meanwhile, for the next return.
+        if (appOpenAd == 0 && !isRequesting_AppOpen) Request_OpenAd();
+        return;
+    }
+    if (appOpenAd != 0) {
+        // Taken out of the store as it goes on screen: a load answered meanwhile is the next
+        // one, and never takes the place of the one shown.
+        appOpenShown_ = appOpenAd;
+        appOpenAd = 0;
+        network().Show(appOpenShown_);
+    } else if (!isRequesting_AppOpen) {
         Request_OpenAd();
+    }
 }
 
 void AdsManager::AppOpenLoadEnded(const AdEvent& e, bool retrying) {
@@ -269,11 +284,11 @@ void AdsManager::OnAppOpenShown(const AdEvent& e) {
                 platform::Log::Info("AppOpenAd dismissed.");
             else
                 platform::Log::Info("AppOpenAd present failed, error: " + std::string(e.text()));
-            network().Destroy(appOpenAd);
-            appOpenAd = 0;
+            network().Destroy(appOpenShown_);
+            appOpenShown_ = 0;
             // A first advert that cannot be shown must not hold start-up.
             if (isFirts) EndFirstLaunch();
-            if (!isRequesting_AppOpen) Request_OpenAd();
+            if (appOpenAd == 0 && !isRequesting_AppOpen) Request_OpenAd();
             break;
         default:
             break;
@@ -390,6 +405,10 @@ void AdsManager::ShowConnectFail() {
 void AdsManager::ButtonX_Fail() {
     if (SfxManager* sfx = SfxManager::TryGet()) sfx->SFX_Click();
     if (ConnectFail) ConnectFail->SetActive(false);
+}
+
+bool AdsManager::isNoticeShown() const {
+    return ConnectFail && ConnectFail->activeInHierarchy();
 }
 
 void AdsManager::OpenAdInspector() {

@@ -96,6 +96,8 @@ public:
     // A full-screen advert is up: nothing beneath takes input, keys included.
     bool isAdvertOnScreen() const;
     void ButtonX_Fail();
+    // The no-advert notice is up, over whatever asked for the advert.
+    bool isNoticeShown() const;
     // The adverts' debug panel (our network's inspector).
     void OpenAdInspector();
     void Show_RewardInter();
@@ -209,6 +211,7 @@ private:
     std::size_t noteCount_ = 0;
     Pending pending_;
     AdId appOpenLoading_ = 0;  // the app-open load whose answer is awaited
+    AdId appOpenShown_ = 0;    // the app-open advert on screen (or asked to show)
     AdId riLoading_ = 0;
     std::int32_t startupSteps_ = 0;
 };

@@ -110,6 +110,15 @@ platform::Routine AdsSystem::Download() {
     while (!isMenuShown())
         co_await platform::NextFrame{};
     platform::Texture* picture = DecodeLogo(logo.result()->body);
+    // Its pixels come from a loader thread (a small file can inflate to a large picture): the
+    // menu's frames go on meanwhile.
+    while (picture && !picture->decoded())
+        co_await platform::NextFrame{};
+    if (picture) picture->Settle();
+    if (picture && !picture->pixels()) {
+        GiveUp(nameLogo + " cannot be decoded");
+        picture = nullptr;
+    }
     if (!picture) {
         isLoadDone = true;
         co_return;
@@ -138,7 +147,8 @@ platform::Texture* AdsSystem::DecodeLogo(const std::vector<std::uint8_t>& bytes)
         return nullptr;
     }
     platform::TextureCache* textures = world().services().textures;
-    platform::Texture* picture = textures ? textures->Decode("HouseAd/Logo", bytes) : nullptr;
+    platform::Texture* picture =
+        textures ? textures->DecodeOffThread("HouseAd/Logo", bytes) : nullptr;
     if (!picture || static_cast<std::uint32_t>(picture->width()) != size->width ||
         static_cast<std::uint32_t>(picture->height()) != size->height) {
         GiveUp(nameLogo + " cannot be decoded");

@@ -11,6 +11,7 @@
 #include "chart/chart_reader.h"
 #include "chart/tile_layout.h"
 #include "data/catalogue.h"
+#include "data/my_songs.h"
 #include "platform/core/random.h"
 #include "platform/device/resources.h"
 
@@ -19,11 +20,15 @@ namespace keyrain {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: keyrain chart (SONG_INDEX | FILE) [--tile-height S] [--seed N]\n"
-    "  SONG_INDEX  a song's 0-based position in the catalogue\n"
-    "  FILE        a chart file as the game stores it (Base64 text)\n"
+    "usage: keyrain chart (SONG_INDEX | FILE) [--tile-height S] [--seed N] [--content DIR]\n"
+    "                     [--data-dir DIR]\n"
+    "  SONG_INDEX  a song's 0-based position in the catalogue: the shipped songs, those added\n"
+    "              by --content, then the player's own (the songs folder of --data-dir)\n"
+    "  FILE        a chart file as the game stores it (Base64 text, or its JSON)\n"
     "  --tile-height S  tile height in canvas units (default 320)\n"
-    "  --seed N         seed of the lane draws (default 1)\n";
+    "  --seed N         seed of the lane draws (default 1)\n"
+    "  --content DIR    a folder whose catalogue adds songs after the shipped ones\n"
+    "  --data-dir DIR   the player's data folder (default: the user's)\n";
 // A usage error is one line and this, not the whole usage.
 constexpr const char* kTryHelp = "Try 'keyrain chart --help' for more information.\n";
 
@@ -33,13 +38,36 @@ bool ParseNumber(std::string_view text, T& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-platform::Result<InfoDataSong> ChartOfSong(int index, const platform::Resources& resources) {
+// The catalogue as the game lists it: the shipped songs (from every root but the content
+// folder), the content folder's, then the player's.
+platform::Result<InfoDataSong> ChartOfSong(int index, const platform::Resources& resources,
+                                           const ChartSources& sources, std::ostream& err) {
     using R = platform::Result<InfoDataSong>;
-    auto text = resources.LoadText("Data/Catalogue");
+    auto text = ShippedResources(resources, sources.content).LoadText("Data/Catalogue");
     if (!text) return R::Fail(text.error());
     auto levels = ParseCatalogue(text.value());
     if (!levels) return R::Fail("song catalogue: " + levels.error());
-    return LoadChart(&resources, levels.value(), index);
+    std::vector<InfoDataLevel> all = std::move(levels).value();
+    if (!sources.content.empty()) {
+        const platform::Resources content(sources.content);
+        if (content.Exists("Data/Catalogue")) {
+            auto addedText = content.LoadText("Data/Catalogue");
+            if (!addedText) return R::Fail(addedText.error());
+            auto added = ParseCatalogue(addedText.value());
+            if (!added) return R::Fail("added catalogue: " + added.error());
+            std::vector<std::string> refused;
+            AppendCatalogue(all, std::move(added).value(), refused);
+            for (const std::string& line : refused)
+                err << "keyrain chart: " << line << "\n";
+        }
+    }
+    if (!sources.songs.empty() && index >= static_cast<int>(all.size())) {
+        MySongs mine(sources.songs);
+        mine.Scan();
+        for (const PlayerSong& song : mine.songs())
+            all.push_back(ToLevel(song, static_cast<std::int32_t>(all.size()) + 1));
+    }
+    return LoadChart(&resources, all, index);
 }
 
 platform::Result<InfoDataSong> ChartOfFile(const std::string& file) {
@@ -63,7 +91,7 @@ platform::Result<InfoDataSong> ChartOfFile(const std::string& file) {
 }  // namespace
 
 int RunChartCommand(std::span<const std::string_view> args, const platform::Resources& resources,
-                    std::ostream& out, std::ostream& err) {
+                    std::ostream& out, std::ostream& err, const ChartSources& sources) {
     std::string_view source;
     std::int32_t tileHeight = 320;
     std::uint64_t seed = 1;
@@ -71,8 +99,11 @@ int RunChartCommand(std::span<const std::string_view> args, const platform::Reso
         const std::string_view a = args[i];
         const bool hasValue = i + 1 < args.size();
         if (a == "--tile-height" && hasValue) {
-            if (!ParseNumber(args[++i], tileHeight) || tileHeight <= 0) {
-                err << "keyrain chart: --tile-height needs a positive whole number\n" << kTryHelp;
+            if (!ParseNumber(args[++i], tileHeight) || tileHeight <= 0 ||
+                tileHeight > kMaxTileHeight) {
+                err << "keyrain chart: --tile-height needs a whole number from 1 to "
+                    << kMaxTileHeight << "\n"
+                    << kTryHelp;
                 return 2;
             }
         } else if (a == "--seed" && hasValue) {
@@ -80,6 +111,8 @@ int RunChartCommand(std::span<const std::string_view> args, const platform::Reso
                 err << "keyrain chart: --seed needs a whole number\n" << kTryHelp;
                 return 2;
             }
+        } else if ((a == "--content" || a == "--data-dir") && hasValue) {
+            ++i;  // read by the caller (ChartSourcesOf)
         } else if (a == "--help" || a == "-h") {
             out << kUsage;
             return 0;
@@ -99,7 +132,7 @@ int RunChartCommand(std::span<const std::string_view> args, const platform::Reso
     }
 
     int index = 0;
-    auto song = ParseNumber(source, index) ? ChartOfSong(index, resources)
+    auto song = ParseNumber(source, index) ? ChartOfSong(index, resources, sources, err)
                                            : ChartOfFile(std::string(source));
     if (!song) {
         err << "keyrain chart: " << song.error() << "\n";

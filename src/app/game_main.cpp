@@ -14,6 +14,7 @@
 
 #include "ads/ads_manager.h"
 #include "app/chart_command.h"
+#include "app/import_command.h"
 #include "app/key_bindings.h"
 #include "app/script_session.h"
 #include "app/session_state.h"
@@ -22,6 +23,7 @@
 #include "gameplay/game_play_manager.h"
 #include "keyrain/config.h"
 #include "menu/game_menu_manager.h"
+#include "menu/song_importer.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/app/app.h"
 #include "platform/app/backend.h"
@@ -133,12 +135,36 @@ void AddFrameReport(const platform::App& app, nlohmann::json& report) {
             platform::StartupTimeline::OriginOnSteadyClock() + app.startupSeconds();
 }
 
+// The value of `option` among a command's arguments, or empty.
+std::string OptionValue(const std::vector<std::string_view>& args, std::string_view option) {
+    for (std::size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == option) return std::string(args[i + 1]);
+    return {};
+}
+
+// The player's data folder: --data-dir, else the user's.
+std::filesystem::path DataDirectory(const std::string& given) {
+    return given.empty() ? platform::backend::DefaultDataDirectory() : std::filesystem::path(given);
+}
+
+constexpr const char* kSongsFolder = "songs";
+
 int RunChart(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 2, argv + argc);
     platform::Resources resources;
     // A chart file needs no catalogue, so it is read without the game's content too.
     if (auto content = platform::backend::AssetDirectory()) resources.AddRoot(content.value());
-    return RunChartCommand(args, resources, std::cout, std::cerr);
+    ChartSources sources;
+    sources.content = OptionValue(args, "--content");
+    if (!sources.content.empty()) resources.AddRootFirst(sources.content);
+    sources.songs = DataDirectory(OptionValue(args, "--data-dir")) / kSongsFolder;
+    return RunChartCommand(args, resources, std::cout, std::cerr, sources);
+}
+
+int RunImport(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 2, argv + argc);
+    return RunImportCommand(args, DataDirectory(OptionValue(args, "--data-dir")) / kSongsFolder,
+                            std::cout, std::cerr);
 }
 
 // Declares every option of a game run on `cli`, with the variable each lands in.
@@ -206,10 +232,12 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
     platform::CommandLine cli(
         "keyrain",
         "       keyrain chart (SONG_INDEX | FILE) [--tile-height S] [--seed N]\n"
+        "       keyrain import FILE... [--data-dir DIR]\n"
         "       keyrain demo [options]\n"
         "Falling piano tiles: play the melody.\n"
         "commands:\n"
         "  chart  print the tiles the game makes of a chart, as JSON\n"
+        "  import make songs of MIDI files: each is copied into the songs folder (My songs)\n"
         "  demo   show the drawing layer's demonstration screen\n"
         "  (none) play: the start-up screen, then the menu");
     DeclareOptions(cli, appOptions, game);
@@ -217,7 +245,7 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
     // chart and demo have been moved first (SubcommandFirst): any other word is no command.
     if (auto operand = cli.FirstOperand(args))
         return Usage("unknown command \"" + std::string(args[*operand]) +
-                     "\" (the commands are chart and demo)");
+                     "\" (the commands are chart, import and demo)");
     platform::Status parsed = cli.Parse(argc, argv);
     if (parsed) parsed = appOptions.Validate(cli);
     if (!parsed) return Usage(parsed.error());
@@ -240,6 +268,9 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
                                       "--seconds or --script, or it would never end");
     if (!game.script.empty() && game.song >= 0)
         return Usage("--script starts up into the menu: leave out --song");
+    if (std::error_code ec;
+        !game.content.empty() && !std::filesystem::is_directory(game.content, ec))
+        return Usage("--content " + game.content + ": no such folder");
     // Tests and reports stay off the network unless they ask for the house advert.
     if (game.houseAdUrl == "none" || (appOptions.headless && !cli.Given("--house-ad-url")))
         game.houseAdUrl.clear();
@@ -278,16 +309,16 @@ private:
 };
 
 // The backend's services and window, as one app; null (reported) when either cannot open.
+// A window's game whose store cannot be used opens all the same, on a store in memory, to show
+// `storeError` (where the file is and what to do) and stop: nothing of the file is touched.
 std::unique_ptr<platform::App> OpenApp(const platform::AppOptions& appOptions,
-                                       const GameOptions& game) {
+                                       const GameOptions& game, std::string& storeError) {
     // Before anything opens: a copied binary without its content has nothing to show.
     if (auto content = platform::backend::AssetDirectory(); !content) {
         Fail(content.error());
         return nullptr;
     }
-    const std::filesystem::path dataDir = game.dataDir.empty()
-                                              ? platform::backend::DefaultDataDirectory()
-                                              : std::filesystem::path(game.dataDir);
+    const std::filesystem::path dataDir = DataDirectory(game.dataDir);
     // The window first: without a display the run stops here at once, before the store, the
     // audio device and the fonts are opened.
     platform::AppOptions opening = appOptions;
@@ -306,11 +337,17 @@ std::unique_ptr<platform::App> OpenApp(const platform::AppOptions& appOptions,
     serviceOptions.dataDir = dataDir;
     serviceOptions.realAudio = !appOptions.headless;
     serviceOptions.realHaptics = !appOptions.headless;
+    // A headless run (a test, a script) opens no browser: its links are only recorded.
+    serviceOptions.realLinks = !appOptions.headless;
     serviceOptions.trustedCertificates = game.trustedCertificates;
     auto services = platform::backend::CreateServices(serviceOptions);
     if (!services) {
         Fail("cannot open the player's data: " + services.error());
-        return nullptr;
+        if (appOptions.headless) return nullptr;
+        storeError = "Your progress cannot be opened.\n" + services.error();
+        serviceOptions.dataDir.clear();
+        services = platform::backend::CreateServices(serviceOptions);
+        if (!services) return nullptr;
     }
     return std::make_unique<platform::App>(appOptions, std::move(window).value(),
                                            std::move(services).value());
@@ -325,6 +362,8 @@ scene::GameScene BuildScene(platform::World& world, const GameOptions& game) {
     settings.houseAdUrl = game.houseAdUrl;
     settings.storeId = game.storeId;
     settings.privacyUrl = game.privacyUrl;
+    settings.songsFolder = DataDirectory(game.dataDir) / kSongsFolder;
+    settings.contentDir = game.content;
     return scene::BuildGameScene(world, settings);
 }
 
@@ -434,11 +473,21 @@ std::optional<int> OpenFirstSong(platform::App& app, scene::GameScene& scene,
 }
 
 // A script's steps from its file; null (reported) when it cannot be read or understood.
+constexpr std::size_t kMaxScriptBytes = std::size_t{1} << 20;
 std::unique_ptr<Script> ReadScript(const std::string& path) {
+    // Read up to a bound, from a file or a pipe alike: /dev/zero or a runaway pipe is refused,
+    // not read for ever.
     std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad() || (!in && !in.eof())) {
         Fail("cannot read the script " + path);
+        return nullptr;
+    }
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+        Fail("the script " + path + " is longer than " + std::to_string(kMaxScriptBytes >> 20) +
+             " MiB");
         return nullptr;
     }
     auto script = ParseScript(std::filesystem::path(path).filename().string(), text);
@@ -447,6 +496,21 @@ std::unique_ptr<Script> ReadScript(const std::string& path) {
         return nullptr;
     }
     return std::make_unique<Script>(std::move(script).value());
+}
+
+// The script's session, driving the app from its every frame (null without a script).
+std::unique_ptr<ScriptSession> StartScript(platform::App& app, scene::GameScene& scene,
+                                           const GameOptions& game,
+                                           std::unique_ptr<Script>& script) {
+    if (!script) return nullptr;
+    auto session = std::make_unique<ScriptSession>(app, scene, std::move(*script),
+                                                   game.shots.empty() ? "." : game.shots);
+    ScriptSession* steps = session.get();
+    app.SetFrameHook([steps] { steps->Frame(); });
+    platform::App* a = &app;
+    // A script's focus steps reach the game as the window's do: the adverts and the pause.
+    steps->onFocus = [a](bool gained) { a->ChangeFocus(gained); };
+    return session;
 }
 
 }  // namespace
@@ -472,7 +536,7 @@ std::vector<char*> SubcommandFirst(int argc, char** argv) {
     const auto operand = cli.FirstOperand(args);
     if (!operand || *operand == 0) return out;
     const std::string_view word = args[*operand];
-    if (word != "chart" && word != "demo") return out;
+    if (word != "chart" && word != "demo" && word != "import") return out;
     // The program, the subcommand, the options before it, then the rest in their order.
     std::rotate(out.begin() + 1, out.begin() + 1 + static_cast<std::ptrdiff_t>(*operand),
                 out.begin() + 2 + static_cast<std::ptrdiff_t>(*operand));
@@ -488,6 +552,7 @@ int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&
     argc = static_cast<int>(ordered.size());
     argv = ordered.data();
     if (argc >= 2 && std::string_view(argv[1]) == "chart") return RunChart(argc, argv);
+    if (argc >= 2 && std::string_view(argv[1]) == "import") return RunImport(argc, argv);
     platform::StartupTimeline::Clear();
     platform::StartupTimeline::Mark("main");
     platform::AppOptions appOptions;
@@ -500,7 +565,8 @@ int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&
     // A run's report gives its frame times, drawing included; a scripted session's report only
     // says where it ended, and drawing its every frame would only slow it down.
     appOptions.drawEveryFrame = !game.report.empty() && game.song >= 0 && game.script.empty();
-    std::unique_ptr<platform::App> app = OpenApp(appOptions, game);
+    std::string storeError;
+    std::unique_ptr<platform::App> app = OpenApp(appOptions, game, storeError);
     if (!app) return 1;
     if (!game.content.empty()) app->resources().AddRootFirst(game.content);
     scene::GameScene scene = BuildScene(app->world(), game);
@@ -508,33 +574,40 @@ int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&
     RunOutcome outcome;
     int& exitCode = outcome.exitCode;
     WireRun(*app, scene, game, outcome);
-    // A newer game's progress: say so and stop, before anything could write over it.
-    if (!scene.data->dataError.empty()) {
+    // A store that cannot be used, or a newer game's progress: say so and stop, before anything
+    // could write over it.
+    if (const std::string& error = storeError.empty() ? scene.data->dataError : storeError;
+        !error.empty()) {
         if (app->options().headless) {
-            Fail(scene.data->dataError);
+            Fail(error);
             return 1;
         }
         platform::App* a = app.get();
-        scene.message->Show(scene.data->dataError, [a] { a->RequestQuit(1); });
+        scene.message->Show(error, [a] { a->RequestQuit(1); });
+        const std::unique_ptr<ScriptSession> session = StartScript(*app, scene, game, script);
         app->Run();
         return 1;
     }
     InstallAdverts(app->world(), game.ads, /*startUp=*/game.song < 0);
     platform::StartupTimeline::Mark("adverts");
-    auto focus = [](bool gained) { AdsManager::Get().OnApplicationFocus(gained); };
+    scene::GameScene* s = &scene;
+    // Back in the foreground, the songs folder is read again: the player may have put files
+    // there meanwhile. Only over the menu: a run holds its song.
+    auto focus = [s](bool gained) {
+        AdsManager::Get().OnApplicationFocus(gained);
+        if (gained && s->menu && s->menu->activeInHierarchy() && s->data->isLoadDone)
+            s->data->RefreshMySongs();
+    };
     app->SetFocusHandler(focus);
+    if (scene.importer) scene.importer->isInline = app->options().headless;
+    app->SetDropHandler([s](const std::filesystem::path& file) {
+        if (s->importer) s->importer->Import(file);
+    });
     if (game.autoplay) app->world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
     if (game.song >= 0)
         if (auto failed = OpenFirstSong(*app, scene, game)) return *failed;
     platform::StartupTimeline::Mark("first song opened");
-    std::unique_ptr<ScriptSession> session;
-    if (script) {
-        session = std::make_unique<ScriptSession>(*app, scene, std::move(*script),
-                                                  game.shots.empty() ? "." : game.shots);
-        session->onFocus = focus;  // a script's focus steps reach the game as the window's do
-        ScriptSession* s = session.get();
-        app->SetFrameHook([s] { s->Frame(); });
-    }
+    std::unique_ptr<ScriptSession> session = StartScript(*app, scene, game, script);
     if (onOpen) onOpen(*app);
     const int appCode = app->Run();
     if (session && !session->done()) {

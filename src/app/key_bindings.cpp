@@ -168,7 +168,7 @@ std::string KeysHelp() {
     };
     std::vector<std::pair<std::string, std::string>> rows;
     rows.emplace_back(lanes[0] + " (or " + lanes[1] + ")",
-                      "press the lowest tile of lanes 1 to 4, hold long tiles");
+                      "press lanes 1 to 4 at the tap line, hold long tiles");
     rows.emplace_back("Space, Enter", "press START, or the button in focus");
     rows.emplace_back("Tab, Shift+Tab, arrows", "move the focus between the buttons");
     for (const Line& line : kLines)
@@ -216,8 +216,10 @@ bool OnGameKey(scene::GameScene& scene, const platform::KeyEvent& key) {
         return true;
     }
     const bool back = command == KeyCommand::Back;
-    // An advert on screen takes every key but back, as it takes every press.
-    if (AdsManager::Get().isAdvertOnScreen() && !back) return true;
+    // An advert or the no-advert notice on screen takes every key but back, as it takes every
+    // press.
+    if ((AdsManager::Get().isAdvertOnScreen() || AdsManager::Get().isNoticeShown()) && !back)
+        return true;
     // A lane's new key is being chosen: the next key is it (Escape keeps the old one).
     if (SettingManager* settings = SettingManager::TryGet(); settings && settings->OnKey(key))
         return true;

@@ -128,6 +128,7 @@ std::string CheckStep(const std::vector<std::string>& w) {
         return n == 2 && (w[1] == "on" || w[1] == "off" || w[1] == "keys") ? ""
                                                                            : "autoplay on|off|keys";
     if (cmd == "focus") return n == 2 && (w[1] == "out" || w[1] == "in") ? "" : "focus out|in";
+    if (cmd == "drop") return n == 2 ? "" : "drop FILE";
     if (cmd == "log") return n >= 2 && QueryLength(w, 1) == n - 1 ? "" : "log QUERY";
     if (cmd == "keep") return n >= 3 && QueryLength(w, 2) == n - 2 ? "" : "keep NAME QUERY";
     if (cmd == "wait" && n == 2)
@@ -346,6 +347,11 @@ ScriptSession::Outcome ScriptSession::Run(const ScriptStep& step) {
     } else if (cmd == "focus") {
         if (!onFocus) return Fail(step, "this session cannot change the focus");
         onFocus(step.words[1] == "in");
+    } else if (cmd == "drop") {
+        // As the window's drop: the same handler, with the path the desktop would give.
+        std::filesystem::path file(step.words[1]);
+        if (file.is_relative()) file = shotDir_ / file;
+        app_.Drop(file);
     } else if (cmd == "keep") {
         kept_[step.words[1]] = Query(step.words, 2);
     } else if (cmd == "log") {

@@ -19,6 +19,8 @@
 //   autoplay on|off|keys         the game plays the tiles itself (keys: with the lane keys,
 //                                through the window's key path), or stops
 //   focus out|in                 the app leaves the foreground, or comes back
+//   drop FILE                    FILE is dropped on the window (a relative FILE is in the
+//                                shot folder)
 //   shot NAME                    writes NAME.png into the shot folder
 //   log QUERY                    prints the value
 //   dump [PATH]                  prints the shown objects under PATH

@@ -32,6 +32,7 @@ std::string_view ShownScreen(const scene::GameScene& s) {
     if (s.messagePanel && s.messagePanel->activeInHierarchy()) return "message";
     if (LOADOPEN::TryGet()) return "startup";
     if (s.loader && s.loader->isBusy()) return "loading";
+    if (Shown(s.quitPrompt)) return "quit";
     if (Shown(s.ratePrompt)) return "rate";
     if (Shown(s.adsGold)) return "free-coins";
     if (Shown(s.continues)) return "continue";

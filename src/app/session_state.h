@@ -18,8 +18,9 @@ struct GameScene;
 }
 
 // The screen on top: "boot", "startup", "message", "loading" (under the
-// curtain), "rate" and "free-coins" (popups), "continue", "results", "play",
-// "menu" (the songs page), "shop", "settings", "timing", or "none".
+// curtain), "quit" (the quit question), "rate" and "free-coins" (popups),
+// "continue", "results", "play", "menu" (the songs page), "shop", "settings",
+// "timing", or "none".
 std::string_view ShownScreen(const scene::GameScene& scene);
 
 // The phases a run's frame figures are kept apart by, as the report names them.

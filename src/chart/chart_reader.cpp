@@ -194,6 +194,8 @@ platform::Status CheckChartBounds(const InfoDataSong& song) {
         if (outside(tile.duration)) return fault({i, Place::kNone, "duration"}, tile.duration);
         if (i > 0 && tile.start <= song.lstTiles[i - 1].start)
             return order(i, "is not after the start of");
+        if (i > 0 && 2 * (std::int64_t{tile.start} - song.lstTiles[i - 1].start) < song.tickPerTile)
+            return order(i, "is less than half a tile after the start of");
         if (i > 0 && std::int64_t{tile.start} - song.lstTiles[i - 1].start > gap)
             return order(
                 i, "is more than " + std::to_string(kMaxChartGap) + " tiles after the start of");
@@ -218,8 +220,15 @@ namespace {
 platform::Status ParseChartInto(std::string_view base64Text, std::string& json,
                                 InfoDataSong& song) {
     using R = platform::Status;
-    if (auto decoded = platform::DecodeBase64(base64Text, json); !decoded)
-        return R::Fail("not Base64: " + decoded.error());
+    // The converter's readable form is the JSON itself: a text that opens as an object is read
+    // as it is. Base64 never holds a brace, so neither form is taken for the other.
+    const std::size_t first = base64Text.find_first_not_of(" \t\r\n");
+    if (first != std::string_view::npos && base64Text[first] == '{') {
+        json.assign(base64Text);
+    } else if (auto decoded = platform::DecodeBase64(base64Text, json); !decoded) {
+        return R::Fail("not Base64: " + decoded.error() +
+                       " (a chart is Base64 of its JSON, or the JSON itself)");
+    }
     // Nearly every chart is plainly written and sound: the quick pass reads it. Anything else is
     // read again by the checked reader, which names what is wrong.
     if (ReadPlainChart(json, song) && song.tickPerTile > 0 && CheckChartBounds(song)) return {};

@@ -20,9 +20,11 @@ class Resources;
 // What a chart may hold, so that its layout stays exact in 32-bit canvas units for every tile
 // height up to kMaxTileHeight and every run of it ends: at most kMaxChartTiles entries; every
 // tick (start, duration, appear) from 0 to kMaxChartSpan tiles of the chart's tickPerTile;
-// starts in playing order, each after the one before and at most kMaxChartGap tiles after it
-// (no endless scroll of an empty field); durations of at most kMaxChartGap tiles (no endless
-// hold). Anything else is refused with a message naming the value at fault.
+// starts in playing order, each at least half a tile after the one before (closer tiles would
+// stack in one lane, and the pool would seat a tile below the bottom wall, where it is never
+// tapped nor missed) and at most kMaxChartGap tiles after it (no endless scroll of an empty
+// field); durations of at most kMaxChartGap tiles (no endless hold). Anything else is refused
+// with a message naming the value at fault.
 inline constexpr std::size_t kMaxChartTiles = std::size_t{1} << 16;
 inline constexpr std::int64_t kMaxChartSpan = std::int64_t{1} << 19;
 inline constexpr std::int64_t kMaxChartGap = 256;
@@ -38,7 +40,8 @@ std::string ChartPath(std::string_view singer, std::string_view nameLevel);
 // Reads chart JSON with the checked reader alone, which names every fault it finds.
 platform::Result<InfoDataSong> ReadCheckedChart(std::string_view json);
 
-// Decodes chart text (Base64 of UTF-8 JSON) into its header and entries. A plainly written chart
+// Decodes chart text (Base64 of UTF-8 JSON, or the JSON itself, as the converter writes it
+// for people to read) into its header and entries. A plainly written chart
 // is read by a quicker pass (chart_quick.h) to the same chart; any other by the checked reader.
 platform::Result<InfoDataSong> ParseChart(std::string_view base64Text);
 

@@ -95,6 +95,20 @@ void CatalogueReader::ReadString(Slot<std::string>& slot) {
     if (r_.ReadString(s)) slot.Set(std::move(s));
 }
 
+// The values the menus can show: an id counted from 1, a status of none, new, hot or the third
+// badge, a rank of one to four bars. The message names the first that is not.
+std::string OutOfBounds(std::int32_t id, std::int32_t status, std::int32_t rank) {
+    const auto range = [](std::string_view member, std::int32_t value, std::int32_t lo,
+                          std::int32_t hi) {
+        return Quoted(member) + ": " + std::to_string(value) + " is out of range (" +
+               std::to_string(lo) + " to " + std::to_string(hi) + ")";
+    };
+    if (id < 1) return range("id", id, 1, std::numeric_limits<std::int32_t>::max());
+    if (status < 0 || status > kMaxStatus) return range("status", status, 0, kMaxStatus);
+    if (rank < 0 || rank > kMaxRank) return range("rank", rank, 0, kMaxRank);
+    return {};
+}
+
 bool CatalogueReader::ReadSong(std::vector<InfoDataLevel>& out, std::string& error) {
     const JsonType type = r_.Peek();
     if (type != JsonType::Object) {
@@ -140,6 +154,8 @@ bool CatalogueReader::ReadSong(std::vector<InfoDataLevel>& out, std::string& err
         error = fault("rank", rank);
     else if (!price.value)
         error = fault("price", price);
+    else if (std::string bound = OutOfBounds(*id.value, *status.value, *rank.value); !bound.empty())
+        error = bound;
     else
         out.emplace_back(*id.value, std::move(*name.value), std::move(*singer.value), *status.value,
                          *rank.value, *price.value);
@@ -202,6 +218,38 @@ platform::Result<std::vector<InfoDataLevel>> ParseCatalogue(std::string_view tex
     return CatalogueReader(text).Read();
 }
 
+void AppendCatalogue(std::vector<InfoDataLevel>& levels, std::vector<InfoDataLevel> added,
+                     std::vector<std::string>& refused) {
+    for (InfoDataLevel& level : added) {
+        const auto next = static_cast<std::int32_t>(levels.size()) + 1;
+        if (level.idLevel == next) {
+            levels.push_back(std::move(level));
+            continue;
+        }
+        const std::string what =
+            "The added song \"" + level.nameLevel + "\" (id " + std::to_string(level.idLevel) + ")";
+        refused.push_back(level.idLevel < next
+                              ? what + " is left out: its id is taken; the next free id is " +
+                                    std::to_string(next)
+                              : what + " is left out: its id leaves a gap; the next id is " +
+                                    std::to_string(next));
+    }
+}
+
+platform::Resources ShippedResources(const platform::Resources& resources,
+                                     const std::filesystem::path& content) {
+    platform::Resources shipped;
+    bool skipped = content.empty();
+    for (const std::filesystem::path& root : resources.roots()) {
+        if (!skipped && root == content) {
+            skipped = true;  // once: the game's own folder may be given as content too
+            continue;
+        }
+        shipped.AddRoot(root);
+    }
+    return shipped;
+}
+
 std::string ChartPath(const InfoDataLevel& level) {
     return ChartPath(level.singer, level.nameLevel);
 }
@@ -212,7 +260,12 @@ platform::Status LoadChart(const platform::Resources* resources,
     if (idLevel < 0 || idLevel >= static_cast<std::int32_t>(levels.size()))
         return platform::Status::Fail("no song " + std::to_string(idLevel) + " in the catalogue (" +
                                       std::to_string(levels.size()) + " songs)");
-    return LoadChart(resources, ChartPath(levels[static_cast<std::size_t>(idLevel)]), buffers);
+    const InfoDataLevel& level = levels[static_cast<std::size_t>(idLevel)];
+    if (level.chart) {
+        buffers.song = *level.chart;
+        return {};
+    }
+    return LoadChart(resources, ChartPath(level), buffers);
 }
 
 platform::Result<InfoDataSong> LoadChart(const platform::Resources* resources,

@@ -33,7 +33,13 @@ std::int32_t DataManager::Get(const std::string& key) const {
     return store_.GetInt(key);
 }
 std::int32_t DataManager::Get(const std::string& key, std::int32_t id) const {
-    return store_.GetInt(key + std::to_string(id));
+    return store_.GetInt(key == KEY_ITEM ? Key(key, id) : LevelKey(key, id));
+}
+
+std::string DataManager::LevelKey(const std::string& key, std::int32_t idLevel) {
+    const InfoDataLevel* level = FindLevel(idLevel);
+    return level && !level->progressKey.empty() ? key + level->progressKey
+                                                : key + std::to_string(idLevel);
 }
 double DataManager::TapShift() const {
     const std::int64_t tap = Get(KEY_TAP_OFFSET);
@@ -47,7 +53,8 @@ void DataManager::Set(const std::string& key, std::int32_t value) {
     Write(std::array{platform::SettingsWrite{key, value}});
 }
 void DataManager::Set(const std::string& key, std::int32_t id, std::int32_t value) {
-    Write(std::array{platform::SettingsWrite{Key(key, id), value}});
+    Write(std::array{
+        platform::SettingsWrite{key == KEY_ITEM ? Key(key, id) : LevelKey(key, id), value}});
 }
 
 platform::Status DataManager::Write(std::span<const platform::SettingsWrite> writes) {
@@ -69,9 +76,75 @@ void DataManager::ReportSaveFailure(const std::string& why) {
     if (onSaveFailed) onSaveFailed(why);
 }
 
+namespace {
+
+// A key as the player may read it: its bytes past printable ASCII as \xNN.
+std::string Printable(std::string_view key) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : key.substr(0, 64)) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b < 0x7F) {
+            out += c;
+        } else {
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 0xF];
+        }
+    }
+    return key.size() > 64 ? out + "..." : out;
+}
+
+// The decimal text of a song or item index, as Key writes it.
+bool IsIndex(std::string_view digits) {
+    if (digits.empty() || digits.size() > 10 || (digits.size() > 1 && digits[0] == '0'))
+        return false;
+    std::int64_t n = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + (c - '0');
+    }
+    return n <= std::numeric_limits<std::int32_t>::max();
+}
+
+// A player's song's progressKey: "#" and the 16 hex digits of its content's hash.
+bool IsProgressKey(std::string_view text) {
+    return text.size() == 17 && text[0] == '#' &&
+           text.substr(1).find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+}  // namespace
+
+bool DataManager::IsKnownKey(std::string_view key) const {
+    for (const std::string* whole :
+         {&KEY_OPENGAME, &KEY_LEVEL_SELECTED, &KEY_ITEM_SELECTED, &KEY_MONEY_GOLD, &KEY_MONEY_STAR,
+          &KEY_RATE, &KEY_RATE_SHOW, &KEY_RATE_COUNT, &KEY_HOWTO_SEEN, &KEY_TAP_OFFSET,
+          &KEY_AV_OFFSET, &PlayerOptions::KEY_MUSIC_VOLUME, &PlayerOptions::KEY_SFX_VOLUME,
+          &PlayerOptions::KEY_REDUCED_MOTION})
+        if (key == *whole) return true;
+    // A song's keys: by its index, or a player's song by its progressKey.
+    for (const std::string* perSong :
+         {&KEY_LEVEL, &KEY_LEVEL_HIGHTSCORE, &KEY_LEVEL_STAR, &KEY_LEVEL_FAV, &KEY_LEVEL_REWARD})
+        if (key.starts_with(*perSong) &&
+            (IsIndex(key.substr(perSong->size())) || IsProgressKey(key.substr(perSong->size()))))
+            return true;
+    for (const std::string* perId : {&KEY_ITEM, &PlayerOptions::KEY_LANE_KEY})
+        if (key.starts_with(*perId) && IsIndex(key.substr(perId->size()))) return true;
+    return false;
+}
+
 // Creation check: runs before anything else reads the store.
 void DataManager::Awake() {
     RegisterInstance();
+    // A key this game never writes means the file is not what it seems (a damaged store can still
+    // pass the database's own check, with a key cut short): nothing of it is read or changed.
+    for (const std::string& key : store_.Keys())
+        if (!IsKnownKey(key)) {
+            dataError = "The saved progress holds the key \"" + Printable(key) +
+                        "\", which this Keyrain never writes: the file is damaged or not the "
+                        "game's. It has been left untouched; move it elsewhere to start afresh.";
+            return;
+        }
     const std::int32_t stored = Get(KEY_OPENGAME);
     if (stored > Version) {
         // Only older data is set up afresh; a newer game's progress is never wiped by this one.
@@ -104,6 +177,8 @@ void DataManager::SetLevel(std::int32_t idLevel) {
     Set(KEY_LEVEL, idLevel, 1);
 }
 std::int32_t DataManager::GetLevel(std::int32_t idLevel) const {
+    // The player's own songs are free.
+    if (const InfoDataLevel* level = FindLevel(idLevel); level && level->isPlayerSong()) return 1;
     return Get(KEY_LEVEL, idLevel);
 }
 void DataManager::SetLevel_BestStar(std::int32_t idLevel, std::int32_t iStar) {
@@ -223,7 +298,7 @@ bool DataManager::Buy(std::int32_t price, std::span<const platform::SettingsWrit
 }
 
 bool DataManager::BuyLevel(std::int32_t idLevel, std::int32_t price) {
-    return Buy(price, std::array{platform::SettingsWrite{Key(KEY_LEVEL, idLevel), 1}});
+    return Buy(price, std::array{platform::SettingsWrite{LevelKey(KEY_LEVEL, idLevel), 1}});
 }
 
 bool DataManager::BuyItem(std::int32_t idItem, std::int32_t price) {
@@ -235,7 +310,7 @@ void DataManager::RaiseBestStar(std::int32_t idLevel, std::int32_t iStar,
                                 std::vector<platform::SettingsWrite>& writes) const {
     const std::int32_t a = GetLevel_BestStar(idLevel);
     if (a < iStar) {
-        writes.push_back({Key(KEY_LEVEL_STAR, idLevel), iStar});
+        writes.push_back({LevelKey(KEY_LEVEL_STAR, idLevel), iStar});
         writes.push_back({KEY_MONEY_STAR, Add(GetStar(), std::int64_t{iStar} - a)});
     }
 }
@@ -243,7 +318,7 @@ void DataManager::RaiseBestStar(std::int32_t idLevel, std::int32_t iStar,
 void DataManager::RaiseBestScore(std::int32_t idLevel, std::int32_t iScore,
                                  std::vector<platform::SettingsWrite>& writes) const {
     if (GetLevel_HightScore(idLevel) < iScore)
-        writes.push_back({Key(KEY_LEVEL_HIGHTSCORE, idLevel), iScore});
+        writes.push_back({LevelKey(KEY_LEVEL_HIGHTSCORE, idLevel), iScore});
 }
 
 void DataManager::SetLevel_CheckHightScore(std::int32_t idLevel, std::int32_t iStar,
@@ -309,13 +384,30 @@ platform::Routine DataManager::StartLoadData() {
                          ? ParseCatalogue(DataLevel)
                          : platform::Result<std::vector<InfoDataLevel>>::Fail(catalogueError);
     if (catalogue) {
-        for (std::size_t i = 0; i < catalogue.value().size(); ++i) {
-            const InfoDataLevel& level = catalogue.value()[i];
+        std::vector<InfoDataLevel> levels = std::move(catalogue).value();
+        if (!AddedLevels.empty()) {
+            std::vector<std::string> refused;
+            if (auto added = ParseCatalogue(AddedLevels))
+                AppendCatalogue(levels, std::move(added).value(), refused);
+            else
+                refused.push_back("The added catalogue cannot be read: " + added.error());
+            for (std::string& line : refused) {
+                platform::Log::Error("Song catalogue: " + line);
+                refusedSongs.push_back(std::move(line));
+            }
+        }
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            const InfoDataLevel& level = levels[i];
             if (level.status == 2)
                 lstID_Hot.push_back(static_cast<std::int32_t>(i));
             else if (level.status == 1)
                 lstID_New.push_back(static_cast<std::int32_t>(i));
             listLevels.push_back(level);
+        }
+        firstPlayerSong_ = static_cast<std::int32_t>(listLevels.size());
+        if (mySongs) {
+            mySongs->Scan();
+            ListPlayerSongs();
         }
     } else {
         catalogueError = catalogue.error();
@@ -324,6 +416,48 @@ platform::Routine DataManager::StartLoadData() {
     if (onCatalogueLoaded) onCatalogueLoaded();
     isLoadDone = true;
     co_return;
+}
+
+void DataManager::ListPlayerSongs() {
+    listLevels.resize(static_cast<std::size_t>(firstPlayerSong_),
+                      InfoDataLevel(0, {}, {}, 0, 0, 0));
+    lstID_Mine.clear();
+    for (const PlayerSong& song : mySongs->songs()) {
+        const auto index = static_cast<std::int32_t>(listLevels.size());
+        listLevels.push_back(ToLevel(song, index + 1));
+        lstID_Mine.push_back(index);
+    }
+}
+
+bool DataManager::RefreshMySongs() {
+    if (!mySongs || firstPlayerSong_ < 0 || !mySongs->Scan()) return false;
+    ListPlayerSongs();
+    if (onCatalogueChanged) onCatalogueChanged();
+    TellRefusals();
+    return true;
+}
+
+// One message for what was refused and not yet told this launch.
+void DataManager::TellRefusals() {
+    if (mySongs)
+        for (const SongRefusal& r : mySongs->refusals()) {
+            const std::string line = r.fileName + ": " + r.message + ".";
+            if (std::find(refusedSongs.begin(), refusedSongs.end(), line) == refusedSongs.end())
+                refusedSongs.push_back(line);
+        }
+    if (told_ >= refusedSongs.size()) return;
+    std::string message = told_ == 0 && refusedSongs.size() == 1 ? "" : "Not added:\n";
+    for (std::size_t i = told_; i < refusedSongs.size(); ++i)
+        message += (i > told_ ? "\n" : "") + refusedSongs[i];
+    told_ = refusedSongs.size();
+    if (onSongsRefused) onSongsRefused(message);
+}
+
+std::int32_t DataManager::ListMySongs() {
+    if (!mySongs || firstPlayerSong_ < 0) return -1;
+    ListPlayerSongs();
+    if (onCatalogueChanged) onCatalogueChanged();
+    return lstID_Mine.empty() ? -1 : lstID_Mine.back();
 }
 
 }  // namespace keyrain

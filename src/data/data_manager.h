@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data/info_data_level.h"
+#include "data/my_songs.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/inplace_function.h"
 #include "platform/core/result.h"
@@ -33,6 +34,11 @@ public:
     using platform::Singleton<DataManager>::Get;
 
     std::string DataLevel;  // the catalogue JSON text
+    // The catalogue of a --content folder, whose songs come after the shipped ones; empty:
+    // none.
+    std::string AddedLevels;
+    // The player's songs folder; its songs come last in the catalogue. Null: none.
+    MySongs* mySongs = nullptr;
 
     // What the store tells the screens, bound by src/scene/data_shell_hooks.cpp. The screens
     // themselves (the rate prompt, the free-coins popup, the song list, the coin and star
@@ -50,6 +56,12 @@ public:
     platform::InplaceFunction<void()> onSongsChanged;
     // The catalogue has been read (or could not be): the menu's song list fills.
     platform::InplaceFunction<void()> onCatalogueLoaded;
+    // The player's songs changed after start-up (RefreshMySongs): every list of songs must be
+    // filled again, since the catalogue's records have moved.
+    platform::InplaceFunction<void()> onCatalogueChanged;
+    // What could not be a song (an added song whose id clashes or leaves a gap, a player's
+    // file that is no song), told once per launch as one message.
+    platform::InplaceFunction<void(const std::string& message)> onSongsRefused;
 
     const std::string KEY_OPENGAME = "KEY_OPENGAME";
     const std::string KEY_LEVEL = "KEY_LEVEL";
@@ -86,6 +98,18 @@ public:
     }
     std::vector<std::int32_t> lstID_New;
     std::vector<std::int32_t> lstID_Hot;
+    // Song indices of the player's songs, in catalogue order (the My songs tab).
+    std::vector<std::int32_t> lstID_Mine;
+    // The songs the catalogue refused (AddedLevels), and the player's files that are no songs.
+    std::vector<std::string> refusedSongs;
+    // Reads the songs folder again and, when it changed, puts its songs in place of the ones
+    // listed before and tells onCatalogueChanged. Only between runs: a run holds its song.
+    bool RefreshMySongs();
+    // Lists one more player song (a dropped file, already in MySongs); its song index.
+    std::int32_t ListMySongs();
+    // Tells onSongsRefused, as one message, what was refused and not yet told this launch
+    // (the menu calls it when the player first sees it; a refresh calls it itself).
+    void TellRefusals();
     bool isLoadDone = false;
 
     // Per song and per item.
@@ -149,10 +173,17 @@ public:
     bool BuyLevel(std::int32_t idLevel, std::int32_t price);  // unlocks song `idLevel`
     bool BuyItem(std::int32_t idItem, std::int32_t price);    // owns theme `idItem`, in use
 
-    // Every stored key of a song or item: the key text followed by the index.
+    // Every stored key of an item: the key text followed by the index.
     static std::string Key(const std::string& key, std::int32_t id) {
         return key + std::to_string(id);
     }
+    // A song's stored key: the key text followed by its index, or for a player's song by its
+    // progressKey, so that its progress follows the file's content.
+    static std::string LevelKey(const std::string& key, std::int32_t idLevel);
+    // Whether the game writes that key: one of the keys above or of PlayerOptions, or a song's,
+    // an item's or a lane's key. A store holding any other is refused (dataError). A new key is
+    // added to this check too.
+    bool IsKnownKey(std::string_view key) const;
 
     // Writes several keys as one transaction; a failure is reported (see saveError).
     platform::Status Write(std::span<const platform::SettingsWrite> writes);
@@ -163,8 +194,8 @@ public:
     platform::InplaceFunction<void(const std::string& message)> onSaveFailedMessage;
     // Called after a failed write has been shown to the player (a headless run fails on it).
     platform::InplaceFunction<void(const std::string& why)> onSaveFailed;
-    // Set when the store holds the data of a newer Keyrain: it is left untouched (nothing is
-    // written) and the game must say so and stop.
+    // Set when the store holds the data of a newer Keyrain, or a key the game never writes: it
+    // is left untouched (nothing is written) and the game must say so and stop.
     std::string dataError;
     // The rate prompt's schedule; tells onRateDue when the prompt is due.
     void CheckShowRate();
@@ -202,7 +233,12 @@ private:
                                std::span<const platform::SettingsWrite> alongside = {});
     void ReportSaveFailure(const std::string& why);
 
+    // Lists the songs of mySongs after the catalogue's own (from firstPlayerSong_ on).
+    void ListPlayerSongs();
+
     platform::SettingsStore& store_;
+    std::int32_t firstPlayerSong_ = -1;  // -1 until the catalogue is read
+    std::size_t told_ = 0;               // of refusedSongs, told to the player
 };
 
 }  // namespace keyrain

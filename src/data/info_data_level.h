@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "chart/info_data_tiles.h"
 
 namespace keyrain {
 
@@ -23,6 +26,15 @@ public:
     std::int32_t status;    // 0 plain, 1 new, 2 hot
     std::int32_t rank;      // rank icon index
     std::int32_t price;     // coins to unlock
+
+    // A song of the player's own (their songs folder): free, its chart held here rather than
+    // a resource, and its progress kept under its content ("#" and the hash of its file), so
+    // that renaming or moving the file keeps it. Empty for the shipped and added songs.
+    std::shared_ptr<const InfoDataSong> chart;
+    std::string progressKey;
+    std::string fileName;  // the file in the songs folder
+
+    bool isPlayerSong() const { return chart != nullptr; }
 };
 
 }  // namespace keyrain

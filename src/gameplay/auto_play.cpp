@@ -13,6 +13,7 @@
 #include "play_ui/effect_on_game.h"
 #include "play_ui/scene_continues.h"
 #include "play_ui/scene_end_game.h"
+#include "play_ui/scene_pause.h"
 
 namespace keyrain {
 
@@ -74,10 +75,12 @@ void AutoPlay::ReleaseFingers() {
 void AutoPlay::Update(float dt) {
     ReleaseFingers();
     GamePlayManager* run = &GamePlayManager::Get();
-    // It plays with fingers, during a run only: the menus and the results
-    // keep the device's own pointer, so a player picks what it plays next.
+    // It plays with fingers, during a run only: the menus, the results and the
+    // pause panel keep the device's own pointer, so a player picks what comes next.
+    const ScenePause* pause = ScenePause::TryGet();
     const bool onField = run->gameObject().activeInHierarchy() &&
-                         !SceneEndGame::Get().gameObject().activeInHierarchy();
+                         !SceneEndGame::Get().gameObject().activeInHierarchy() &&
+                         !(pause && pause->isPanelShown());
     if (!pressLane) input().SetDeviceKind(onField ? platform::DeviceKind::Android : ownKind_);
     if (!onField) return;
 

@@ -56,6 +56,7 @@ void InfoNode::SetTheme(const platform::Sprite* sprDefault, const platform::Spri
 }
 
 void InfoNode::ShowThemeLook() {
+    if (imgMissMark) imgMissMark->gameObject().SetActive(false);
     if (!sprNote_) return;  // no theme given yet: the template's pictures stay
     imgNote->SetSprite(isDouble && sprDouble_ ? sprDouble_ : sprNote_);
     imgNoteLong->SetSprite(sprLong_);
@@ -177,9 +178,16 @@ void InfoNode::NhapNhayLose() {
 
 platform::Routine InfoNode::delayNhapNhay() {
     platform::Image* second = isLongNote ? imgNoteLong : imgNote;
+    // A long tile's mark stands apart from its face, at its own size.
+    platform::Image* mark = isLongNote && sprMissLong ? imgMissMark : nullptr;
     if (sprMiss) {  // blinks in the miss colour, not in its own picture
-        imgNote->SetSprite(sprMiss);
-        second->SetSprite(sprMiss);
+        const platform::Sprite* look = mark ? sprMissLong : sprMiss;
+        imgNote->SetSprite(look);
+        second->SetSprite(look);
+    }
+    if (mark) {
+        mark->gameObject().SetActive(true);
+        mark->SetAlpha(1);
     }
     int i = 0;
     co_await platform::WaitSeconds{0.1f};
@@ -188,6 +196,7 @@ platform::Routine InfoNode::delayNhapNhay() {
         const float alpha = ReducedMotion() || i % 2 == 1 ? 1.f : 0.f;
         imgNote->SetAlpha(alpha);
         second->SetAlpha(alpha);
+        if (mark) mark->SetAlpha(alpha);
         ++i;
         if (i >= 6) {
             GamePlayManager::Get().LoseContinues();

@@ -61,6 +61,10 @@ public:
     InfoNodeDouble* nodeDouble = nullptr;
     // The missed look every theme shares: the tile blinks in it after a miss.
     const platform::Sprite* sprMiss = nullptr;
+    // A long tile's: the miss colour without its mark, and the mark apart, one tile high at
+    // the bottom, so it keeps its shape however long the tile.
+    const platform::Sprite* sprMissLong = nullptr;
+    platform::Image* imgMissMark = nullptr;
 
     std::span<const std::int32_t> lstKey;
     std::span<const std::int32_t> lstAppear;

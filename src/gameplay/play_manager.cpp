@@ -10,8 +10,6 @@
 #include "platform/input/input.h"
 #include "platform/input/ui_input.h"
 #include "platform/physics/physics.h"
-#include "platform/render/image.h"
-#include "platform/render/renderer.h"
 #include "play_ui/gold_win_down.h"
 
 namespace keyrain {
@@ -28,17 +26,6 @@ const platform::StaticReset kResetTouch{[] {
 // system gives real fingers).
 constexpr std::int32_t kKeyFinger = -1000;
 
-// What a press there would still do something to.
-bool Pressable(const platform::BoxCollider& box) {
-    const platform::GameObject& obj = box.gameObject();
-    if (obj.CompareTag("nodeofc")) return !obj.GetComponent<InfoNode>()->isTouchDown;
-    if (obj.CompareTag("notedouble")) return !obj.GetComponent<InfoNodeDouble>()->isTouchDown;
-    if (obj.CompareTag("goldwin")) {
-        const InfoGoldWinDown* gold = obj.GetComponent<InfoGoldWinDown>();
-        return !gold->imgNoteGold || gold->imgNoteGold->alpha() > 0;  // cleared when collected
-    }
-    return false;
-}
 }  // namespace
 
 void PlayManager::Awake() {
@@ -138,20 +125,11 @@ void PlayManager::Release(std::int32_t finger) {
 }
 
 void PlayManager::PressLane(int lane, PressMoment at) {
-    const float lead = at.lead;
-    // Only what the player can see is pressable, as with a finger.
-    platform::Rect field{-360, -640, 720, 1280};
-    if (const auto* renderer = world().findSystem<platform::Renderer>())
-        field = renderer->canvasRect();
+    // A key is a finger on the tap line of its lane: it presses what a touch
+    // there would (the tile covering the line, or nothing), rated the same.
+    const GamePlayManager& run = GamePlayManager::Get();
+    const float y = run.LineTap ? run.LineTap->position().y : static_cast<float>(run.yPosTap);
     const auto x = static_cast<float>(kLaneX[static_cast<std::size_t>(lane)]);
-    const platform::BoxCollider* box =
-        world().system<platform::Physics2D>().LowestOnLine(x, field.y, field.yMax(), Pressable);
-    if (!box) return;
-    // Pressed where the tile met the tap line when the key went down (it was
-    // `lead` lower then), or its nearest visible edge.
-    const platform::Rect b = box->bounds();
-    float y = GamePlayManager::Get().LineTap ? GamePlayManager::Get().LineTap->position().y : 0.f;
-    y = std::clamp(y, std::max(b.y - lead, field.y), std::min(b.yMax() - lead, field.yMax()));
     Release(kKeyFinger - lane);  // a key held twice (its release lost) holds one tile
     Press({x, y}, kKeyFinger - lane, true, at);
 }

@@ -1,8 +1,8 @@
 // Routes new touches (or mouse clicks on desktop) to the tile, double partner
 // or gold coin under them, binds fingers to tiles so lifting releases them,
 // and restarts a standing column when a tile or partner is pressed. A lane
-// key is one more finger: it presses the lowest tile of its lane that is not
-// pressed yet, where the tile meets the tap line, and holds it until let go.
+// key is one more finger, resting on the tap line of its lane: it presses what
+// covers the line there and holds it until let go.
 #pragma once
 
 #include <array>

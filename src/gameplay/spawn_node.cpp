@@ -156,9 +156,12 @@ void SpawnNode::CollLose(std::int32_t pos, InfoNode& nodeLose) {
     for (InfoNode* node : lstNotesPool)
         node->StopTouchLong();
     platform::ObjectHandle lose = nodeLose.gameObject().handle();
+    // Back by its height, and higher still if that left it under the offer's buttons.
+    const float lifted = nodeLose.transform().position().y + static_cast<float>(pos);
+    const float lift = static_cast<float>(pos) + std::max(0.f, yLoseRest - lifted);
     world()
         .system<platform::Tweens>()
-        .LocalMoveY(gameObject(), y + static_cast<float>(pos), 0.5f)
+        .LocalMoveY(gameObject(), y + lift, 0.5f)
         .SetEase(platform::Ease::Linear)
         .OnComplete([this, lose] {
             if (auto* obj = world().Resolve(lose)) obj->GetComponent<InfoNode>()->NhapNhayLose();

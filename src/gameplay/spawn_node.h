@@ -48,6 +48,9 @@ public:
     std::int32_t countTap = 0;
     std::int32_t totalNotes = 0;
     std::int32_t iStar = 0;
+    // The lowest a missed tile's bottom edge rests when lifted back into view (field
+    // units), so what covers the bottom of the field during the offer leaves it in sight.
+    float yLoseRest = -1e9f;
 
     void SpawnLevel(std::int32_t idLevel);
     void SpawnNext(InfoNode& iNode);

@@ -53,6 +53,8 @@ void GameMenuManager::Update(float /*dt*/) {
     if (const Loader* loader = Loader::TryGet(); loader && loader->isBusy()) return;
     isCheckedAds = true;
     if (AdsSystem* house = AdsSystem::TryGet()) house->CheckADS();
+    // What of the catalogue and the player's songs folder could not be a song.
+    if (DataManager* data = DataManager::TryGet()) data->TellRefusals();
 }
 
 void GameMenuManager::ButtonMenuTop(std::int32_t idMenu) {
@@ -75,10 +77,19 @@ void GameMenuManager::ButtonMenuTop(std::int32_t idMenu) {
         case 3:
             ListLevelMenu->LoadLevel_Fav();
             break;
+        case kTabMine:
+            ListLevelMenu->LoadLevel_Mine();
+            break;
         default:
             ListLevelMenu->LoadLevel_All();
             break;
     }
+    ShowMySongsEmpty();
+}
+
+void GameMenuManager::ShowMySongsEmpty() {
+    SetActive(MySongsEmpty,
+              idMenuToped == kTabMine && ListLevelMenu && ListLevelMenu->Data.count() == 0);
 }
 
 void GameMenuManager::ButtonMenuBottom(std::int32_t idMenu) {

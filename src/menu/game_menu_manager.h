@@ -24,6 +24,9 @@ public:
     std::vector<platform::Label*> lstTextOn_Bot;
     std::vector<platform::GameObject*> lstSceneBot;
     ListLevelV2* ListLevelMenu = nullptr;
+    // The My songs tab's word when it has no songs: how to add some, and where the folder is.
+    platform::GameObject* MySongsEmpty = nullptr;
+    static constexpr std::int32_t kTabMine = 4;
     std::int32_t idMenuToped = 0;
     std::int32_t idMenuBoted = 0;
     bool isLoadDone = false;
@@ -40,6 +43,8 @@ public:
     // Tab numbers outside the tabs there are are ignored.
     void ButtonMenuTop(std::int32_t idMenu);
     void ButtonMenuBottom(std::int32_t idMenu);
+    // Shows the My songs tab's word when that tab is up and empty (after a change of songs).
+    void ShowMySongsEmpty();
 
 protected:
     void Awake() override { RegisterInstance(); }

@@ -73,7 +73,43 @@ void ListLevelV2::LoadData() {
     const DataManager& data = DataManager::Get();
     arrLevel_New = Select(data.lstID_New);
     arrLevel_Hot = Select(data.lstID_Hot);
+    arrLevel_Mine = Select(data.lstID_Mine);
     Data.Append(arrLevel_All);
+}
+
+void ListLevelV2::ReloadCatalogue() {
+    arrLevel_All = AllSongs();
+    if (!isMenu) {
+        Show(arrLevel_All);
+        return;
+    }
+    const DataManager& data = DataManager::Get();
+    arrLevel_New = Select(data.lstID_New);
+    arrLevel_Hot = Select(data.lstID_Hot);
+    arrLevel_Mine = Select(data.lstID_Mine);
+    switch (shown) {
+        case Selection::New:
+            LoadLevel_New();
+            break;
+        case Selection::Hot:
+            LoadLevel_Hot();
+            break;
+        case Selection::Fav:
+            LoadLevel_Fav();
+            break;
+        case Selection::Mine:
+            LoadLevel_Mine();
+            break;
+        case Selection::All:
+            LoadLevel_All();
+            break;
+    }
+}
+
+void ListLevelV2::LoadLevel_Mine() {
+    isScnFav = false;
+    shown = Selection::Mine;
+    Show(arrLevel_Mine);
 }
 
 void ListLevelV2::LoadDataEG() {
@@ -84,25 +120,34 @@ void ListLevelV2::LoadDataEG() {
 void ListLevelV2::Show(const Records& selection) {
     RemoveAll();
     Data.Append(selection);
+    ShowEmptyFav();
+}
+
+void ListLevelV2::ShowEmptyFav() {
+    if (EmptyFav) EmptyFav->SetActive(isScnFav && Data.count() == 0);
 }
 
 void ListLevelV2::LoadLevel_All() {
     isScnFav = false;
+    shown = Selection::All;
     Show(arrLevel_All);
 }
 
 void ListLevelV2::LoadLevel_New() {
     isScnFav = false;
+    shown = Selection::New;
     Show(arrLevel_New);
 }
 
 void ListLevelV2::LoadLevel_Hot() {
     isScnFav = false;
+    shown = Selection::Hot;
     Show(arrLevel_Hot);
 }
 
 void ListLevelV2::LoadLevel_Fav() {
     isScnFav = true;
+    shown = Selection::Fav;
     RemoveAll();
     const DataManager& data = DataManager::Get();
     arrLevel_Fav.clear();
@@ -110,6 +155,7 @@ void ListLevelV2::LoadLevel_Fav() {
         if (data.GetLevel_Fav(static_cast<std::int32_t>(i)))
             arrLevel_Fav.push_back(arrLevel_All[i]);
     Data.Append(arrLevel_Fav);
+    ShowEmptyFav();
 }
 
 void ListLevelV2::RemoveAll() {
@@ -122,6 +168,7 @@ void ListLevelV2::RemoveItem(std::int32_t idLevel) {
     for (int i = 0; i < Data.count(); ++i)
         if (Data.at(i)->idLevel - 1 == idLevel) {
             Data.RemoveRange(i, 1);
+            ShowEmptyFav();
             return;
         }
 }

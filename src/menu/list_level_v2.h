@@ -39,7 +39,13 @@ public:
     std::vector<const InfoDataLevel*> arrLevel_New;
     std::vector<const InfoDataLevel*> arrLevel_Hot;
     std::vector<const InfoDataLevel*> arrLevel_Fav;
+    std::vector<const InfoDataLevel*> arrLevel_Mine;  // the player's own songs
     bool isScnFav = false;
+    // Which selection is shown, for filling the list again after the catalogue changed.
+    enum class Selection { All, New, Hot, Fav, Mine };
+    Selection shown = Selection::All;
+    // Shown over the favourites tab while it lists no song: how to add one.
+    platform::GameObject* EmptyFav = nullptr;
 
     // The row template (its root carries an InfoLevel) and its height, from the scene.
     platform::ObjectTemplate rowTemplate;
@@ -51,6 +57,9 @@ public:
     void LoadLevel_New();
     void LoadLevel_Hot();
     void LoadLevel_Fav();
+    void LoadLevel_Mine();
+    // After the catalogue's records changed: the selections again, the one shown kept.
+    void ReloadCatalogue();
     void RemoveAll();
     void RemoveItem(std::int32_t idLevel);
     // Refreshes lock state, stars and price of every row on screen.
@@ -72,6 +81,7 @@ protected:
 
 private:
     void Show(const std::vector<const InfoDataLevel*>& selection);
+    void ShowEmptyFav();
 
     platform::RecyclingListView* view_ = nullptr;
 };

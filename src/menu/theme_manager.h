@@ -33,6 +33,9 @@ public:
     // Optional: a picture that marks both tiles of a double (none: the normal picture).
     std::array<const platform::Sprite*, 4> lstNoteDouble{};
     std::array<platform::Color, 4> lstColorMap{};
+    // The ink of every label drawn on the theme's tile picture (START, the continue count),
+    // readable on its face.
+    platform::Color inkOnTile = platform::Color::White();
     std::int32_t distanceHand = 0;
     std::int32_t idBG = 0;
     bool isLoad = false;

@@ -72,6 +72,7 @@ void TimingManager::Open() {
     if (flash) flash->SetColor(kFlashIdle);
     Show(tapStatus, "Tap here or press space");
     Show(tapReadout, "");
+    resultShown_ = false;
     ShowStored();
 }
 
@@ -89,6 +90,7 @@ void TimingManager::Start_Click() {
         return;
     }
     StopAv();  // one test at a time: the notes would cover the click
+    resultShown_ = false;
     if (!tick_ || !source_) {
         Show(tapStatus, "The click sound is missing");
         return;
@@ -123,6 +125,7 @@ void TimingManager::Reset_Click() {
         Store(DataManager::Get().KEY_TAP_OFFSET, 0) && Store(DataManager::Get().KEY_AV_OFFSET, 0);
     Show(tapStatus, stored ? "Both back to 0 ms" : "Could not store the reset");
     Show(tapReadout, "");
+    resultShown_ = false;
     ShowStored();
 }
 
@@ -178,7 +181,7 @@ void TimingManager::Tap(double eventTime) {
     const double now = Now();
     if (!tapRunning_) {
         // Taps that run on past the end would start another test over the result.
-        if (now - endedAt_ >= kRestartPause) Start_Click();
+        if (!resultShown_ && now - endedAt_ >= kRestartPause) Start_Click();
         return;
     }
     // The event's age moved onto the sound's clock (the same clock on a device).
@@ -245,6 +248,7 @@ void TimingManager::FinishTapTest() {
     const LatencyReading r = meter_.Reading();
     StopTapTest();
     endedAt_ = Now();
+    resultShown_ = true;
     if (!r.enough) {
         char text[64];
         std::snprintf(text, sizeof text, "Only %d steady taps: try again", r.taps);

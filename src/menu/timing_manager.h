@@ -42,7 +42,7 @@ public:
     static constexpr double kNotePeriod = 0.75;
     static constexpr double kFlashSeconds = 0.1;
     static constexpr std::int32_t kStepMs = 5;
-    // After a test ends, taps start the next one only after this pause (seconds).
+    // After a test is stopped, taps start the next one only after this pause (seconds).
     static constexpr double kRestartPause = 1.5;
 
     // Set by the builder.
@@ -101,7 +101,10 @@ private:
     std::array<platform::VoiceId, LatencyMeter::kClicks> clicks_{};
     bool tapRunning_ = false;
     double endedAt_ = -1e9;  // when the last test ended, on the backend's clock
-    double lastTap_ = -1;    // on the backend's clock, for the pad's light
+    // A test ran to its end and its result is shown: only Start measures again, so a stray
+    // tap cannot put a new test (and its "try again") over the result.
+    bool resultShown_ = false;
+    double lastTap_ = -1;  // on the backend's clock, for the pad's light
     int shownClick_ = -2;
     int shownTaps_ = -1;
 

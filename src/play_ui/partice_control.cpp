@@ -1,10 +1,17 @@
 #include "play_ui/partice_control.h"
 
+#include "data/player_options.h"
 #include "platform/core/random.h"
+#include "platform/core/static_state.h"
 #include "platform/core/tween.h"
 #include "platform/render/particles.h"
 
 namespace keyrain {
+
+namespace {
+// Every new world starts with its glints on.
+const platform::StaticReset kResetGlint{[] { GlassButton::isSweeping = true; }};
+}  // namespace
 
 void ParticeControl::Awake() {
     gameObject().GetComponentsInChildren(childrenParticleSytems);
@@ -50,12 +57,22 @@ void GlassButton::Start() {
 }
 
 void GlassButton::GlassNow() {
+    platform::GameObject& glass = Glass->gameObject();
+    // Switched off (or reduced motion asked for), or its button out of sight: no sweep this
+    // time round.
+    if (!isSweeping || ReducedMotion() || !gameObject().activeInHierarchy()) {
+        glass.SetActive(false);
+        Invoke("GlassNow", 0.5f + timeRandom, [this] { GlassNow(); });
+        return;
+    }
+    glass.SetActive(true);
     world()
         .system<platform::Tweens>()
-        .LocalMoveX(Glass->gameObject(), -xOld, 0.5f)
+        .LocalMoveX(glass, -xOld, 0.5f)
         .SetEase(platform::Ease::Linear)
         .OnComplete([this] {
             Glass->SetLocalX(xOld);
+            Glass->gameObject().SetActive(false);
             Invoke("GlassNow", timeRandom, [this] { GlassNow(); });
         });
 }

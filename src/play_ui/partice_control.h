@@ -29,11 +29,15 @@ protected:
 };
 
 // A light glint that sweeps across a button again and again at its own pace.
+// The glint shows only while it sweeps (nothing clips it to the button).
 class GlassButton : public platform::Behaviour {
 public:
     platform::Transform* Glass = nullptr;
     float xOld = 0;
     float timeRandom = 0;
+    // Every glint sweeps; off, they stay hidden until it is on again. Reduced motion keeps them
+    // hidden too.
+    static inline bool isSweeping = true;
 
 protected:
     void Start() override;

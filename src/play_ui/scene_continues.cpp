@@ -5,6 +5,7 @@
 #include "ads/ads_manager.h"
 #include "audio/sfx_manager.h"
 #include "chart/tile_layout.h"
+#include "data/player_options.h"
 #include "menu/theme_manager.h"
 #include "platform/render/graphic_channels.h"
 #include "platform/render/image.h"
@@ -24,10 +25,13 @@ void SceneContinues::Start() {
 }
 
 void SceneContinues::Show() {
-    // The offer's key wears the theme in use (the others' pictures are released).
-    if (const ThemeManager* theme = Linked(run).Theme())
+    // The offer's key wears the theme in use (the others' pictures are released), and its
+    // count the theme's ink for that picture.
+    if (const ThemeManager* theme = Linked(run).Theme()) {
         if (auto* face = rectColorButton->gameObject().GetComponent<platform::Image>())
             face->SetSprite(theme->lstNote[0]);
+        if (txtCountCont) txtCountCont->SetColor(theme->inkOnTile);
+    }
     rectNothank->gameObject().SetActive(false);
     gameObject().SetActive(true);
     if (AdsManager* ads = AdsManager::TryGet()) ads->Show_Banner();  // none with adverts off
@@ -74,6 +78,18 @@ void SceneContinues::ButtonClose_Click() {
     if (AdsManager* ads = AdsManager::TryGet()) ads->Hide_Banner();
     Linked(run).ShowEndGame_Ads();
     Close();
+}
+
+void SceneContinues::BackTooEarly() {
+    if (ReducedMotion()) {  // nothing moves: the tick says it was heard
+        SfxManager::Get().SFX_Click();
+        return;
+    }
+    if (!txtCountCont) return;
+    platform::GameObject& count = txtCountCont->gameObject();
+    auto& tweens = world().system<platform::Tweens>();
+    tweens.Kill(count, true);
+    tweens.PunchScale(count, {0.3f, 0.3f, 0}, 0.3f, 8, 1.f);
 }
 
 void SceneContinues::Close() {

@@ -27,6 +27,9 @@ public:
     void ButtonAds_Click();
     void ButtonClose_Click();
     void AdsDone_Reward();
+    // Back before the decline button shows: the countdown pops (a click under
+    // reduced motion), so the player knows the offer heard it and is still counting.
+    void BackTooEarly();
 
 protected:
     void Awake() override { RegisterInstance(); }

@@ -39,6 +39,11 @@ void ScenePause::RequestPause() {
     Wake();
 }
 
+void ScenePause::ButtonPause_Click() {
+    SfxManager::Get().SFX_Click();
+    RequestPause();
+}
+
 void ScenePause::Update(float) {
     // A tile that left the field just before the pause can still be judged:
     // a miss or the third star then takes the run on, and the pause gives way.

@@ -33,6 +33,8 @@ public:
     // when the run cannot be paused then. While counting in, it opens the
     // panel again.
     void RequestPause();
+    // The on-screen pause button in the field's corner: the same pause as Escape.
+    void ButtonPause_Click();
     void ButtonResume_Click();
     void ButtonHome_Click();
     // Closes everything at once (leaving the run).

@@ -19,7 +19,7 @@ struct AdsLayout {
     Vec2 cardSize{600, 760}, cardPos{0, 20};
     Vec2 tagSize{340, 56}, tagPos{0, 320};
     float tagFont = 28;
-    Vec2 logoSize{240, 240}, logoPos{0, 120};
+    Vec2 logoSize{420, 240}, logoPos{0, 120};
     Vec2 titleSize{540, 80}, titlePos{0, -60};
     float titleFont = 50;
     Vec2 pitchSize{520, 90}, pitchPos{0, -140};
@@ -52,7 +52,7 @@ void BuildScreen(Kit& kit, GameObject& parent, AdsOverlay& overlay) {
     GameObject& tagText = kit.Fill("Label", tag);
     overlay.txtFormat = &kit.Text(tagText, "Advert", kLayout.tagFont, kOnGold);
     GameObject& logo = kit.Rect("Logo", card, kLayout.logoSize, kLayout.logoPos);
-    kit.Picture(logo, "Art/UI/Logo");
+    kit.Picture(logo, "Art/UI/Logo").SetPreserveAspect(true);
     GameObject& title = kit.Rect("Title", card, kLayout.titleSize, kLayout.titlePos);
     kit.Text(title, "Play the melody", kLayout.titleFont, kGold);
     GameObject& pitch = kit.Rect("Pitch", card, kLayout.pitchSize, kLayout.pitchPos);
@@ -84,7 +84,7 @@ void BuildNotice(Kit& kit, GameObject& parent) {
     AdsManager& ads = AdsManager::Get();
     GameObject& notice = kit.Overlay("ConnectFail", parent);
     GameObject& card = kit.Rect("Card", notice, kLayout.noticeSize);
-    kit.Picture(card, "Art/UI/Panel");
+    kit.Picture(card, "Art/UI/PopupPanel");  // opaque over a busy screen
     GameObject& text = kit.Rect("Text", card, kLayout.noticeTextSize, kLayout.noticeTextPos);
     kit.Text(text, "No advert is ready just now. Please try again in a moment.", kLayout.noticeFont,
              kInk, kFontRegular)

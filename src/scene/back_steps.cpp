@@ -1,5 +1,6 @@
 #include "scene/back_steps.h"
 
+#include "ads/ads_manager.h"
 #include "menu/game_menu_manager.h"
 #include "menu/popup_ads_gold.h"
 #include "menu/setting_manager.h"
@@ -41,6 +42,13 @@ void AddBackSteps(GameScene& s) {
         message->Close_Click();
         return true;
     });
+    // The no-advert notice stands over the screen that asked for the advert.
+    router.Add("notice", [] {
+        AdsManager* ads = AdsManager::TryGet();
+        if (!ads || !ads->isNoticeShown()) return false;
+        ads->ButtonX_Fail();
+        return true;
+    });
     // A move under the curtain (start-up included) finishes first.
     Loader* loader = s.loader;
     router.Add("curtain", [loader] { return loader->isBusy(); });
@@ -66,6 +74,8 @@ void AddBackSteps(GameScene& s) {
         if (!Shown(offer)) return false;
         if (offer->rectNothank && offer->rectNothank->gameObject().activeSelf())
             offer->ButtonClose_Click();
+        else
+            offer->BackTooEarly();
         return true;
     });
     // In a run back never leaves: it pauses where it can, else waits.

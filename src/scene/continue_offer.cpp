@@ -34,6 +34,10 @@ constexpr ContinueLayout kLayout;
 
 }  // namespace
 
+float ContinueOfferDeclineTop() {
+    return kLayout.framePos.y + kLayout.declinePos.y;  // the button hangs from its top
+}
+
 SceneContinues& BuildContinueOffer(Kit& kit, GameObject& field) {
     GameObject& panel = kit.Overlay("Continues", field);
     auto& offer = panel.AddComponent<SceneContinues>();

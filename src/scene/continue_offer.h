@@ -14,4 +14,8 @@ class Kit;
 // Built hidden under `field`.
 SceneContinues& BuildContinueOffer(Kit& kit, platform::GameObject& field);
 
+// The top edge of the offer's lowest button ("No, thanks"), from the field's centre: a missed
+// tile resting above it is covered neither by it nor by the banner lower down.
+float ContinueOfferDeclineTop();
+
 }  // namespace keyrain::scene

@@ -11,6 +11,7 @@
 #include "menu/money_counters.h"
 #include "menu/popup_ads_gold.h"
 #include "menu/show_popup.h"
+#include "menu/song_importer.h"
 #include "play_ui/scene_end_game.h"
 #include "play_ui/scene_pause.h"
 #include "shell/load_open.h"
@@ -41,6 +42,26 @@ void BindDataHooks(DataManager& data, const DataScreens& screens) {
     data.LoadDataMoney();
 }
 
+void BindMySongsHooks(DataManager& data, GameMenuManager& menu, SongImporter& importer,
+                      SceneEndGame& results) {
+    GameMenuManager* m = &menu;
+    SceneEndGame* r = &results;
+    data.onCatalogueChanged = [m, r] {
+        if (m->ListLevelMenu) m->ListLevelMenu->ReloadCatalogue();
+        // The results' list holds the old records once it has been filled.
+        if (r->ListLevel && r->isLoadingle) r->ListLevel->ReloadCatalogue();
+        m->ShowMySongsEmpty();
+    };
+    auto tell = [](const std::string& message) {
+        if (MessageBox* box = MessageBox::TryGet()) box->Show(message);
+    };
+    data.onSongsRefused = tell;
+    importer.onMessage = tell;
+    importer.onAdded = [m](std::int32_t) {
+        if (m->idMenuBoted == 0) m->ButtonMenuTop(GameMenuManager::kTabMine);
+    };
+}
+
 void BindLoaderHooks(Loader& loader, ListLevelV2* songs) {
     Loader::Hooks& hooks = loader.hooks;
     hooks.loadRun = [](std::int32_t idLevel) { GamePlayManager::Get().LOAD_GAMEPLAY(idLevel); };
@@ -53,6 +74,9 @@ void BindLoaderHooks(Loader& loader, ListLevelV2* songs) {
     if (songs) hooks.reloadSongs = [songs] { songs->ReloadData(); };
     hooks.showBanner = [] {
         if (AdsManager* ads = AdsManager::TryGet()) ads->Show_Banner();
+    };
+    hooks.hideBanner = [] {
+        if (AdsManager* ads = AdsManager::TryGet()) ads->Hide_Banner();
     };
 }
 

@@ -14,6 +14,8 @@ class Loader;
 class MoneyCounters;
 class PopupAdsGold;
 class ShowPopup;
+class SceneEndGame;
+class SongImporter;
 }  // namespace keyrain
 
 namespace keyrain::scene {
@@ -29,6 +31,12 @@ struct DataScreens {
 // Binds what `data` tells to `screens` and a failed save to the message box (where there is
 // one when it fails), then shows the stored totals on the counters.
 void BindDataHooks(DataManager& data, const DataScreens& screens);
+
+// Binds what the player's songs tell: a changed catalogue fills the menu's and the results'
+// lists again; refusals and the importer's word go to the message box, and a song added is
+// shown on the My songs tab.
+void BindMySongsHooks(DataManager& data, GameMenuManager& menu, SongImporter& importer,
+                      SceneEndGame& results);
 
 // Binds the loader's hooks to the run, the results screen, the pause panel, `songs` (may be
 // null) and the ad manager's banner.

@@ -6,12 +6,16 @@
 #include "ads/ads_system.h"
 #include "audio/music_manager.h"
 #include "audio/sfx_manager.h"
+#include "data/catalogue.h"
 #include "data/data_manager.h"
+#include "data/my_songs.h"
 #include "data/player_options.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/play_manager.h"
+#include "gameplay/spawn_node.h"
 #include "menu/game_menu_manager.h"
 #include "menu/popup_ads_gold.h"
+#include "menu/song_importer.h"
 #include "platform/app/startup_timeline.h"
 #include "platform/audio/audio.h"
 #include "platform/core/misuse.h"
@@ -50,15 +54,28 @@ using platform::GameObject;
 
 namespace {
 
+// Canvas units between a missed tile lifted back into view and the offer's lowest button.
+constexpr float kMissedTileGap = 16;
+
 // The catalogue's text; a catalogue that cannot be loaded (missing) is the data manager's
 // catalogueError, reported once where the catalogue is read.
-void LoadCatalogue(const platform::World& world, DataManager& data) {
-    if (!world.services().resources) return;
-    auto text = world.services().resources->LoadText("Data/Catalogue");
+// With a --content folder the shipped catalogue comes from the other roots, and the folder's
+// own catalogue, if it has one, is added after it.
+void LoadCatalogue(const platform::World& world, const SceneSettings& settings, DataManager& data) {
+    const platform::Resources* resources = world.services().resources;
+    if (!resources) return;
+    auto text = ShippedResources(*resources, settings.contentDir).LoadText("Data/Catalogue");
     if (text)
         data.DataLevel = std::move(text).value();
     else
         data.catalogueError = text.error();
+    if (settings.contentDir.empty()) return;
+    const platform::Resources content(settings.contentDir);
+    if (!content.Exists("Data/Catalogue")) return;
+    if (auto added = content.LoadText("Data/Catalogue"))
+        data.AddedLevels = std::move(added).value();
+    else
+        platform::Log::Error("Song catalogue: " + added.error());
 }
 
 // The managers that belong to no screen: player data, sounds, music, adverts, touch.
@@ -69,7 +86,11 @@ void BuildManagers(platform::World& world, const SceneSettings& settings, GameSc
         platform::Misuse("BuildGameScene needs the player's store in world.services()");
     scene.data = &managers.AddComponent<DataManager>(*world.services().store, settings.dataVersion,
                                                      settings.dataVersionRate);
-    LoadCatalogue(world, *scene.data);
+    LoadCatalogue(world, settings, *scene.data);
+    if (!settings.songsFolder.empty()) {
+        scene.mySongs = std::make_shared<MySongs>(settings.songsFolder);
+        scene.data->mySongs = scene.mySongs.get();
+    }
     platform::StartupTimeline::Mark("catalogue");
 
     GameObject& sfxObj = world.CreateObject("Sfx", &managers);
@@ -125,8 +146,9 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     root.transform().MakeRect({kFieldWidth, kFieldHeight});
     scene.root = &root;
 
-    const MenuScreen menu = BuildMenuScreen(kit, root);
+    const MenuScreen menu = BuildMenuScreen(kit, root, settings.songsFolder.string());
     scene.menu = menu.root;
+    scene.importer = menu.importer;
     scene.menuManager = menu.menu;
     scene.timing = menu.timing;
     platform::StartupTimeline::Mark("menu screen");
@@ -144,6 +166,8 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     scene.pause = overlays.pause;
     scene.hint = overlays.hint;
     scene.continues = &BuildContinueOffer(kit, *play.field);
+    // A missed tile is lifted clear of the offer's lowest button (the banner sits lower still).
+    play.spawner->yLoseRest = ContinueOfferDeclineTop() + kMissedTileGap;
     play.run->Continues = &scene.continues->gameObject();
     scene.results = &BuildResultsPanel(kit, *play.field);
     play.run->EndGame = &scene.results->gameObject();
@@ -176,6 +200,7 @@ GameScene BuildGameScene(platform::World& world, const SceneSettings& settings) 
     if (settings.startUp) BuildStartUp(world, kit, scene);
     scene.message = &BuildMessagePanel(kit, root);
     scene.messagePanel = &scene.message->gameObject();
+    BindMySongsHooks(*scene.data, *menu.menu, *menu.importer, *scene.results);
     AddBackSteps(scene);
     BuildAdvertOverlays(kit, root);  // the adverts draw over everything
     scene.focus =

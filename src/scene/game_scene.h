@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "platform/core/world.h"
@@ -35,6 +37,8 @@ class PopupAdsGold;
 class BackRouter;
 class AdsSystem;
 class TimingManager;
+class MySongs;
+class SongImporter;
 }  // namespace keyrain
 
 namespace keyrain::scene {
@@ -54,6 +58,11 @@ struct SceneSettings {
     // prompt is never offered: it has nowhere to send the player.
     std::string storeId;     // the app's store identifier ("market://details?id=" + storeId)
     std::string privacyUrl;  // the privacy-policy document
+    // The player's songs folder; empty: no songs of their own.
+    std::filesystem::path songsFolder;
+    // A --content folder (first among the resources' roots): its catalogue's songs come after
+    // the shipped ones. Empty: none.
+    std::filesystem::path contentDir;
 };
 
 struct GameScene {
@@ -85,6 +94,8 @@ struct GameScene {
     BackRouter* back = nullptr;    // Escape and the back key; its onQuit is the app's to set
     AdsSystem* houseAd = nullptr;  // the house advert and its panel
     platform::FocusRing* focus = nullptr;  // the keyboard and gamepad focus, over everything
+    std::shared_ptr<MySongs> mySongs;      // the player's songs folder, or null
+    SongImporter* importer = nullptr;      // adds files dropped on the window
 };
 
 // Needs world.services() set up (resources, store, sprites, fonts; audio through AudioSystem).

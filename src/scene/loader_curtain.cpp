@@ -37,8 +37,10 @@ Loader& BuildLoaderCurtain(Kit& kit, GameObject& root, GameObject& menu, GameObj
     loader.cgLoadGame->SetAlpha(0);
     GameObject& name = kit.Rect("Name", panel, kLayout.nameSize, kLayout.namePos);
     loader.txtNameSong = &kit.Text(name, "", kLayout.nameFont, kInk);
+    loader.txtNameSong->SetMaxLines(2);
     GameObject& singer = kit.Rect("Singer", panel, kLayout.singerSize, kLayout.singerPos);
     loader.txtSingle = &kit.Text(singer, "", kLayout.singerFont, kMuted, kFontRegular);
+    loader.txtSingle->SetMaxLines(1);
     const LoadingBar bar = kit.Bar("Bar", panel, kLayout.barSize, kLayout.barPos);
     loader.BarLoading = bar.fill;
     loader.DotLoad = bar.marker;

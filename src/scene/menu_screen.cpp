@@ -8,6 +8,7 @@
 #include "menu/info_level.h"
 #include "menu/list_level_v2.h"
 #include "menu/money_counters.h"
+#include "menu/song_importer.h"
 #include "menu/timing_manager.h"
 #include "platform/input/list_view.h"
 #include "platform/render/sprite.h"
@@ -31,9 +32,10 @@ namespace {
 constexpr platform::Color kBarBack = platform::Color::Hex(0x120E33);
 constexpr platform::Color kBandEdge{0.45f, 0.95f, 1, 0.28f};  // a faint cyan rim under the tabs
 
-constexpr int kTopTabs = 4;
+constexpr int kTopTabs = 5;
 constexpr int kBottomTabs = 3;
-constexpr std::array<std::string_view, kTopTabs> kTopCaptions{"All", "New", "Hot", "Favourites"};
+constexpr std::array<std::string_view, kTopTabs> kTopCaptions{"All", "New", "Hot", "Favourites",
+                                                              "My songs"};
 constexpr std::array<std::string_view, kBottomTabs> kPageNames{"SongsPage", "ShopPage",
                                                                "SettingsPage"};
 constexpr std::array<std::string_view, kBottomTabs> kBottomCaptions{"Songs", "Shop", "Settings"};
@@ -54,12 +56,27 @@ struct MenuLayout {
     // The top tabs under the bar.
     // The top tabs under the bar, on an opaque band that hides rows scrolled past the list's top.
     Vec2 tabBandSize{720, 104}, tabBandPos{0, 468};
-    Vec2 tabSize{168, 80};
-    float topTabsY = 466, topTabStep = 174;
-    float topTabFont = 25;
+    Vec2 tabSize{136, 80};
+    float topTabsY = 466, topTabStep = 140;
+    float topTabFont = 20;
+
+    // The My songs tab with no songs: how to add some, in the list's place.
+    Vec2 emptySize{620, 400}, emptyPos{0, 120};
+    float emptyTitleFont = 30, emptyFont = 23;
+    // The import panel: the file's name over a bar.
+    Vec2 importCardSize{600, 240};
+    Vec2 importNameSize{540, 80}, importNamePos{0, 44};
+    float importNameFont = 26;
+    Vec2 importBarSize{480, 28}, importBarPos{0, -40};
 
     // The song list between the tabs and the bottom bar.
     Vec2 listSize{720, 908}, listPos{0, -38};
+    // The favourites tab with no song in it: a card that tells how to add one.
+    Vec2 favEmptySize{560, 300}, favEmptyPos{0, 120};
+    Vec2 favEmptyHeartSize{84, 84}, favEmptyHeartPos{0, 70};
+    float favEmptyHeartFont = 64;
+    Vec2 favEmptyTextSize{480, 120}, favEmptyTextPos{0, -50};
+    float favEmptyFont = 32;
     float rowHeight = 150, rowSpacing = 12, listPadTop = 10, listPadBottom = 24, listPadSide = 20;
 
     // One row (680 wide): number, picture with its badge, title and singer
@@ -135,9 +152,11 @@ GameObject& BuildRow(Kit& kit, GameObject& parent) {
     info.NAMESONG = &RowText(kit, row, "NAMESONG", L.nameSize, {textX, L.nameY}, L.nameFont, kInk,
                              kFontBold, HorizontalAlign::Left);
     info.NAMESONG->SetOverflow(platform::TextOverflow::Balanced);
+    info.NAMESONG->SetMaxLines(2);
     info.NAMESONG->SetAlignment(HorizontalAlign::Left, VerticalAlign::Bottom);
     info.SINGER = &RowText(kit, row, "SINGER", L.singerSize, {textX, L.singerY}, L.singerFont,
                            kMuted, kFontRegular, HorizontalAlign::Left);
+    info.SINGER->SetMaxLines(1);
     info.RANK = &IconLabel(kit, row, "RANK", L.rankSize, {L.textLeft + L.rankSize.x / 2, L.rankY},
                            L.rankFont, "Art/Sheets/Ranks", HorizontalAlign::Left);
     info.BESTSTAR = &IconLabel(kit, row, "BESTSTAR", L.starSize,
@@ -227,6 +246,17 @@ ListLevelV2& BuildSongList(Kit& kit, GameObject& page) {
         Kit rowKit(*world);
         return BuildRow(rowKit, parent);
     };
+    GameObject& empty = kit.Rect("EmptyFav", page, L.favEmptySize, L.favEmptyPos);
+    kit.Picture(empty, "Art/UI/PanelDark", platform::Color::White().WithAlpha(0.9f));
+    kit.Text(kit.Rect("Heart", empty, L.favEmptyHeartSize, L.favEmptyHeartPos), "<sprite=1>",
+             L.favEmptyHeartFont)
+        .SetIconSheet(kit.Sheet("Art/Sheets/Fav"));  // the row's heart, as marked
+    platform::Label& text = kit.Text(kit.Rect("Text", empty, L.favEmptyTextSize, L.favEmptyTextPos),
+                                     "No favourites yet. Tap the heart on a song to keep it here.",
+                                     L.favEmptyFont, kInk, kFontRegular);
+    text.SetOverflow(platform::TextOverflow::Balanced);
+    empty.SetActive(false);
+    list.EmptyFav = &empty;
     return list;
 }
 
@@ -264,9 +294,46 @@ void BuildBottomBar(Kit& kit, GameObject& root, GameMenuManager& menu) {
     }
 }
 
+// In the list's place while the My songs tab has no songs.
+GameObject& BuildMySongsEmpty(Kit& kit, GameObject& page, const std::string& folder) {
+    const MenuLayout& L = kLayout;
+    GameObject& box = kit.Rect("MySongsEmpty", page, L.emptySize, L.emptyPos);
+    kit.Picture(box, "Art/UI/PanelDark");
+    GameObject& title = kit.Rect("Title", box, {L.emptySize.x - 60, 60}, {0, 140});
+    kit.Text(title, "No songs of your own yet", L.emptyTitleFont, kInk);
+    GameObject& text = kit.Rect("Text", box, {L.emptySize.x - 60, 260}, {0, -40});
+    Label& how = kit.Text(text,
+                          "Drop MIDI files (.mid, .midi, .kar, .rmi) on this window, or put "
+                          "them in your songs folder:\n\n" +
+                              folder + "\n\nEach one becomes a song, free to play.",
+                          L.emptyFont, kMuted, kFontRegular);
+    how.SetOverflow(platform::TextOverflow::Balanced);
+    box.SetActive(false);
+    return box;
+}
+
+// Over the menu while dropped files are added: the file's name and a bar.
+SongImporter& BuildImportPanel(Kit& kit, GameObject& menuRoot) {
+    const MenuLayout& L = kLayout;
+    auto& importer = menuRoot.AddComponent<SongImporter>();
+    GameObject& panel = kit.Overlay("ImportPanel", menuRoot);
+    GameObject& card = kit.Rect("Card", panel, L.importCardSize);
+    kit.Picture(card, "Art/UI/PanelDark");
+    GameObject& name = kit.Rect("Name", card, L.importNameSize, L.importNamePos);
+    importer.txtName = &kit.Text(name, "", L.importNameFont, kInk);
+    importer.txtName->SetOverflow(platform::TextOverflow::Balanced);
+    const LoadingBar bar = kit.Bar("Bar", card, L.importBarSize, L.importBarPos);
+    importer.BarImport = bar.fill;
+    importer.DotImport = bar.marker;
+    importer.xPosDot = L.importBarSize.x / 2;
+    importer.Panel = &panel;
+    panel.SetActive(false);
+    return importer;
+}
+
 }  // namespace
 
-MenuScreen BuildMenuScreen(Kit& kit, GameObject& root) {
+MenuScreen BuildMenuScreen(Kit& kit, GameObject& root, const std::string& songsFolder) {
     MenuScreen screen;
     screen.root = &kit.Rect("Menu", root, {720, 1280}, {0, 0});
     GameObject& menuRoot = *screen.root;
@@ -292,10 +359,12 @@ MenuScreen BuildMenuScreen(Kit& kit, GameObject& root) {
     screen.list = &BuildSongList(kit, *screen.songsPage);
     BuildTopTabs(kit, *screen.songsPage, *screen.menu);
     screen.menu->ListLevelMenu = screen.list;
+    screen.menu->MySongsEmpty = &BuildMySongsEmpty(kit, *screen.songsPage, songsFolder);
 
     screen.top = &BuildTopBar(kit, menuRoot);
     screen.counters = screen.top->gameObject().GetComponent<MoneyCounters>();
     BuildBottomBar(kit, menuRoot, *screen.menu);
+    screen.importer = &BuildImportPanel(kit, menuRoot);
     menuRoot.SetActive(false);
     return screen;
 }

@@ -2,6 +2,8 @@
 // per bottom tab (songs, shop, settings).
 #pragma once
 
+#include <string>
+
 #include "platform/core/object.h"
 
 namespace keyrain {
@@ -12,6 +14,7 @@ class DataTop;
 class MoneyCounters;
 class ShopManager;
 class TimingManager;
+class SongImporter;
 }  // namespace keyrain
 
 namespace keyrain::scene {
@@ -30,11 +33,13 @@ struct MenuScreen {
     platform::GameObject* settingsPage = nullptr;
     SettingManager* settings = nullptr;  // the settings page's manager
     TimingManager* timing = nullptr;     // the timing page, inside the settings page
+    SongImporter* importer = nullptr;    // adds dropped files, with its panel
 };
 
 // Built hidden under the canvas `root`, beneath the play field's curtain.
 // The data manager learns of the list and the counters through its hooks
 // (scene/data_shell_hooks.h).
-MenuScreen BuildMenuScreen(Kit& kit, platform::GameObject& root);
+// `songsFolder` is where the player's songs are kept, as the My songs tab tells it.
+MenuScreen BuildMenuScreen(Kit& kit, platform::GameObject& root, const std::string& songsFolder);
 
 }  // namespace keyrain::scene

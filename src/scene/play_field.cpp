@@ -34,10 +34,11 @@ constexpr int kClearTheme = 4;
 struct PlayFieldLayout {
     Vec2 tileSize{kLaneWidth, S};
     Vec2 holdBarSize{168, 0};
+    Vec2 missMarkSize{120, 120};
     // The tap line is where a pressed tile is rated best: S / 3 - S.
     float tapLineY = static_cast<float>(kTileHeight / 3 - kTileHeight);
-    Vec2 tapLineSize{kFieldWidth, 8};
-    float topMarkerY = 2 * S;  // twice a tile above the centre
+    Vec2 tapLineSize{kFieldWidth, 24};  // the line with its glow
+    float topMarkerY = 2 * S;           // twice a tile above the centre
     // Just below the field's bottom edge: a tile leaves the field when its box
     // stops overlapping this.
     Vec2 wallSize{kFieldWidth * 2, 20};
@@ -149,6 +150,12 @@ GameObject& BuildTile(Kit& kit, GameObject& column) {
     dbl.imgNote = &kit.Picture(partnerFace, "Art/Theme0/Tile0");
     dbl.noteParrent = &node;
     node.sprMiss = kit.Sprite("Art/Play/TileMiss");
+    node.sprMissLong = kit.Sprite("Art/Play/TileMissLong");
+    // Over the long body and the hold bar: the bottom tile's worth of the tile.
+    GameObject& mark = kit.Rect("MissMark", tile, kLayout.missMarkSize, {0, S / 2});
+    node.imgMissMark = &kit.Picture(mark, "Art/Play/MissMark");
+    node.imgMissMark->SetPreserveAspect(true);
+    mark.SetActive(false);
     node.nodeDouble = &dbl;
     partner.SetActive(false);
     return tile;
@@ -226,10 +233,12 @@ GameObject& BuildTheme(Kit& kit, GameObject& parent, int t) {
 
     GameObject& start = kit.Rect("ButtonStart", root, kLayout.tileSize, kLayout.startPos);
     kit.Picture(start, base + "Tile0");
+    // The clear theme's keys are light: what is written on them is dark.
+    theme.inkOnTile = clear ? Color::Hex(0x101418) : kInk;
     GameObject& caption = kit.Rect("Caption", start, kLayout.startCaptionSize);
-    // The clear theme's keys are light: its caption is dark.
-    kit.Text(caption, "START", kLayout.startCaptionFont, clear ? Color::Hex(0x101418) : kInk);
+    kit.Text(caption, "START", kLayout.startCaptionFont, theme.inkOnTile);
     kit.ButtonOn(start, [&theme] { theme.ButtonStart_Click(); });
+    kit.Glint(start);
     theme.ButtonStart = &start;
     return root;
 }
@@ -326,9 +335,11 @@ void BuildHud(Kit& kit, GameObject& field, GamePlayManager& run) {
     GameObject& name = kit.Rect("Name", header, kLayout.headerNameSize, kLayout.headerNamePos);
     info.txtNamesong = &kit.Text(name, "", kLayout.headerNameFont, kInk);
     info.txtNamesong->SetOverflow(platform::TextOverflow::Balanced);
+    info.txtNamesong->SetMaxLines(2);
     GameObject& singer =
         kit.Rect("Singer", header, kLayout.headerSingerSize, kLayout.headerSingerPos);
     info.txtSingle = &kit.Text(singer, "", kLayout.headerSingerFont, kMuted, kFontRegular);
+    info.txtSingle->SetMaxLines(1);
     GameObject& best = kit.Rect("Best", header, kLayout.headerBestSize, kLayout.headerBestPos);
     // Labels tint their icons: white keeps the stars' own colours.
     info.txtHightScore = &kit.Text(best, "", kLayout.headerBestFont, kInk);

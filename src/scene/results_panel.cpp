@@ -103,9 +103,11 @@ GameObject& BuildShortRow(Kit& kit, GameObject& parent) {
     info.NAMESONG = &RowText(kit, row, "NAMESONG", L.nameRowSize, {textX, L.nameRowY},
                              L.nameRowFont, kInk, kFontBold, HorizontalAlign::Left);
     info.NAMESONG->SetOverflow(platform::TextOverflow::Wrap);
+    info.NAMESONG->SetMaxLines(2);
     info.NAMESONG->SetAlignment(HorizontalAlign::Left, platform::VerticalAlign::Bottom);
     info.SINGER = &RowText(kit, row, "SINGER", L.singerSize, {textX, L.singerY}, L.singerFont,
                            kMuted, kFontRegular, HorizontalAlign::Left);
+    info.SINGER->SetMaxLines(1);
     info.BESTSTAR = &IconLabel(kit, row, "BESTSTAR", L.starRowSize, L.starRowPos, L.starRowFont,
                                "Art/Sheets/Stars");
 
@@ -118,13 +120,14 @@ GameObject& BuildShortRow(Kit& kit, GameObject& parent) {
 void BuildCard(Kit& kit, GameObject& body, SceneEndGame& results) {
     const ResultsLayout& L = kLayout;
     GameObject& card = kit.Rect("Card", body, L.cardSize, L.cardPos);
-    kit.Picture(card, "Art/UI/Panel");
+    kit.Picture(card, "Art/UI/PopupPanel");  // opaque: the field and the rain stay behind it
     results.txtOutcome =
         &RowText(kit, card, "Outcome", L.outcomeSize, L.outcomePos, L.outcomeFont, kGold);
     results.txtAvatar = &IconLabel(kit, card, "Avatar", L.avatarSize, L.avatarPos, L.avatarFont,
                                    "Art/Sheets/Avatars");
     results.txtNameSong = &RowText(kit, card, "Name", L.nameSize, L.namePos, L.nameFont, kInk);
     results.txtNameSong->SetOverflow(platform::TextOverflow::Wrap);
+    results.txtNameSong->SetMaxLines(2);
 
     for (int i = 0; i < 3; ++i) {
         GameObject& slot = kit.Rect("Star" + std::to_string(i), card, L.starSize,
@@ -151,6 +154,7 @@ void BuildCard(Kit& kit, GameObject& body, SceneEndGame& results) {
     kit.ButtonIcon(x2, "Art/UI/IconAds", L.x2IconSize, L.x2IconX);
     results.txtX2 = &RowText(kit, x2, "Label", L.x2TextSize, {L.x2TextX, 4}, L.x2Font, kOnGold);
     kit.ButtonOn(x2, [&results] { results.ButtonX2Reward(); }).SetPressScale(0.94f);
+    kit.Glint(x2);
     x2.SetActive(false);
     results.ButtonX2Ads = &x2;
 }
@@ -165,8 +169,9 @@ void BuildMenu(Kit& kit, GameObject& body, SceneEndGame& results) {
     results.MenuEG = &menu;
     kit.TextButton("Home", menu, L.buttonSize, {L.homeX, L.buttonsY}, "Art/UI/ButtonGrey", "Home",
                    L.buttonFont, [&results] { results.Home_Click(); });
-    kit.TextButton("Replay", menu, L.buttonSize, {L.replayX, L.buttonsY}, "Art/UI/ButtonGreen",
-                   "Play again", L.buttonFont, [&results] { results.Replay_Click(); });
+    kit.Glint(kit.TextButton("Replay", menu, L.buttonSize, {L.replayX, L.buttonsY},
+                             "Art/UI/ButtonGreen", "Play again", L.buttonFont,
+                             [&results] { results.Replay_Click(); }));
     RowText(kit, menu, "More", L.moreSize, L.morePos, L.moreFont, kMuted).SetText("More songs");
 
     GameObject& obj = kit.Rect("ListLevel", menu, L.listSize, L.listPos);

@@ -2,9 +2,12 @@
 
 #include <string_view>
 
+#include "platform/input/input.h"
 #include "play_ui/play_hint.h"
 #include "play_ui/scene_pause.h"
+#include "scene/play_field.h"
 #include "scene/scene_kit.h"
+#include "shell/screen_adaptation.h"
 
 namespace keyrain::scene {
 
@@ -29,16 +32,35 @@ struct PauseLayout {
     // after a continue (the missed tile is lifted back above the tap line).
     Vec2 hintSize{640, 72}, hintPos{0, -470};
     float hintFont = 30;
+    // The keys' line, between the start button and the how-to line.
+    Vec2 keysSize{640, 52}, keysPos{0, -408};
+    float keysFont = 24;
+    // The pause button, in the field's top right corner beside the star bar.
+    Vec2 pauseSize{84, 84}, pausePos{kFieldWidth / 2 - 62, kFieldHeight / 2 - 56};
+    Vec2 pauseBarSize{12, 36};
+    float pauseBarX = 11;
 };
 constexpr PauseLayout kLayout;
 
 GameObject& HintLine(Kit& kit, GameObject& parent, std::string_view name, Vec2 position,
-                     std::string_view text) {
-    GameObject& line = kit.Rect(name, parent, kLayout.hintSize, position);
+                     std::string_view text, Vec2 size = kLayout.hintSize,
+                     float font = kLayout.hintFont) {
+    GameObject& line = kit.Rect(name, parent, size, position);
     kit.Picture(line, "Art/UI/PanelDark", platform::Color::White().WithAlpha(0.9f));
-    kit.Text(kit.Fill("Text", line), text, kLayout.hintFont, kInk);
+    kit.Text(kit.Fill("Text", line), text, font, kInk);
     line.SetActive(false);
     return line;
+}
+
+// A round grey button with the two bars of a pause, clear of a notch.
+void PauseButton(Kit& kit, GameObject& parent, ScenePause& pause) {
+    GameObject& button = kit.Rect("ButtonPause", parent, kLayout.pauseSize, kLayout.pausePos);
+    kit.Picture(button, "Art/UI/ButtonGrey");
+    for (const float x : {-kLayout.pauseBarX, kLayout.pauseBarX})
+        kit.Flat(kit.Rect(x < 0 ? "BarLeft" : "BarRight", button, kLayout.pauseBarSize, {x, 3}),
+                 kInk);
+    kit.ButtonOn(button, [&pause] { pause.ButtonPause_Click(); });
+    button.AddComponent<UiTaiTho>();
 }
 
 }  // namespace
@@ -51,10 +73,19 @@ RunOverlays BuildRunOverlays(Kit& kit, GameObject& field) {
     out.hint->HowTo =
         &HintLine(kit, hints, "HowTo", kLayout.hintPos, "Tap the tiles, hold the long ones");
     out.hint->GoOn = &HintLine(kit, hints, "GoOn", kLayout.hintPos, "Tap the tile to go on");
+    out.hint->Keys = &HintLine(kit, hints, "Keys", kLayout.keysPos, KeysHintText(),
+                               kLayout.keysSize, kLayout.keysFont);
+    out.hint->txtKeys = out.hint->Keys->Find("Text")->GetComponent<platform::Label>();
+    platform::World& world = kit.world();
+    out.hint->keyboard = [&world] {
+        const auto* input = world.findSystem<platform::Input>();
+        return input && !input->isTouchDevice();
+    };
 
     GameObject& holder = kit.Fill("Pause", field);
     auto& pause = holder.AddComponent<ScenePause>();
     out.pause = &pause;
+    PauseButton(kit, holder, pause);
 
     GameObject& count = kit.Rect("CountResume", holder, kLayout.countBackSize);
     kit.Picture(count, "Art/UI/PanelDark", platform::Color::White().WithAlpha(0.85f));
@@ -64,7 +95,7 @@ RunOverlays BuildRunOverlays(Kit& kit, GameObject& field) {
 
     GameObject& panel = kit.Overlay("PanelPause", holder);
     GameObject& card = kit.Rect("Card", panel, kLayout.cardSize);
-    kit.Picture(card, "Art/UI/Panel");
+    kit.Picture(card, "Art/UI/PopupPanel");  // opaque over a busy screen
     kit.Text(kit.Rect("Title", card, kLayout.titleSize, kLayout.titlePos), "Paused",
              kLayout.titleFont, kInk);
     kit.Text(kit.Rect("Text", card, kLayout.textSize, kLayout.textPos), "The tiles will wait",

@@ -1,8 +1,10 @@
 #include "scene/scene_kit.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/render/sprite.h"
+#include "play_ui/partice_control.h"
 
 namespace keyrain::scene {
 
@@ -113,6 +115,18 @@ platform::ParticleEmitter& Kit::Particles(GameObject& obj, int row) {
     s.sheetRows = 4;
     emitter.SetSheetRow(row);
     return emitter;
+}
+
+void Kit::Glint(GameObject& button) {
+    const platform::Vec2 size = button.transform().size();
+    // The streak's picture is twice as tall as wide.
+    const float width = std::min(size.y * 0.4f, size.x / 4);
+    const float height = width * 2;
+    GameObject& glint =
+        Rect("Glint", button, {width, height}, {-(size.x / 2 - width / 2 - size.y * 0.3f), 2});
+    Picture(glint, "Art/Play/Glint");
+    glint.SetActive(false);
+    button.AddComponent<GlassButton>().Glass = &glint.transform();
 }
 
 }  // namespace keyrain::scene

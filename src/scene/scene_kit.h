@@ -74,6 +74,10 @@ public:
     void ButtonIcon(platform::GameObject& button, std::string_view icon, platform::Vec2 size,
                     float x);
 
+    // The glint that sweeps across a button that invites a press (its picture clear of the
+    // button's rounded ends).
+    void Glint(platform::GameObject& button);
+
     // A soft particle effect: `row` of the particle sheet (0 white, 1 gold, 2 cyan, 3 pink).
     platform::ParticleEmitter& Particles(platform::GameObject& obj, int row);
 

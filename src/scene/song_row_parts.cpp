@@ -47,8 +47,10 @@ void BuildRowButtons(Kit& kit, GameObject& row, InfoLevel& info, const RowButton
                  [&info, full] { full ? info.Button_Ads_Click() : info.Button_Ads_EG_Click(); });
     info.ButtonAds = &ads;
 
-    for (GameObject* b : {info.ButtonPlay, info.ButtonGold, info.ButtonAds})
+    for (GameObject* b : {info.ButtonPlay, info.ButtonGold, info.ButtonAds}) {
         b->GetComponent<platform::Button>()->SetPressScale(0.94f);
+        kit.Glint(*b);
+    }
 }
 
 }  // namespace keyrain::scene

@@ -194,6 +194,7 @@ void Loader::LoadRestartDone() {
 }
 
 void Loader::ShowMenu() {
+    Ask(hooks.hideBanner);
     if (MusicManager* music = MusicManager::TryGet()) music->MainMusic_Play();
     SetActive(MENUGAME, true);
     SetActive(GAMEPLAY, false);

@@ -59,6 +59,8 @@ public:
         platform::InplaceFunction<void()> reloadSongs;
         // The banner advert shows, where there is one (AdsManager::Show_Banner).
         platform::InplaceFunction<void()> showBanner;
+        // The banner advert goes (AdsManager::Hide_Banner): the menu shows none.
+        platform::InplaceFunction<void()> hideBanner;
     };
     Hooks hooks;
 
@@ -98,7 +100,8 @@ private:
     void ShowSong(std::int32_t idLevel);
     void FadeInPanel();
     void PlaceMarker(float x);
-    // Back to the menu under the curtain: menu shown, play screen hidden, music on.
+    // Back to the menu under the curtain: menu shown, play screen hidden, music on, no banner
+    // (every way back: a banner shown over a field that was never started would stay).
     void ShowMenu();
     platform::Routine ShowPercent();
 

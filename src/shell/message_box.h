@@ -2,6 +2,7 @@
 // that cannot be loaded).
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "platform/core/behaviour.h"
@@ -16,6 +17,10 @@ class Label;
 class MessageBox : public platform::Behaviour, public platform::Singleton<MessageBox> {
 public:
     platform::Label* txtMessage = nullptr;
+    // The text's size, and how many characters the card holds at it (0: any). A longer message
+    // is set smaller, by the square root of how much longer it is, so it stays on the card.
+    float textFont = 0;
+    std::size_t textFits = 0;
 
     void Show(std::string_view message, platform::InplaceFunction<void()> onClose = nullptr);
     void Close_Click();

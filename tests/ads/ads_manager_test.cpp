@@ -324,6 +324,36 @@ TEST(AdsAppOpen, AReturnShowsOneUnlessAnAdvertJustDisarmedItOrARunIsOn) {
     EXPECT_TRUE(SpawnNode::Get().isRunNotes);
 }
 
+// A return to the app while an app-open advert shows wants one and finds none stored: the
+// next loads while the first is on screen. The first one's close is still its own, and
+// every later return shows an advert again.
+TEST(AdsAppOpen, TheNextLoadingWhileOneShowsNeverTakesItsPlace) {
+    AdsGame a(Fill(AdFill::Always));
+    a.StartUp();
+    auto returnToApp = [&] {
+        a.ads.OnApplicationFocus(false);
+        a.ads.OnApplicationFocus(true);
+        a.g.tw.Frame();
+    };
+    auto appOpenShown = [&] { return a.screen() && a.screen().format == AdFormat::AppOpen; };
+    ASSERT_TRUE(a.g.RunUntil([&] { return a.ads.appOpenAd != 0; }, 1));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        returnToApp();
+        ASSERT_TRUE(appOpenShown());
+        const platform::AdId first = a.screen().ad;
+        const int loads = a.Loads(AdFormat::AppOpen);
+        returnToApp();  // the window's focus goes and comes back over the advert
+        ASSERT_TRUE(a.g.RunUntil([&] { return a.ads.appOpenAd != 0; }, 1));
+        EXPECT_EQ(a.Loads(AdFormat::AppOpen), loads + 1) << "the next one, loaded meanwhile";
+        EXPECT_EQ(a.screen().ad, first) << "still the first on screen";
+        a.CloseAdvert();
+        ASSERT_TRUE(a.g.RunUntil([&] { return !a.screen(); }, 1));
+        EXPECT_FALSE(a.ads.isShowingAppOpenAd) << "its close was heard";
+        EXPECT_EQ(a.Loads(AdFormat::AppOpen), loads + 1) << "the next is stored: none more";
+    }
+}
+
 TEST(AdsUpdate, ARewardAndAnInterstitialDueTogetherComeOneFrameApart) {
     AdsGame a(Fill(AdFill::Always));
     a.StartUp();

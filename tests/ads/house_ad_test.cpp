@@ -3,14 +3,18 @@
 // may open and what a bad logo or text leaves on screen.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <memory>
+#include <span>
 #include <thread>
 
 #include "ads/ads_system.h"
 #include "ads/png_bytes.h"
 #include "platform/device/device.h"
 #include "platform/render/image.h"
+#include "platform/render/image_codec.h"
 #include "platform/render/label.h"
 #include "platform/render/texture.h"
 #include "shell/loader.h"
@@ -96,6 +100,49 @@ TEST_F(HouseAd, TheLogoThenTheTextFillThePanelAndInstallOpensTheStorePage) {
     EXPECT_FALSE(panelShown());
     EXPECT_EQ(http.asked().size(), 2u);
     EXPECT_EQ(ads().urlPackAge, "market://details?id=com.keyrain.party");
+}
+
+// Decodes through the game's codec, noting on which threads.
+class ThreadNotingCodec final : public platform::ImageCodec {
+public:
+    explicit ThreadNotingCodec(platform::ImageCodec& codec) : codec_(codec) {}
+    platform::Result<platform::PixelImage> Decode(std::span<const std::uint8_t> encoded) override {
+        if (std::this_thread::get_id() == main_)
+            onMain_.fetch_add(1);
+        else
+            offMain_.fetch_add(1);
+        return codec_.Decode(encoded);
+    }
+    platform::Status WritePng(const platform::PixelImage& image,
+                              const std::filesystem::path& file) override {
+        return codec_.WritePng(image, file);
+    }
+    bool DecodesOnAnyThread() const override { return true; }
+    std::atomic<int> onMain_{0}, offMain_{0};
+
+private:
+    platform::ImageCodec& codec_;
+    std::thread::id main_ = std::this_thread::get_id();
+};
+
+// The logo is decoded on a loader thread, so a small file that inflates to a large picture
+// never stalls a frame of the menu.
+TEST_F(HouseAd, TheLogoIsDecodedBesideTheMainThread) {
+    ThreadNotingCodec codec(*g.codec);
+    platform::TextureCache& textures = *g.world().services().textures;
+    textures.SetCodec(&codec);
+    textures.SetDecodeThreads(1);
+    http.AnswerBody("ad_logo.png", Png(120, 60));
+    http.AnswerBody("ad_content.txt", std::string_view("Tile Party_com.keyrain.party_2025"));
+    ads().CheckADS();
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(panelShown());
+    EXPECT_EQ(codec.offMain_.load(), 1);
+    EXPECT_EQ(codec.onMain_.load(), 0);
+    ASSERT_NE(textures.Find("HouseAd/Logo"), nullptr);
+    EXPECT_NE(textures.Find("HouseAd/Logo")->pixels(), nullptr) << "its pixels are in";
+    textures.SetDecodeThreads(0);
+    textures.SetCodec(g.codec.get());
 }
 
 TEST_F(HouseAd, WhatCannotBeShownLeavesThePanelClosed) {

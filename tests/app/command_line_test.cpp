@@ -73,9 +73,10 @@ TEST_F(CommandLineTest, ExitCodeAndFirstLine) {
     const std::string version = std::string("keyrain ") + config::projectVersion;
     const std::string tryHelp = "Try 'keyrain --help' for more information.";
     const std::string tryChart = "Try 'keyrain chart --help' for more information.";
+    const std::string tryImport = "Try 'keyrain import --help' for more information.";
     const std::string tryDemo = "Try 'keyrain demo --help' for more information.";
     const std::string noCommand =
-        "keyrain: unknown command \"play\" (the commands are chart and demo)";
+        "keyrain: unknown command \"play\" (the commands are chart, import and demo)";
     struct Case {
         const char* args;
         int code;
@@ -100,14 +101,23 @@ TEST_F(CommandLineTest, ExitCodeAndFirstLine) {
         {"--headless --frames 1 play chart", 2, noCommand, tryHelp},
         // A subcommand after options takes them as its own, or refuses them in one line.
         {"--song 1 chart 0", 2, "keyrain chart: unknown option --song", tryChart},
-        {"--data-dir D chart 0", 2, "keyrain chart: unknown option --data-dir", tryChart},
-        {"chart 0 --data-dir D", 2, "keyrain chart: unknown option --data-dir", tryChart},
+        {"--log D chart 0", 2, "keyrain chart: unknown option --log", tryChart},
+        {"chart 0 --log D", 2, "keyrain chart: unknown option --log", tryChart},
         {"chart", 2, "keyrain chart: which chart? give a SONG_INDEX or a FILE", tryChart},
-        {"chart 0 --tile-height 0", 2, "keyrain chart: --tile-height needs a positive whole number",
-         tryChart},
+        {"chart 0 --tile-height 0", 2,
+         "keyrain chart: --tile-height needs a whole number from 1 to 2048", tryChart},
+        {"chart 0 --tile-height 2049", 2,
+         "keyrain chart: --tile-height needs a whole number from 1 to 2048", tryChart},
+        {"--headless --seconds 1 --content /nonexistent", 2,
+         "keyrain: --content /nonexistent: no such folder", tryHelp},
+        {"--headless --script /dev/zero", 2, "keyrain: the script /dev/zero is longer than 1 MiB",
+         ""},
         {"--headless chart 0", 2, "keyrain chart: unknown option --headless", tryChart},
+        {"import", 2, "keyrain import: which files? give one or more MIDI files", tryImport},
+        {"--seed 2 import a.mid", 2, "keyrain import: unknown option --seed", tryImport},
         {"--seed 2 chart --help", 0,
-         "usage: keyrain chart (SONG_INDEX | FILE) [--tile-height S] [--seed N]", ""},
+         "usage: keyrain chart (SONG_INDEX | FILE) [--tile-height S] [--seed N] [--content DIR]",
+         ""},
         {"--size 400x700 demo --bogus", 2, "keyrain: unknown option --bogus", tryDemo},
         {"--song 2 demo", 2, "keyrain: unknown option --song", tryDemo},
         {"--size 400x700 demo --help", 0, "usage: keyrain demo [options]", ""},

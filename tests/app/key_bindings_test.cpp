@@ -5,10 +5,13 @@
 #include <cmath>
 #include <optional>
 
+#include "data/player_options.h"
 #include "gameplay/info_node.h"
 #include "gameplay/play_manager.h"
 #include "gameplay/spawn_node.h"
 #include "menu/theme_manager.h"
+#include "platform/render/label.h"
+#include "play_ui/play_hint.h"
 #include "play_ui/scene_pause.h"
 #include "shell/loader.h"
 #include "support/game/game_fixture.h"
@@ -42,7 +45,8 @@ TEST(KeyBindings, EachKeyDoesWhatThePlayerIsTold) {
     }
 }
 
-// A run standing still with its first tiles in view, played with the mouse path's keys.
+// A run standing still with its first tile centred on the tap line, played with the mouse
+// path's keys.
 struct KeyRun {
     testing::GameFixture g{{testing::ChartText(100, testing::SingleTiles(12))},
                            platform::DeviceKind::Other};
@@ -53,12 +57,15 @@ struct KeyRun {
         g.scene.loader->LoadToPlay(0);
         g.RunUntil([] { return SpawnNode::isLoadDone && !Loader::Get().gameObject().activeSelf(); },
                    2);
-        SpawnNode::Get().transform().SetLocalY(-500);
+        first = SpawnNode::Get().lstNotesPool.front();
+        const float centre =
+            first->transform().position().y + static_cast<float>(SpawnNode::Get().sizeNode) / 2;
+        SpawnNode::Get().transform().Translate(
+            {0, GamePlayManager::Get().LineTap->position().y - centre, 0});
         // As after START: the button gone, presses taken.
         ThemeManager::Get().ButtonStart->SetActive(false);
         PlayManager::isActiveTouch = true;
         g.tw.Frame();
-        first = SpawnNode::Get().lstNotesPool.front();
         lane = static_cast<int>(std::lround((first->transform().position().x + 270) / 180));
     }
     bool Key(platform::Key key, bool down, bool repeat = false) {
@@ -71,9 +78,9 @@ struct KeyRun {
 constexpr platform::Key kLaneKeys[] = {Key::D, Key::Left, Key::F, Key::Down,
                                        Key::J, Key::Up,   Key::K, Key::Right};
 
-// In a run, either key of a lane presses its lowest tile and holds it until let go; a held
-// key's repeats press nothing more.
-TEST(KeyBindings, EitherKeyOfALanePressesItsLowestTile) {
+// In a run, either key of a lane presses the tile on its tap line and holds it until let go;
+// a held key's repeats press nothing more.
+TEST(KeyBindings, EitherKeyOfALanePressesTheTileOnItsTapLine) {
     std::optional<KeyRun> run(std::in_place);
     const int lane = run->lane;
     int tested = 0;
@@ -92,6 +99,26 @@ TEST(KeyBindings, EitherKeyOfALanePressesItsLowestTile) {
         ++tested;
     }
     EXPECT_EQ(tested, 2) << "a letter and an arrow for the first tile's lane " << lane;
+}
+
+// The keys' line of the how-to hint tells the keys the table plays by: lanes 1 to 4 and back.
+TEST(KeyBindings, TheHowToHintNamesTheLaneKeysAndBack) {
+    KeyRun run;
+    const platform::GameObject* keys = run.g.scene.root->Find("GAMEPLAY/Hints/Keys/Text");
+    ASSERT_NE(keys, nullptr);
+    const std::string text = keys->GetComponent<platform::Label>()->text();
+    EXPECT_NE(text.find("D F J K"), std::string::npos) << text;
+    const Key lanes[] = {Key::D, Key::F, Key::J, Key::K};
+    for (int lane = 0; lane < 4; ++lane)
+        EXPECT_EQ(LaneOfKey(lanes[lane]), lane);
+    EXPECT_NE(text.find("Escape"), std::string::npos) << text;
+    EXPECT_EQ(CommandOfKey(Key::Escape), KeyCommand::Back);
+
+    // A lane given another key: the line names the keys in use.
+    ASSERT_TRUE(PlayerOptions::SetLaneKey(*run.g.scene.data, 0, Key::A));
+    run.g.scene.hint->ShowReady();
+    const std::string rebound = keys->GetComponent<platform::Label>()->text();
+    EXPECT_NE(rebound.find("A F J K"), std::string::npos) << rebound;
 }
 
 TEST(KeyBindings, OtherLanesKeysPassTheTileByAndBackIsLeftToTheBackHandler) {

@@ -75,6 +75,12 @@ TEST(ChartBounds, ExtremeChartsAreRefusedOrLaidOutExactly) {
          Chart(100, Tile(200, 100) + "," + Tile(100, 100)),
          "tiles[1]: member \"start\": 100 is not after the start of tiles[0] (200)",
          {}},
+        {"starts less than half a tile apart",
+         Chart(100, Tile(0, 100) + "," + Tile(49, 100)),
+         "tiles[1]: member \"start\": 49 is less than half a tile after the start of tiles[0] (0)",
+         {}},
+        {"starts half a tile apart", Chart(100, Tile(0, 100) + "," + Tile(50, 100)), nullptr,
+         Laid{0, S, false, 0}},
         {"a silence longer than the gap",
          Chart(100, Tile(0, 100) + "," + Tile(gap * 100 + 1, 100)),
          "tiles[1]: member \"start\": 25601 is more than 256 tiles after the start of tiles[0] "

@@ -108,9 +108,13 @@ TEST(ChartReader, EveryBrokenChartSaysWhatAndWhere) {
         // Not Base64, not UTF-8, not JSON.
         {"abc",
          "not Base64: length 3 is not a multiple of 4 (the last group at offset 0 is cut "
-         "short)"},
+         "short) (a chart is Base64 of its JSON, or the JSON itself)"},
         {"e30=\n", "member \"tickPerTile\" is missing"},  // a final newline is not data
-        {"@@@@", "not Base64: invalid character '@' at offset 0"},
+        {"@@@@",
+         "not Base64: invalid character '@' at offset 0 (a chart is Base64 of its JSON, or the "
+         "JSON itself)"},
+        // The JSON itself is read as such.
+        {" {\"bpm\": 1}", "member \"tickPerTile\" is missing"},
         {Chart("{\"bpm\": \xff}"), "not UTF-8: invalid UTF-8 lead byte at offset 8"},
         {Chart("{\"author\": \"\xc3\"}"),
          "not UTF-8: invalid UTF-8 continuation byte at offset 13"},

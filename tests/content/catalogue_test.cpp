@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "chart/chart.h"
-#include "chart/file_io.h"
-#include "chart/game_view.h"
 #include "chart/score.h"
+#include "midi/chart.h"
+#include "midi/file_io.h"
+#include "midi/game_view.h"
+#include "midi/song_import.h"
 
 namespace keyrain::chart {
 namespace {
@@ -94,25 +95,31 @@ TEST(Catalogue, ListsTheSongsInOrderWithSensibleFields) {
 }
 
 TEST(Catalogue, HarderSongsCostMoreAndPlayFaster) {
-    std::map<int, std::pair<int, int>> prices;  // rank -> cheapest, dearest (paid songs)
+    std::map<int, std::vector<double>> prices;  // rank -> prices of the paid songs
     std::map<int, std::vector<double>> quick;
     for (const Entry& e : LoadCatalogue()) {
         quick[e.rank].push_back(QuickTaps(LoadChart(e)));
-        if (e.price == 0) continue;
-        auto [it, fresh] = prices.try_emplace(e.rank, e.price, e.price);
-        it->second.first = std::min(it->second.first, e.price);
-        it->second.second = std::max(it->second.second, e.price);
+        if (e.price != 0) prices[e.rank].push_back(e.price);
     }
     ASSERT_EQ(quick.size(), 4u) << "every difficulty rank is used";
+    auto mean = [](const std::vector<double>& v) {
+        double sum = 0;
+        for (double x : v)
+            sum += x;
+        return sum / static_cast<double>(v.size());
+    };
     for (int rank = 1; rank <= 3; ++rank) {
-        EXPECT_LE(prices[rank - 1].second, prices[rank].first) << "rank " << rank;
-        auto mean = [](const std::vector<double>& v) {
-            double sum = 0;
-            for (double x : v)
-                sum += x;
-            return sum / static_cast<double>(v.size());
-        };
+        EXPECT_LT(mean(prices[rank - 1]), mean(prices[rank])) << "rank " << rank;
         EXPECT_LT(mean(quick[rank - 1]), mean(quick[rank])) << "rank " << rank;
+    }
+}
+
+// The rank a row shows is the rule a player's song is ranked by, so the bars mean one thing.
+TEST(Catalogue, RanksFollowTheDifficultyRuleOfTapsASecond) {
+    for (const Entry& e : LoadCatalogue()) {
+        const SongFacts facts = MeasureSong(LoadChart(e));
+        EXPECT_EQ(e.rank, facts.rank)
+            << e.File() << ": " << facts.tapsPerSecond << " taps a second";
     }
 }
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "chart/converter.h"
-#include "chart/error.h"
-#include "chart/file_io.h"
-#include "chart/game_view.h"
-#include "chart/midi_file.h"
 #include "chart/score.h"
+#include "midi/converter.h"
+#include "midi/error.h"
+#include "midi/file_io.h"
+#include "midi/game_view.h"
+#include "midi/midi_file.h"
 #include "platform/text/codec.h"
 #include "support/temp_dir.h"
 
@@ -243,7 +243,14 @@ std::vector<BrokenFile> BrokenFiles() {
          "unexpected end"},
         {"five-byte number", File(1, {track({0x80, 0x80, 0x80, 0x80, 0x00, 0x80, 60, 0})}),
          "longer than four"},
-        {"SMPTE division", File(1, {track(kEndOfTrack)}, 0xE728), "SMPTE"},
+        {"SMPTE division of no frame rate", File(1, {track(kEndOfTrack)}, 0x9C28),
+         "SMPTE division of 100 frames"},
+        {"RIFF of another form",
+         {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'},
+         "holds no MIDI"},
+        {"RIFF MIDI without its data",
+         {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'R', 'M', 'I', 'D'},
+         "without its data chunk"},
         {"zero division", File(1, {track(kEndOfTrack)}, 0), "zero ticks"},
         {"running status without a previous status",
          File(1, {{0x00, 60, 90, 0x00, 0xFF, 0x2F, 0x00}}), "without a previous status"},
@@ -257,7 +264,7 @@ std::vector<BrokenFile> BrokenFiles() {
         {"system common status", File(1, {track({0x00, 0xF2, 0x00, 0x00})}), "not allowed"},
         {"tempo of the wrong length", File(1, {track({0x00, 0xFF, 0x51, 0x02, 0x07, 0xA1})}),
          "tempo"},
-        {"format 2", File(2, {track(kEndOfTrack)}), "format 2"},
+        {"format 3", File(3, {track(kEndOfTrack)}), "unknown MIDI format 3"},
         {"format 0 with two tracks", File(0, {track(kEndOfTrack), track(kEndOfTrack)}),
          "exactly one track"},
         {"fewer tracks than declared", oneOfTwo, "ends before track 2 of 2"},

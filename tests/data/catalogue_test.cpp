@@ -48,10 +48,13 @@ TEST(Catalogue, TakesOddlyWrittenCataloguesAndKeepsTheLastOfARepeatedMember) {
              Case{R"({"Level": 5, "Level": [)" + Song() + "]}", {a}},
              Case{R"({"Level": [{"id": 1}], "Level": [)" + Song() + "]}", {a}},
              // Integers at the ends of the range; -0 is 0.
-             Case{Catalogue(Song("-2147483648") + ", " + Song("2147483647") + ", " + Song("-0")),
-                  {InfoDataLevel(INT32_MIN, "A", "B", 0, 0, 0),
-                   InfoDataLevel(2147483647, "A", "B", 0, 0, 0),
-                   InfoDataLevel(0, "A", "B", 0, 0, 0)}},
+             Case{Catalogue(Song("1", ", \"price\": -2147483648") + ", " + Song("2147483647") +
+                            ", " + Song("1", ", \"price\": -0")),
+                  {InfoDataLevel(1, "A", "B", 0, 0, INT32_MIN),
+                   InfoDataLevel(2147483647, "A", "B", 0, 0, 0), a}},
+             // The ends of what the rows can show.
+             Case{Catalogue(Song("1", ", \"status\": 3, \"rank\": 3")),
+                  {InfoDataLevel(1, "A", "B", 3, 3, 0)}},
              // Escapes, in values and in member names.
              Case{R"({"Level": [{"i\u0064": 2, "name": "\u00e9\"\\\/\n\ud83c\udfb9", "singer": "",
                      "status": 1, "rank": 2, "price": 3}]})",
@@ -148,6 +151,19 @@ TEST(Catalogue, NamesTheSongAndTheMemberAtFault) {
                   "Level[0]: member \"id\": expected an integer, found number"},
              Case{Catalogue(Song("1" + std::string(300, '0'))),
                   "Level[0]: member \"id\": expected an integer, found number"},
+             // Values the menus have no place or picture for.
+             Case{Catalogue(Song() + ", " + Song("-2147483648")),
+                  "Level[1]: member \"id\": -2147483648 is out of range (1 to 2147483647)"},
+             Case{Catalogue(Song("0")),
+                  "Level[0]: member \"id\": 0 is out of range (1 to 2147483647)"},
+             Case{Catalogue(Song("1", ", \"status\": -2147483648")),
+                  "Level[0]: member \"status\": -2147483648 is out of range (0 to 3)"},
+             Case{Catalogue(Song("1", ", \"status\": 4")),
+                  "Level[0]: member \"status\": 4 is out of range (0 to 3)"},
+             Case{Catalogue(Song("1", ", \"rank\": 4")),
+                  "Level[0]: member \"rank\": 4 is out of range (0 to 3)"},
+             Case{Catalogue(Song("1", ", \"rank\": -1")),
+                  "Level[0]: member \"rank\": -1 is out of range (0 to 3)"},
          }) {
         auto read = ParseCatalogue(c.json);
         ASSERT_FALSE(read) << c.json;
@@ -213,6 +229,33 @@ TEST(Catalogue, SaysWhereTheTextIsNotJsonInPlainText) {
         for (char c : r.error())
             EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "unprintable byte in: " << r.error();
     }
+}
+
+}  // namespace
+}  // namespace keyrain
+
+namespace keyrain {
+namespace {
+
+// An added catalogue's songs carry on the numbering: the next id is taken, any other refused
+// with a line naming the song, and the songs after it still come in.
+TEST(Catalogue, AddedSongsTakeTheNextIdsOrAreRefusedByName) {
+    const auto level = [](std::int32_t id, const char* name) {
+        return InfoDataLevel(id, name, "S", 0, 0, 0);
+    };
+    std::vector<InfoDataLevel> levels{level(1, "One"), level(2, "Two")};
+    std::vector<std::string> refused;
+    AppendCatalogue(
+        levels, {level(3, "Three"), level(2, "Clash"), level(5, "Gap"), level(4, "Four")}, refused);
+    std::vector<std::string> names;
+    for (const InfoDataLevel& l : levels)
+        names.push_back(l.nameLevel);
+    EXPECT_EQ(names, (std::vector<std::string>{"One", "Two", "Three", "Four"}));
+    EXPECT_EQ(refused, (std::vector<std::string>{
+                           "The added song \"Clash\" (id 2) is left out: its id is taken; the "
+                           "next free id is 4",
+                           "The added song \"Gap\" (id 5) is left out: its id leaves a gap; the "
+                           "next id is 4"}));
 }
 
 }  // namespace

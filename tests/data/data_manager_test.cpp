@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <string>
@@ -10,13 +12,16 @@
 
 #include "audio/sfx_manager.h"
 #include "data/catalogue.h"
+#include "data/my_songs.h"
 #include "menu/popup_ads_gold.h"
 #include "menu/show_popup.h"
+#include "midi/midi_file.h"
 #include "platform/core/tween.h"
 #include "platform/device/log.h"
 #include "platform/store/settings_store.h"
 #include "scene/data_shell_hooks.h"
 #include "shell/message_box.h"
+#include "support/temp_dir.h"
 #include "support/test_world.h"
 
 namespace keyrain {
@@ -294,6 +299,48 @@ TEST_F(DataTest, OnlyOlderDataIsWipedNewerDataIsLeftUntouched) {
     }
 }
 
+// A store holding a key the game never writes (a store cut short by a byte reads "KEY_LEVEL0" as
+// "KEY_LEVEL" and a NUL) is refused whole and never written; every key the game writes is read.
+TEST_F(DataTest, AStoreWithAKeyTheGameNeverWritesIsRefusedAndLeftUntouched) {
+    struct Case {
+        std::string key;
+        const char* shown;  // how the message names it; null: the key is the game's
+    };
+    const Case cases[] = {
+        {std::string("KEY_LEVEL\0", 10), "\"KEY_LEVEL\\x00\""},
+        {"KEY_LEVEL", "\"KEY_LEVEL\""},
+        {"KEY_LEVEL01", "\"KEY_LEVEL01\""},
+        {"KEY_LEVEL-1", "\"KEY_LEVEL-1\""},
+        {"KEY_ITEM2147483648", "\"KEY_ITEM2147483648\""},
+        {"KEY_GOLD", "\"KEY_GOLD\""},
+        {"", "\"\""},
+        {"KEY_LEVEL#0123", "\"KEY_LEVEL#0123\""},
+        {"KEY_LANE_KEY", "\"KEY_LANE_KEY\""},
+        {"KEY_LEVEL0", nullptr},
+        {"KEY_LEVEL_STAR#0123456789abcdef", nullptr},
+        {"KEY_LANE_KEY3", nullptr},
+        {"KEY_MUSIC_VOLUME", nullptr},
+        {"KEY_LEVEL_HIGHTSCORE2147483647", nullptr},
+        {"KEY_ITEM_SELECTED", nullptr},
+        {"KEY_AV_OFFSET", nullptr},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(store.DeleteAll());
+        ASSERT_TRUE(store.SetInt("KEY_OPENGAME", 102));
+        ASSERT_TRUE(store.SetInt("KEY_MONEY_GOLD", 500));
+        ASSERT_TRUE(store.SetInt(c.key, 1));
+        const platform::SettingsMap before = store.values();
+        DataManager& d = Create();
+        if (!c.shown) {
+            EXPECT_TRUE(d.dataError.empty()) << c.key << ": " << d.dataError;
+            continue;
+        }
+        EXPECT_NE(d.dataError.find(c.shown), std::string::npos) << d.dataError;
+        EXPECT_FALSE(d.BuyLevel(7, 0));
+        EXPECT_EQ(store.values(), before) << c.shown << ": nothing is written";
+    }
+}
+
 TEST_F(DataTest, RatePromptOpensOnSquareReturns) {
     DataManager& d = Create();
     auto& popupObj = tw.world.CreateObject("Rate");
@@ -336,6 +383,56 @@ TEST_F(DataTest, AMissingCatalogueIsReportedOnceAsMissing) {
     EXPECT_EQ(d.catalogueError, "resource \"Data/Catalogue\" not found");
     EXPECT_EQ(sink->lines,
               std::vector<std::string>{"Song catalogue: resource \"Data/Catalogue\" not found"});
+}
+
+// The player's songs come after the catalogue's, free, their progress under their content's
+// hash; a refresh lists a file added since, tells the lists, and the refusals once.
+TEST_F(DataTest, PlayerSongsComeLastFreeAndKeepTheirProgressByContent) {
+    const testing::TempDir temp("keyrain-data-songs");
+    const std::filesystem::path folder = temp.path() / "songs";
+    std::filesystem::create_directories(folder);
+    chart::MidiFile midi;
+    midi.tracks.push_back({"Tune", {}});
+    for (int i = 0; i < 24; ++i)
+        midi.tracks[0].notes.push_back(
+            {i * 480, 400, static_cast<std::uint8_t>(60 + i % 7), 90, 0});
+    const std::vector<std::uint8_t> bytes = chart::WriteMidi(midi);
+    const auto put = [&](const std::string& name, const std::vector<std::uint8_t>& b) {
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    };
+    put("b.mid", bytes);
+    MySongs mine(folder);
+    DataManager& d = Create();
+    d.DataLevel =
+        R"({"Level": [{"id": 1, "name": "A", "singer": "S", "status": 0, "rank": 0, "price": 0}]})";
+    d.mySongs = &mine;
+    int changes = 0;
+    std::vector<std::string> told;
+    d.onCatalogueChanged = [&] { ++changes; };
+    d.onSongsRefused = [&](const std::string& m) { told.push_back(m); };
+    d.LoadData();
+    tw.Frame();
+    ASSERT_EQ(DataManager::listLevels.size(), 2u);
+    EXPECT_EQ(d.lstID_Mine, std::vector<std::int32_t>{1});
+    EXPECT_EQ(d.GetLevel(1), 1) << "free";
+    const std::string key = "KEY_LEVEL_STAR#" + chart::HashText(chart::ContentHash(bytes));
+    EXPECT_EQ(DataManager::LevelKey("KEY_LEVEL_STAR", 1), key);
+    EXPECT_EQ(DataManager::LevelKey("KEY_LEVEL_STAR", 0), "KEY_LEVEL_STAR0");
+    d.SaveRun(1, 3, 500, 10);
+    EXPECT_EQ(store.GetInt(key), 3);
+
+    EXPECT_FALSE(d.RefreshMySongs()) << "nothing new";
+    put("a.mid", {'n', 'o'});
+    std::filesystem::rename(folder / "b.mid", folder / "c.mid");
+    ASSERT_TRUE(d.RefreshMySongs());
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(told, std::vector<std::string>{"a.mid: This is not a MIDI file."});
+    ASSERT_EQ(DataManager::listLevels.size(), 2u);
+    EXPECT_EQ(DataManager::listLevels[1].fileName, "c.mid");
+    EXPECT_EQ(d.GetLevel_BestStar(1), 3) << "the stars followed the content";
+    d.TellRefusals();
+    EXPECT_EQ(told.size(), 1u) << "told once";
 }
 
 TEST(Catalogue, ReadsMembersByNameAndNamesWhatIsBroken) {

@@ -50,22 +50,43 @@ void Escape(GameFixture& g) {
 void LoseFocus(GameFixture& g) {
     g.input().InjectFocusLost();
 }
+void PressPauseButton(GameFixture& g) {
+    const platform::GameObject* button = g.scene.root->Find("GAMEPLAY/Pause/ButtonPause");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->activeInHierarchy());
+    const int notes = GamePlayManager::Get().iNotes;
+    g.Tap(button->transform().position().xy(), 9);
+    EXPECT_EQ(GamePlayManager::Get().iNotes, notes) << "the press is the button's, not a tile's";
+}
 void PressResume(GameFixture& g) {
     Click(g, "GAMEPLAY/Pause/PanelPause/Card/Resume");
+}
+// With the device's own mouse, as a desktop player does while the autoplay plays.
+void ClickResume(GameFixture& g) {
+    const platform::GameObject* resume =
+        g.scene.root->Find("GAMEPLAY/Pause/PanelPause/Card/Resume");
+    ASSERT_NE(resume, nullptr);
+    const platform::Vec2 at = g.input().camera().WorldToScreen(resume->transform().position().xy());
+    g.input().InjectMouseDown(at);
+    g.tw.Frame();
+    g.input().InjectMouseUp(at);
 }
 
 TEST(Pause, TheColumnStandsUntilTheCountAfterResumeThenTheRunGoesOnToItsEnd) {
     struct Case {
         const char* what;
         Action pause, resume;
+        platform::DeviceKind kind = platform::DeviceKind::Android;
     };
     const Case cases[] = {
         {"Escape, then Escape", Escape, Escape},
         {"focus lost, then Resume", LoseFocus, PressResume},
+        {"Escape, then Resume with the mouse", Escape, ClickResume, platform::DeviceKind::Other},
+        {"the pause button, then Resume", PressPauseButton, PressResume},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GameFixture g({testing::ChartText(100, testing::SingleTiles(40))});
+        GameFixture g({testing::ChartText(100, testing::SingleTiles(40))}, c.kind);
         bool shown = false;
         int stars = 0;
         g.scene.results->onShown = [&](int, int, int s) {
@@ -273,6 +294,21 @@ TEST(Hints, TheHowToLineShowsOnTheFirstRunEverUntilItStarts) {
     ASSERT_TRUE(g.RunUntil([&] { return g.AtMenu(); }, 2));
     Load(g);
     EXPECT_FALSE(hint.HowTo->activeSelf());
+}
+
+// With a keyboard the how-to line comes with a line of the keys; on a phone it does not.
+TEST(Hints, TheKeysLineShowsWithTheHowToLineWhenAKeyboardIsInUse) {
+    for (const auto kind : {platform::DeviceKind::Other, platform::DeviceKind::Android}) {
+        const bool keyboard = kind == platform::DeviceKind::Other;
+        SCOPED_TRACE(keyboard ? "keyboard" : "phone");
+        GameFixture g({testing::ChartText(100, testing::SingleTiles(12))}, kind);
+        PlayHint& hint = *g.scene.hint;
+        Load(g);
+        EXPECT_TRUE(hint.HowTo->activeInHierarchy());
+        EXPECT_EQ(hint.Keys->activeInHierarchy(), keyboard);
+        GamePlayManager::Get().Theming->ButtonStart->GetComponent<platform::Button>()->Click();
+        EXPECT_FALSE(hint.Keys->activeSelf()) << "gone with the how-to line";
+    }
 }
 
 TEST(Hints, AfterAContinueTheGoOnLineShowsUntilAPressSetsTheColumnGoing) {

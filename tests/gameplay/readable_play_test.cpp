@@ -2,6 +2,7 @@
 // tile in its miss colour.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -94,12 +95,49 @@ TEST(ReadablePlay, AMissedTileBlinksInTheMissColourAndContinuesInItsOwn) {
     const platform::Sprite* own = GamePlayManager::Get().Theming->lstNote[0];
     EXPECT_NE(missed->sprMiss, own);
     ASSERT_TRUE(g.RunUntil([&] { return g.scene.continues->gameObject().activeSelf(); }, 1));
+    // Lifted clear of the offer's lowest button, which shows after its first second, and
+    // so of the banner lower down.
+    ASSERT_TRUE(
+        g.RunUntil([&] { return g.scene.continues->rectNothank->gameObject().activeSelf(); }, 1.2));
+    const float declineTop = g.scene.continues->rectNothank->position().y;  // pivot at its top
+    EXPECT_GT(missed->transform().position().y, declineTop) << "in sight above No, thanks";
     EXPECT_EQ(missed->imgNote->sprite(), missed->sprMiss) << "still marked while the offer is up";
     EXPECT_FLOAT_EQ(missed->imgNote->alpha(), 1);
 
     g.Tap(g.scene.continues->rectButton->position().xy(), 7);
     ASSERT_TRUE(g.RunUntil([] { return PlayManager::isActiveTouch; }, 1));
     EXPECT_EQ(missed->imgNote->sprite(), own) << "the run goes on with the tile's own picture";
+}
+
+// A long tile stretches its face: missed, it blinks in the miss colour without the mark,
+// and the mark stands apart at its own shape over its bottom tile.
+TEST(ReadablePlay, AMissedLongTileKeepsItsMarkInShape) {
+    std::vector<testing::TestTile> tiles;
+    for (int i = 0; i < 8; ++i)
+        tiles.push_back({i * 300, 300, {{60 + i, 0}}});
+    GameFixture g({testing::ChartText(100, tiles)});
+    ASSERT_TRUE(g.LoadSong(0));
+    g.Tap(GamePlayManager::Get().Theming->ButtonStart->transform().position().xy(), 99);
+    ASSERT_TRUE(g.RunUntil([] { return !SpawnNode::Get().isRunNotes; }, 8));
+    g.tw.Run(0.7);
+    InfoNode* missed = nullptr;
+    for (InfoNode* node : SpawnNode::Get().lstNotesPool)
+        if (node->imgMissMark->gameObject().activeSelf()) missed = node;
+    ASSERT_NE(missed, nullptr) << "no tile shows the miss mark";
+    ASSERT_TRUE(missed->isLongNote);
+    EXPECT_EQ(missed->imgNote->sprite(), missed->sprMissLong);
+    EXPECT_EQ(missed->imgNoteLong->sprite(), missed->sprMissLong);
+    const platform::Vec2 box = missed->imgMissMark->transform().size();
+    const platform::Vec2 picture = missed->imgMissMark->sprite()->size();
+    EXPECT_TRUE(missed->imgMissMark->preserveAspect() ||
+                std::abs(box.x / box.y - picture.x / picture.y) < 0.01f);
+    EXPECT_LE(box.y, static_cast<float>(SpawnNode::Get().sizeNode)) << "one tile high at most";
+    EXPECT_LT(box.y, static_cast<float>(missed->sizeN));
+
+    ASSERT_TRUE(g.RunUntil([&] { return g.scene.continues->gameObject().activeSelf(); }, 1));
+    g.Tap(g.scene.continues->rectButton->position().xy(), 7);
+    ASSERT_TRUE(g.RunUntil([] { return PlayManager::isActiveTouch; }, 1));
+    EXPECT_FALSE(missed->imgMissMark->gameObject().activeSelf()) << "gone with the continue";
 }
 
 TEST(ReadablePlay, ACollectedGoldTileLooksPressedAndItsCountDrawsOverTheRain) {

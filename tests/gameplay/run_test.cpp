@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <set>
@@ -113,18 +114,22 @@ TEST(Run, AMissStopsLiftsBlinksAndOffersAContinueThatResumesOnTheNextPress) {
     ASSERT_NE(first, nullptr);
     // Let the first tile fall out untouched. The miss is seen at the start of a
     // frame, before anything moves: where the column stood before that frame.
-    float stoppedAt = 0;
+    float stoppedAt = 0, tileAt = 0;
     ASSERT_TRUE(g.RunUntil(
         [&] {
             if (!SpawnNode::Get().isRunNotes) return true;
             stoppedAt = SpawnNode::Get().transform().localPosition().y;
+            tileAt = first->transform().position().y;
             return false;
         },
         5));
     EXPECT_FALSE(PlayManager::isActiveTouch);
     g.tw.Run(0.5);
-    EXPECT_NEAR(SpawnNode::Get().transform().localPosition().y, stoppedAt + 320, 1)
-        << "lifted by its height";
+    // By its height, and on up until its bottom is clear of the offer's buttons.
+    const float lift = std::max(320.f, SpawnNode::Get().yLoseRest - tileAt);
+    EXPECT_GT(lift, 320.f) << "its height alone leaves it under No, thanks";
+    EXPECT_NEAR(SpawnNode::Get().transform().localPosition().y, stoppedAt + lift, 1)
+        << "lifted into sight";
     EXPECT_FALSE(g.scene.continues->gameObject().activeSelf()) << "the offer waits for the blink";
     ASSERT_TRUE(g.RunUntil([&] { return g.scene.continues->gameObject().activeSelf(); }, 1));
     EXPECT_FLOAT_EQ(first->imgNote->alpha(), 1) << "the blink ends with the tile visible";
@@ -134,7 +139,7 @@ TEST(Run, AMissStopsLiftsBlinksAndOffersAContinueThatResumesOnTheNextPress) {
     g.Tap(g.scene.continues->rectButton->position().xy(), 7);
     ASSERT_TRUE(g.RunUntil([] { return PlayManager::isActiveTouch; }, 1));
     EXPECT_FALSE(g.scene.continues->gameObject().activeSelf());
-    EXPECT_NEAR(SpawnNode::Get().transform().localPosition().y, stoppedAt + 640, 1);
+    EXPECT_NEAR(SpawnNode::Get().transform().localPosition().y, stoppedAt + lift + 320, 1);
     g.tw.Run(0.5);
     EXPECT_FALSE(SpawnNode::Get().isRunNotes) << "the column stands until a tile is pressed";
     g.Tap({300, -600}, 8);  // empty space starts nothing

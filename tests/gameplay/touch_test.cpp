@@ -193,37 +193,76 @@ int LaneOf(const InfoNode& n) {
     return static_cast<int>(std::lround((n.transform().position().x + 270) / 180));
 }
 
-TEST_F(MouseTest, ALaneKeyHoldsTheLowestUnpressedTileOfItsLaneUntilLetGo) {
-    InfoNode& a = Seated(0);
-    const int lane = LaneOf(a);
-    // The next tile up in the same lane, still on screen.
-    InfoNode* next = nullptr;
-    for (InfoNode* n : SpawnNode::Get().lstNotesPool)
-        if (n != &a && n->gameObject().activeInHierarchy() && LaneOf(*n) == lane &&
-            n->transform().position().y < 600 &&
-            (!next || n->transform().position().y < next->transform().position().y))
-            next = n;
-    ASSERT_NE(next, nullptr) << "the chart puts a second tile in that lane";
-    ASSERT_LT(a.transform().position().y, next->transform().position().y);
+// A double, a long tile, then single tiles: what a lane key meets on the tap line.
+std::vector<testing::TestTile> KeyChart() {
+    std::vector<testing::TestTile> tiles{{0, 100, {{60, 0}, {67, 25}}}, {100, 300, {{62, 0}}}};
+    for (int i = 4; i < 16; ++i)
+        tiles.push_back({i * 100, 100, {{60 + i % 12, 0}}});
+    return tiles;
+}
 
-    auto& keys = PlayManager::Get();
+struct LaneKeyTest : ::testing::Test {
+    GameFixture g{{testing::ChartText(100, KeyChart())}, platform::DeviceKind::Other};
+    void SetUp() override {
+        g.scene.loader->LoadToPlay(0);
+        ASSERT_TRUE(g.RunUntil(
+            [] { return SpawnNode::isLoadDone && !Loader::Get().gameObject().activeSelf(); }, 2));
+        GamePlayManager::Get().Theming->ButtonStart->SetActive(false);
+        PlayManager::isActiveTouch = true;
+    }
+};
+
+// A lane key is a finger resting on the tap line of its lane: it presses the tile that
+// covers the line there, rated as a touch at that point, and nothing when none does.
+TEST_F(LaneKeyTest, AKeyPressesWhatCoversTheTapLineOfItsLane) {
+    struct Case {
+        const char* what;
+        int tile;      // in the pool of five, 0 the double, 1 the long tile
+        bool partner;  // the key of the double's partner lane
+        float bottom;  // the tile's bottom edge over the tap line, in tile heights
+        bool pressed;  // the tile went down
+        int points;    // scored by the press
+        bool held;     // still held while the key is down
+    };
+    // Bottom up, so no untouched tile is ever taken past the field's bottom (a miss).
+    const Case cases[] = {
+        {"a double's partner", 0, true, -0.5f, false, 5, false},
+        {"a double's tile", 0, false, -0.5f, true, 5, false},
+        {"a long tile", 1, false, -0.2f, true, 5, true},
+        {"centred on it", 2, false, -0.5f, true, 5, false},
+        {"its top edge just over it", 3, false, -0.9f, true, 2, false},
+        {"above the line", 4, false, 0.1f, false, 0, false},
+        {"below the line", 4, false, -1.1f, false, 0, false},
+    };
+    SpawnNode& spawner = SpawnNode::Get();
+    GamePlayManager& run = GamePlayManager::Get();
     auto& tweens = g.world().system<platform::Tweens>();
-    keys.KeyLane(lane, true);
-    g.tw.Frame();
-    EXPECT_TRUE(a.isTouchDown) << "the lowest tile of the lane";
-    EXPECT_FALSE(next->isTouchDown);
-    EXPECT_TRUE(SpawnNode::Get().isRunNotes) << "a key press sets the column going, as a touch";
-    EXPECT_TRUE(tweens.IsTweening(a.rectNoteTap->gameObject())) << "held while the key is down";
-    keys.KeyLane(lane, false);
-    g.tw.Frame();
-    EXPECT_FALSE(tweens.IsTweening(a.rectNoteTap->gameObject())) << "let go with the key";
-    EXPECT_TRUE(keys.lstTouches.empty());
-
-    keys.KeyLane(lane, true);
-    keys.KeyLane(lane, false);
-    g.tw.Frame();
-    EXPECT_TRUE(next->isTouchDown) << "a pressed tile is passed over for the next one";
-    EXPECT_TRUE(keys.lstTouches.empty()) << "a tap within one frame leaves nothing held";
+    const float line = run.LineTap->position().y;
+    const auto S = static_cast<float>(spawner.sizeNode);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InfoNode& n = *spawner.lstNotesPool[static_cast<std::size_t>(c.tile)];
+        ASSERT_TRUE(n.gameObject().activeInHierarchy());
+        // The column stands with the tile where the case puts it.
+        spawner.isRunNotes = false;
+        spawner.transform().Translate({0, line + c.bottom * S - n.transform().position().y, 0});
+        run.iScore = 0;
+        run.iCombo = 0;
+        g.tw.Frame();
+        const float x =
+            c.partner ? n.nodeDouble->transform().position().x : n.transform().position().x;
+        const int lane = static_cast<int>(std::lround((x + 270) / 180));
+        PlayManager::Get().KeyLane(lane, true);
+        g.tw.Frame();
+        EXPECT_EQ(n.isTouchDown, c.pressed);
+        EXPECT_EQ(run.iScore, c.points);
+        EXPECT_EQ(tweens.IsTweening(n.rectNoteTap->gameObject()), c.held);
+        PlayManager::Get().KeyLane(lane, false);
+        g.tw.Frame();
+        EXPECT_FALSE(tweens.IsTweening(n.rectNoteTap->gameObject())) << "let go with the key";
+        EXPECT_TRUE(PlayManager::Get().lstTouches.empty());
+    }
+    EXPECT_EQ(run.stats.misses, 0);
 }
 
 TEST_F(MouseTest, LaneKeysPressNothingWhileInputIsOffButStillLetGo) {

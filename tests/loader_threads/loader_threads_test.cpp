@@ -105,7 +105,13 @@ TEST(LoaderThreads, PicturesKeepTheirSizeAtOnceAndTheirPixelsWhenNeeded) {
         {"Tall", FakePng(3, 90, "\x90"), true, 3, 90, 0x90, ""},
         {"Truncated", FakePng(5, 5, ""), true, 5, 5, 0,
          "\"Art/Truncated\" cannot be decoded: truncated"},
-        {"Text", "not a picture at all", false, 0, 0, 0, "\"Art/Text\" cannot be decoded"},
+        {"Text", "not a picture at all", false, 0, 0, 0,
+         "\"Art/Text\" cannot be decoded: not a PNG picture"},
+        // Past the cap, from the header alone: nothing of it is decoded, here or there.
+        {"Huge", FakePng(100000, 100000, "\x10"), false, 0, 0, 0,
+         "\"Art/Huge\" cannot be decoded: 100000 x 100000 pixels, more than the 4096 x 4096"},
+        {"TooWide", FakePng(kMaxPictureSide + 1, 1, "\x10"), false, 0, 0, 0, "4097 x 1 pixels"},
+        {"AtTheCap", FakePng(kMaxPictureSide, 1, "\x60"), true, 4096, 1, 0x60, ""},
     };
     for (const Case& c : cases)
         WriteBytes(dir.path() / "Art" / (std::string(c.name) + ".png"), c.bytes);
@@ -113,6 +119,10 @@ TEST(LoaderThreads, PicturesKeepTheirSizeAtOnceAndTheirPixelsWhenNeeded) {
     ThreadedCodec codec;
     CapturedLog log;
     {
+        // Made first, so it outlives the pictures put on it.
+        std::string error;
+        auto device = backend::CreateOffscreenDevice(64, 128, error);
+        ASSERT_TRUE(device) << error;
         TextureCache cache(&resources, &codec);
         cache.SetDecodeThreads(3);
         for (const Case& c : cases) {
@@ -126,7 +136,7 @@ TEST(LoaderThreads, PicturesKeepTheirSizeAtOnceAndTheirPixelsWhenNeeded) {
         // Left alone, the loader threads decode them all.
         while (cache.decoding())
             std::this_thread::yield();
-        EXPECT_EQ(codec.offMain(), 3) << "the three PNG headers went to the loader threads";
+        EXPECT_EQ(codec.offMain(), 4) << "the four PNGs within the cap went to the loader threads";
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             Texture* t = cache.Find(std::string("Art/") + c.name);
@@ -144,13 +154,10 @@ TEST(LoaderThreads, PicturesKeepTheirSizeAtOnceAndTheirPixelsWhenNeeded) {
         ASSERT_EQ(cache.Load("Art/Wide"), wide);
         ASSERT_NE(wide->pixels(), nullptr);
         EXPECT_EQ(wide->pixels()->At(0, 0).r, 0x50);
-        EXPECT_EQ(codec.decodes(), 5) << "every picture decoded once (Text on the main thread)";
+        EXPECT_EQ(codec.decodes(), 5) << "every picture within the cap decoded once, Wide twice";
         // Decoded but not on a device yet keeps a screen waiting under its curtain, until the
         // frames' uploads have put every picture there.
         EXPECT_TRUE(cache.settling());
-        std::string error;
-        auto device = backend::CreateOffscreenDevice(64, 128, error);
-        ASSERT_TRUE(device) << error;
         while (cache.UploadReady(*device, 1.0))
             std::this_thread::yield();
         EXPECT_FALSE(cache.settling());

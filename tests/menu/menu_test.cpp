@@ -117,7 +117,7 @@ TEST_F(MenuTest, TheSelectedTabAndNumbersOutOfRangeDoNothing) {
     PressTab(TopTabs(), "Tab1");
     list.view()->SetScrollOffset(40);
     Heard();
-    for (int id : {1, -1, 4, 99})
+    for (int id : {1, -1, 5, 99})
         menu.ButtonMenuTop(id);
     for (int id : {0, -1, 3, 7})
         menu.ButtonMenuBottom(id);
@@ -180,6 +180,26 @@ TEST_F(MenuTest, HeartTogglesTheStoredFlagAndLeavesTheFavouritesAtOnce) {
     EXPECT_EQ(Shown(), (std::vector<int>{6}));
     // The row that now shows song 6 shows its heart, not the one just cleared.
     EXPECT_EQ(RowAt(0)->FAV->text(), "<sprite=1>");
+}
+
+// An empty favourites tab tells the player how to fill it, and only while it is empty.
+TEST_F(MenuTest, AnEmptyFavouritesTabSaysHowToAddASong) {
+    platform::GameObject* empty = g.scene.root->Find("Menu/SongsPage/EmptyFav");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_FALSE(empty->activeInHierarchy()) << "not over the all tab";
+    PressTab(TopTabs(), "Tab3");
+    ASSERT_TRUE(Shown().empty());
+    EXPECT_TRUE(empty->activeInHierarchy());
+    EXPECT_NE(empty->Find("Text")->GetComponent<platform::Label>()->text().find("heart"),
+              std::string::npos);
+    PressTab(TopTabs(), "Tab0");
+    EXPECT_FALSE(empty->activeInHierarchy());
+    Press(RowOf(2).gameObject().Find("ButtonFAV"));
+    PressTab(TopTabs(), "Tab3");
+    EXPECT_FALSE(empty->activeInHierarchy()) << "one song in it";
+    Press(RowOf(2).gameObject().Find("ButtonFAV"));
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_TRUE(empty->activeInHierarchy()) << "its last song taken out";
 }
 
 TEST_F(MenuTest, ACoinPurchaseTakesThePriceOnlyWhenThereIsEnough) {

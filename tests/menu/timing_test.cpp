@@ -93,6 +93,11 @@ TEST_F(TimingTest, TappingAlongStoresTheOffsetAndResetClearsBoth) {
     EXPECT_NE(Status().find("stored"), std::string::npos) << Status();
     timing.OnKey({Key::Other, true, false, 0});
     EXPECT_FALSE(timing.isTapTestRunning()) << "a tap run on past the end starts nothing";
+    const std::string result = Status();
+    g.tw.Run(TimingManager::kRestartPause + 1);
+    Press(std::string(kCard) + "/Pad");
+    EXPECT_FALSE(timing.isTapTestRunning()) << "nor a stray tap later: Start measures again";
+    EXPECT_EQ(Status(), result) << "the result stays";
     // The arrows step the sound-and-picture offset, within its range.
     timing.OnKey({Key::Right, true, false, 0});
     timing.OnKey({Key::Right, true, false, 0});

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/render/image.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
 #include "play_ui/gold_reward.h"
@@ -42,6 +43,29 @@ struct ShotFixture {
     testing::GameFixture g{{}};
     SceneEndGame& results = *g.scene.results;
 };
+
+// The card lets nothing of the field behind it through: a bright picture under it changes
+// none of its pixels.
+TEST(ResultsShot, TheCardHidesWhatIsBehindIt) {
+    ShotFixture f;
+    f.results.ShowEndGame(3, 1234, 1);
+    ASSERT_TRUE(f.g.RunUntil([&] { return f.results.isReady(); }, 5));
+    const platform::GameObject* card = f.g.scene.root->Find("GAMEPLAY/EndGame/Body/Card");
+    ASSERT_NE(card, nullptr);
+    const platform::Vec2 at = card->transform().position().xy();
+    const platform::PixelImage before = f.Draw("results_card_before.png");
+    // Over the theme's sky, under everything the field draws later (the results last).
+    platform::GameObject* theme = f.g.scene.root->Find("GAMEPLAY/UITheme");
+    ASSERT_NE(theme, nullptr);
+    platform::GameObject& flash = f.g.world().CreateObject("Flash", theme);
+    flash.transform().MakeRect({720, 1280});
+    flash.AddComponent<platform::Image>().SetColor(platform::Color::White());
+    const platform::PixelImage after = f.Draw("results_card_after.png");
+    EXPECT_GT(Brightness(after, {340, -600}), Brightness(before, {340, -600}))
+        << "the flash shows beside the card";
+    for (const platform::Vec2 d : {platform::Vec2{0, 0}, {-150, 40}, {150, -60}})
+        EXPECT_EQ(Brightness(after, at + d), Brightness(before, at + d)) << d.x << ", " << d.y;
+}
 
 // A stopped run, its menu in place; then the double coins flying in: the dim
 // darkens the card, the top bar stays bright for the coins to land on; then

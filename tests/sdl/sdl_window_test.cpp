@@ -190,6 +190,25 @@ TEST(App, PadButtonsAndTheLeftStickReachThePadHandler) {
                                                              {B::Left, true}}));
 }
 
+// A file dropped on the window reaches the drop handler by its path, and the event's copy of
+// the path is freed (the sanitizer build would find it leaked).
+TEST(App, FilesDroppedOnTheWindowReachTheDropHandler) {
+    AppOptions options;
+    options.headless = true;
+    options.frames = 1;
+    auto app = Open(options);
+    std::vector<fs::path> dropped;
+    app->SetDropHandler([&dropped](const fs::path& file) { dropped.push_back(file); });
+    for (const char* path : {"/tmp/a song.mid", "/home/me/b.kar"}) {
+        SDL_Event drop{};
+        drop.type = SDL_DROPFILE;
+        drop.drop.file = SDL_strdup(path);
+        SDL_PushEvent(&drop);
+    }
+    EXPECT_EQ(app->Run(), 0);
+    EXPECT_EQ(dropped, (std::vector<fs::path>{"/tmp/a song.mid", "/home/me/b.kar"}));
+}
+
 // Keys are read by their place: on a French layout the key right of Tab prints A, but it is
 // still the key a game binds as Q; every key it has no name for still arrives.
 TEST(App, KeysArriveByTheirPlaceWhateverTheLayoutPrints) {

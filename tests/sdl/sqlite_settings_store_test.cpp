@@ -166,6 +166,31 @@ void MakeStoreWithATextValue(const fs::path& file) {
     sqlite3_close(db);
 }
 
+// A store of ours put back in rollback-journal mode, holding a value past 32 bits (which the
+// table's own rules allow): every check must come before the switch to WAL writes the header.
+void MakeJournalStoreWithAWideValue(const fs::path& file) {
+    { ASSERT_TRUE(OpenOrDie(file)); }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const char* sql =
+        "PRAGMA journal_mode = DELETE;"
+        "INSERT INTO settings VALUES ('KEY_MONEY_GOLD', 1099511627776);";
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// Our stamp on a table without the key rule every write leans on.
+void MakeStoreWithoutItsKey(const fs::path& file) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const char* sql =
+        "PRAGMA journal_mode = DELETE;"
+        "CREATE TABLE settings (key TEXT NOT NULL, value INTEGER NOT NULL) STRICT;"
+        "PRAGMA application_id = 1264144974; PRAGMA user_version = 1;";
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
 TEST(SettingsStore, FilesThatAreNotAGoodStoreAreRefusedAndLeftUntouched) {
     struct Case {
         const char* name;
@@ -179,8 +204,16 @@ TEST(SettingsStore, FilesThatAreNotAGoodStoreAreRefusedAndLeftUntouched) {
         {"another program's database", MakeOtherProgramsDatabase, "another program"},
         {"damaged store", MakeDamagedStore, "damaged"},
         {"rows out of key order", MakeOutOfOrderStore, "damaged (row not in PRIMARY KEY order"},
-        {"a value that is not a number", MakeStoreWithATextValue,
-         "damaged (the value of \"KEY_MONEY_GOLD\" is not a number)"},
+        {"a table that takes any value", MakeStoreWithATextValue,
+         "not a Keyrain store (its table is not the game's)"},
+        {"a table without its key", MakeStoreWithoutItsKey,
+         "not a Keyrain store (its table is not the game's)"},
+        {"a value past 32 bits, in journal mode", MakeJournalStoreWithAWideValue,
+         "damaged (the value of \"KEY_MONEY_GOLD\" is out of range)"},
+        {"one byte", [](const fs::path& f) { WriteFile(f, "S"); }, "not a Keyrain store"},
+        {"a header and no more",
+         [](const fs::path& f) { WriteFile(f, std::string("SQLite format 3\0", 16)); },
+         "not a Keyrain store (not a database)"},
         {"folder", [](const fs::path& f) { fs::create_directory(f); }, "not a regular file"},
     };
     for (const Case& c : cases) {

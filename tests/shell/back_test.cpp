@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "ads/ads_manager.h"
 #include "menu/game_menu_manager.h"
 #include "menu/popup_ads_gold.h"
 #include "menu/show_popup.h"
 #include "menu/theme_manager.h"
+#include "platform/core/tween.h"
 #include "platform/render/graphic.h"
 #include "play_ui/scene_continues.h"
 #include "play_ui/scene_end_game.h"
@@ -120,7 +122,32 @@ TEST(Back, GoesToTheScreenOnTopAndDoesWhatItsOwnCloseWouldDo) {
              ToRun(g);
              MissAndOffer(g);
          },
-         "continue", [](GameFixture& g) { return Shown(g.scene.continues); }},
+         "continue",
+         [](GameFixture& g) {
+             // Still open, and its count pops to say it heard.
+             return Shown(g.scene.continues) && g.world().system<platform::Tweens>().IsTweening(
+                                                    g.scene.continues->txtCountCont->gameObject());
+         }},
+        {"the no-advert notice over the continue offer",
+         [](GameFixture& g) {
+             ToRun(g);
+             MissAndOffer(g);
+             g.RunUntil([] { return false; }, 1.1);
+             AdsManager::Get().ConnectFail->SetActive(true);
+         },
+         "notice",
+         [](GameFixture& g) {
+             return !AdsManager::Get().isNoticeShown() && Shown(g.scene.continues);
+         }},
+        {"the no-advert notice over the menu",
+         [](GameFixture& g) {
+             ToMenu(g);
+             AdsManager::Get().ConnectFail->SetActive(true);
+         },
+         "notice",
+         [](GameFixture& g) {
+             return !AdsManager::Get().isNoticeShown() && !Shown(g.scene.quitPrompt);
+         }},
         {"the continue offer, its decline shown",
          [](GameFixture& g) {
              ToRun(g);

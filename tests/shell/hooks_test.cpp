@@ -45,6 +45,7 @@ struct BareLoader {
         h.abandonRun = [this] { asked.emplace_back("abandonRun"); };
         h.reloadSongs = [this] { asked.emplace_back("reloadSongs"); };
         h.showBanner = [this] { asked.emplace_back("showBanner"); };
+        h.hideBanner = [this] { asked.emplace_back("hideBanner"); };
     }
 
     // Runs the move until the loader is done (at most 2 s); what it asked, in order.
@@ -88,7 +89,7 @@ TEST(LoaderHooks, EachMoveAsksItsHooksInTheOrderOfItsSteps) {
     EXPECT_EQ(b.Move(), Asked{"showBanner"});
 
     b.loader.EndGame_BackMenu();
-    EXPECT_EQ(b.Move(), Asked{"resetResults"}) << "the banner stays off at the menu";
+    EXPECT_EQ(b.Move(), (Asked{"resetResults", "hideBanner"})) << "the menu shows no banner";
     EXPECT_EQ(backAtMenu, 1) << "the store was told of the return";
     EXPECT_TRUE(b.menu.activeSelf());
 
@@ -98,7 +99,8 @@ TEST(LoaderHooks, EachMoveAsksItsHooksInTheOrderOfItsSteps) {
     b.loader.LoadPlayDone();
     b.Move();
     b.loader.Pause_BackMenu();
-    EXPECT_EQ(b.Move(), (Asked{"closePause", "abandonRun", "reloadSongs"}));
+    EXPECT_EQ(b.Move(), (Asked{"closePause", "abandonRun", "reloadSongs", "hideBanner"}))
+        << "nor after home from the pause, where the banner over the field still showed";
     EXPECT_EQ(backAtMenu, 1) << "home from the pause is no return from a run";
     EXPECT_TRUE(b.menu.activeSelf());
     EXPECT_FALSE(b.play.activeSelf());

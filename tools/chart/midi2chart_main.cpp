@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <optional>
 
-#include "chart/converter.h"
-#include "chart/file_io.h"
-#include "chart/game_view.h"
 #include "chart/tool_main.h"
+#include "midi/converter.h"
+#include "midi/file_io.h"
+#include "midi/game_view.h"
 
 namespace {
 
@@ -16,12 +16,15 @@ constexpr char kUsage[] =
     "Usage: keyrain-midi2chart IN.mid OUT [options]\n"
     "       keyrain-midi2chart IN.mid --json [options]\n"
     "       keyrain-midi2chart IN.mid --list\n"
-    "Turns a Standard MIDI File (format 0 or 1) into a chart: the melody becomes the tiles,\n"
-    "the other parts sound with them. OUT is written whole or not at all.\n"
+    "Turns a Standard MIDI File (format 0, 1 or 2, bare or RIFF-wrapped) into a chart: the\n"
+    "melody becomes the tiles, the other parts sound with them. OUT is written whole or not at\n"
+    "all. (The game's own import, keyrain import, also splits a two-handed piano part, makes\n"
+    "doubles where both hands strike and ends a long file within four minutes.)\n"
     "\n"
     "Options:\n"
     "  --melody PART   the part that becomes the tiles: a number from --list or a track name\n"
-    "                  (default: a track named \"melody\", else the highest of the busy parts)\n"
+    "                  (default: a track named \"melody\", else one named as a lead or right\n"
+    "                  hand, else the highest of the busy, held parts; never drums)\n"
     "  --tile VALUE    the note value one tile lasts, e.g. 1/8 (default: the value lasting\n"
     "                  closest to 0.24 s at the file's tempo; the game scrolls a tile in\n"
     "                  0.21 to 0.27 s, so this sets how fast the song plays)\n"

@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "chart/error.h"
+#include "midi/error.h"
 
 namespace keyrain::chart {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "chart/midi_file.h"
-#include "chart/note_value.h"
+#include "midi/midi_file.h"
+#include "midi/note_value.h"
 
 namespace keyrain::chart {
 

@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "chart/file_io.h"
 #include "chart/score.h"
 #include "chart/tool_main.h"
+#include "midi/file_io.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "chart/error.h"
+#include "midi/error.h"
 
 namespace keyrain::chart {
 

@@ -83,6 +83,11 @@ App::~App() {
     window_.reset();
 }
 
+void App::ChangeFocus(bool gained) {
+    OnFocus(gained);
+    if (!gained && input_) input_->InjectFocusLost();
+}
+
 void App::RequestQuit(int exitCode) {
     quit_ = true;
     exitCode_ = exitCode;

@@ -116,6 +116,14 @@ public:
     void SetFrameHook(InplaceFunction<void()> hook) { frameHook_ = std::move(hook); }
     // The app came to the foreground (true) or left it.
     void SetFocusHandler(InplaceFunction<void(bool)> focus) { focus_ = std::move(focus); }
+    // A file dropped on the window; a scripted session's drop step calls Drop the same way.
+    void SetDropHandler(InplaceFunction<void(const std::filesystem::path&)> drop) {
+        drop_ = std::move(drop);
+    }
+    void Drop(const std::filesystem::path& file) { OnDrop(file); }
+    // The app leaves the foreground or comes back by the way a window's focus change takes:
+    // the focus handler hears it, and a loss cancels every pointer and lets a song pause.
+    void ChangeFocus(bool gained);
     void RequestQuit(int exitCode = 0);
     // Draws the world as it is now at the output size and writes it as a PNG.
     Status SaveShot(const std::filesystem::path& path);
@@ -156,6 +164,9 @@ private:
     void OnFocus(bool gained) override {
         if (focus_) focus_(gained);
     }
+    void OnDrop(const std::filesystem::path& file) override {
+        if (drop_) drop_(file);
+    }
     // Logic takes microseconds: half-microsecond bins, up to 12.5 ms.
     static constexpr double kLogicBinSeconds = 0.5e-6;
     void PumpEvents();
@@ -187,6 +198,7 @@ private:
     InplaceFunction<void()> back_;
     InplaceFunction<void()> frameHook_;
     InplaceFunction<void(bool)> focus_;
+    InplaceFunction<void(const std::filesystem::path&)> drop_;
     FrameStats frameStats_;
     FrameStats logicStats_{kLogicBinSeconds};
     InplaceFunction<std::size_t()> phaseProbe_;

@@ -9,7 +9,7 @@ ServiceSet ServiceSet::Recording() {
     s.store = std::make_unique<MemorySettingsStore>();
     s.audio = std::make_unique<RecordingBackend>();
     s.haptics = std::make_unique<RecordingHaptics>();
-    s.device = std::make_unique<Device>();
+    s.device = std::make_unique<Device>(std::make_unique<RecordingLinkOpener>());
     s.random = std::make_unique<Random>();
     return s;
 }

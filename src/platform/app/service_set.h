@@ -24,12 +24,13 @@ struct ServiceOptions {
     std::filesystem::path dataDir;
     bool realAudio = false;    // open the audio device (else record only)
     bool realHaptics = false;  // rumble a controller (else record only)
+    bool realLinks = false;    // hand links to the system (else record only)
     // The certificates HTTPS peers are checked against; empty: the system's own.
     std::filesystem::path trustedCertificates;
 };
 
 struct ServiceSet {
-    // An in-memory store, recording audio and haptics, a device, a random
+    // An in-memory store, recording audio, haptics and links, a device, a random
     // generator; no image codec or font rasteriser (those need a backend).
     static ServiceSet Recording();
 

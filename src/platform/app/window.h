@@ -22,6 +22,8 @@ public:
     virtual void OnPad(const PadEvent& /*pad*/) {}
     // The app came to the foreground (gained) or left it.
     virtual void OnFocus(bool /*gained*/) {}
+    // A file was dropped on the window (its path, as the desktop gave it).
+    virtual void OnDrop(const std::filesystem::path& /*file*/) {}
 
 protected:
     ~AppEvents() = default;

@@ -74,24 +74,6 @@ public:
     // boxes on one object: the one added last). The game's tiles, a double's
     // partner and coins never overlap, so this only settles odd cases.
     BoxCollider* OverlapPoint(Vec2 world) const;
-    // The live collider with the lowest bottom edge whose box crosses the
-    // vertical line at x somewhere between yMin and yMax and that
-    // accept(const BoxCollider&) takes, or null (ties: the first created).
-    template <class Accept>
-    BoxCollider* LowestOnLine(float x, float yMin, float yMax, Accept&& accept) const {
-        BoxCollider* best = nullptr;
-        float bestY = 0;
-        for (BoxCollider* c : colliders_) {
-            if (!c->isLive()) continue;
-            const Rect b = c->bounds();
-            if (x < b.x || x > b.xMax() || b.yMax() < yMin || b.y > yMax) continue;
-            if ((best && b.y >= bestY) || !accept(static_cast<const BoxCollider&>(*c))) continue;
-            best = c;
-            bestY = b.y;
-        }
-        return best;
-    }
-
     std::size_t colliderCount() const { return colliders_.size(); }
     std::size_t overlappingPairCount() const { return pairs_.size(); }
 

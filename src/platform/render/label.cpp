@@ -1,5 +1,7 @@
 #include "platform/render/label.h"
 
+#include <algorithm>
+
 namespace keyrain::platform {
 
 Label::Label(std::string_view text, float fontSize, std::string_view font) : font_(font) {
@@ -39,6 +41,11 @@ void Label::SetAlignment(HorizontalAlign h, VerticalAlign v) {
 
 void Label::SetOverflow(TextOverflow o) {
     style_.overflow = o;
+    Invalidate();
+}
+
+void Label::SetMaxLines(int lines) {
+    style_.maxLines = static_cast<std::uint8_t>(std::clamp(lines, 0, 255));
     Invalidate();
 }
 

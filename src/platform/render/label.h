@@ -36,6 +36,10 @@ public:
     void SetAlignment(HorizontalAlign h, VerticalAlign v);
     TextOverflow overflow() const { return style_.overflow; }
     void SetOverflow(TextOverflow o);
+    // At most `lines` lines, the last ending in an ellipsis when text is left out
+    // (TextStyle::maxLines; 0: any).
+    int maxLines() const { return style_.maxLines; }
+    void SetMaxLines(int lines);
     // The sheet <sprite=N> tags draw from (null: the tags take no space).
     const IconSheet* iconSheet() const { return style_.icons; }
     void SetIconSheet(const IconSheet* sheet);
@@ -43,6 +47,8 @@ public:
     // The laid-out text's extent in canvas units, as of the last draw.
     Vec2 textSize() const { return layout_.size(); }
     int lineCount() const { return layout_.lineCount(); }
+    // The characters (and icons) line i holds, as item indices: [first, second).
+    std::pair<std::size_t, std::size_t> lineItems(int i) const { return layout_.lineItems(i); }
 
     void Draw(DrawContext& context) override;
     // Opens the face this label's text is drawn with at this pixel scale,

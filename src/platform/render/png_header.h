@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace keyrain::platform {
 
@@ -25,6 +26,25 @@ inline std::optional<PngSize> ReadPngSize(std::span<const std::uint8_t> bytes) {
                std::uint32_t{bytes[at + 2]} << 8 | std::uint32_t{bytes[at + 3]};
     };
     return PngSize{be32(16), be32(20)};
+}
+
+// The largest picture the game decodes, from any source: 4096 pixels a side and 16 Mpx in all
+// (64 MiB of RGBA). The game's own art is far smaller.
+inline constexpr std::uint32_t kMaxPictureSide = 4096;
+inline constexpr std::uint64_t kMaxPicturePixels = std::uint64_t{1} << 24;
+
+// Why these bytes may not be decoded (not a PNG, no pixels, or past the cap), from the header
+// alone; empty when they may.
+inline std::string PictureSizeFault(std::span<const std::uint8_t> bytes) {
+    const std::optional<PngSize> size = ReadPngSize(bytes);
+    if (!size) return "not a PNG picture";
+    if (size->width == 0 || size->height == 0 || size->width > kMaxPictureSide ||
+        size->height > kMaxPictureSide ||
+        std::uint64_t{size->width} * size->height > kMaxPicturePixels)
+        return std::to_string(size->width) + " x " + std::to_string(size->height) +
+               " pixels, more than the " + std::to_string(kMaxPictureSide) + " x " +
+               std::to_string(kMaxPictureSide) + " a picture may have";
+    return {};
 }
 
 }  // namespace keyrain::platform

@@ -1,9 +1,9 @@
 #include "platform/render/screenshot.h"
 
-#include <unistd.h>
-
 #include <string>
 #include <system_error>
+
+#include "platform/device/safe_file.h"
 
 namespace keyrain::platform {
 
@@ -11,21 +11,15 @@ Status SavePng(const PixelImage& image, const std::filesystem::path& path, Image
     if (!image.valid()) return Status::Fail("no picture to save");
     if (path.empty() || !path.has_filename())
         return Status::Fail("no file name to save the picture as");
-    std::filesystem::path temporary = path;
-    temporary += ".tmp" + std::to_string(getpid());
-    const Status written = codec.WritePng(image, temporary);
-    std::error_code ec;
+    auto temporary = CreateTemporaryBeside(path);
+    if (!temporary) return Status::Fail(temporary.error());
+    const Status written = codec.WritePng(image, temporary.value());
     if (!written) {
-        std::filesystem::remove(temporary, ec);
+        std::error_code ec;
+        std::filesystem::remove(temporary.value(), ec);
         return Status::Fail("cannot write " + path.string() + ": " + written.error());
     }
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        const std::string why = ec.message();
-        std::filesystem::remove(temporary, ec);
-        return Status::Fail("cannot write " + path.string() + ": " + why);
-    }
-    return {};
+    return CommitTemporary(temporary.value(), path);
 }
 
 }  // namespace keyrain::platform

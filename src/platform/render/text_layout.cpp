@@ -75,8 +75,8 @@ void TextLayout::Collect(std::span<const RichRun> runs, const TextStyle& style, 
                         items_.back().advance += face.Kerning(previous, c) * current.unitsPerPixel;
                     const float advance =
                         g.advance * current.unitsPerPixel * (tab ? kTabSpaces : 1);
-                    items_.push_back(
-                        {&g, nullptr, &face, current.unitsPerPixel, 0, advance, c == U' ', false});
+                    items_.push_back({&g, nullptr, &face, current.unitsPerPixel, 0, advance,
+                                      c == U' ', false, c == U'/' || c == U'.' || c == U'-'});
                     previous = c;
                 }
                 break;
@@ -85,7 +85,7 @@ void TextLayout::Collect(std::span<const RichRun> runs, const TextStyle& style, 
     }
 }
 
-void TextLayout::BreakLines(const TextStyle& style, float maxWidth, const SizedFace& base) {
+bool TextLayout::BreakLines(const TextStyle& style, float maxWidth, const SizedFace& base) {
     const bool wrap = style.overflow != TextOverflow::SingleLine;
     const bool split = BreakGreedy(wrap, maxWidth);
     if (style.overflow == TextOverflow::Balanced && lines_.size() > 1 && !split) {
@@ -100,24 +100,59 @@ void TextLayout::BreakLines(const TextStyle& style, float maxWidth, const SizedF
         }
         BreakGreedy(wrap, hi);
     }
+    for (Line& l : lines_)
+        Measure(l, base);
+    if (style.maxLines > 0) Ellipsize(style.maxLines, maxWidth, base);
+    return split;
+}
 
-    for (Line& l : lines_) {
-        l.width = 0;
-        l.ascent = l.descent = l.height = 0;
-        for (std::size_t k = l.begin; k < l.end; ++k) {
-            const Item& it = items_[k];
-            if (!it.space)
-                l.width = std::max(l.width, it.x + it.advance);  // trailing spaces don't count
-            l.ascent = std::max(l.ascent, it.face->ascent() * it.unitsPerPixel);
-            l.descent = std::max(l.descent, it.face->descent() * it.unitsPerPixel);
-            l.height = std::max(l.height, it.face->lineSkip() * it.unitsPerPixel);
-        }
-        if (l.height == 0 && base.face) {  // an empty line keeps the label's size
-            l.ascent = base.face->ascent() * base.unitsPerPixel;
-            l.descent = base.face->descent() * base.unitsPerPixel;
-            l.height = base.face->lineSkip() * base.unitsPerPixel;
-        }
+void TextLayout::Measure(Line& l, const SizedFace& base) const {
+    l.width = 0;
+    l.ascent = l.descent = l.height = 0;
+    for (std::size_t k = l.begin; k < l.end; ++k) {
+        const Item& it = items_[k];
+        if (!it.space)
+            l.width = std::max(l.width, it.x + it.advance);  // trailing spaces don't count
+        l.ascent = std::max(l.ascent, it.face->ascent() * it.unitsPerPixel);
+        l.descent = std::max(l.descent, it.face->descent() * it.unitsPerPixel);
+        l.height = std::max(l.height, it.face->lineSkip() * it.unitsPerPixel);
     }
+    if (l.height == 0 && base.face) {  // an empty line keeps the label's size
+        l.ascent = base.face->ascent() * base.unitsPerPixel;
+        l.descent = base.face->descent() * base.unitsPerPixel;
+        l.height = base.face->lineSkip() * base.unitsPerPixel;
+    }
+}
+
+void TextLayout::Ellipsize(std::size_t maxLines, float maxWidth, const SizedFace& base) {
+    if (lines_.empty()) return;
+    const std::size_t keep = std::min(maxLines, lines_.size());
+    Line& last = lines_[keep - 1];
+    const bool cut = keep < lines_.size();
+    if (!cut && last.width <= maxWidth + 1e-3f) return;
+    lines_.resize(keep);
+    // The ellipsis in the face of the text it follows, where that text still fits beside it.
+    FontFace* face = last.end > last.begin ? items_[last.end - 1].face : base.face;
+    const float upp =
+        last.end > last.begin ? items_[last.end - 1].unitsPerPixel : base.unitsPerPixel;
+    if (!face) return;
+    const Glyph& dots = face->glyph(U'\u2026');
+    const float advance = dots.advance * upp;
+    std::size_t end = last.end;
+    while (end > last.begin &&
+           (items_[end - 1].space || items_[end - 1].newline ||
+            items_[end - 1].x + items_[end - 1].advance + advance > maxWidth + 1e-3f))
+        --end;
+    const float x = end > last.begin ? items_[end - 1].x + items_[end - 1].advance : 0;
+    const Item ellipsisItem{&dots, nullptr, face, upp, x, advance, false, false};
+    // The item after the kept text belongs to text left out (or is the line's own end): the
+    // ellipsis takes its place.
+    if (end < items_.size())
+        items_[end] = ellipsisItem;
+    else
+        items_.push_back(ellipsisItem);
+    last.end = end + 1;
+    Measure(last, base);
 }
 
 bool TextLayout::BreakGreedy(bool wrap, float maxWidth) {
@@ -126,12 +161,23 @@ bool TextLayout::BreakGreedy(bool wrap, float maxWidth) {
     Line line;
     float x = 0;
     std::size_t lastSpace = kNoBreak;
+    std::size_t lastSoft = kNoBreak;  // the last '/', '.' or '-' on the line
     auto finish = [&](std::size_t end) {
         line.end = end;
         lines_.push_back(line);
         line = {};
         x = 0;
         lastSpace = kNoBreak;
+        lastSoft = kNoBreak;
+    };
+    // Items [next, i) start the new line.
+    auto carry = [&](std::size_t next, std::size_t i) {
+        line.begin = next;
+        for (std::size_t k = next; k < i; ++k) {
+            items_[k].x = x;
+            x += items_[k].advance;
+            if (items_[k].softBreak) lastSoft = k;
+        }
     };
     for (std::size_t i = 0; i < items_.size(); ++i) {
         Item& it = items_[i];
@@ -145,11 +191,12 @@ bool TextLayout::BreakGreedy(bool wrap, float maxWidth) {
                 // Break at the last space; the word that did not fit moves down.
                 const std::size_t next = lastSpace + 1;
                 finish(lastSpace);
-                line.begin = next;
-                for (std::size_t k = next; k < i; ++k) {
-                    items_[k].x = x;
-                    x += items_[k].advance;
-                }
+                carry(next, i);
+            } else if (lastSoft != kNoBreak) {
+                // A word longer than the line (an address) breaks after its last '/', '.' or '-'.
+                const std::size_t next = lastSoft + 1;
+                finish(next);
+                carry(next, i);
             } else {
                 finish(i);  // a word longer than the box breaks where it must
                 line.begin = i;
@@ -159,6 +206,7 @@ bool TextLayout::BreakGreedy(bool wrap, float maxWidth) {
         it.x = x;
         x += it.advance;
         if (it.space) lastSpace = i;
+        if (it.softBreak) lastSoft = i;
     }
     finish(items_.size());
     return split;
@@ -204,7 +252,15 @@ void TextLayout::Place(const TextStyle& style, const Rect& box) {
 void TextLayout::Build(std::span<const RichRun> runs, const TextStyle& style, const Rect& box,
                        float pixelsPerUnit, FontCache& fonts) {
     Collect(runs, style, pixelsPerUnit, fonts);
-    BreakLines(style, box.w, FaceFor(style.size, style.font, pixelsPerUnit, fonts));
+    bool split = BreakLines(style, box.w, FaceFor(style.size, style.font, pixelsPerUnit, fonts));
+    // A word with no place to break: smaller, step by step, until it fits (or to half size).
+    TextStyle smaller = style;
+    for (int step = 0; split && step < 7; ++step) {
+        smaller.size *= 0.9f;
+        Collect(runs, smaller, pixelsPerUnit, fonts);
+        split =
+            BreakLines(smaller, box.w, FaceFor(smaller.size, smaller.font, pixelsPerUnit, fonts));
+    }
     Place(style, box);
 }
 

@@ -5,6 +5,7 @@
 
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/render/painter.h"
@@ -21,7 +22,8 @@ enum class HorizontalAlign : std::uint8_t { Left, Center, Right };
 enum class VerticalAlign : std::uint8_t { Top, Middle, Bottom };
 enum class TextOverflow : std::uint8_t {
     SingleLine,  // runs on past the box (line breaks only at '\n')
-    Wrap,        // breaks lines at spaces to fit the box's width
+    Wrap,        // breaks lines at spaces to fit the box's width; a word longer than the
+                 // box breaks after a '/', '.' or '-', else the text shrinks until it fits
     Balanced,    // as Wrap, in as many lines, but as even as they go: no word left alone
 };
 
@@ -32,6 +34,9 @@ struct TextStyle {
     VerticalAlign vertical = VerticalAlign::Top;
     TextOverflow overflow = TextOverflow::Wrap;
     const IconSheet* icons = nullptr;
+    // At most this many lines (0: any), none wider than the box: text left out ends the last
+    // line shown in an ellipsis, so a name of any length stays in its place.
+    std::uint8_t maxLines = 0;
 };
 
 // One quad of laid-out text, in the box's space (canvas units, y up).
@@ -53,6 +58,11 @@ public:
     // The extent of the laid-out text (canvas units).
     Vec2 size() const { return size_; }
     int lineCount() const { return static_cast<int>(lines_.size()); }
+    // The items (one a character or an icon) line i holds: [first, second).
+    std::pair<std::size_t, std::size_t> lineItems(int i) const {
+        const Line& l = lines_.at(static_cast<std::size_t>(i));
+        return {l.begin, l.end};
+    }
 
     struct SizedFace {
         FontFace* face = nullptr;
@@ -72,6 +82,7 @@ private:
         float advance = 0;        // canvas units
         bool space = false;
         bool newline = false;
+        bool softBreak = false;  // a long word may break after it: '/', '.' or '-'
     };
     struct Line {
         std::size_t begin = 0, end = 0;
@@ -79,8 +90,14 @@ private:
     };
     void Collect(std::span<const RichRun> runs, const TextStyle& style, float pixelsPerUnit,
                  FontCache& fonts);
-    void BreakLines(const TextStyle& style, float maxWidth, const SizedFace& base);
-    // Fills lines_ breaking at spaces; true when a word had to be split.
+    // True when a word had to be split where it has no place to break.
+    bool BreakLines(const TextStyle& style, float maxWidth, const SizedFace& base);
+    // Keeps the first `maxLines` lines and ends the last with an ellipsis when any text was left
+    // out or it is wider than the box.
+    void Ellipsize(std::size_t maxLines, float maxWidth, const SizedFace& base);
+    void Measure(Line& line, const SizedFace& base) const;
+    // Fills lines_ breaking at spaces (a word longer than the line after a '/', '.' or
+    // '-'); true when a word had to be split elsewhere.
     bool BreakGreedy(bool wrap, float maxWidth);
     void Place(const TextStyle& style, const Rect& box);
 

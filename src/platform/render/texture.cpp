@@ -182,11 +182,9 @@ Texture* TextureCache::Store(std::string_view name, PixelImage pixels) {
 }
 
 Texture* TextureCache::StartDecoding(std::string_view name, std::vector<std::uint8_t>& encoded) {
+    // Callers have checked the header against the cap.
     const std::optional<PngSize> size = decoder_ ? ReadPngSize(encoded) : std::nullopt;
-    constexpr std::uint32_t kMaxSide = 1u << 15;
-    if (!size || size->width == 0 || size->height == 0 || size->width > kMaxSide ||
-        size->height > kMaxSide)
-        return nullptr;
+    if (!size) return nullptr;
     auto pending = std::make_shared<PendingPicture>(*codec_, std::move(encoded));
     decoder_->Submit([pending] { pending->Run(); });
     return Put(name, static_cast<int>(size->width), static_cast<int>(size->height),
@@ -201,7 +199,22 @@ Texture* TextureCache::Register(std::string_view name, const PixelImage& pixels)
     return Store(name, pixels);
 }
 
+// A picture past the cap is refused from its header, before a byte of it is decoded.
+bool TextureCache::Refused(std::string_view name, std::span<const std::uint8_t> encoded) const {
+    const std::string fault = PictureSizeFault(encoded);
+    if (fault.empty()) return false;
+    Log::Error("picture \"" + std::string(name) + "\" cannot be decoded: " + fault);
+    return true;
+}
+
+Texture* TextureCache::DecodeOffThread(std::string_view name, std::vector<std::uint8_t> encoded) {
+    if (Refused(name, encoded)) return nullptr;
+    if (Texture* t = StartDecoding(name, encoded)) return t;
+    return Decode(name, encoded);
+}
+
 Texture* TextureCache::Decode(std::string_view name, std::span<const std::uint8_t> encoded) {
+    if (Refused(name, encoded)) return nullptr;
     auto decoded =
         codec_ ? codec_->Decode(encoded) : Result<PixelImage>::Fail("no image codec in this build");
     if (!decoded) {
@@ -234,6 +247,7 @@ Texture* TextureCache::Load(std::string_view path) {
         Log::Error("picture \"" + std::string(path) + "\": no resource folder");
     } else if (auto bytes = resources_->LoadBytes(path); !bytes) {
         Log::Error("picture: " + bytes.error());
+    } else if (Refused(path, bytes.value())) {
     } else if (t = StartDecoding(path, bytes.value()); !t) {
         t = Decode(path, bytes.value());
     }

@@ -172,12 +172,18 @@ public:
     // picture under the same name replaces the first in place. Null (reported)
     // for an empty picture.
     Texture* Register(std::string_view name, const PixelImage& pixels);
-    // A picture from encoded bytes (PNG and whatever the codec reads).
+    // A picture from encoded PNG bytes, decoded here. Every picture, whatever its source, is a PNG
+    // whose header passes the cap (kMaxPictureSide, png_header.h) or is refused, reported, before
+    // any of it is decoded.
     Texture* Decode(std::string_view name, std::span<const std::uint8_t> encoded);
+    // The same, decoded on a loader thread when there are any (else here): the texture has its
+    // size at once and decoded() says when its pixels are in (Settle takes them).
+    Texture* DecodeOffThread(std::string_view name, std::vector<std::uint8_t> encoded);
     Texture* Find(std::string_view name) const;
 
 private:
     Texture* Store(std::string_view name, PixelImage pixels);
+    bool Refused(std::string_view name, std::span<const std::uint8_t> encoded) const;
     // The texture under `name` made of `content` (a Texture's constructor's), or replaced by it
     // in place.
     template <class... Content>

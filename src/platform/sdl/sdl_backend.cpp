@@ -41,6 +41,7 @@ Result<ServiceSet> CreateServices(const ServiceOptions& options) {
     }
     StartupTimeline::Mark("player's store");
     if (options.realHaptics) s.haptics = std::make_unique<SdlHaptics>();
+    if (options.realLinks) s.device = std::make_unique<Device>();  // links go to xdg-open
     // Without a device the game's sounds are only recorded: keep a bounded log, as nothing
     // reads it back.
     s.audio = options.realAudio ? OpenAudioBackend()

@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -49,7 +53,17 @@ Status SdlImageCodec::WritePng(const PixelImage& image, const std::filesystem::p
         const_cast<std::uint8_t*>(image.rgba.data()), image.width, image.height, 32, image.pitch(),
         SDL_PIXELFORMAT_RGBA32);
     if (!surface) return Status::Fail(std::string("cannot wrap the picture: ") + SDL_GetError());
-    const bool written = IMG_SavePNG(surface, file.c_str()) == 0;
+    // Into the file that is there, never through a link put in its place.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    FILE* out = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (!out) {
+        if (fd >= 0) ::close(fd);
+        SDL_FreeSurface(surface);
+        return Status::Fail(std::string("cannot open ") + file.string() + ": " +
+                            std::strerror(errno));
+    }
+    // The stream closes the file (and so the descriptor) when SDL is done with it.
+    const bool written = IMG_SavePNG_RW(surface, SDL_RWFromFP(out, SDL_TRUE), 1) == 0;
     SDL_FreeSurface(surface);
     if (!written) return Status::Fail(IMG_GetError());
     return {};

@@ -257,6 +257,16 @@ void SdlWindow::Handle(const SDL_Event& event, AppEvents& events, Input* input, 
             events.OnKey(key);
             return;
         }
+        case SDL_DROPFILE:
+            if (event.drop.file) {
+                const std::filesystem::path file(event.drop.file);
+                {
+                    const alloc_meter::SystemScope system;
+                    SDL_free(event.drop.file);  // the event's own copy, the game's to free
+                }
+                events.OnDrop(file);
+            }
+            return;
         case SDL_CONTROLLERDEVICEADDED:
             // Opened to hear its buttons; SDL closes what is left open at SDL_Quit.
             if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which); !pad)

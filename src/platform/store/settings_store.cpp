@@ -27,6 +27,13 @@ Status MemorySettingsStore::SetInts(std::span<const SettingsWrite> writes) {
         values_.insert_or_assign(w.key, w.value);
     return {};
 }
+std::vector<std::string> MemorySettingsStore::Keys() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : values_)
+        keys.push_back(key);
+    return keys;
+}
+
 Status MemorySettingsStore::DeleteAll() {
     if (auto refused = Refused(); !refused) return refused;
     values_.clear();

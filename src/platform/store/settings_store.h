@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/result.h"
 
@@ -36,6 +37,8 @@ public:
     // disk can leave half of it behind.
     virtual Status SetInts(std::span<const SettingsWrite> writes) = 0;
     virtual Status DeleteAll() = 0;
+    // Every key stored, in order; a store that cannot list its keys gives none.
+    virtual std::vector<std::string> Keys() const { return {}; }
 };
 
 using SettingsMap = std::map<std::string, std::int32_t, std::less<>>;
@@ -48,6 +51,7 @@ public:
     Status SetInt(std::string_view key, std::int32_t value) override;
     Status SetInts(std::span<const SettingsWrite> writes) override;
     Status DeleteAll() override;
+    std::vector<std::string> Keys() const override;
     std::size_t size() const { return values_.size(); }
     const SettingsMap& values() const { return values_; }
 

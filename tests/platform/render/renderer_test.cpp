@@ -5,6 +5,7 @@
 #include <bit>
 #include <functional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/render/font.h"
@@ -332,6 +333,38 @@ TEST(Label, WrapsAtSpacesAndSizeTagsChangeTheSize) {
     EXPECT_EQ(label.lineCount(), 2);
 }
 
+// A word longer than its box (an address) breaks only after a '/', '.' or '-'; one with no
+// such place shrinks until it fits on its line.
+TEST(Label, ALongWordBreaksOnlyAtSlashDotOrDashElseShrinks) {
+    struct Case {
+        const char* text;
+        int lines;           // at least
+        const char* breaks;  // the characters each line but the last ends with
+    };
+    const Case cases[] = {
+        {"Open market://details?id=com.keyrain.game", 3, "/.-"},
+        {"keyrain-example.org/privacy-policy", 2, "/.-"},
+        {"Supercalifragilistic", 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        RenderWorld rw;
+        auto& label = Box(rw.world(), {150, 300}).AddComponent<Label>(c.text, 24);
+        rw.Draw();
+        const std::string text = c.text;
+        EXPECT_GE(label.lineCount(), c.lines);
+        EXPECT_LE(label.textSize().x, 151) << "every line fits";
+        for (int i = 0; i + 1 < label.lineCount(); ++i) {
+            const std::size_t end = label.lineItems(i).second;
+            ASSERT_GT(end, 0u);
+            const char last = text[end - 1];
+            const bool atSpace = end < text.size() && text[end] == ' ';
+            EXPECT_TRUE(atSpace || std::string(c.breaks).find(last) != std::string::npos)
+                << "line " << i << " ends in '" << last << "'";
+        }
+    }
+}
+
 TEST(Label, BalancedWrapEvensItsLinesInsteadOfLeavingAWordAlone) {
     RenderWorld rw;
     GameObject& box = Box(rw.world(), {1000, 100});
@@ -351,6 +384,45 @@ TEST(Label, BalancedWrapEvensItsLinesInsteadOfLeavingAWordAlone) {
     label.SetText("Twinkle");  // one line stays as it is
     rw.Draw();
     EXPECT_EQ(label.lineCount(), 1);
+}
+
+// A label of at most two lines keeps a text of any length inside them, in each way of breaking
+// lines, the last ending in an ellipsis, and shows a text that fits as it is.
+TEST(Label, AtMostItsLinesAndTheLastEndsInAnEllipsis) {
+    RenderWorld rw;
+    GameObject& box = Box(rw.world(), {200, 60});
+    auto& label = box.AddComponent<Label>("", 20);
+    label.SetMaxLines(2);
+    std::string name;
+    for (int i = 0; i < 500; ++i)
+        name += "Twinkle ";
+    const std::string longWord(5000, 'W');
+    struct Case {
+        TextOverflow overflow;
+        const std::string* text;
+        int lines;
+    };
+    const Case cases[] = {
+        {TextOverflow::SingleLine, &name, 1}, {TextOverflow::SingleLine, &longWord, 1},
+        {TextOverflow::Wrap, &name, 2},       {TextOverflow::Wrap, &longWord, 2},
+        {TextOverflow::Balanced, &name, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.overflow));
+        label.SetOverflow(c.overflow);
+        label.SetText(*c.text);
+        rw.Draw();
+        EXPECT_EQ(label.lineCount(), c.lines);
+        EXPECT_LE(label.textSize().x, 200.5f);
+        EXPECT_LE(label.textSize().y, 60.5f);
+        EXPECT_GT(label.textSize().x, 150) << "the line is filled up to the ellipsis";
+    }
+    label.SetText("Twinkle");  // a text that fits is left whole
+    rw.Draw();
+    const Vec2 whole = label.textSize();
+    label.SetMaxLines(0);
+    rw.Draw();
+    EXPECT_EQ(label.textSize().x, whole.x);
 }
 
 TEST(Renderer, CapturesOffscreenAtTheRequestedSize) {

@@ -3,6 +3,7 @@
 #include "platform/render/screenshot.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -64,6 +65,25 @@ TEST(Screenshot, AFailedWriteLeavesNoFileBehind) {
     EXPECT_NE(s.error().find("x.png"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir));
     EXPECT_FALSE(SavePng(PixelImage{}, fs::path(::testing::TempDir()) / "empty.png", *Codec()));
+}
+
+// A link planted where a shot's temporary used to go (its name and the process id) is never
+// followed: the file it points to outside stays as it was.
+TEST(Screenshot, APlantedLinkIsNeverWrittenThrough) {
+    const fs::path dir = fs::path(::testing::TempDir()) / "keyrain_shot_planted";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path outside = fs::path(::testing::TempDir()) / "keyrain_shot_outside";
+    std::ofstream(outside, std::ios::trunc) << "not the game's";
+    const fs::path path = dir / "shot.png";
+    fs::create_symlink(outside, path.string() + ".tmp" + std::to_string(::getpid()));
+    ASSERT_TRUE(SavePng(Checker(), path, *Codec()));
+    EXPECT_EQ(ReadPng(path).width, 4);
+    std::ifstream in(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              "not the game's");
+    fs::remove_all(dir);
+    fs::remove(outside);
 }
 
 }  // namespace

@@ -178,6 +178,11 @@ void DrawMissKey(Album& album) {
     Canvas c = Key(kMissFace);
     MissMark(c, c.Frame());
     album.Add("Play/TileMiss", c, {.border = kKeyBorder});
+    // A long key stretches: its face comes without the mark, and the mark alone.
+    album.Add("Play/TileMissLong", Key(kMissFace), {.border = kKeyBorder});
+    Canvas mark(120, 120);
+    MissMark(mark, mark.Frame());
+    album.Add("Play/MissMark", mark);
 }
 
 }  // namespace keyrain::art

@@ -1,4 +1,4 @@
-#include "chart/game_view.h"
+#include "midi/game_view.h"
 
 #include "chart/tile_layout.h"
 #include "platform/core/random.h"

@@ -1,13 +1,13 @@
 // Standard MIDI File parser. Every read goes through Reader, which checks the bound first,
 // so a lying length field can only ever produce an Error.
-#include "chart/midi_file.h"
+#include "midi/midi_file.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string_view>
 
-#include "chart/error.h"
+#include "midi/error.h"
 
 namespace keyrain::chart {
 namespace {
@@ -137,7 +137,7 @@ int DataBytesOf(std::uint8_t status) {
 }
 
 void ParseMeta(Reader& in, std::uint8_t type, std::int32_t tick, MidiFile& file, MidiTrack& track,
-               bool& nameSeen) {
+               bool& nameSeen, bool smpte) {
     const std::size_t at = in.Offset();
     const std::uint32_t length = in.VarLen("a meta event length");
     auto data = in.Bytes(length, "a meta event");
@@ -146,6 +146,10 @@ void ParseMeta(Reader& in, std::uint8_t type, std::int32_t tick, MidiFile& file,
                     std::to_string(length) + ", expected " + std::to_string(want));
     };
     switch (type) {
+        case 0x01:  // text: karaoke files keep the song's name in "@T" lines
+            if (length > 2 && data[0] == '@' && data[1] == 'T' && file.titleLines.size() < 2)
+                file.titleLines.emplace_back(data.begin() + 2, data.end());
+            break;
         case 0x03:  // track name
             if (!nameSeen) {
                 track.name.assign(data.begin(), data.end());
@@ -157,7 +161,8 @@ void ParseMeta(Reader& in, std::uint8_t type, std::int32_t tick, MidiFile& file,
             const std::uint32_t micros =
                 (std::uint32_t{data[0]} << 16) | (std::uint32_t{data[1]} << 8) | data[2];
             if (micros == 0) throw Error("offset " + Hex(at) + ": tempo of zero microseconds");
-            file.tempos.push_back(TempoChange{tick, micros});
+            // Frames keep their own time: a tempo has nothing to say there.
+            if (!smpte) file.tempos.push_back(TempoChange{tick, micros});
             break;
         }
         case 0x58: {
@@ -182,11 +187,14 @@ void ParseMeta(Reader& in, std::uint8_t type, std::int32_t tick, MidiFile& file,
     }
 }
 
-MidiTrack ParseTrack(Reader in, MidiFile& file, int number) {
+// `from` is the tick the track starts at (after the sequences before it, in format 2); `end`
+// receives the tick of its End of Track.
+MidiTrack ParseTrack(Reader in, MidiFile& file, int number, std::int32_t from, std::int32_t& end,
+                     bool smpte) {
     MidiTrack track;
     OpenNotes open(track.notes);
     bool nameSeen = false;
-    std::int64_t tick = 0;
+    std::int64_t tick = from;
     std::uint8_t running = 0;  // 0: no running status yet, or cancelled by meta/sysex
     const std::string label = "track " + std::to_string(number) + ": ";
     try {
@@ -215,9 +223,10 @@ MidiTrack ParseTrack(Reader in, MidiFile& file, int number) {
                     }
                     if (!in.AtEnd()) in.Fail("data after the End of Track event");
                     open.StopAll(now);
+                    end = now;
                     return track;
                 }
-                ParseMeta(in, type, now, file, track, nameSeen);
+                ParseMeta(in, type, now, file, track, nameSeen, smpte);
             } else if (status == 0xF0 || status == 0xF7) {
                 running = 0;
                 in.Bytes(in.VarLen("a sysex length"), "a sysex event");
@@ -248,7 +257,31 @@ MidiTrack ParseTrack(Reader in, MidiFile& file, int number) {
 
 }  // namespace
 
-MidiFile ParseMidi(std::span<const std::uint8_t> bytes) {
+std::span<const std::uint8_t> UnwrapRiff(std::span<const std::uint8_t> bytes) {
+    auto id = [&](std::size_t at, std::string_view want) {
+        return bytes.size() >= at + 4 &&
+               std::string_view(reinterpret_cast<const char*>(bytes.data() + at), 4) == want;
+    };
+    if (!id(0, "RIFF")) return bytes;
+    if (!id(8, "RMID")) throw Error("a RIFF file that holds no MIDI (its form is not RMID)");
+    // Chunks of the form, each padded to an even length, until "data".
+    std::size_t at = 12;
+    while (bytes.size() - at >= 8) {
+        const std::uint32_t length =
+            std::uint32_t{bytes[at + 4]} | (std::uint32_t{bytes[at + 5]} << 8) |
+            (std::uint32_t{bytes[at + 6]} << 16) | (std::uint32_t{bytes[at + 7]} << 24);
+        const std::size_t body = at + 8;
+        if (length > bytes.size() - body)
+            throw Error("offset " + Hex(at) + ": RIFF chunk runs past the end of the file");
+        if (id(at, "data")) return bytes.subspan(body, length);
+        at = body + length + (length & 1u);
+        if (at > bytes.size()) break;
+    }
+    throw Error("a RIFF MIDI file without its data chunk");
+}
+
+MidiFile ParseMidi(std::span<const std::uint8_t> whole) {
+    const std::span<const std::uint8_t> bytes = UnwrapRiff(whole);
     Reader in(bytes, 0);
     MidiFile file;
     if (bytes.size() < 14) in.Fail("file is too short for a MIDI header (truncated header)");
@@ -263,19 +296,28 @@ MidiFile ParseMidi(std::span<const std::uint8_t> bytes) {
     file.format = static_cast<int>(header.U16("the format"));
     const std::uint32_t trackCount = header.U16("the track count");
     const std::uint32_t division = header.U16("the division");
-    if (file.format == 2) throw Error("MIDI format 2 (independent sequences) is not supported");
     if (file.format > 2) throw Error("unknown MIDI format " + std::to_string(file.format));
     if (trackCount == 0) throw Error("the file declares no tracks");
     if (file.format == 0 && trackCount != 1) {
         throw Error("a format 0 file must have exactly one track, this one declares " +
                     std::to_string(trackCount));
     }
-    if (division & 0x8000u) {
-        throw Error("SMPTE time division is not supported; the file must count ticks per quarter");
+    const bool smpte = (division & 0x8000u) != 0;
+    if (smpte) {
+        // Frames a second (as a negative byte; 29 is 30 with frames dropped) and ticks a frame.
+        const int fps = -static_cast<std::int8_t>(division >> 8);
+        const int perFrame = static_cast<int>(division & 0xFFu);
+        if ((fps != 24 && fps != 25 && fps != 29 && fps != 30) || perFrame == 0)
+            in.Fail("SMPTE division of " + std::to_string(fps) + " frames a second and " +
+                    std::to_string(perFrame) + " ticks a frame");
+        file.ticksPerQuarter = (fps == 29 ? 30 : fps) * perFrame;  // a quarter lasts a second
+        file.tempos.push_back(TempoChange{0, 1000000});
+    } else {
+        if (division == 0) throw Error("the division is zero ticks per quarter");
+        file.ticksPerQuarter = static_cast<int>(division);
     }
-    if (division == 0) throw Error("the division is zero ticks per quarter");
-    file.ticksPerQuarter = static_cast<int>(division);
 
+    std::int32_t from = 0;
     while (file.tracks.size() < trackCount) {
         const int number = static_cast<int>(file.tracks.size()) + 1;
         if (in.Remaining() < 8) {
@@ -295,7 +337,10 @@ MidiFile ParseMidi(std::span<const std::uint8_t> bytes) {
         auto body = in.Bytes(length, "a chunk");
         // Unknown chunks are skipped, as the file format asks of readers.
         if (isTrack) {
-            file.tracks.push_back(ParseTrack(Reader(body, base), file, number));
+            std::int32_t end = 0;
+            file.tracks.push_back(ParseTrack(Reader(body, base), file, number, from, end, smpte));
+            // Format 2's sequences play one after another.
+            if (file.format == 2) from = end;
         }
     }
 

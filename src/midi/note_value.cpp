@@ -1,9 +1,9 @@
-#include "chart/note_value.h"
+#include "midi/note_value.h"
 
 #include <bit>
 #include <charconv>
 
-#include "chart/error.h"
+#include "midi/error.h"
 
 namespace keyrain::chart {
 namespace {

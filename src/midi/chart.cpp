@@ -1,9 +1,9 @@
-#include "chart/chart.h"
+#include "midi/chart.h"
 
 #include <nlohmann/json.hpp>
 
 #include "chart/chart_reader.h"
-#include "chart/error.h"
+#include "midi/error.h"
 #include "platform/text/codec.h"
 
 namespace keyrain::chart {

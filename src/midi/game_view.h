@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "chart/chart.h"
 #include "chart/info_data_tiles.h"
+#include "midi/chart.h"
 
 namespace keyrain::chart {
 

@@ -1,4 +1,4 @@
-#include "chart/file_io.h"
+#include "midi/file_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "chart/error.h"
+#include "midi/error.h"
 
 namespace keyrain::chart {
 namespace {

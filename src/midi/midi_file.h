@@ -47,6 +47,8 @@ struct KeySignature {
 struct MidiFile {
     int format = 1;
     int ticksPerQuarter = 480;
+    // Karaoke files name the song in text events beginning "@T": the title, then the singer.
+    std::vector<std::string> titleLines;
     std::vector<MidiTrack> tracks;
     // Conductor events of every track, ordered by tick.
     std::vector<TempoChange> tempos;
@@ -58,9 +60,15 @@ struct MidiFile {
 // Ticks stay within int32 so every later sum of two ticks is safe.
 inline constexpr std::int32_t kMaxMidiTick = 0x3FFFFFFF;
 
-// Parses a format 0 or 1 file with ticks-per-quarter division. Throws Error naming the
-// offset and the fault for anything truncated, malformed or unsupported.
+// Parses a file of format 0, 1 or 2 (whose sequences play one after another), bare or in a
+// RIFF "RMID" wrapper. A division in SMPTE frames becomes ticks per quarter at a steady
+// 60 quarters a minute, so every tick keeps its time. Throws Error naming the offset and the
+// fault for anything truncated, malformed or unsupported.
 MidiFile ParseMidi(std::span<const std::uint8_t> bytes);
+
+// The Standard MIDI File inside a RIFF "RMID" file, or `bytes` as they are when they are not
+// one. Throws Error for a RIFF file without its "data" chunk.
+std::span<const std::uint8_t> UnwrapRiff(std::span<const std::uint8_t> bytes);
 
 // Writes a format 0 or 1 file: conductor events go to the first track, note-offs are written
 // as note-on with velocity 0 under running status. Throws Error for values a file cannot hold.

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "chart/chart.h"
-#include "chart/midi_file.h"
-#include "chart/note_value.h"
+#include "midi/chart.h"
+#include "midi/midi_file.h"
+#include "midi/note_value.h"
 
 namespace keyrain::chart {
 
@@ -26,13 +26,21 @@ std::vector<Part> SplitParts(const MidiFile& midi);
 
 struct ConvertOptions {
     // A part number as listed by SplitParts (1-based) or a track name; empty: a part named
-    // "melody", else the highest of the parts with many notes.
+    // "melody", else one named as a lead or right hand, else the highest of the parts with
+    // many notes that are held (never drums, nor a part named as a bass or left hand).
     std::string melody;
     std::optional<NoteValue> tile;  // empty: the note value lasting closest to a quarter second
     std::optional<NoteValue>
         hold;  // shortest melody note held as a long tile; empty: from the rhythm
     std::string author;
     bool doubles = true;
+    // A melody part that plays both hands of a piano (chords spread wide, most onsets with
+    // several notes) is split by pitch: the upper line is tapped, the rest sounds with it.
+    bool splitHands = false;
+    // A single melody note on a beat where the accompaniment strikes too may become a double.
+    bool handDoubles = false;
+    // At most this many tile rows of song (0: no limit); a longer one ends at a phrase end.
+    int maxRows = 0;
 };
 
 struct ConvertReport {
@@ -44,9 +52,11 @@ struct ConvertReport {
     int longTiles = 0;
     int doubles = 0;
     int mergedMelodyNotes =
-        0;                 // melody notes too close to their neighbours for a tile of their own
-    int movedNotes = 0;    // delayed notes moved a little so the game would not see a double
-    int droppedNotes = 0;  // notes before the first tile
+        0;                    // melody notes too close to their neighbours for a tile of their own
+    int movedNotes = 0;       // delayed notes moved a little so the game would not see a double
+    int droppedNotes = 0;     // notes before the first tile
+    bool handsSplit = false;  // the melody part was split into its two hands
+    int cutTiles = 0;         // tiles left out past maxRows
 };
 
 // Throws Error when the file has nothing to play or an option does not fit it.

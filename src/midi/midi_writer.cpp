@@ -3,8 +3,8 @@
 #include <bit>
 #include <string_view>
 
-#include "chart/error.h"
-#include "chart/midi_file.h"
+#include "midi/error.h"
+#include "midi/midi_file.h"
 
 namespace keyrain::chart {
 namespace {

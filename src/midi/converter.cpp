@@ -2,20 +2,22 @@
 // where the melody rests for long) compete for tiles that must start a tile apart; the best
 // set keeps as many melody notes as it can, preferring strong beats and long notes. What loses
 // becomes delayed notes of the tile sounding at the time.
-#include "chart/converter.h"
+#include "midi/converter.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_set>
 
 #include "chart/chart_reader.h"
-#include "chart/error.h"
-#include "chart/file_io.h"
+#include "midi/error.h"
+#include "midi/file_io.h"
 
 namespace keyrain::chart {
 namespace {
@@ -53,7 +55,31 @@ int NoteId(int pitch) {
     return pitch;
 }
 
-std::size_t ChooseMelody(const std::vector<Part>& parts, const std::string& wanted) {
+bool HasWord(const std::string& label, std::initializer_list<std::string_view> words) {
+    const std::string l = Lower(label);
+    for (std::string_view w : words) {
+        for (std::size_t at = l.find(w); at != std::string::npos; at = l.find(w, at + 1)) {
+            // Short words count alone ("rh", not "rhythm"); long ones anywhere ("lead vox").
+            const bool startOk = w.size() > 3 || at == 0 || !std::isalpha((unsigned char)l[at - 1]);
+            const std::size_t end = at + w.size();
+            const bool endOk =
+                w.size() > 3 || end == l.size() || !std::isalpha((unsigned char)l[end]);
+            if (startOk && endOk) return true;
+        }
+    }
+    return false;
+}
+
+// How long the part's notes last, on average, in ticks.
+double MeanDuration(const Part& p) {
+    double sum = 0;
+    for (const MidiNote& n : p.notes)
+        sum += n.duration;
+    return sum / static_cast<double>(p.notes.size());
+}
+
+std::size_t ChooseMelody(const std::vector<Part>& parts, const std::string& wanted,
+                         int ticksPerQuarter) {
     if (!wanted.empty()) {
         if (std::all_of(wanted.begin(), wanted.end(),
                         [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
@@ -72,15 +98,28 @@ std::size_t ChooseMelody(const std::vector<Part>& parts, const std::string& want
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (Lower(parts[i].label).find("melody") != std::string::npos) return i;
     }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (HasWord(parts[i].label, {"lead", "right", "rh", "r.h.", "vocal", "voice", "vox", "solo",
+                                     "melodie", "tune", "treble", "soprano", "singer"}))
+            return i;
+    }
+    const auto lower = [](const Part& p) {
+        return HasWord(p.label, {"bass", "left", "lh", "l.h.", "drum", "perc", "kit"});
+    };
     std::size_t most = 0;
     for (const Part& p : parts)
         most = std::max(most, p.notes.size());
     std::size_t best = 0;
     double bestPitch = -1;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (parts[i].notes.size() * 4 >= most && parts[i].meanPitch > bestPitch) {
+        const Part& p = parts[i];
+        // A line is sustained when its notes last a sixteenth or more: not a flurry of grace
+        // notes or a plucked pattern.
+        const bool line = p.notes.size() * 4 >= most && MeanDuration(p) * 4 >= ticksPerQuarter;
+        const double pitch = p.meanPitch - (lower(p) ? 48 : 0) - (line ? 0 : 60);
+        if (pitch > bestPitch) {
             best = i;
-            bestPitch = parts[i].meanPitch;
+            bestPitch = pitch;
         }
     }
     return best;
@@ -389,6 +428,115 @@ void ShapeDoubles(Chart& chart, const std::vector<Onset>& onsets, const Timing& 
     }
 }
 
+// Whether a melody part plays both hands: a wide range, and most onsets struck as chords
+// spread over more than a hand's easy reach of a fifth.
+bool TwoHanded(const std::vector<MidiNote>& notes, int tolerance) {
+    if (notes.size() < 16) return false;
+    int low = 127, high = 0, onsets = 0, spread = 0;
+    for (std::size_t i = 0; i < notes.size();) {
+        std::size_t j = i;
+        int lo = 127, hi = 0;
+        while (j < notes.size() && notes[j].start - notes[i].start <= tolerance) {
+            lo = std::min<int>(lo, notes[j].pitch);
+            hi = std::max<int>(hi, notes[j].pitch);
+            ++j;
+        }
+        low = std::min(low, lo);
+        high = std::max(high, hi);
+        ++onsets;
+        spread += hi - lo > 7;
+        i = j;
+    }
+    return high - low >= 19 && spread * 10 >= onsets * 3;
+}
+
+// Splits a two-handed part by pitch (two means over its notes): the upper hand stays the
+// melody, and of it only the top line where an inner note starts under one still held; every
+// other note joins the accompaniment.
+void SplitHands(std::vector<MidiNote>& melody, std::vector<MidiNote>& others, int tolerance) {
+    double lowMean = 127, highMean = 0;
+    for (const MidiNote& n : melody) {
+        lowMean = std::min<double>(lowMean, n.pitch);
+        highMean = std::max<double>(highMean, n.pitch);
+    }
+    double split = (lowMean + highMean) / 2;
+    for (int round = 0; round < 16; ++round) {
+        double sums[2] = {0, 0}, counts[2] = {0, 0};
+        for (const MidiNote& n : melody) {
+            const int side = n.pitch >= split;
+            sums[side] += n.pitch;
+            counts[side] += 1;
+        }
+        if (counts[0] == 0 || counts[1] == 0) break;
+        split = (sums[0] / counts[0] + sums[1] / counts[1]) / 2;
+    }
+    std::vector<MidiNote> upper;
+    for (const MidiNote& n : melody) {
+        bool under = n.pitch < split;
+        // The top line: a note under a higher one struck before it and still sounding is
+        // an inner voice. Notes are sorted by start; look back over those that may still sound.
+        for (auto it = upper.rbegin(); !under && it != upper.rend(); ++it) {
+            if (n.start - it->start > 16 * tolerance * 16) break;
+            under = it->pitch > n.pitch && n.start - it->start > tolerance &&
+                    it->start + it->duration > n.start + tolerance;
+        }
+        (under ? others : upper).push_back(n);
+    }
+    melody = std::move(upper);
+    auto byStart = [](const MidiNote& a, const MidiNote& b) {
+        return a.start != b.start ? a.start < b.start : a.pitch > b.pitch;
+    };
+    std::stable_sort(others.begin(), others.end(), byStart);
+}
+
+// Where both hands strike on a beat and the melody has a single note, the accompaniment's top
+// note joins the tile, so that it may become a double.
+void JoinHands(std::vector<Onset>& onsets, const std::vector<Onset>& accompaniment,
+               const Timing& timing) {
+    std::size_t a = 0;
+    for (Onset& o : onsets) {
+        if (!o.melody || o.notes.size() != 1 || o.tick % timing.beat != 0) continue;
+        while (a < accompaniment.size() && accompaniment[a].tick < o.tick)
+            ++a;
+        if (a == accompaniment.size()) break;
+        if (accompaniment[a].tick != o.tick) continue;
+        const MidiNote* top = accompaniment[a].notes.front();  // the higher note first
+        if (o.notes.front()->pitch - top->pitch >= kDoubleMinInterval) o.notes.push_back(top);
+    }
+}
+
+// A song longer than `maxRows` tile rows ends at a phrase end within its last quarter: after
+// the tile followed by the longest rest, a bar's start counting as a rest of half a bar.
+// Returns the tiles left out.
+int CutAtAPhraseEnd(Chart& chart, int maxRows, int bar) {
+    auto& tiles = chart.lstTiles;
+    if (tiles.empty()) return 0;
+    const long long origin = tiles.front().start;
+    const long long limit = origin + static_cast<long long>(maxRows) * chart.tickPerTile;
+    if (static_cast<long long>(tiles.back().start) + tiles.back().duration <= limit) return 0;
+    std::size_t cut = 0;
+    long long bestRest = -1;
+    for (std::size_t i = 0; i + 1 < tiles.size(); ++i) {
+        const long long end = static_cast<long long>(tiles[i].start) + tiles[i].duration;
+        if (end > limit) break;
+        if ((end - origin) * 4 < (limit - origin) * 3) continue;
+        const long long next = tiles[i + 1].start;
+        const long long rest = next - end + (bar > 0 && next % bar == 0 ? bar / 2 : 0);
+        if (rest >= bestRest) {
+            bestRest = rest;
+            cut = i;
+        }
+    }
+    if (bestRest < 0) {  // nothing ends in the last quarter: the last tile that fits
+        while (cut + 1 < tiles.size() &&
+               static_cast<long long>(tiles[cut + 1].start) + tiles[cut + 1].duration <= limit)
+            ++cut;
+    }
+    const int dropped = static_cast<int>(tiles.size() - (cut + 1));
+    tiles.resize(cut + 1);
+    return dropped;
+}
+
 // The song starts with its first tile.
 void StartAtTheFirstTile(Chart& chart) {
     const int shift = chart.lstTiles.front().start;
@@ -430,9 +578,14 @@ Chart ConvertToChart(const MidiFile& midi, const ConvertOptions& options, Conver
     ConvertReport stats;
     const std::vector<Part> parts = SplitParts(midi);
     if (parts.empty()) throw Error("the file has no notes to play (drums aside)");
-    const std::size_t melodyIndex = ChooseMelody(parts, options.melody);
+    const std::size_t melodyIndex = ChooseMelody(parts, options.melody, midi.ticksPerQuarter);
     stats.melodyPart = static_cast<int>(melodyIndex) + 1;
-    const Voices voices = SortVoices(parts, melodyIndex);
+    Voices voices = SortVoices(parts, melodyIndex);
+    const int handTolerance = std::max(1, midi.ticksPerQuarter / 16);
+    if (options.splitHands && TwoHanded(voices.melody, handTolerance)) {
+        SplitHands(voices.melody, voices.others, handTolerance);
+        stats.handsSplit = true;
+    }
 
     const std::uint32_t tempo = MainTempo(midi, voices.FirstTick(), voices.LastTick());
     stats.tile = options.tile ? *options.tile : AutoTile(midi.ticksPerQuarter, tempo);
@@ -457,6 +610,7 @@ Chart ConvertToChart(const MidiFile& midi, const ConvertOptions& options, Conver
     std::vector<Onset> onsets;  // one per tile
     for (std::size_t c : ChooseTiles(candidates, timing))
         onsets.push_back(candidates[c]);
+    if (options.handDoubles) JoinHands(onsets, accompaniment, timing);
 
     Chart chart;
     chart.tickPerTile = T;
@@ -471,6 +625,14 @@ Chart ConvertToChart(const MidiFile& midi, const ConvertOptions& options, Conver
     stats.longTiles = HoldLongNotes(chart, onsets, stats.holdTicks);
     PlaceTheRest(chart, onsets, voices, stats);
     ShapeDoubles(chart, onsets, timing, options.doubles, stats);
+    if (options.maxRows > 0) {
+        int bar = timing.beat * 4;
+        if (!midi.timeSignatures.empty()) {
+            const TimeSignature& ts = midi.timeSignatures.front();
+            bar = 4 * midi.ticksPerQuarter * ts.numerator / ts.denominator;
+        }
+        stats.cutTiles = CutAtAPhraseEnd(chart, options.maxRows, bar);
+    }
     StartAtTheFirstTile(chart);
     stats.tiles = static_cast<int>(chart.lstTiles.size());
     // Too long a song, or ticks too far apart for its tiles, is the input's fault.
