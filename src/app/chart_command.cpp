@@ -12,6 +12,7 @@
 #include "chart/tile_layout.h"
 #include "data/catalogue.h"
 #include "data/my_songs.h"
+#include "platform/core/portable.h"
 #include "platform/core/random.h"
 #include "platform/device/resources.h"
 
@@ -34,7 +35,7 @@ constexpr const char* kTryHelp = "Try 'keyrain chart --help' for more informatio
 
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [end, ec] = platform::FromChars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
 }
 

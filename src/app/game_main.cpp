@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "ads/ads_manager.h"
@@ -29,6 +30,7 @@
 #include "platform/app/backend.h"
 #include "platform/app/startup_timeline.h"
 #include "platform/app/window_size_file.h"
+#include "platform/core/portable.h"
 #include "platform/core/tween.h"
 #include "platform/device/log.h"
 #include "platform/input/input.h"
@@ -53,6 +55,7 @@ struct GameOptions {
     std::string dataDir;  // empty: the user's data directory
     std::string script;   // a scripted session's file
     std::string shots;    // where its shots go
+    bool traceScript = false;
     std::string content;  // a folder searched for resources before the game's own
     std::string log;      // a log file beside standard error; empty: the default
     bool version = false;
@@ -102,6 +105,9 @@ void AddFrameReport(const platform::App& app, nlohmann::json& report) {
     report["logicUsP50"] = logic.Percentile(0.50) * 1e6;
     report["logicUsP99"] = logic.Percentile(0.99) * 1e6;
     report["peakMB"] = platform::PeakMemoryMB();
+    // What the sound device says its output adds, where it says (a browser).
+    if (const auto* audio = app.services().audio.get(); audio && audio->outputLatency() > 0)
+        report["outputLatencyMs"] = audio->outputLatency() * 1000.0;
     // Each phase's frames apart: a menu's frames and a song's have different costs.
     nlohmann::json phases = nlohmann::json::object();
     for (std::size_t i = 0; i < kFramePhaseNames.size(); ++i) {
@@ -189,6 +195,7 @@ void DeclareOptions(platform::CommandLine& cli, platform::AppOptions& appOptions
              game.script);
     cli.Text("--shots", "DIR", "where the script's shots go (default: the current folder)",
              game.shots);
+    cli.Flag("--trace-script", "say each step of the script as it holds", game.traceScript);
     cli.Text("--content", "DIR",
              "look for the catalogue, charts and other resources in DIR before the game's own",
              game.content);
@@ -510,6 +517,7 @@ std::unique_ptr<ScriptSession> StartScript(platform::App& app, scene::GameScene&
     platform::App* a = &app;
     // A script's focus steps reach the game as the window's do: the adverts and the pause.
     steps->onFocus = [a](bool gained) { a->ChangeFocus(gained); };
+    steps->trace = game.traceScript;
     return session;
 }
 
@@ -547,48 +555,96 @@ int RunGame(int argc, char** argv) {
     return RunGame(argc, argv, {});
 }
 
-int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&)> onOpen) {
-    std::vector<char*> ordered = SubcommandFirst(argc, argv);
-    argc = static_cast<int>(ordered.size());
-    argv = ordered.data();
-    if (argc >= 2 && std::string_view(argv[1]) == "chart") return RunChart(argc, argv);
-    if (argc >= 2 && std::string_view(argv[1]) == "import") return RunImport(argc, argv);
+namespace {
+
+// Everything a game run owns while its frames go on, on the heap: a browser calls the frames
+// after RunGame has returned. Made in the order below and undone in the reverse.
+struct GameRun {
+    GameOptions game;
+    std::optional<LogFile> logFile;
+    std::unique_ptr<Script> script;
+    std::unique_ptr<platform::App> app;
+    std::optional<scene::GameScene> scene;
+    RunOutcome outcome;
+    std::unique_ptr<ScriptSession> session;
+    // Answers the host's questions when no script runs (made at the first).
+    std::unique_ptr<ScriptSession> asker;
+    // The code of a run that can only show its message and stop (a store that cannot be used,
+    // a newer game's progress).
+    std::optional<int> stopped;
+
+    // What the run tells once its frames are over: the session's end, the report; the exit code.
+    int Finish(int appCode) {
+        if (stopped) return *stopped;
+        int& exitCode = outcome.exitCode;
+        if (session && !session->done()) {
+            Fail(game.script + ": the session ended before the script did");
+            exitCode = 1;
+        }
+        // A session's report says where it ended; so does a run's that ended before its
+        // results (--frames, --seconds), with the frame times and start-up so far.
+        if (!game.report.empty() && (game.song < 0 || !outcome.reported)) {
+            nlohmann::json report = SessionReport(*scene, app->world());
+            AddFrameReport(*app, report);
+            if (!WriteReport(game.report, report)) {
+                Fail("cannot write the report to " + game.report);
+                exitCode = 1;
+            }
+        }
+        return exitCode != 0 ? exitCode : appCode;
+    }
+};
+
+// Opens the run: its options, log, script, app and scene, wired; or the exit code when it ends
+// before its first frame.
+std::variant<int, std::shared_ptr<GameRun>> OpenRun(
+    int argc, char** argv, platform::InplaceFunction<void(platform::App&)>& onOpen) {
     platform::StartupTimeline::Clear();
     platform::StartupTimeline::Mark("main");
     platform::AppOptions appOptions;
     appOptions.title = kGameTitle;
-    GameOptions game;
+    auto run = std::make_shared<GameRun>();
+    GameOptions& game = run->game;
     if (auto done = ParseOptions(argc, argv, appOptions, game)) return *done;
-    const LogFile logFile(appOptions, game);
-    std::unique_ptr<Script> script = game.script.empty() ? nullptr : ReadScript(game.script);
-    if (!game.script.empty() && !script) return 2;
+    run->logFile.emplace(appOptions, game);
+    run->script = game.script.empty() ? nullptr : ReadScript(game.script);
+    if (!game.script.empty() && !run->script) return 2;
     // A run's report gives its frame times, drawing included; a scripted session's report only
     // says where it ended, and drawing its every frame would only slow it down.
     appOptions.drawEveryFrame = !game.report.empty() && game.song >= 0 && game.script.empty();
     std::string storeError;
-    std::unique_ptr<platform::App> app = OpenApp(appOptions, game, storeError);
-    if (!app) return 1;
-    if (!game.content.empty()) app->resources().AddRootFirst(game.content);
-    scene::GameScene scene = BuildScene(app->world(), game);
+    run->app = OpenApp(appOptions, game, storeError);
+    if (!run->app) return 1;
+    platform::App& app = *run->app;
+    if (!game.content.empty()) app.resources().AddRootFirst(game.content);
+    scene::GameScene& scene = run->scene.emplace(BuildScene(app.world(), game));
     platform::StartupTimeline::Mark("scene");
-    RunOutcome outcome;
-    int& exitCode = outcome.exitCode;
-    WireRun(*app, scene, game, outcome);
+    WireRun(app, scene, game, run->outcome);
+    GameRun* r = run.get();
+    const auto offerQueries = [r] {
+        platform::backend::OfferQueries([r](std::string_view query) {
+            if (!r->session && !r->asker)
+                r->asker =
+                    std::make_unique<ScriptSession>(*r->app, *r->scene, Script{"host", {}}, ".");
+            return (r->session ? *r->session : *r->asker).Answer(query);
+        });
+    };
     // A store that cannot be used, or a newer game's progress: say so and stop, before anything
     // could write over it.
     if (const std::string& error = storeError.empty() ? scene.data->dataError : storeError;
         !error.empty()) {
-        if (app->options().headless) {
+        if (app.options().headless) {
             Fail(error);
             return 1;
         }
-        platform::App* a = app.get();
+        platform::App* a = &app;
         scene.message->Show(error, [a] { a->RequestQuit(1); });
-        const std::unique_ptr<ScriptSession> session = StartScript(*app, scene, game, script);
-        app->Run();
-        return 1;
+        run->session = StartScript(app, scene, game, run->script);
+        run->stopped = 1;
+        offerQueries();
+        return run;
     }
-    InstallAdverts(app->world(), game.ads, /*startUp=*/game.song < 0);
+    InstallAdverts(app.world(), game.ads, /*startUp=*/game.song < 0);
     platform::StartupTimeline::Mark("adverts");
     scene::GameScene* s = &scene;
     // Back in the foreground, the songs folder is read again: the player may have put files
@@ -598,33 +654,38 @@ int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&
         if (gained && s->menu && s->menu->activeInHierarchy() && s->data->isLoadDone)
             s->data->RefreshMySongs();
     };
-    app->SetFocusHandler(focus);
-    if (scene.importer) scene.importer->isInline = app->options().headless;
-    app->SetDropHandler([s](const std::filesystem::path& file) {
+    app.SetFocusHandler(focus);
+    // Where there are no threads (a browser), a song is made of its file on the main thread.
+    if (scene.importer) scene.importer->isInline = app.options().headless || !platform::kHasThreads;
+    app.SetDropHandler([s](const std::filesystem::path& file) {
         if (s->importer) s->importer->Import(file);
     });
-    if (game.autoplay) app->world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
+    if (game.autoplay) app.world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
     if (game.song >= 0)
-        if (auto failed = OpenFirstSong(*app, scene, game)) return *failed;
+        if (auto failed = OpenFirstSong(app, scene, game)) return *failed;
     platform::StartupTimeline::Mark("first song opened");
-    std::unique_ptr<ScriptSession> session = StartScript(*app, scene, game, script);
-    if (onOpen) onOpen(*app);
-    const int appCode = app->Run();
-    if (session && !session->done()) {
-        Fail(game.script + ": the session ended before the script did");
-        exitCode = 1;
-    }
-    // A session's report says where it ended; so does a run's that ended before its results
-    // (--frames, --seconds), with the frame times and start-up so far.
-    if (!game.report.empty() && (game.song < 0 || !outcome.reported)) {
-        nlohmann::json report = SessionReport(scene, app->world());
-        AddFrameReport(*app, report);
-        if (!WriteReport(game.report, report)) {
-            Fail("cannot write the report to " + game.report);
-            exitCode = 1;
-        }
-    }
-    return exitCode != 0 ? exitCode : appCode;
+    run->session = StartScript(app, scene, game, run->script);
+    offerQueries();
+    if (onOpen) onOpen(app);
+    return run;
+}
+
+}  // namespace
+
+int RunGame(int argc, char** argv, platform::InplaceFunction<void(platform::App&)> onOpen) {
+    std::vector<char*> ordered = SubcommandFirst(argc, argv);
+    argc = static_cast<int>(ordered.size());
+    argv = ordered.data();
+    if (argc >= 2 && std::string_view(argv[1]) == "chart") return RunChart(argc, argv);
+    if (argc >= 2 && std::string_view(argv[1]) == "import") return RunImport(argc, argv);
+    auto opened = OpenRun(argc, argv, onOpen);
+    if (const int* code = std::get_if<int>(&opened)) return *code;
+    std::shared_ptr<GameRun> run = std::get<std::shared_ptr<GameRun>>(std::move(opened));
+    run->app->BeginFrames();
+    // A browser goes on after this returns: its code reaches the page, not this caller.
+    return platform::backend::DriveFrames([run] { return run->app->Frame(); },
+                                          [run] { return run->Finish(run->app->exitCode()); })
+        .value_or(0);
 }
 
 }  // namespace keyrain

@@ -1,5 +1,6 @@
 #include "app/script_session.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,8 @@
 #include "data/data_manager.h"
 #include "data/player_options.h"
 #include "gameplay/auto_play.h"
+#include "gameplay/info_node.h"
+#include "gameplay/spawn_node.h"
 #include "menu/game_menu_manager.h"
 #include "menu/list_level_v2.h"
 #include "platform/ads/ad_service.h"
@@ -73,9 +76,51 @@ bool ParseNumber(const std::string& text, double& out) {
     return end == text.c_str() + text.size() && std::isfinite(out);
 }
 
+std::string ScreenPoint(platform::Vec2 p) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.0f,%.0f", static_cast<double>(p.x),
+                  static_cast<double>(p.y));
+    return text;
+}
+
+// The tiles still to press, lowest first: "X,BOTTOM,TOP,KIND" in screen pixels, KIND tap, long,
+// pair (the other half of a double, at the same height) or held (a long tile being held).
+std::string FieldTiles(platform::World& world) {
+    const SpawnNode* spawner = SpawnNode::TryGet();
+    if (!spawner) return "";
+    const platform::Camera& camera = world.system<platform::Input>().camera();
+    std::vector<std::pair<float, std::string>> tiles;
+    const auto add = [&](const GameObject& tile, float height, const char* kind) {
+        const platform::Vec3 at = tile.transform().position();
+        const platform::Vec2 bottom = camera.WorldToScreen({at.x, at.y});
+        const platform::Vec2 top = camera.WorldToScreen({at.x, at.y + height});
+        char text[80];
+        std::snprintf(text, sizeof text, "%.0f,%.0f,%.0f,%s", static_cast<double>(bottom.x),
+                      static_cast<double>(bottom.y), static_cast<double>(top.y), kind);
+        tiles.emplace_back(at.y, text);
+    };
+    for (const InfoNode* node : spawner->lstNotesPool) {
+        if (!node->gameObject().activeInHierarchy()) continue;
+        const auto height = static_cast<float>(node->sizeN);
+        if (node->isTouchDown) {
+            // A long tile held down: its top tells when it may be let go.
+            if (node->isLongNote) add(node->gameObject(), height, "held");
+            continue;
+        }
+        add(node->gameObject(), height, node->isLongNote ? "long" : "tap");
+        if (node->isDouble && node->nodeDouble) add(node->nodeDouble->gameObject(), height, "pair");
+    }
+    std::stable_sort(tiles.begin(), tiles.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string out;
+    for (const auto& [y, tile] : tiles)
+        out += (out.empty() ? "" : " ") + tile;
+    return out;
+}
+
 bool TakesArgument(std::string_view query) {
     for (std::string_view q :
-         {"label", "number", "active", "onscreen", "picture", "store", "loads"})
+         {"label", "number", "active", "onscreen", "picture", "store", "loads", "at"})
         if (query == q) return true;
     return false;
 }
@@ -87,7 +132,7 @@ std::size_t QueryLength(const std::vector<std::string>& words, std::size_t at) {
     if (TakesArgument(q)) return at + 1 < words.size() ? 2 : 0;
     for (std::string_view bare :
          {"screen", "coins", "stars", "progress", "songs", "sounds", "played", "music", "haptics",
-          "elapsed", "busy", "advert", "focused"})
+          "elapsed", "busy", "advert", "focused", "tiles"})
         if (q == bare) return 1;
     return 0;
 }
@@ -317,12 +362,22 @@ void ScriptSession::Frame() {
             return;
         }
         if (outcome == Outcome::Again) return;
+        if (trace)
+            std::fprintf(stderr, "%s:%d: ok %s\n", script_.name.c_str(), step.line,
+                         Join(step.words).c_str());
         ++next_;
         stepStart_ = -1;
         // A tap, key or pad press ends its frame: the next is seen in a later input stage.
         if (step.words[0] == "tap" || step.words[0] == "key" || step.words[0] == "pad") return;
     }
     if (failure_.empty()) app_.RequestQuit(0);
+}
+
+std::string ScriptSession::Answer(std::string_view query) const {
+    auto parsed = ParseScript(script_.name, "log " + std::string(query));
+    if (!parsed) return "error: " + parsed.error();
+    if (parsed.value().steps.size() != 1) return "error: one query";
+    return Query(parsed.value().steps[0].words, 1);
 }
 
 ScriptSession::Outcome ScriptSession::Fail(const ScriptStep& step, const std::string& why) {
@@ -541,6 +596,14 @@ std::string ScriptSession::Query(const std::vector<std::string>& words, std::siz
         if (!obj || !label) return !obj ? "(no object)" : "(no label)";
         return q == "number" ? LastNumber(label->text()) : label->text();
     }
+    if (q == "at") {
+        GameObject* obj = FindScriptObject(world, scene_.root, words[at + 1]);
+        if (!obj || !obj->activeInHierarchy()) return !obj ? "missing" : "hidden";
+        const platform::Vec2 p = world.system<platform::Input>().camera().WorldToScreen(
+            obj->transform().position().xy());
+        return ScreenPoint(p);
+    }
+    if (q == "tiles") return FieldTiles(world);
     if (q == "advert" || q == "loads") return AdvertState(world, q == "loads" ? words[at + 1] : "");
     if (q == "screen") return std::string(ShownScreen(scene_));
     if (q == "coins") return std::to_string(scene_.data->GetGold());

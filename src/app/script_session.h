@@ -40,7 +40,9 @@
 // (seconds since mark) | busy (a transition runs: yes, no) | focused (the
 // PATH of the button in focus, or none) | advert (the
 // full-screen advert up: none, app-open, interstitial, rewarded, ...) |
-// loads FORMAT (loads the ad network was asked for, with --ads).
+// loads FORMAT (loads the ad network was asked for, with --ads) | at PATH (the object's
+// centre in screen pixels, "x,y") | tiles (the tiles still to press, lowest first, each
+// "X,BOTTOM,TOP,KIND" in screen pixels, KIND tap, long, pair or held).
 // OP: is, not, has (a word or words of it; a trailing * ends a word anywhere),
 // lacks, atleast N, near N TOLERANCE.
 #pragma once
@@ -93,10 +95,15 @@ public:
     // the app when the script is done (0) or a step fails (1).
     void Frame();
     bool done() const { return next_ >= script_.steps.size() || !failure_.empty(); }
+    // The value of a QUERY ("screen", "at PATH", ...), as `log` prints it; "error: ..." for
+    // one that cannot be asked.
+    std::string Answer(std::string_view query) const;
     // Empty while every step has held.
     const std::string& failure() const { return failure_; }
     // What `focus out|in` tells: the app's own handler of the foreground.
     platform::InplaceFunction<void(bool)> onFocus;
+    // Each step that holds is said on standard error too ("NAME:LINE: ok STEP").
+    bool trace = false;
 
 private:
     enum class Outcome { Next, Again, Failed };

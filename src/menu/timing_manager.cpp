@@ -71,7 +71,11 @@ void TimingManager::Open() {
     if (card) card->SetActive(true);
     if (flash) flash->SetColor(kFlashIdle);
     Show(tapStatus, "Tap here or press space");
-    Show(tapReadout, "");
+    // Where the device tells what its output adds (a browser), the player sees it before a test.
+    const double output = backend().outputLatency();
+    Show(tapReadout, output > 0
+                         ? "Sound output: " + std::to_string(std::lround(output * 1000)) + " ms"
+                         : std::string());
     resultShown_ = false;
     ShowStored();
 }

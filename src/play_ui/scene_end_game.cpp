@@ -128,7 +128,7 @@ void SceneEndGame::LandStar(std::size_t i) {
         star->SetAlpha(0);
         tweens.To(obj, platform::graphic_channel::Alpha(*star), 1.f, 0.f)
             .SetDelay(kTimeStar)
-            .OnComplete([this, i, star] {
+            .OnComplete([i, star] {
                 star->transform().SetLocalScale(1.f);
                 SfxManager::Get().SFX_StarEG(static_cast<int>(i));
             });

@@ -1,5 +1,5 @@
 // The game binary's headless report: it is written once the results screen
-// is ready (its menu in place), with the time the screen opened.
+// is ready (its menu in place), with the time the screen opened, and the machine's side.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -24,7 +24,7 @@ std::string Output(const std::string& command) {
     return out;
 }
 
-TEST(HeadlessReport, EndsWhenTheResultsAreReady) {
+TEST(HeadlessReport, EndsWhenTheResultsAreReadyWithEachPhasesFramesAndAllocations) {
     const testing::TempDir dir("keyrain-report");
     const std::string out = Output(std::string(KEYRAIN_BINARY) +
                                    " --headless --song 0 --autoplay --report - --data-dir " +
@@ -40,16 +40,9 @@ TEST(HeadlessReport, EndsWhenTheResultsAreReady) {
     const double opened = report["resultsAt"], seconds = report["seconds"];
     EXPECT_GT(opened, 0);
     EXPECT_NEAR(seconds - opened, ready, 2.0 / 60) << out;
-}
 
-// Every frame is counted in exactly one phase, and a song's run has play and results frames.
-TEST(HeadlessReport, KeepsEachPhasesFramesApart) {
-    const testing::TempDir dir("keyrain-report");
-    const std::string out = Output(std::string(KEYRAIN_BINARY) +
-                                   " --headless --song 0 --autoplay --report - --data-dir " +
-                                   dir.path().string() + " 2>/dev/null");
-    const auto report = nlohmann::json::parse(out, nullptr, false);
-    ASSERT_TRUE(report.is_object() && report.contains("phases")) << out;
+    // Every frame is counted in exactly one phase, and a song's run has play and results frames.
+    ASSERT_TRUE(report.contains("phases")) << out;
     std::uint64_t counted = 0;
     for (const auto& [name, phase] : report["phases"].items()) {
         counted += phase["count"].get<std::uint64_t>();
@@ -60,20 +53,16 @@ TEST(HeadlessReport, KeepsEachPhasesFramesApart) {
     EXPECT_EQ(counted + 1, report["frames"].get<std::uint64_t>()) << out;
     EXPECT_GT(report["phases"]["play"]["count"].get<int>(), 60) << out;
     EXPECT_GT(report["phases"]["results"]["count"].get<int>(), 0) << out;
-}
 
-// The game counts its heap allocations per frame: a song's frames take none once it runs (the
-// frame of its first tap sets it up), the results' opening takes some.
-TEST(HeadlessReport, CountsTheAllocationsOfEachPhasesFrames) {
-    const testing::TempDir dir("keyrain-report");
-    const std::string out = Output(std::string(KEYRAIN_BINARY) +
-                                   " --headless --song 0 --autoplay --report - --data-dir " +
-                                   dir.path().string() + " 2>/dev/null");
-    const auto report = nlohmann::json::parse(out, nullptr, false);
-    ASSERT_TRUE(report.is_object() && report.contains("phases")) << out;
+    // The heap allocations per frame: a song's frames take none once it runs (the frame of its
+    // first tap sets it up), the results' opening takes some. (A whole song takes a while under
+    // a sanitizer: its report is read once for all of this.)
     const auto& phases = report["phases"];
-    if (!phases["play"].contains("allocsPerFrame"))
-        GTEST_SKIP() << "this build counts no allocations (a sanitizer owns the allocator)";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    EXPECT_FALSE(phases["play"].contains("allocsPerFrame")) << "a sanitizer owns the allocator";
+    return;
+#endif
+    ASSERT_TRUE(phases["play"].contains("allocsPerFrame")) << out;
     EXPECT_LT(phases["play"]["allocsPerFrame"]["ours"].get<double>(), 0.01) << out;
     EXPECT_GT(phases["results"]["allocsPerFrame"]["ours"].get<double>(), 0) << out;
     EXPECT_EQ(phases["play"]["allocsPerFrame"]["windowSystem"].get<double>(), 0) << out;

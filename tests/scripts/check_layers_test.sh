@@ -47,6 +47,13 @@ case_ game_includes_backend src/app/a.cpp '#include "platform/sdl/sdl_window.h"'
 case_ backend_library_in_game src/scene/a.cpp '#include <SDL2/SDL.h>' 1 \
   'only the backend folders may include backend libraries'
 case_ backend_library_in_backend src/platform/sdl/a.cpp $'#include <SDL2/SDL.h>\n#include "platform/app/app.h"' 0
+case_ web_backend_libraries src/platform/web/a.cpp $'#include <emscripten/html5.h>\n#include <GLES3/gl3.h>\n#include <stb/stb_image.h>\n#include "platform/app/backend.h"' 0
+case_ web_library_in_engine src/platform/render/a.cpp '#include <GLES3/gl3.h>' 1 \
+  'only the backend folders may include backend libraries'
+case_ game_includes_web_backend src/scene/a.cpp '#include "platform/web/web_window.h"' 1 \
+  'platform/web is a backend'
+case_ backend_includes_other_backend src/platform/web/a.cpp '#include "platform/sdl/soft_blit.h"' 1 \
+  'platform/sdl is a backend'
 case_ backend_library_in_tests tests/menu/a_test.cpp '#include <sqlite3.h>' 1 \
   "only the backend's tests (tests/sdl/) may include backend libraries"
 case_ backend_tests tests/sdl/a_test.cpp '#include <sqlite3.h>' 0

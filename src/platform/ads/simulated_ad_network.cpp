@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/core/portable.h"
 #include "platform/text/command_line.h"
 
 namespace keyrain::platform {
@@ -55,7 +56,8 @@ SimulatedAdNetwork::SimulatedAdNetwork(const AdNetworkSettings& settings)
     : settings_(settings), random_(static_cast<std::uint64_t>(settings.seed)) {
     ads_.reserve(32);
     jobs_.reserve(32);
-    thread_ = std::thread([this] { Run(); });
+    // Where there are no threads (a browser build), Advance performs the jobs itself.
+    if (kHasThreads) thread_ = std::thread([this] { Run(); });
 }
 
 SimulatedAdNetwork::~SimulatedAdNetwork() {
@@ -64,7 +66,7 @@ SimulatedAdNetwork::~SimulatedAdNetwork() {
         stop_ = true;
     }
     wake_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
 }
 
 void SimulatedAdNetwork::SetSink(AdEventSink* sink) {
@@ -156,6 +158,10 @@ void SimulatedAdNetwork::Advance(double now) {
     if (t < firstDue_.load(std::memory_order_acquire)) return;
     std::unique_lock lock(m_);
     if (!HasDueJob()) return;
+    if (!thread_.joinable()) {
+        PerformDue();
+        return;
+    }
     wake_.notify_one();
     idle_.wait(lock, [this] { return !busy_ && !HasDueJob(); });
 }
@@ -177,23 +183,26 @@ void SimulatedAdNetwork::Run() {
         wake_.wait(lock, [this] { return stop_ || HasDueJob(); });
         if (stop_) return;
         busy_ = true;
-        // The earliest due job first; a job may schedule another due at once.
-        while (HasDueJob()) {
-            auto next =
-                std::min_element(jobs_.begin(), jobs_.end(), [](const Job& a, const Job& b) {
-                    return a.due != b.due ? a.due < b.due : a.order < b.order;
-                });
-            const Job job = *next;
-            jobs_.erase(next);
-            Perform(job);
-        }
-        double first = kNever;
-        for (const Job& j : jobs_)
-            first = std::min(first, j.due);
-        firstDue_.store(first, std::memory_order_release);
+        PerformDue();
         busy_ = false;
         idle_.notify_all();
     }
+}
+
+void SimulatedAdNetwork::PerformDue() {
+    // The earliest due job first; a job may schedule another due at once.
+    while (HasDueJob()) {
+        auto next = std::min_element(jobs_.begin(), jobs_.end(), [](const Job& a, const Job& b) {
+            return a.due != b.due ? a.due < b.due : a.order < b.order;
+        });
+        const Job job = *next;
+        jobs_.erase(next);
+        Perform(job);
+    }
+    double first = kNever;
+    for (const Job& j : jobs_)
+        first = std::min(first, j.due);
+    firstDue_.store(first, std::memory_order_release);
 }
 
 void SimulatedAdNetwork::Perform(const Job& job) {

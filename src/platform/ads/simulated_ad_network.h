@@ -95,7 +95,9 @@ private:
     void Schedule(JobKind kind, AdId ad, double due);  // m_ held
     bool HasDueJob() const;                            // m_ held
     void Run();                                        // the network's thread
-    void Perform(const Job& job);                      // m_ held, on the network's thread
+    // Every due job (m_ held), on the network's thread, or in Advance where there is none.
+    void PerformDue();
+    void Perform(const Job& job);  // m_ held, on the network's thread
     void Raise(AdEventKind kind, const Ad& ad, std::string_view message = {}, double amount = 0);
     bool Showing() const;  // a full-screen advert is up (m_ held)
     Ad* Find(AdId id);

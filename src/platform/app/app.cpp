@@ -8,6 +8,7 @@
 #include "platform/app/systems.h"
 #include "platform/app/window_size_file.h"
 #include "platform/audio/audio.h"
+#include "platform/core/portable.h"
 #include "platform/device/log.h"
 #include "platform/input/input.h"
 #include "platform/render/image.h"
@@ -51,7 +52,7 @@ App::App(const AppOptions& options, std::unique_ptr<Window> window, ServiceSet s
     CreateSystems(*world_);
     // A window's start-up decodes pictures and sounds on loader threads, off the path to its
     // first frame; a headless run keeps to its fixed steps.
-    if (!options_.headless) {
+    if (!options_.headless && kHasThreads) {
         assets_->textures.SetDecodeThreads(TextureCache::kDecodeThreads);
         world_->system<AudioSystem>().SetLoadThreads(AudioSystem::kLoadThreads);
     }
@@ -62,6 +63,8 @@ App::App(const AppOptions& options, std::unique_ptr<Window> window, ServiceSet s
     SyncScreen();
     if (options_.headless)
         clock_ = std::make_unique<FixedClock>();
+    else if (window_->PacesFrames())
+        clock_ = std::make_unique<HostPacedClock>();
     else
         clock_ = std::make_unique<RealClock>(world_->targetFrameRate());
     const std::uint64_t seed = options_.seed >= 0  ? static_cast<std::uint64_t>(options_.seed)
@@ -182,66 +185,74 @@ int App::TakeShot() {
 }
 
 int App::Run() {
-    using Clock = std::chrono::steady_clock;
-    auto* realClock = dynamic_cast<RealClock*>(clock_.get());
-    const bool draw = !options_.headless || options_.drawEveryFrame;
-    Window* window = window_.get();
-    WakeCheck pressed = [window] { return window->PressPending(); };
-    double previousStart = 0;
-    // Nothing is on screen yet: the first frame is due at once, not a period after the clock
-    // was made.
-    if (realClock) realClock->DueNow();
-    while (!quit_) {
-        // Sleep first, then take the events and step at once: a tap waits for
-        // no sleep, and one that comes during the sleep ends it.
-        if (realClock) realClock->SetTargetFrameRate(world_->targetFrameRate());
-        const float dt = clock_->NextFrameOrWake(pressed);
-        const Clock::time_point start = Clock::now();
-        const alloc_meter::Counts allocated = alloc_meter::Read();
-        const double startSeconds = std::chrono::duration<double>(start.time_since_epoch()).count();
-        if (input_ && realClock) input_->SetFrameTimes(previousStart, startSeconds);
-        previousStart = startSeconds;
-        PumpEvents();
-        if (quit_) break;
-        UpdateOverlay(startSeconds);
-        world_->Step(dt);
-        logicStats_.Add(std::chrono::duration<double>(Clock::now() - start).count());
-        if (startupSeconds_ < 0) StartupTimeline::Mark("first step");
-        ++frames_;
-        // A press this step took in: how long it waited for the step.
-        if (input_ && input_->mouseWentDown() && input_->mouseDownTime() > 0)
-            lastPressWait_ =
-                std::max(0.f, static_cast<float>(startSeconds - input_->mouseDownTime()));
-        if (!options_.shotPath.empty() && world_->time() >= options_.shotAt - 1e-9) {
-            exitCode_ = TakeShot();
-            break;
-        }
-        if (draw) {
-            world_->Render();
-            if (startupSeconds_ < 0) StartupTimeline::Mark("first draw");
-            window_->device().Present();
-        }
-        if (startupSeconds_ < 0) {
-            StartupTimeline::Mark("first frame");
-            startupSeconds_ = StartupTimeline::Steps().back().seconds;
-        }
-        // The first frame drew (and so uploaded) what it shows; the pictures it did not show go
-        // up a few at a time while the start-up's screens run, not on their own first draw.
-        if (draw) assets_->textures.UploadReady(window_->device(), kUploadSeconds);
-        // The work only: the sleep before it is left out.
-        const double work = std::chrono::duration<double>(Clock::now() - start).count();
-        frameStats_.Add(work);
-        if (phaseProbe_)
-            if (const std::size_t phase = phaseProbe_(); phase < kFramePhases) {
-                phaseStats_[phase].Add(work);
-                const alloc_meter::Counts now = alloc_meter::Read();
-                phaseAllocations_[phase].ours += now.ours - allocated.ours;
-                phaseAllocations_[phase].system += now.system - allocated.system;
-            }
-        if (frameHook_) frameHook_();
-        if (LimitReached()) break;
+    BeginFrames();
+    while (Frame()) {
     }
     return exitCode_;
+}
+
+void App::BeginFrames() {
+    realClock_ = dynamic_cast<RealClock*>(clock_.get());
+    timedFrames_ = realClock_ || dynamic_cast<HostPacedClock*>(clock_.get());
+    Window* window = window_.get();
+    pressed_ = [window] { return window->PressPending(); };
+    previousStart_ = 0;
+    // Nothing is on screen yet: the first frame is due at once, not a period after the clock
+    // was made.
+    if (realClock_) realClock_->DueNow();
+}
+
+bool App::Frame() {
+    using Clock = std::chrono::steady_clock;
+    if (quit_) return false;
+    const bool draw = !options_.headless || options_.drawEveryFrame;
+    // Sleep first, then take the events and step at once: a tap waits for
+    // no sleep, and one that comes during the sleep ends it.
+    if (realClock_) realClock_->SetTargetFrameRate(world_->targetFrameRate());
+    const float dt = clock_->NextFrameOrWake(pressed_);
+    const Clock::time_point start = Clock::now();
+    const alloc_meter::Counts allocated = alloc_meter::Read();
+    const double startSeconds = std::chrono::duration<double>(start.time_since_epoch()).count();
+    if (input_ && timedFrames_) input_->SetFrameTimes(previousStart_, startSeconds);
+    previousStart_ = startSeconds;
+    PumpEvents();
+    if (quit_) return false;
+    UpdateOverlay(startSeconds);
+    world_->Step(dt);
+    logicStats_.Add(std::chrono::duration<double>(Clock::now() - start).count());
+    if (startupSeconds_ < 0) StartupTimeline::Mark("first step");
+    ++frames_;
+    // A press this step took in: how long it waited for the step.
+    if (input_ && input_->mouseWentDown() && input_->mouseDownTime() > 0)
+        lastPressWait_ = std::max(0.f, static_cast<float>(startSeconds - input_->mouseDownTime()));
+    if (!options_.shotPath.empty() && world_->time() >= options_.shotAt - 1e-9) {
+        exitCode_ = TakeShot();
+        return false;
+    }
+    if (draw) {
+        world_->Render();
+        if (startupSeconds_ < 0) StartupTimeline::Mark("first draw");
+        window_->device().Present();
+    }
+    if (startupSeconds_ < 0) {
+        StartupTimeline::Mark("first frame");
+        startupSeconds_ = StartupTimeline::Steps().back().seconds;
+    }
+    // The first frame drew (and so uploaded) what it shows; the pictures it did not show go
+    // up a few at a time while the start-up's screens run, not on their own first draw.
+    if (draw) assets_->textures.UploadReady(window_->device(), kUploadSeconds);
+    // The work only: the sleep before it is left out.
+    const double work = std::chrono::duration<double>(Clock::now() - start).count();
+    frameStats_.Add(work);
+    if (phaseProbe_)
+        if (const std::size_t phase = phaseProbe_(); phase < kFramePhases) {
+            phaseStats_[phase].Add(work);
+            const alloc_meter::Counts now = alloc_meter::Read();
+            phaseAllocations_[phase].ours += now.ours - allocated.ours;
+            phaseAllocations_[phase].system += now.system - allocated.system;
+        }
+    if (frameHook_) frameHook_();
+    return !LimitReached() && !quit_;
 }
 
 }  // namespace keyrain::platform

@@ -89,6 +89,7 @@ public:
     Resources& resources() { return resources_; }
     RenderAssets& assets() { return *assets_; }
     ServiceSet& services() { return services_; }
+    const ServiceSet& services() const { return services_; }
     const AppOptions& options() const { return options_; }
     const std::filesystem::path& assetDirectory() const { return assetDirectory_; }
 
@@ -151,6 +152,11 @@ public:
     // the process exit code (a shot that cannot be written is 1). A window
     // keeps its size for the next run in the player's data folder.
     int Run();
+    // The same loop a frame at a time, for a host that calls back once per frame (a browser):
+    // BeginFrames once, then Frame until it returns false; exitCode() is then Run's result.
+    void BeginFrames();
+    bool Frame();
+    int exitCode() const { return exitCode_; }
 
 private:
     // The most a frame spends putting loaded pictures on the device.
@@ -192,6 +198,10 @@ private:
     Input* input_ = nullptr;        // the world's, made with it
     std::uint32_t cameraSeen_ = 0;  // the renderer's camera version copied out last
     std::unique_ptr<FrameClock> clock_;
+    RealClock* realClock_ = nullptr;  // clock_, when it paces the loop itself
+    bool timedFrames_ = false;        // frames follow the real clock (not fixed steps)
+    WakeCheck pressed_;
+    double previousStart_ = 0;
     std::array<AppCommand, kKeyCount> keyCommands_{};
     InplaceFunction<bool(const KeyEvent&)> keyHandler_;
     InplaceFunction<void(const PadEvent&)> padHandler_;

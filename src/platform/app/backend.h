@@ -4,8 +4,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/app/app.h"
 #include "platform/app/service_set.h"
@@ -31,6 +34,15 @@ Result<std::filesystem::path> AssetDirectory();
 std::filesystem::path DefaultDataDirectory();
 // The folder for what the program keeps of its runs that is no progress: its log.
 std::filesystem::path DefaultStateDirectory();
+
+// Runs an app's frames: `frame` until it returns false, then `finish`, whose result is the exit
+// code. The desktop does it all before returning that code; a browser returns at once (nullopt)
+// and calls `frame` once per animation frame, so both must own what they use.
+std::optional<int> DriveFrames(std::function<bool()> frame, std::function<int()> finish);
+
+// Lets the host of a run (a browser page) ask the running game what the scripted session's
+// queries tell, until its frames end. Nothing asks on the desktop.
+void OfferQueries(std::function<std::string(std::string_view)> answer);
 
 std::unique_ptr<ImageCodec> CreateImageCodec();
 // Null when the font library cannot start (reported): labels then draw nothing.

@@ -52,6 +52,10 @@ public:
     // where there is none.
     virtual Vec2 windowedSize() const { return {}; }
 
+    // True where the host calls the loop once per frame at its own pace (a browser): the app
+    // then never sleeps for a frame and steps by the time that passed.
+    virtual bool PacesFrames() const { return false; }
+
     // Whether a press (button, finger or key going down) waits in the event
     // queue, so the app can end its sleep for it. False where it cannot tell.
     virtual bool PressPending() { return false; }

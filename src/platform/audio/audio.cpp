@@ -156,9 +156,9 @@ void AudioSystem::LoadInBackground(std::span<const std::string> resourcePaths) {
     const Resources* resources = world_->services().resources;
     if (!loader_) loader_ = std::make_unique<WorkQueue>(WorkQueue::LoaderThreads(loadThreads_));
     for (const std::string& path : resourcePaths) {
-        const bool known =
-            clips_.contains(path) ||
-            std::ranges::any_of(inFlight_, [&](const InFlight& load) { return load.path == path; });
+        const bool known = clips_.contains(path) ||
+                           std::any_of(inFlight_.begin(), inFlight_.end(),
+                                       [&](const InFlight& load) { return load.path == path; });
         std::optional<std::filesystem::path> file;
         if (!known && resources && Resources::CheckPath(path).empty())
             file = resources->Resolve(path);
@@ -174,7 +174,8 @@ AudioClipPtr AudioSystem::Load(std::string_view resourcePath) {
     AudioBackend& from = backend();
     UseBackend(from);
     if (auto it = clips_.find(resourcePath); it != clips_.end()) return it->second;
-    if (auto it = std::ranges::find(inFlight_, resourcePath, &InFlight::path);
+    if (auto it = std::find_if(inFlight_.begin(), inFlight_.end(),
+                               [&](const InFlight& load) { return load.path == resourcePath; });
         it != inFlight_.end()) {
         AudioClipPtr clip = Take(*it);
         inFlight_.erase(it);

@@ -129,6 +129,9 @@ public:
     // Seconds from an event to its PlayAt sound's first sample heard: the same
     // for every event; 0 where PlayAt starts at once.
     virtual double eventLatency() const { return 0; }
+    // Seconds the device says its output takes beyond the buffers eventLatency counts (a
+    // browser tells its own); 0 where the device does not say.
+    virtual double outputLatency() const { return 0; }
     virtual void Stop(VoiceId voice) = 0;
     // Stops the voice only if it has not begun to sound (a delayed note let go early).
     virtual void StopIfPending(VoiceId voice) = 0;

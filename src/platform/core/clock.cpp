@@ -48,4 +48,13 @@ float RealClock::Sleep(WakeCheck* wake) {
     return std::min(dt, kMaxFrame);
 }
 
+float HostPacedClock::NextFrame() {
+    const Clock::time_point now = Clock::now();
+    const float dt = last_ == Clock::time_point{}
+                         ? 1.0f / 60.0f
+                         : std::chrono::duration<float>(now - last_).count();
+    last_ = now;
+    return std::min(dt, RealClock::kMaxFrame);
+}
+
 }  // namespace keyrain::platform

@@ -59,4 +59,15 @@ private:
     Clock::time_point next_;
 };
 
+// For a loop its host calls once per frame (a browser's animation frames): it never sleeps and
+// gives the time since the last frame, at most RealClock::kMaxFrame (the first: a 60th).
+class HostPacedClock final : public FrameClock {
+public:
+    float NextFrame() override;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last_{};
+};
+
 }  // namespace keyrain::platform

@@ -15,7 +15,6 @@
 // a running song does not touch the heap once the pool has warmed up.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "platform/core/inplace_function.h"
 #include "platform/core/name.h"
 #include "platform/core/object.h"
+#include "platform/core/portable.h"
 
 namespace keyrain::platform {
 
@@ -53,16 +53,16 @@ public:
         InplaceFunction<bool()> condition;
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
 
         struct Awaiter {
             bool await_ready() const noexcept { return false; }
-            void await_suspend(std::coroutine_handle<>) const noexcept {}
+            void await_suspend(coro::coroutine_handle<>) const noexcept {}
             void await_resume() const noexcept {}
         };
         Awaiter await_transform(WaitSeconds w);
@@ -74,7 +74,7 @@ public:
             detail::FreeRoutineFrame(p, size);
         }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = {}; }

@@ -40,8 +40,15 @@ Status MakeFolders(const std::filesystem::path& dir) {
     std::filesystem::path made;
     for (const std::filesystem::path& part : dir) {
         made /= part;
-        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
+        // A folder that is there already may answer other than EEXIST (a browser's file
+        // system says EINVAL for its root).
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
+            const int why = errno;
+            struct stat there {};
+            if (::stat(made.c_str(), &there) == 0 && S_ISDIR(there.st_mode)) continue;
+            errno = why;
             return Status::Fail(Failure("folder", made));
+        }
     }
     struct stat st {};
     if (::stat(dir.c_str(), &st) != 0) return Status::Fail(Failure("folder", dir));

@@ -61,6 +61,9 @@ DownloadId Downloads::Get(std::string url, const HttpLimits& limits) {
         Deliver(id, std::move(refused));
         return id;
     }
+    if (client->Start(url, limits, cancel,
+                      [this, id](HttpResponse response) { Deliver(id, std::move(response)); }))
+        return id;
     {
         std::lock_guard lock(mutex_);
         queue_.push_back({id, std::move(url), limits, client, std::move(cancel)});

@@ -10,6 +10,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +56,17 @@ public:
     // soon after `cancel` turns true.
     virtual HttpResponse Get(const std::string& url, const HttpLimits& limits,
                              const std::atomic<bool>& cancel) = 0;
+    // For a client that must not block (a browser's): starts the GET and returns true at once;
+    // `done` gets what came of it later, on the main thread, unless `cancel` turned true first.
+    // False for a client that only blocks: Downloads then calls Get on its worker.
+    // By value: a client that starts keeps both until the answer.
+    // NOLINTBEGIN(performance-unnecessary-value-param)
+    virtual bool Start(const std::string& /*url*/, const HttpLimits& /*limits*/,
+                       std::shared_ptr<const std::atomic<bool>> /*cancel*/,
+                       std::function<void(HttpResponse)> /*done*/) {
+        return false;
+    }
+    // NOLINTEND(performance-unnecessary-value-param)
 };
 
 }  // namespace keyrain::platform

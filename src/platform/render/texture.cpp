@@ -151,8 +151,8 @@ bool TextureCache::UploadReady(RenderBackend& device, double seconds) {
 }
 
 bool TextureCache::decoding() const {
-    return std::ranges::any_of(
-        textures_, [](const auto& entry) { return entry.second && !entry.second->decoded(); });
+    return std::any_of(textures_.begin(), textures_.end(),
+                       [](const auto& entry) { return entry.second && !entry.second->decoded(); });
 }
 
 Texture* TextureCache::Find(std::string_view name) const {

@@ -101,6 +101,17 @@ std::filesystem::path DefaultStateDirectory() {
     return XdgDirectory("XDG_STATE_HOME", ".local/state");
 }
 
+std::optional<int> DriveFrames(std::function<bool()> frame, std::function<int()> finish) {
+    const std::function<bool()> step = std::move(frame);
+    const std::function<int()> end = std::move(finish);
+    while (step()) {
+    }
+    return end();
+}
+
+// Nothing asks a desktop window. NOLINTNEXTLINE(performance-unnecessary-value-param)
+void OfferQueries(std::function<std::string(std::string_view)>) {}
+
 std::unique_ptr<ImageCodec> CreateImageCodec() {
     return std::make_unique<SdlImageCodec>();
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/core/misuse.h"
+#include "platform/core/portable.h"
 
 namespace keyrain::platform {
 
@@ -21,7 +22,7 @@ template <class T>
 bool ParseWhole(std::string_view s, T& out) {
     if (s.empty()) return false;
     const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
+    auto [p, ec] = FromChars(s.data(), end, out);
     return ec == std::errc() && p == end;
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/core/portable.h"
 #include "platform/text/codec.h"
 #include "platform/text/rich_text.h"
 
@@ -124,7 +125,7 @@ std::string ShownNumber(std::string_view token) {
 // first non-zero digit stands at 10^0 or above (one below is too small, not too large).
 bool PastDouble(std::string_view token) {
     double v = 0;
-    if (std::from_chars(token.data(), token.data() + token.size(), v).ec !=
+    if (FromChars(token.data(), token.data() + token.size(), v).ec !=
         std::errc::result_out_of_range)
         return false;
     const std::size_t e = std::min(token.find_first_of("eE"), token.size());
@@ -493,7 +494,7 @@ bool JsonReader::ReadDouble(double& out) {
     bool integer = false;
     if (!ScanNumber(token, integer)) return false;
     double v = 0;
-    auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), v);
+    auto [end, ec] = FromChars(token.data(), token.data() + token.size(), v);
     if (ec == std::errc::result_out_of_range && numbers_ == JsonNumbers::Doubles) {
         v = token.front() == '-' ? -0.0 : 0.0;  // too small: ScanNumber refused too large
         ec = std::errc();
