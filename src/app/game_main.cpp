@@ -17,11 +17,13 @@
 #include "app/chart_command.h"
 #include "app/import_command.h"
 #include "app/key_bindings.h"
+#include "app/replay_files.h"
 #include "app/script_session.h"
 #include "app/session_state.h"
 #include "data/data_manager.h"
 #include "gameplay/auto_play.h"
 #include "gameplay/game_play_manager.h"
+#include "gameplay/replay_player.h"
 #include "keyrain/config.h"
 #include "menu/game_menu_manager.h"
 #include "menu/song_importer.h"
@@ -65,6 +67,8 @@ struct GameOptions {
     std::string storeId = config::storeId;        // empty: no rate button, no rate prompt
     std::string privacyUrl = config::privacyUrl;  // empty: no privacy button
     std::string trustedCertificates;              // empty: the system's
+    std::string replayFile;                       // `keyrain replay FILE`: the run to play
+    std::optional<Replay> replay;                 // read from it
 };
 
 constexpr const char* kTryHelp = "Try 'keyrain --help' for more information.\n";
@@ -241,18 +245,21 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
         "       keyrain chart (SONG_INDEX | FILE) [--tile-height S] [--seed N]\n"
         "       keyrain import FILE... [--data-dir DIR]\n"
         "       keyrain demo [options]\n"
+        "       keyrain replay FILE [options]\n"
         "Falling piano tiles: play the melody.\n"
         "commands:\n"
         "  chart  print the tiles the game makes of a chart, as JSON\n"
         "  import make songs of MIDI files: each is copied into the songs folder (My songs)\n"
         "  demo   show the drawing layer's demonstration screen\n"
+        "  replay play a kept run (FILE, from the data folder's replays/) headless and print its\n"
+        "         report, with the figures it was recorded with; exit 1 when they differ\n"
         "  (none) play: the start-up screen, then the menu");
     DeclareOptions(cli, appOptions, game);
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     // chart and demo have been moved first (SubcommandFirst): any other word is no command.
     if (auto operand = cli.FirstOperand(args))
         return Usage("unknown command \"" + std::string(args[*operand]) +
-                     "\" (the commands are chart, import and demo)");
+                     "\" (the commands are chart, import, demo and replay)");
     platform::Status parsed = cli.Parse(argc, argv);
     if (parsed) parsed = appOptions.Validate(cli);
     if (!parsed) return Usage(parsed.error());
@@ -267,7 +274,8 @@ std::optional<int> ParseOptions(int argc, char** argv, platform::AppOptions& app
     // Nobody plays a headless run, so something must end it; autoplay ends
     // a run, but nobody picks a song in the menu.
     const bool limited = !appOptions.shotPath.empty() || appOptions.frames != 0 ||
-                         appOptions.seconds != 0 || !game.script.empty();
+                         appOptions.seconds != 0 || !game.script.empty() ||
+                         !game.replayFile.empty();
     if (appOptions.headless && !limited && !(game.autoplay && game.song >= 0))
         return Usage(game.song >= 0 ? "--headless needs --autoplay, --shot, --frames, "
                                       "--seconds or --script, or it would never end"
@@ -374,6 +382,38 @@ scene::GameScene BuildScene(platform::World& world, const GameOptions& game) {
     return scene::BuildGameScene(world, settings);
 }
 
+// "Watch best run" on the results: the song's kept best run, played back in the field. The
+// player that plays it goes when its results open, so the next run is the player's own.
+void WireWatchBest(platform::App& app, scene::GameScene& scene, const GameOptions& game,
+                   std::shared_ptr<platform::ObjectHandle> watching) {
+    const GameOptions* options = &game;
+    scene::GameScene* s = &scene;
+    platform::World* world = &app.world();
+    scene.results->hasBestRun = [options](std::int32_t idLevel) {
+        std::error_code ec;
+        return std::filesystem::exists(BestReplayFile(DataDirectory(options->dataDir), idLevel),
+                                       ec);
+    };
+    scene.results->onWatchBest = [options, s, world, watching](std::int32_t idLevel) {
+        auto best = LoadReplayFile(BestReplayFile(DataDirectory(options->dataDir), idLevel));
+        if (!best) {
+            platform::Log::Warn("Cannot watch the best run: " + best.error());
+            s->message->Show("This run cannot be played back: " + best.error(), [] {});
+            return;
+        }
+        if (platform::GameObject* old = world->Resolve(*watching)) world->Destroy(*old);
+        platform::GameObject& obj = world->CreateObject("WatchBestRun");
+        auto& player = obj.AddComponent<ReplayPlayer>();
+        player.replay = std::move(best).value();
+        player.onRefused = [s](const std::string& why) {
+            s->message->Show("This run cannot be played back: " + why, [] {});
+        };
+        *watching = obj.handle();
+        player.Arm();
+        Loader::Get().LoadToPlay_EG(idLevel);
+    };
+}
+
 // How the run ends: its exit code, and whether its results' report was written.
 struct RunOutcome {
     int exitCode = 0;
@@ -407,10 +447,21 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
     struct Opened {
         double at = 0;
         std::int32_t song = 0, score = 0, stars = 0;
+        // The best run being watched, if one is: over once its results open.
+        std::shared_ptr<platform::ObjectHandle> watching =
+            std::make_shared<platform::ObjectHandle>();
     };
     auto opened = std::make_shared<Opened>();
-    scene.results->onShown = [a, opened](std::int32_t idLevel, std::int32_t iScore,
-                                         std::int32_t iStar) {
+    scene.results->onShown = [a, opened, s, options](std::int32_t idLevel, std::int32_t iScore,
+                                                     std::int32_t iStar) {
+        // Every finished run is kept (a replay playing back is not a run of the player's).
+        if (!s->run->replaying)
+            if (platform::Status kept = KeepReplay(DataDirectory(options->dataDir), s->run->replay);
+                !kept)
+                platform::Log::Warn("The run's replay was not kept: " + kept.error());
+        if (platform::GameObject* watched = a->world().Resolve(*opened->watching))
+            a->world().Destroy(*watched);
+        *opened->watching = {};
         opened->at = a->world().time();
         opened->song = idLevel;
         opened->score = iScore;
@@ -429,6 +480,14 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
                                   {"misses", stats.misses},       {"maxCombo", stats.maxCombo},
                                   {"frames", world.frameCount()}, {"resultsAt", opened->at},
                                   {"seconds", world.time()}};
+            report["offsets"] = OffsetsReport(stats.offsets);
+            report["mode"] = std::string(RunMode(stats.strict, stats.endless));
+            report["laps"] = stats.laps;
+            if (const Replay* recorded = s->run->replaying) {
+                bool matches = false;
+                report["replay"] = ReplayComparison(*recorded, s->run->replay, matches);
+                if (!matches) result->exitCode = 1;
+            }
             AddFrameReport(*a, report);
             result->reported = true;
             if (!WriteReport(options->report, report)) {
@@ -440,6 +499,8 @@ void WireRun(platform::App& app, scene::GameScene& scene, const GameOptions& gam
         if ((options->autoplay || !options->report.empty()) && a->options().shotPath.empty())
             a->RequestQuit(result->exitCode);
     };
+
+    WireWatchBest(app, scene, game, opened->watching);
 
     const scene::GameScene* shown = &scene;
     app.SetPhaseProbe([shown] { return FramePhaseOf(ShownScreen(*shown)); });
@@ -544,7 +605,7 @@ std::vector<char*> SubcommandFirst(int argc, char** argv) {
     const auto operand = cli.FirstOperand(args);
     if (!operand || *operand == 0) return out;
     const std::string_view word = args[*operand];
-    if (word != "chart" && word != "demo" && word != "import") return out;
+    if (word != "chart" && word != "demo" && word != "import" && word != "replay") return out;
     // The program, the subcommand, the options before it, then the rest in their order.
     std::rotate(out.begin() + 1, out.begin() + 1 + static_cast<std::ptrdiff_t>(*operand),
                 out.begin() + 2 + static_cast<std::ptrdiff_t>(*operand));
@@ -561,6 +622,8 @@ namespace {
 // after RunGame has returned. Made in the order below and undone in the reverse.
 struct GameRun {
     GameOptions game;
+    // A replay's run keeps its results in a folder of its own, gone with the run.
+    std::optional<ScratchFolder> replayData;
     std::optional<LogFile> logFile;
     std::unique_ptr<Script> script;
     std::unique_ptr<platform::App> app;
@@ -605,7 +668,40 @@ std::variant<int, std::shared_ptr<GameRun>> OpenRun(
     appOptions.title = kGameTitle;
     auto run = std::make_shared<GameRun>();
     GameOptions& game = run->game;
+    // `replay FILE [options]`: the options of a headless run of the replay's song.
+    std::vector<char*> replayArgs;
+    std::string headless = "--headless";
+    if (argc >= 2 && std::string_view(argv[1]) == "replay") {
+        if (argc < 3 || std::string_view(argv[2]).starts_with("-"))
+            return Usage("replay needs the FILE of a kept run");
+        game.replayFile = argv[2];
+        replayArgs.assign(argv, argv + argc);
+        replayArgs.erase(replayArgs.begin() + 1, replayArgs.begin() + 3);
+        replayArgs.push_back(headless.data());
+        argc = static_cast<int>(replayArgs.size());
+        argv = replayArgs.data();
+    }
     if (auto done = ParseOptions(argc, argv, appOptions, game)) return *done;
+    if (!game.replayFile.empty()) {
+        auto replay = LoadReplayFile(game.replayFile);
+        if (!replay) {
+            Fail(replay.error());
+            return 1;
+        }
+        game.replay = std::move(replay).value();
+        if (game.song >= 0) return Usage("replay plays the replay's own song: leave out --song");
+        game.song = game.replay->song;
+        if (game.report.empty()) game.report = "-";
+        // Playing a replay stores nothing of the player's: its results go to a folder of its own.
+        if (game.dataDir.empty()) {
+            run->replayData.emplace("keyrain-replay");
+            if (!run->replayData->ok()) {
+                Fail("cannot make a folder for the replay's run");
+                return 1;
+            }
+            game.dataDir = run->replayData->path().string();
+        }
+    }
     run->logFile.emplace(appOptions, game);
     run->script = game.script.empty() ? nullptr : ReadScript(game.script);
     if (!game.script.empty() && !run->script) return 2;
@@ -661,6 +757,18 @@ std::variant<int, std::shared_ptr<GameRun>> OpenRun(
         if (s->importer) s->importer->Import(file);
     });
     if (game.autoplay) app.world().CreateObject("AutoPlay").AddComponent<AutoPlay>();
+    if (game.replay) {
+        auto& player = app.world().CreateObject("ReplayPlayer").AddComponent<ReplayPlayer>();
+        player.replay = *game.replay;
+        platform::App* a = &app;
+        int* code = &run->outcome.exitCode;
+        player.onRefused = [a, code](const std::string& why) {
+            Fail("the replay cannot be played: " + why);
+            *code = 1;
+            a->RequestQuit(1);
+        };
+        player.Arm();
+    }
     if (game.song >= 0)
         if (auto failed = OpenFirstSong(app, scene, game)) return *failed;
     platform::StartupTimeline::Mark("first song opened");

@@ -10,6 +10,7 @@
 #include "data/data_manager.h"
 #include "data/player_options.h"
 #include "gameplay/auto_play.h"
+#include "gameplay/game_play_manager.h"
 #include "gameplay/info_node.h"
 #include "gameplay/spawn_node.h"
 #include "menu/game_menu_manager.h"
@@ -132,7 +133,7 @@ std::size_t QueryLength(const std::vector<std::string>& words, std::size_t at) {
     if (TakesArgument(q)) return at + 1 < words.size() ? 2 : 0;
     for (std::string_view bare :
          {"screen", "coins", "stars", "progress", "songs", "sounds", "played", "music", "haptics",
-          "elapsed", "busy", "advert", "focused", "tiles"})
+          "elapsed", "busy", "advert", "focused", "tiles", "offsets", "mode", "laps"})
         if (q == bare) return 1;
     return 0;
 }
@@ -610,6 +611,12 @@ std::string ScriptSession::Query(const std::vector<std::string>& words, std::siz
     if (q == "stars") return std::to_string(scene_.data->GetStar());
     if (q == "store") return std::to_string(scene_.data->store().GetInt(words[at + 1]));
     if (q == "progress") return StoredProgress(scene_);
+    // How many of the last run's presses were rated (their mean shows on the results).
+    if (q == "offsets") return std::to_string(scene_.run->stats.offsets.count());
+    // The run under way, or the last one: its modes and its endless laps.
+    if (q == "mode")
+        return std::string(RunMode(scene_.run->stats.strict, scene_.run->stats.endless));
+    if (q == "laps") return std::to_string(scene_.run->stats.laps);
     if (q == "busy") return scene_.loader->isBusy() ? "yes" : "no";
     if (q == "focused") {
         const platform::Button* b = scene_.focus ? scene_.focus->focused() : nullptr;

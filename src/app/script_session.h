@@ -42,7 +42,9 @@
 // full-screen advert up: none, app-open, interstitial, rewarded, ...) |
 // loads FORMAT (loads the ad network was asked for, with --ads) | at PATH (the object's
 // centre in screen pixels, "x,y") | tiles (the tiles still to press, lowest first, each
-// "X,BOTTOM,TOP,KIND" in screen pixels, KIND tap, long, pair or held).
+// "X,BOTTOM,TOP,KIND" in screen pixels, KIND tap, long, pair or held) | offsets (the last
+// run's rated presses) | mode (normal, strict, endless, strict endless) | laps (its
+// endless laps).
 // OP: is, not, has (a word or words of it; a trailing * ends a word anywhere),
 // lacks, atleast N, near N TOLERANCE.
 #pragma once

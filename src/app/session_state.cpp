@@ -1,6 +1,7 @@
 #include "app/session_state.h"
 
 #include <array>
+#include <vector>
 
 #include "data/data_manager.h"
 #include "menu/game_menu_manager.h"
@@ -10,6 +11,7 @@
 #include "platform/core/world.h"
 #include "play_ui/scene_continues.h"
 #include "play_ui/scene_end_game.h"
+#include "play_ui/tap_offsets.h"
 #include "scene/game_scene.h"
 #include "shell/load_open.h"
 #include "shell/loader.h"
@@ -86,7 +88,7 @@ std::string StoredProgress(const scene::GameScene& scene) {
         add(*key);
     for (std::int32_t i = 0; i < kSongKeys; ++i)
         for (const std::string* key : {&d.KEY_LEVEL, &d.KEY_LEVEL_HIGHTSCORE, &d.KEY_LEVEL_STAR,
-                                       &d.KEY_LEVEL_FAV, &d.KEY_LEVEL_REWARD})
+                                       &d.KEY_LEVEL_FAV, &d.KEY_LEVEL_REWARD, &d.KEY_LEVEL_LAPS})
             add(*key + std::to_string(i));
     for (std::int32_t i = 0; i < kItemKeys; ++i)
         add(d.KEY_ITEM + std::to_string(i));
@@ -99,6 +101,17 @@ nlohmann::json SessionReport(const scene::GameScene& scene, const platform::Worl
             {"stars", scene.data->GetStar()},
             {"frames", world.frameCount()},
             {"seconds", world.time()}};
+}
+
+std::string_view RunMode(bool strict, bool endless) {
+    return strict ? (endless ? "strict endless" : "strict") : (endless ? "endless" : "normal");
+}
+
+nlohmann::json OffsetsReport(const TapOffsets& offsets) {
+    const TapOffsets::Counts counts = offsets.Histogram();
+    return {{"mean", offsets.Mean()},
+            {"p50", offsets.P50()},
+            {"counts", std::vector<std::int32_t>(counts.begin(), counts.end())}};
 }
 
 }  // namespace keyrain

@@ -10,6 +10,7 @@
 
 namespace keyrain {
 
+class TapOffsets;
 namespace platform {
 class World;
 }
@@ -38,4 +39,13 @@ std::string StoredProgress(const scene::GameScene& scene);
 // at the end, the coins and stars stored, and how long it ran.
 nlohmann::json SessionReport(const scene::GameScene& scene, const platform::World& world);
 
+}  // namespace keyrain
+
+namespace keyrain {
+// The modes a run was played in: "normal", "strict", "endless" or "strict endless".
+std::string_view RunMode(bool strict, bool endless);
+
+// A run's timing, as the report gives it: the mean and median offset in ms (early negative)
+// and the histogram's counts, earliest bin first.
+nlohmann::json OffsetsReport(const TapOffsets& offsets);
 }  // namespace keyrain

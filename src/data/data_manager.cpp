@@ -120,11 +120,12 @@ bool DataManager::IsKnownKey(std::string_view key) const {
          {&KEY_OPENGAME, &KEY_LEVEL_SELECTED, &KEY_ITEM_SELECTED, &KEY_MONEY_GOLD, &KEY_MONEY_STAR,
           &KEY_RATE, &KEY_RATE_SHOW, &KEY_RATE_COUNT, &KEY_HOWTO_SEEN, &KEY_TAP_OFFSET,
           &KEY_AV_OFFSET, &PlayerOptions::KEY_MUSIC_VOLUME, &PlayerOptions::KEY_SFX_VOLUME,
-          &PlayerOptions::KEY_REDUCED_MOTION})
+          &PlayerOptions::KEY_REDUCED_MOTION, &PlayerOptions::KEY_STRICT_MODE,
+          &PlayerOptions::KEY_ENDLESS_MODE})
         if (key == *whole) return true;
     // A song's keys: by its index, or a player's song by its progressKey.
-    for (const std::string* perSong :
-         {&KEY_LEVEL, &KEY_LEVEL_HIGHTSCORE, &KEY_LEVEL_STAR, &KEY_LEVEL_FAV, &KEY_LEVEL_REWARD})
+    for (const std::string* perSong : {&KEY_LEVEL, &KEY_LEVEL_HIGHTSCORE, &KEY_LEVEL_STAR,
+                                       &KEY_LEVEL_FAV, &KEY_LEVEL_REWARD, &KEY_LEVEL_LAPS})
         if (key.starts_with(*perSong) &&
             (IsIndex(key.substr(perSong->size())) || IsProgressKey(key.substr(perSong->size()))))
             return true;
@@ -186,6 +187,9 @@ void DataManager::SetLevel_BestStar(std::int32_t idLevel, std::int32_t iStar) {
 }
 std::int32_t DataManager::GetLevel_BestStar(std::int32_t idLevel) const {
     return Get(KEY_LEVEL_STAR, idLevel);
+}
+std::int32_t DataManager::GetLevel_BestLaps(std::int32_t idLevel) const {
+    return Get(KEY_LEVEL_LAPS, idLevel);
 }
 std::int32_t DataManager::GetLevel_HightScore(std::int32_t idLevel) const {
     return Get(KEY_LEVEL_HIGHTSCORE, idLevel);
@@ -335,8 +339,10 @@ void DataManager::SetDataEndGame(std::int32_t idLevel, std::int32_t iStar, std::
 }
 
 platform::Status DataManager::SaveRun(std::int32_t idLevel, std::int32_t iStar, std::int32_t iScore,
-                                      std::int32_t iGold) {
+                                      std::int32_t iGold, std::int32_t iLaps) {
     std::vector<platform::SettingsWrite> writes;
+    if (iLaps > GetLevel_BestLaps(idLevel))
+        writes.push_back({LevelKey(KEY_LEVEL_LAPS, idLevel), iLaps});
     RaiseBestScore(idLevel, iScore, writes);
     RaiseBestStar(idLevel, iStar, writes);
     writes.push_back({KEY_MONEY_GOLD, Add(GetGold(), iGold)});

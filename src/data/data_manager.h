@@ -83,6 +83,8 @@ public:
     // come (0: not measured), and how long after the picture the sound comes.
     const std::string KEY_TAP_OFFSET = "KEY_TAP_OFFSET";
     const std::string KEY_AV_OFFSET = "KEY_AV_OFFSET";
+    // Per song: the most laps an endless run of it finished.
+    const std::string KEY_LEVEL_LAPS = "KEY_LEVEL_LAPS";
     static constexpr std::int32_t kMaxOffsetMs = 250;  // either offset, and the shift, at most
 
     const std::int32_t Version;
@@ -118,6 +120,7 @@ public:
     void SetLevel_BestStar(std::int32_t idLevel, std::int32_t iStar);
     std::int32_t GetLevel_BestStar(std::int32_t idLevel) const;
     std::int32_t GetLevel_HightScore(std::int32_t idLevel) const;
+    std::int32_t GetLevel_BestLaps(std::int32_t idLevel) const;
     void SetLevel_Fav(std::int32_t id, std::int32_t iFav);
     bool GetLevel_Fav(std::int32_t id) const;
     void SetLevel_Reward(std::int32_t idLevel);
@@ -161,8 +164,9 @@ public:
     // The end of a run, in one transaction: the best score and best stars when beaten (the
     // star total raised by the improvement), `iGold` coins added and the song selected. What
     // SetLevel_CheckHightScore and then SetDataEndGame store, without the window between them.
+    // An endless run's laps raise the song's best laps.
     platform::Status SaveRun(std::int32_t idLevel, std::int32_t iStar, std::int32_t iScore,
-                             std::int32_t iGold);
+                             std::int32_t iGold, std::int32_t iLaps = 0);
 
     // A purchase, in one transaction: `price` coins taken and every write of `unlocks` stored
     // (for a song {KEY_LEVEL + index, 1}; for a theme what SetItem writes). With too few coins

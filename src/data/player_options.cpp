@@ -28,6 +28,8 @@ void PlayerOptions::Load(const platform::SettingsStore& store) {
     musicVolume_ = Volume(store, KEY_MUSIC_VOLUME);
     sfxVolume_ = Volume(store, KEY_SFX_VOLUME);
     reducedMotion_ = store.GetInt(KEY_REDUCED_MOTION) != 0;
+    strictMode_ = store.GetInt(KEY_STRICT_MODE) != 0;
+    endlessMode_ = store.GetInt(KEY_ENDLESS_MODE) != 0;
     laneKeys_ = kDefaultLaneKeys;
     std::array<platform::Key, kLanes> stored = kDefaultLaneKeys;
     for (int lane = 0; lane < kLanes; ++lane) {
@@ -72,13 +74,24 @@ platform::Status PlayerOptions::SetSfxVolume(DataManager& data, int percent) {
     return Store(data, KEY_SFX_VOLUME, std::clamp(percent, 0, kMaxVolume), sfxVolume_);
 }
 
-platform::Status PlayerOptions::SetReducedMotion(DataManager& data, bool on) {
-    if (platform::Status s =
-            data.Write(std::array{platform::SettingsWrite{KEY_REDUCED_MOTION, on ? 1 : 0}});
-        !s)
+platform::Status PlayerOptions::StoreSwitch(DataManager& data, const std::string& key, bool on,
+                                            bool& kept) {
+    if (platform::Status s = data.Write(std::array{platform::SettingsWrite{key, on ? 1 : 0}}); !s)
         return s;
-    reducedMotion_ = on;
+    kept = on;
     return {};
+}
+
+platform::Status PlayerOptions::SetReducedMotion(DataManager& data, bool on) {
+    return StoreSwitch(data, KEY_REDUCED_MOTION, on, reducedMotion_);
+}
+
+platform::Status PlayerOptions::SetStrictMode(DataManager& data, bool on) {
+    return StoreSwitch(data, KEY_STRICT_MODE, on, strictMode_);
+}
+
+platform::Status PlayerOptions::SetEndlessMode(DataManager& data, bool on) {
+    return StoreSwitch(data, KEY_ENDLESS_MODE, on, endlessMode_);
 }
 
 platform::Status PlayerOptions::SetLaneKey(DataManager& data, int lane, platform::Key key) {

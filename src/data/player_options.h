@@ -1,8 +1,8 @@
-// The options a desktop player sets on the settings page and keeps: the music
-// and effects volumes, reduced motion and the keys that play the lanes. Unlike
-// the three switches, which start on at every launch, these are stored; with
-// nothing stored each reads as the game always was (full volume, full motion,
-// D F J K), so a player who never opens them plays exactly as before.
+// The options a desktop player sets on the settings page and keeps: the music and effects
+// volumes, reduced motion, the keys that play the lanes and the strict and endless modes.
+// Unlike the three switches, which start on at every launch, these are stored; with nothing
+// stored each reads as the game always was (full volume, full motion, D F J K, both modes
+// off), so a player who never opens them plays exactly as before.
 //
 // They are held in memory as well (read from the store by Load, kept by each
 // Set), since keys and effects ask for them at every press and frame. The
@@ -33,6 +33,10 @@ public:
     static inline const std::string KEY_MUSIC_VOLUME = "KEY_MUSIC_VOLUME";
     static inline const std::string KEY_SFX_VOLUME = "KEY_SFX_VOLUME";
     static inline const std::string KEY_REDUCED_MOTION = "KEY_REDUCED_MOTION";
+    // Strict: a press on an empty lane while the column moves is a miss.
+    static inline const std::string KEY_STRICT_MODE = "KEY_STRICT_MODE";
+    // Endless: a song already finished with three stars starts again, faster, at its end.
+    static inline const std::string KEY_ENDLESS_MODE = "KEY_ENDLESS_MODE";
     // Followed by the lane, 0 to 3; the value is the key's number in platform::Key.
     static inline const std::string KEY_LANE_KEY = "KEY_LANE_KEY";
 
@@ -42,6 +46,8 @@ public:
     static int musicVolume() { return musicVolume_; }
     static int sfxVolume() { return sfxVolume_; }
     static bool reducedMotion() { return reducedMotion_; }
+    static bool strictMode() { return strictMode_; }
+    static bool endlessMode() { return endlessMode_; }
     static platform::Key laneKey(int lane);
     // The lane `key` plays by the player's choice, -1 for none.
     static int LaneOfKey(platform::Key key);
@@ -53,6 +59,8 @@ public:
     static platform::Status SetMusicVolume(DataManager& data, int percent);
     static platform::Status SetSfxVolume(DataManager& data, int percent);
     static platform::Status SetReducedMotion(DataManager& data, bool on);
+    static platform::Status SetStrictMode(DataManager& data, bool on);
+    static platform::Status SetEndlessMode(DataManager& data, bool on);
     // A key another lane had goes to that lane's old key, so no two lanes share one. Fails for
     // a key that may not play a lane.
     static platform::Status SetLaneKey(DataManager& data, int lane, platform::Key key);
@@ -60,10 +68,14 @@ public:
 private:
     // Writes one key; keeps the value in `kept` once it is stored.
     static platform::Status Store(DataManager& data, const std::string& key, int value, int& kept);
+    static platform::Status StoreSwitch(DataManager& data, const std::string& key, bool on,
+                                        bool& kept);
 
     static inline int musicVolume_ = kMaxVolume;
     static inline int sfxVolume_ = kMaxVolume;
     static inline bool reducedMotion_ = false;
+    static inline bool strictMode_ = false;
+    static inline bool endlessMode_ = false;
     static inline std::array<platform::Key, kLanes> laneKeys_ = kDefaultLaneKeys;
 };
 

@@ -1,17 +1,20 @@
 #include "gameplay/game_play_manager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 
 #include "ads/ads_manager.h"
 #include "audio/sfx_manager.h"
 #include "data/data_manager.h"
+#include "data/player_options.h"
 #include "gameplay/play_manager.h"
 #include "gameplay/spawn_node.h"
 #include "menu/theme_manager.h"
 #include "platform/core/services.h"
 #include "platform/device/log.h"
+#include "platform/input/input.h"
 #include "platform/render/renderer.h"
 #include "platform/render/shown.h"
 #include "platform/render/texture.h"
@@ -25,6 +28,38 @@
 #include "shell/loader.h"
 
 namespace keyrain {
+
+void GamePlayManager::Awake() {
+    RegisterInstance();
+    // Room for the longest replay kept, so recording a run never allocates.
+    replay.events.reserve(Replay::kMaxEvents);
+}
+
+void GamePlayManager::StartReplay() {
+    const SpawnNode& spawner = SpawnNode::Get();
+    replay.song = idLevel;
+    replay.chartHash = ChartHash(spawner.lstTiles);
+    replay.seed = spawner.layoutSeed;
+    replay.xPosOld = spawner.layoutXPosOld;
+    replay.speed = spawner.Speed;
+    replay.tapShift = PlayManager::tapShift;
+    replay.strict = stats.strict;
+    replay.endless = isEndless;
+    replay.theme = idTheming;
+    replay.events.clear();
+    replay.overflowed = false;
+    replay.score = replay.stars = replay.taps = replay.misses = replay.maxCombo = replay.laps = 0;
+}
+
+void GamePlayManager::RecordPress(ReplayEvent::Kind kind, std::int32_t finger, platform::Vec2 at,
+                                  double eventTime) {
+    const SpawnNode& spawner = SpawnNode::Get();
+    double clock = spawner.runClock;
+    if (spawner.isRunNotes && !spawner.isPaused)
+        if (const auto* input = world().findSystem<platform::Input>())
+            clock += input->SincePreviousFrame(eventTime);
+    replay.Add({clock, kind, finger, at.x, at.y});
+}
 
 void GamePlayManager::MeasureField() {
     sizeNode = static_cast<std::int32_t>(PoinTop->localPosition().y) / 2;
@@ -124,7 +159,18 @@ void GamePlayManager::ReleaseOtherThemes(std::int32_t id) {
 void GamePlayManager::START_GAMEPLAY() {
     SfxManager::Get().SFX_Play();
     iNotes = iCombo = iScore = iStar = iCountConvert = 0;
-    stats = {};
+    stats.taps = stats.misses = stats.maxCombo = stats.laps = 0;
+    stats.offsets.Clear();
+    RestoreSpeed();
+    iLaps = lapStars_ = 0;
+    // Endless is for a song the player has mastered: once finished with three stars.
+    isEndless = replaying ? replaying->endless
+                          : PlayerOptions::endlessMode() &&
+                                DataManager::Get().GetLevel_BestStar(idLevel) > 2;
+    stats.strict = replaying ? replaying->strict : PlayerOptions::strictMode();
+    stats.endless = isEndless;
+    SpawnNode::Get().runClock = 0;
+    StartReplay();
     SpawnNode::Get().isRunNotes = true;
     InfoOngame::Get().Disable();
     PlayManager::isActiveTouch = true;
@@ -181,20 +227,56 @@ void GamePlayManager::UpScore(bool isPer, std::int32_t ivalue) {
     if (txtCombo) txtCombo->ShakeCombo(iCombo);
 }
 
+// A tile still above its Perfect point was pressed early: the time the column needed to bring
+// it there, negative.
+void GamePlayManager::TapOffset(float above) {
+    const SpawnNode* spawner = SpawnNode::TryGet();
+    if (!spawner || spawner->Speed <= 0) return;
+    stats.offsets.Add(-1000.0 * static_cast<double>(above) / static_cast<double>(spawner->Speed));
+}
+
 void GamePlayManager::UpScorePerPlus() {
     iScore = AddScore(iScore, 5);
     if (txtScore) txtScore->ShakeScore(iScore);
 }
 
 void GamePlayManager::UpStar() {
-    ++iStar;
     SfxManager::Get().SFX_StarLine();
-    if (iStar == 3) Invoke("EndNoteWin", 1.0f, [this] { EndNoteWin(); });
+    // The next lap is seated after the spawner has finished counting this one's last tile.
+    if (iLaps > 0) {  // the run has its three stars: a lap's stars only light the bar
+        if (++lapStars_ == 3) Invoke("NextLap", 0, [this] { NextLap(); });
+        return;
+    }
+    ++iStar;
+    if (iStar != 3) return;
+    if (isEndless)
+        Invoke("NextLap", 0, [this] { NextLap(); });
+    else
+        Invoke("EndNoteWin", 1.0f, [this] { EndNoteWin(); });
+}
+
+void GamePlayManager::NextLap() {
+    SpawnNode& spawner = SpawnNode::Get();
+    if (iLaps == 0) lapBaseSpeed_ = spawner.Speed;
+    ++iLaps;
+    stats.laps = iLaps;
+    lapStars_ = 0;
+    const double factor = std::min(std::pow(double{kLapSpeedUp}, iLaps), double{kLapSpeedCap});
+    spawner.Speed = static_cast<float>(lapBaseSpeed_ * factor);
+    spawner.Restart();  // the same tiles from the top; the column keeps moving
+    EffectOnGame::Get().ResetData();
+}
+
+void GamePlayManager::RestoreSpeed() {
+    if (lapBaseSpeed_ <= 0) return;
+    SpawnNode::Get().Speed = lapBaseSpeed_;
+    lapBaseSpeed_ = 0;
 }
 
 void GamePlayManager::EndNoteWin() {
     SpawnNode::Get().isRunNotes = false;
-    if (DataManager::Get().GetLevel_BestStar(idLevel) > 2) {
+    // A replay playing back earns no gold rain: its coins would be paid for watching.
+    if (replaying || DataManager::Get().GetLevel_BestStar(idLevel) > 2) {
         ShowEndGame_Scene();
     } else {
         ConvertTheme();
@@ -214,6 +296,7 @@ void GamePlayManager::LoseContinues() {
 }
 
 void GamePlayManager::ShowEndGame_Ads() {
+    replay.Add({SpawnNode::Get().runClock, ReplayEvent::Kind::Decline, 0, 0, 0});
     ++iCountAds;
     // Every other decline goes through an interstitial; with adverts off, straight on.
     AdsManager* ads = AdsManager::TryGet();
@@ -224,13 +307,21 @@ void GamePlayManager::ShowEndGame_Ads() {
 }
 
 void GamePlayManager::ShowEndGame_Scene() {
+    replay.score = iScore;
+    replay.stars = iStar;
+    replay.taps = stats.taps;
+    replay.misses = stats.misses;
+    replay.maxCombo = stats.maxCombo;
+    replay.laps = stats.laps;
     if (EndGame) EndGame->SetActive(true);
     SceneEndGame::Get().ShowEndGame(idLevel, iScore, iStar);
 }
 
 void GamePlayManager::AbandonRun() {
     CancelInvoke("EndNoteWin");
+    CancelInvoke("NextLap");
     SpawnNode& spawner = SpawnNode::Get();
+    spawner.CancelInvoke("PressLose");
     spawner.isRunNotes = false;
     spawner.isPaused = false;
     spawner.DropDueNotes();
@@ -242,6 +333,8 @@ void GamePlayManager::AbandonRun() {
 
 void GamePlayManager::ResetDataGamePlay() {
     iCountConvert = iNotes = iCombo = iScore = iStar = 0;
+    RestoreSpeed();
+    iLaps = lapStars_ = 0;
     if (txtScore) txtScore->Reset();
 }
 
@@ -252,6 +345,7 @@ bool GamePlayManager::isOfferOrResultsShown() const {
 }
 
 void GamePlayManager::ContinueRun() {
+    replay.Add({SpawnNode::Get().runClock, ReplayEvent::Kind::Continue, 0, 0, 0});
     SpawnNode::Get().Continues();
 }
 

@@ -102,6 +102,7 @@ void PlayManager::Update(float) {
             Press(input.ScreenToWorld(input.mousePosition()), -1, false,
                   MomentOf(input.mouseDownTime()));
         } else if (input.mouseWentUp() && NodeTouch) {
+            GamePlayManager::Get().RecordPress(ReplayEvent::Kind::Up, -1, {}, 0);
             NodeTouch->TouchUpNode();
         }
     }
@@ -111,7 +112,14 @@ void PlayManager::StartRule() {
     if (!SpawnNode::Get().isRunNotes) SpawnNode::Get().isRunNotes = true;
 }
 
+void PlayManager::PressedNothing() {
+    if (!GamePlayManager::Get().stats.strict) return;
+    if (SpawnNode* spawner = SpawnNode::TryGet(); spawner && spawner->isRunNotes)
+        spawner->PressLose();
+}
+
 void PlayManager::Release(std::int32_t finger) {
+    GamePlayManager::Get().RecordPress(ReplayEvent::Kind::Up, finger, {}, 0);
     auto it = std::find_if(lstTouches.begin(), lstTouches.end(),
                            [&](const infoTouch& b) { return b.idTouch == finger; });
     if (it != lstTouches.end()) {
@@ -135,10 +143,14 @@ void PlayManager::PressLane(int lane, PressMoment at) {
 }
 
 void PlayManager::Press(platform::Vec2 w, std::int32_t finger, bool bound, PressMoment at) {
+    GamePlayManager::Get().RecordPress(ReplayEvent::Kind::Down, finger, w, at.time);
     // The tiles stand the lead higher now than when the press came.
     w.y += at.lead;
     platform::BoxCollider* box = world().system<platform::Physics2D>().OverlapPoint(w);
-    if (!box) return;
+    if (!box) {
+        PressedNothing();
+        return;
+    }
     platform::GameObject& obj = box->gameObject();
     const bool touchPath = bound;
     if (obj.CompareTag("notedouble")) {
@@ -155,6 +167,8 @@ void PlayManager::Press(platform::Vec2 w, std::int32_t finger, bool bound, Press
     } else if (obj.CompareTag("goldwin")) {
         obj.GetComponent<InfoGoldWinDown>()->CollGold();
         if (touchPath) lstTouchOther.emplace_back(finger);
+    } else {
+        PressedNothing();  // a box that is no tile: the lane is empty there
     }
 }
 

@@ -71,6 +71,8 @@ private:
     void Release(std::int32_t finger);
     void PressLane(int lane, PressMoment at);
     void StartRule();
+    // Strict mode: a press that found nothing to press while the column moves is a miss.
+    void PressedNothing();
 
     std::array<KeyChange, 16> keyQueue_{};
     std::size_t keyCount_ = 0;

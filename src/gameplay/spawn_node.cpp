@@ -92,7 +92,15 @@ void SpawnNode::GenData() {
     layout.onProgress = [](int k, int n) {
         Loader::Get().SetLoader(static_cast<float>(k) / static_cast<float>(n));
     };
-    GenerateTiles(chart_.song, layout, xPosOld, *world().services().random, lstTiles);
+    platform::Random& random = *world().services().random;
+    if (hasNextLayout) {
+        hasNextLayout = false;
+        random.SetState(nextLayout);
+        xPosOld = nextXPosOld;
+    }
+    layoutSeed = random.state();
+    layoutXPosOld = xPosOld;
+    GenerateTiles(chart_.song, layout, xPosOld, random, lstTiles);
     // Pool tiles left without a record (a song of fewer than five tiles) would
     // still show the last song's tiles, and count as misses when they pass.
     for (std::int32_t i = p; i < numPool; ++i) {
@@ -119,7 +127,10 @@ void SpawnNode::GenData() {
 }
 
 void SpawnNode::Update(float dt) {
-    if (isRunNotes && !isPaused) transform().Translate({0, -Speed * dt, 0});
+    if (isRunNotes && !isPaused) {
+        transform().Translate({0, -Speed * dt, 0});
+        runClock += dt;
+    }
 }
 
 void SpawnNode::SpawnNext(InfoNode& iNode) {
@@ -166,6 +177,16 @@ void SpawnNode::CollLose(std::int32_t pos, InfoNode& nodeLose) {
         .OnComplete([this, lose] {
             if (auto* obj = world().Resolve(lose)) obj->GetComponent<InfoNode>()->NhapNhayLose();
         });
+}
+
+void SpawnNode::PressLose() {
+    if (!isRunNotes || isPaused) return;
+    isRunNotes = false;
+    SfxManager::Get().SFX_Fail();
+    PlayManager::isActiveTouch = false;
+    for (InfoNode* node : lstNotesPool)
+        node->StopTouchLong();
+    Invoke("PressLose", kPressLoseDelay, [] { GamePlayManager::Get().LoseContinues(); });
 }
 
 void SpawnNode::Continues() {

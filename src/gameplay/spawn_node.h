@@ -13,6 +13,7 @@
 #include "chart/info_data_tiles.h"
 #include "chart/tile_layout.h"
 #include "platform/core/behaviour.h"
+#include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/render/sprite.h"
 
@@ -48,6 +49,15 @@ public:
     std::int32_t countTap = 0;
     std::int32_t totalNotes = 0;
     std::int32_t iStar = 0;
+    // Seconds the column has moved since the run started: the clock a replay's events keep.
+    double runClock = 0;
+    // The lane draw of the last layout started from these (a replay keeps them), and the next
+    // layout starts from `nextLayout` when one is set (a replay playing back).
+    platform::Random::State layoutSeed;
+    std::int32_t layoutXPosOld = 0;
+    bool hasNextLayout = false;
+    platform::Random::State nextLayout;
+    std::int32_t nextXPosOld = 0;
     // The lowest a missed tile's bottom edge rests when lifted back into view (field
     // units), so what covers the bottom of the field during the offer leaves it in sight.
     float yLoseRest = -1e9f;
@@ -55,6 +65,10 @@ public:
     void SpawnLevel(std::int32_t idLevel);
     void SpawnNext(InfoNode& iNode);
     void CollLose(std::int32_t pos, InfoNode& nodeLose);
+    // Strict mode's miss, a press on an empty lane: the column stops where it is and the
+    // continue offer opens as after a missed tile's blink.
+    void PressLose();
+    static constexpr float kPressLoseDelay = 0.6f;  // as long as a missed tile blinks
     void Continues();
     void Restart();
     // Stops or restarts the column's scrolling; pausing drops the notes still due to sound.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "ads/ads_manager.h"
 #include "audio/sfx_manager.h"
@@ -28,12 +29,24 @@ bool InfoLevel::IsUnlocked() const {
     return DataManager::Get().GetLevel(idLevel) == 1;
 }
 
-// Best stars for an unlocked song; no stars and the price for a locked one.
+std::string InfoLevel::CrownText(std::int32_t laps) {
+    static constexpr std::string_view kCrown = "\u265B";
+    if (laps <= 0) return "";
+    if (laps > kCrownsInRow) return std::string(kCrown) + "\u00D7" + std::to_string(laps);
+    std::string out;
+    for (std::int32_t i = 0; i < laps; ++i)
+        out += kCrown;
+    return out;
+}
+
+// Best stars (and endless crowns) for an unlocked song; no stars and the price for a locked one.
 void InfoLevel::ShowLock(bool unlocked) {
     if (unlocked) {
         SetText(BESTSTAR, Icon(DataManager::Get().GetLevel_BestStar(idLevel)));
+        SetText(CROWNS, CrownText(DataManager::Get().GetLevel_BestLaps(idLevel)));
     } else {
         SetText(BESTSTAR, Icon(0));
+        SetText(CROWNS, "");
         SetText(txtPrice, std::to_string(price));
     }
     SetActive(ButtonPlay, unlocked);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/core/behaviour.h"
 
@@ -23,6 +24,7 @@ public:
     platform::Label* NAMESONG = nullptr;
     platform::Label* SINGER = nullptr;
     platform::Label* BESTSTAR = nullptr;
+    platform::Label* CROWNS = nullptr;  // a crown per endless lap, beside the stars
     platform::Label* FAV = nullptr;
     platform::Label* STATUS = nullptr;
     platform::Label* RANK = nullptr;
@@ -35,7 +37,11 @@ public:
     bool isFav = false;
     std::int32_t price = 0;
 
-    static constexpr std::int32_t kLastHead = 19;  // songs from here on share the last picture
+    static constexpr std::int32_t kLastHead = 19;    // songs from here on share the last picture
+    static constexpr std::int32_t kCrownsInRow = 3;  // more laps show as one crown and a count
+
+    // The crowns of a song's best laps: none, one per lap, or a crown and "×N".
+    static std::string CrownText(std::int32_t laps);
 
     // Binding.
     void GetDataLevel(std::int32_t idLevel, std::int32_t status);

@@ -68,6 +68,25 @@ void SettingManager::Button_Keys() {
     ShowOptions();
 }
 
+void SettingManager::Button_Modes() {
+    SfxManager::Get().SFX_Click();
+    if (settingsCard) settingsCard->SetActive(false);
+    if (modesCard) modesCard->SetActive(true);
+    ShowOptions();
+}
+
+void SettingManager::Button_Strict() {
+    SfxManager::Get().SFX_Click();
+    PlayerOptions::SetStrictMode(DataManager::Get(), !PlayerOptions::strictMode());
+    ShowOptions();
+}
+
+void SettingManager::Button_Endless() {
+    SfxManager::Get().SFX_Click();
+    PlayerOptions::SetEndlessMode(DataManager::Get(), !PlayerOptions::endlessMode());
+    ShowOptions();
+}
+
 void SettingManager::Button_KeysDone() {
     SfxManager::Get().SFX_Click();
     CloseKeys();
@@ -76,11 +95,13 @@ void SettingManager::Button_KeysDone() {
 void SettingManager::CloseKeys() {
     idLaneChoosing = -1;
     if (keysCard) keysCard->SetActive(false);
+    if (modesCard) modesCard->SetActive(false);
     if (settingsCard) settingsCard->SetActive(true);
 }
 
 bool SettingManager::isKeysOpen() const {
-    return keysCard && keysCard->activeInHierarchy();
+    return (keysCard && keysCard->activeInHierarchy()) ||
+           (modesCard && modesCard->activeInHierarchy());
 }
 
 void SettingManager::Button_MusicVolume(int steps) {
@@ -149,6 +170,8 @@ void SettingManager::ShowOptions() {
     if (txtMusicVolume) txtMusicVolume->SetText(Percent(PlayerOptions::musicVolume()));
     if (txtSfxVolume) txtSfxVolume->SetText(Percent(PlayerOptions::sfxVolume()));
     ShowSwitch(ButtonMotion, PlayerOptions::reducedMotion());
+    ShowSwitch(ButtonStrict, PlayerOptions::strictMode());
+    ShowSwitch(ButtonEndless, PlayerOptions::endlessMode());
     for (int lane = 0; lane < PlayerOptions::kLanes; ++lane)
         if (platform::Label* cap = lstLaneKey[static_cast<std::size_t>(lane)])
             cap->SetText(lane == idLaneChoosing

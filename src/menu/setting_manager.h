@@ -37,6 +37,10 @@ public:
     platform::Image* ButtonMotion = nullptr;
     std::array<platform::Label*, 4> lstLaneKey{};  // each lane's key cap
     platform::Label* txtLaneHint = nullptr;
+    // The play-modes page, opened the same way: the strict and endless switches.
+    platform::GameObject* modesCard = nullptr;
+    platform::Image* ButtonStrict = nullptr;
+    platform::Image* ButtonEndless = nullptr;
 
     // Muting leaves the music playing, so switching it on again is heard where it has got to.
     void Button_Music();
@@ -49,8 +53,13 @@ public:
 
     void Button_Keys();      // opens the sound-and-keys page
     void Button_KeysDone();  // its Done button: the click, then CloseKeys
+    void Button_Modes();     // opens the play-modes page
+    // Closes the sound-and-keys or the play-modes page, back to the settings.
     void CloseKeys();
+    // Either of those pages is open.
     bool isKeysOpen() const;
+    void Button_Strict();
+    void Button_Endless();
     // `steps` of PlayerOptions::kVolumeStep up (or down, negative); the effects click is heard
     // at the new level.
     void Button_MusicVolume(int steps);

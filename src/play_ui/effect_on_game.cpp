@@ -60,7 +60,9 @@ void EffectOnGame::MoveRatings(float xNote) {
 }
 
 void EffectOnGame::ShowStatusTap(float posNote) {
-    const float d = std::fabs(posNote - static_cast<float>(PosPerfect));
+    const float above = posNote - static_cast<float>(PosPerfect);
+    Linked(run).TapOffset(above);
+    const float d = std::fabs(above);
     if (d < distancePer) {
         ShakePerfect();
     } else if (d < distanceGreat) {

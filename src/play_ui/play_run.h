@@ -10,6 +10,7 @@
 
 namespace keyrain {
 
+class TapOffsets;
 class ThemeManager;
 
 class PlayRun {
@@ -21,11 +22,20 @@ public:
     virtual const ThemeManager* Theme() const = 0;
     // The stars this run has earned so far.
     virtual std::int32_t StarsWon() const = 0;
+    // Endless laps this run has finished.
+    virtual std::int32_t LapsWon() const = 0;
+    // The run is a kept one playing back: nothing it earns is the player's.
+    virtual bool isReplaying() const = 0;
     // The continue offer or the results are up: the run is no longer the player's.
     virtual bool isOfferOrResultsShown() const = 0;
 
     // A rated tap's points: a Perfect (isPer) builds the combo, any other rating ends it.
     virtual void UpScore(bool isPer, std::int32_t ivalue) = 0;
+    // A rated press found its tile `above` world units above the Perfect point (below:
+    // negative), for the run's timing figures.
+    virtual void TapOffset(float above) = 0;
+    // The offsets of this run's rated presses (kept until the next run starts).
+    virtual const TapOffsets& Offsets() const = 0;
     // The results, at once.
     virtual void ShowEndGame_Scene() = 0;
     // The continue offer was declined: the results, every other time after an advert.

@@ -54,23 +54,36 @@ void SceneEndGame::ShowEndGame(std::int32_t id, std::int32_t iScore, std::int32_
     SetText(txtGoldFrom, "");
     SetText(txtAvatar, "<sprite=" + std::to_string(std::min(id, kLastAvatar)) + ">");
     SetActive(ButtonX2Ads, false);
-    iGoldPlus = GoldOfRun(iScore, iStar);
+    const bool replayed = Linked(run).isReplaying();
+    iGoldPlus = replayed ? 0 : GoldOfRun(iScore, iStar);
     const GoldWinDown* rain = GoldWinDown::TryGet();
-    iGoldRain = rain ? rain->iGoldTaped : 0;
+    iGoldRain = rain && !replayed ? rain->iGoldTaped : 0;
     if (const InfoDataLevel* level = DataManager::FindLevel(idLevel))
         SetText(txtNameSong, level->nameLevel);
 
-    // Stored first: the presentation counts the top bar up to what the store holds.
-    StoreRunOutcome(iScore, iStar);
+    // Stored first: the presentation counts the top bar up to what the store holds. A replay
+    // stores nothing: the top bar stays as it is.
+    if (replayed) {
+        goldShownBefore_ = DataManager::Get().GetGold();
+        starShownBefore_ = DataManager::Get().GetStar();
+    } else {
+        StoreRunOutcome(iScore, iStar);
+    }
     StartRoutine("StarAndScore",
                  StarAndScore(iScore, iStar, static_cast<float>(iScore) / kScorePerSecond));
     DataManager& data = DataManager::Get();
     SetText(txtHightScore, "Highest Score | " + std::to_string(data.GetLevel_HightScore(idLevel)));
     if (DataTop) DataTop->ShowTotals(goldShownBefore_, starShownBefore_);
     const bool finished = iStar >= 3;
-    SetText(txtOutcome, finished ? "Song complete!" : "Song not finished");
+    const std::int32_t laps = Linked(run).LapsWon();
+    SetText(txtOutcome, replayed ? std::string("Your best run, played back")
+                        : laps > 0
+                            ? "Endless: " + std::to_string(laps) + (laps == 1 ? " lap" : " laps")
+                        : finished ? "Song complete!"
+                                   : "Song not finished");
     if (txtOutcome) txtOutcome->SetColor(finished ? colorWin : colorStopped);
 
+    timing.Show(Linked(run).Offsets());
     Linked(run).ResetDataGamePlay();
     if (ListLevel) {
         if (!isLoadingle) {
@@ -82,13 +95,15 @@ void SceneEndGame::ShowEndGame(std::int32_t id, std::int32_t iScore, std::int32_
         }
     }
     if (onShown) onShown(idLevel, iScore, iStar);
+    // After onShown, which keeps this run: it may be the song's best now.
+    SetActive(ButtonWatch, hasBestRun && hasBestRun(idLevel));
 }
 
 void SceneEndGame::StoreRunOutcome(std::int32_t iScore, std::int32_t iStar) {
     DataManager& data = DataManager::Get();
     const std::int64_t starGain = std::max<std::int64_t>(
         0, static_cast<std::int64_t>(iStar) - data.GetLevel_BestStar(idLevel));
-    data.SaveRun(idLevel, iStar, iScore, iGoldPlus);  // one transaction
+    data.SaveRun(idLevel, iStar, iScore, iGoldPlus, Linked(run).LapsWon());  // one transaction
     // What the top bar showed before this run: the count-up brings it to the store's totals.
     goldShownBefore_ =
         ClampToInt32(static_cast<std::int64_t>(data.GetGold()) - iGoldPlus - iGoldRain);
@@ -230,6 +245,11 @@ void SceneEndGame::Replay_Click() {
     SfxManager::Get().SFX_Play();
     // The loader restarts the run once the screen is covered and this panel closed.
     Loader::Get().RestartGame();
+}
+
+void SceneEndGame::Watch_Click() {
+    SfxManager::Get().SFX_Play();
+    if (onWatchBest) onWatchBest(idLevel);
 }
 
 void SceneEndGame::StopPresentation() {

@@ -14,6 +14,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/inplace_function.h"
 #include "platform/core/math.h"
+#include "play_ui/offset_histogram.h"
 
 namespace keyrain {
 
@@ -54,6 +55,12 @@ public:
     platform::Label* txtX2 = nullptr;
     platform::Color colorWin = platform::Color::White();
     platform::Color colorStopped = platform::Color::White();
+    OffsetHistogram timing;  // how early or late the run's presses came
+    // "Watch best run": shown when the song has a kept best run (hasBestRun), which
+    // onWatchBest plays back.
+    platform::GameObject* ButtonWatch = nullptr;
+    platform::InplaceFunction<bool(std::int32_t idLevel)> hasBestRun;
+    platform::InplaceFunction<void(std::int32_t idLevel)> onWatchBest;
 
     std::int32_t idLevel = 0;    // the song shown
     std::int32_t iGoldRain = 0;  // the gold rain's coins of this run, stored before the screen
@@ -86,6 +93,7 @@ public:
     void AdsDone_x2Reward();
     void Home_Click();
     void Replay_Click();
+    void Watch_Click();
     void ResetEndGame();
     // The menu is in place and the screen waits for the player.
     bool isReady() const { return isReady_; }

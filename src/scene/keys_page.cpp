@@ -37,6 +37,9 @@ struct KeysLayout {
     float laneY = -320, laneFont = 22;
     Vec2 doneSize{240, 80}, donePos{0, -408};
     float doneFont = 34;
+    // The play-modes page: the same title, rows and Done on a card of two rows.
+    Vec2 modesCardSize{640, 580};
+    float modesTitleY = 215, strictY = 75, endlessY = -65, modesDoneY = -218;
 };
 constexpr KeysLayout kLayout;
 
@@ -52,14 +55,46 @@ platform::Label* VolumeRow(Kit& kit, GameObject& card, const OptionRowText& row,
                      kLayout.valueFont, kGold);
 }
 
+// A page's card with its title, as the settings' card looks.
+GameObject& PageCard(Kit& kit, GameObject& page, std::string_view name, std::string_view title,
+                     Vec2 size, float titleY) {
+    GameObject& card = kit.Rect(name, page, size, kLayout.cardPos);
+    kit.Picture(card, "Art/UI/Panel");
+    kit.Text(kit.Rect("Title", card, kLayout.titleSize, {0, titleY}), title, kLayout.titleFont,
+             kInk);
+    return card;
+}
+
+void DoneButton(Kit& kit, GameObject& card, SettingManager* s, float y) {
+    kit.TextButton("Done", card, kLayout.doneSize, {0, y}, "Art/UI/ButtonGreen", "Done",
+                   kLayout.doneFont, [s] { s->Button_KeysDone(); });
+}
+
 }  // namespace
 
+void BuildModesPage(Kit& kit, GameObject& page, SettingManager& settings) {
+    GameObject& card =
+        PageCard(kit, page, "ModesCard", "Play modes", kLayout.modesCardSize, kLayout.modesTitleY);
+    settings.modesCard = &card;
+    SettingManager* s = &settings;
+    GameObject& strict = OptionRow(
+        kit, card,
+        {"Strict", "Art/UI/IconStar", "Strict", "Wrong presses are misses", kLayout.strictY});
+    settings.ButtonStrict =
+        &OptionSwitch(kit, strict, settings.ButtonOff, [s] { s->Button_Strict(); });
+    GameObject& endless = OptionRow(
+        kit, card,
+        {"Endless", "Art/UI/IconMusic", "Endless", "Three-star songs speed up", kLayout.endlessY});
+    settings.ButtonEndless =
+        &OptionSwitch(kit, endless, settings.ButtonOff, [s] { s->Button_Endless(); });
+    DoneButton(kit, card, s, kLayout.modesDoneY);
+    card.SetActive(false);
+}
+
 void BuildKeysPage(Kit& kit, GameObject& page, SettingManager& settings) {
-    GameObject& card = kit.Rect("KeysCard", page, kLayout.cardSize, kLayout.cardPos);
+    GameObject& card =
+        PageCard(kit, page, "KeysCard", "Sound & keys", kLayout.cardSize, kLayout.titlePos.y);
     settings.keysCard = &card;
-    kit.Picture(card, "Art/UI/Panel");
-    kit.Text(kit.Rect("Title", card, kLayout.titleSize, kLayout.titlePos), "Sound & keys",
-             kLayout.titleFont, kInk);
 
     SettingManager* s = &settings;
     settings.txtMusicVolume = VolumeRow(
@@ -93,8 +128,7 @@ void BuildKeysPage(Kit& kit, GameObject& page, SettingManager& settings) {
         kit.Text(kit.Rect("Lane" + n + "Name", card, kLayout.laneSize, {x, kLayout.laneY}),
                  "Lane " + n, kLayout.laneFont, kMuted, kFontRegular);
     }
-    kit.TextButton("Done", card, kLayout.doneSize, kLayout.donePos, "Art/UI/ButtonGreen", "Done",
-                   kLayout.doneFont, [s] { s->Button_KeysDone(); });
+    DoneButton(kit, card, s, kLayout.donePos.y);
     card.SetActive(false);
 }
 

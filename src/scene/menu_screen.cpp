@@ -96,6 +96,8 @@ struct MenuLayout {
     float rankY = -51, rankFont = 27;
     Vec2 starSize{120, 40};
     float starX = 60, starFont = 34;
+    Vec2 crownSize{110, 44};
+    float crownX = 180, crownFont = 34;  // just right of the stars
     Vec2 favSize{72, 72}, favPos{166, 0};
     float favFont = 52;
     // The play, coin and advert buttons.
@@ -162,6 +164,9 @@ GameObject& BuildRow(Kit& kit, GameObject& parent) {
     info.BESTSTAR = &IconLabel(kit, row, "BESTSTAR", L.starSize,
                                {L.textLeft + L.starX + L.starSize.x / 2, L.rankY}, L.starFont,
                                "Art/Sheets/Stars", HorizontalAlign::Left);
+    info.CROWNS = &RowText(kit, row, "CROWNS", L.crownSize,
+                           {L.textLeft + L.crownX + L.crownSize.x / 2, L.rankY}, L.crownFont, kGold,
+                           kFontRegular, HorizontalAlign::Left);
 
     GameObject& fav = kit.Rect("ButtonFAV", row, L.favSize, L.favPos);
     info.FAV = &kit.Text(fav, "", L.favFont);

@@ -7,6 +7,7 @@
 #include "menu/list_level_v2.h"
 #include "platform/input/list_view.h"
 #include "play_ui/gold_reward.h"
+#include "play_ui/offset_histogram.h"
 #include "play_ui/scene_end_game.h"
 #include "scene/scene_kit.h"
 #include "scene/song_row_parts.h"
@@ -34,8 +35,17 @@ struct ResultsLayout {
     float nameFont = 36;
     Vec2 starSize{116, 116};
     float starsY = 62, starStep = 136;
-    Vec2 scoreSize{600, 96}, scorePos{0, -40};
+    Vec2 scoreSize{380, 96}, scorePos{-110, -40};
     float scoreFont = 84;
+    // The timing chart beside the score: its bars stand on a base line, with early and late
+    // under their ends and the mean between them.
+    Vec2 timingSize{236, 96}, timingPos{192, -40};
+    float barsBaseY = -18, barStep = 20, barWidth = 14, barMax = 56, barMin = 3;
+    Vec2 zeroSize{2, 66};
+    Vec2 sideSize{50, 24};
+    float sideY = -34, sideFont = 17;
+    Vec2 meanSize{150, 24};
+    float meanFont = 17;
     Vec2 bestSize{600, 40}, bestPos{0, -100};
     float bestFont = 26;
     Vec2 coinsSize{600, 60}, coinsPos{0, -150};
@@ -56,6 +66,8 @@ struct ResultsLayout {
     float buttonsY = 210, homeX = -172, replayX = 172, buttonFont = 38;
     Vec2 moreSize{680, 34}, morePos{0, 140};
     float moreFont = 24;
+    Vec2 watchSize{210, 32}, watchPos{225, 146};  // at the right of the list's heading, in its gap
+    float watchFont = 18;
     Vec2 listSize{720, 384}, listPos{0, -64};
     float rowHeight = 112, rowSpacing = 10, listPad = 20;
 
@@ -115,6 +127,32 @@ GameObject& BuildShortRow(Kit& kit, GameObject& parent) {
     return row;
 }
 
+// The bars of the timing chart, early on the left, with the Perfect point marked between them.
+void BuildTiming(Kit& kit, GameObject& card, OffsetHistogram& timing) {
+    const ResultsLayout& L = kLayout;
+    GameObject& box = kit.Rect("Timing", card, L.timingSize, L.timingPos);
+    timing.root = &box;
+    timing.barWidth = L.barWidth;
+    timing.maxHeight = L.barMax;
+    timing.minHeight = L.barMin;
+    constexpr int kMiddle = TapOffsets::kBins / 2;
+    kit.Flat(kit.Rect("Zero", box, L.zeroSize, {0, L.barsBaseY - 4}, {0.5f, 0}), kMuted);
+    for (int i = 0; i < TapOffsets::kBins; ++i) {
+        const float x = static_cast<float>(i - kMiddle) * L.barStep;
+        GameObject& bar = kit.Rect("Bar" + std::to_string(i), box, {L.barWidth, L.barMin},
+                                   {x, L.barsBaseY}, {0.5f, 0});
+        timing.bars[static_cast<std::size_t>(i)] = &kit.Flat(bar, i == kMiddle ? kGold : kInk);
+    }
+    const float sideX = L.timingSize.x / 2 - L.sideSize.x / 2;
+    kit.Text(kit.Rect("Early", box, L.sideSize, {-sideX, L.sideY}), "early", L.sideFont, kMuted,
+             kFontRegular, HorizontalAlign::Left);
+    kit.Text(kit.Rect("Late", box, L.sideSize, {sideX, L.sideY}), "late", L.sideFont, kMuted,
+             kFontRegular, platform::HorizontalAlign::Right);
+    timing.txtMean =
+        &kit.Text(kit.Rect("Mean", box, L.meanSize, {0, L.sideY}), "", L.meanFont, kInk);
+    box.SetActive(false);
+}
+
 // Avatar, title, the three star slots, score, best score, coins won and the
 // double-coins button.
 void BuildCard(Kit& kit, GameObject& body, SceneEndGame& results) {
@@ -141,6 +179,7 @@ void BuildCard(Kit& kit, GameObject& body, SceneEndGame& results) {
 
     results.txtScore_EG = &RowText(kit, card, "Score", L.scoreSize, L.scorePos, L.scoreFont, kInk);
     results.txtScore_EG->SetText("0");
+    BuildTiming(kit, card, results.timing);
     results.txtHightScore =
         &RowText(kit, card, "Best", L.bestSize, L.bestPos, L.bestFont, kMuted, kFontRegular);
     results.txtGoldPlus =
@@ -173,6 +212,10 @@ void BuildMenu(Kit& kit, GameObject& body, SceneEndGame& results) {
                              "Art/UI/ButtonGreen", "Play again", L.buttonFont,
                              [&results] { results.Replay_Click(); }));
     RowText(kit, menu, "More", L.moreSize, L.morePos, L.moreFont, kMuted).SetText("More songs");
+    results.ButtonWatch = &kit.TextButton("WatchBest", menu, L.watchSize, L.watchPos,
+                                          "Art/UI/Button", "\u25B6 Watch best run", L.watchFont,
+                                          [&results] { results.Watch_Click(); });
+    results.ButtonWatch->SetActive(false);
 
     GameObject& obj = kit.Rect("ListLevel", menu, L.listSize, L.listPos);
     auto& view = obj.AddComponent<platform::RecyclingListView>();

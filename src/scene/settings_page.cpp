@@ -27,10 +27,10 @@ struct SettingsLayout {
     float titleFont = 52;
     float musicY = 265, soundY = 125, vibraY = -15;
     Vec2 linkSize{480, 100};
-    // Timing and the sound-and-keys page share the first link row, side by side, as wide as a
-    // link together.
-    Vec2 pairSize{234, 100};
-    float pairX = 123, pairFont = 26;
+    // Timing, the sound-and-keys page and the play modes share the first link row, side by
+    // side, a little wider than a link together.
+    Vec2 pairSize{172, 100};
+    float pairX = 182, pairFont = 23;
     float firstLinkY = -155, linkStep = 120;
     Vec2 linkIconSize{52, 52};
     float linkIconX = -190;
@@ -92,8 +92,11 @@ SettingManager& BuildSettingsPage(Kit& kit, GameObject& page) {
                    "Timing", kLayout.pairFont, [&timing] { timing.Open(); });
     settings.settingsCard = &card;
     BuildKeysPage(kit, page, settings);
-    kit.TextButton("Keys", card, kLayout.pairSize, {kLayout.pairX, linkY}, "Art/UI/Button",
-                   "Sound & keys", kLayout.pairFont, [&settings] { settings.Button_Keys(); });
+    kit.TextButton("Keys", card, kLayout.pairSize, {0, linkY}, "Art/UI/Button", "Sound & keys",
+                   kLayout.pairFont, [&settings] { settings.Button_Keys(); });
+    BuildModesPage(kit, page, settings);
+    kit.TextButton("Modes", card, kLayout.pairSize, {kLayout.pairX, linkY}, "Art/UI/Button",
+                   "Modes", kLayout.pairFont, [&settings] { settings.Button_Modes(); });
     if (rate) {
         linkY -= kLayout.linkStep;
         GameObject& button = Link(kit, card, "Rate", linkY, "Art/UI/ButtonGold", "Art/UI/IconStar",

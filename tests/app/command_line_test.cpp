@@ -76,7 +76,7 @@ TEST_F(CommandLineTest, ExitCodeAndFirstLine) {
     const std::string tryImport = "Try 'keyrain import --help' for more information.";
     const std::string tryDemo = "Try 'keyrain demo --help' for more information.";
     const std::string noCommand =
-        "keyrain: unknown command \"play\" (the commands are chart, import and demo)";
+        "keyrain: unknown command \"play\" (the commands are chart, import, demo and replay)";
     struct Case {
         const char* args;
         int code;
@@ -121,6 +121,10 @@ TEST_F(CommandLineTest, ExitCodeAndFirstLine) {
         {"--size 400x700 demo --bogus", 2, "keyrain: unknown option --bogus", tryDemo},
         {"--song 2 demo", 2, "keyrain: unknown option --song", tryDemo},
         {"--size 400x700 demo --help", 0, "usage: keyrain demo [options]", ""},
+        {"replay", 2, "keyrain: replay needs the FILE of a kept run", tryHelp},
+        {"replay --song 1", 2, "keyrain: replay needs the FILE of a kept run", tryHelp},
+        {"replay /no/such/replay.json", 1,
+         "keyrain: cannot read /no/such/replay.json: No such file or directory", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -152,7 +156,8 @@ TEST_F(CommandLineTest, HelpListsTheCommandsTheKeysAndWhereProgressIsKept) {
     ASSERT_EQ(help.code, 0);
     for (const std::string& said :
          {std::string("keyrain chart (SONG_INDEX | FILE)"), std::string("keyrain demo"),
-          std::string("--data-dir DIR"), std::string("--log FILE"), std::string("--version"),
+          std::string("keyrain replay FILE"), std::string("--data-dir DIR"),
+          std::string("--log FILE"), std::string("--version"),
           "progress is kept in " + (share() / "keyrain").string()})
         EXPECT_NE(help.out.find(said), std::string::npos) << said << "\n" << help.out;
     // Each key on a line of its own, with what it does.

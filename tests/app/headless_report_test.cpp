@@ -4,7 +4,11 @@
 
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -40,6 +44,16 @@ TEST(HeadlessReport, EndsWhenTheResultsAreReadyWithEachPhasesFramesAndAllocation
     const double opened = report["resultsAt"], seconds = report["seconds"];
     EXPECT_GT(opened, 0);
     EXPECT_NEAR(seconds - opened, ready, 2.0 / 60) << out;
+    // Every tap was rated (and every press on a double's partner besides); the autoplay lands
+    // within a frame of the Perfect point.
+    const auto& offsets = report["offsets"];
+    int rated = 0;
+    for (const int c : offsets["counts"])
+        rated += c;
+    EXPECT_GE(rated, report["taps"].get<int>()) << out;
+    EXPECT_LE(std::abs(offsets["mean"].get<double>()), 1000.0 / 60) << out;
+    EXPECT_EQ(report["mode"], "normal");
+    EXPECT_EQ(report["laps"], 0);
 
     // Every frame is counted in exactly one phase, and a song's run has play and results frames.
     ASSERT_TRUE(report.contains("phases")) << out;
@@ -66,6 +80,35 @@ TEST(HeadlessReport, EndsWhenTheResultsAreReadyWithEachPhasesFramesAndAllocation
     EXPECT_LT(phases["play"]["allocsPerFrame"]["ours"].get<double>(), 0.01) << out;
     EXPECT_GT(phases["results"]["allocsPerFrame"]["ours"].get<double>(), 0) << out;
     EXPECT_EQ(phases["play"]["allocsPerFrame"]["windowSystem"].get<double>(), 0) << out;
+}
+
+// The run is kept as a replay, and playing it headless reports the same figures; a damaged
+// file is refused with its reason.
+TEST(HeadlessReport, AKeptRunReplaysToTheSameFigures) {
+    const testing::TempDir dir("keyrain-replay");
+    const std::string game = std::string(KEYRAIN_BINARY);
+    const auto run = nlohmann::json::parse(
+        Output(game + " --headless --song 0 --autoplay --report - --data-dir " +
+               dir.path().string() + " 2>/dev/null"),
+        nullptr, false);
+    ASSERT_TRUE(run.is_object());
+    const std::filesystem::path best = dir.path() / "replays" / "song0-best.json";
+    ASSERT_TRUE(std::filesystem::exists(best));
+    const auto replayed = nlohmann::json::parse(
+        Output(game + " replay " + best.string() + " 2>/dev/null"), nullptr, false);
+    ASSERT_TRUE(replayed.is_object());
+    for (const char* figure : {"score", "stars", "taps", "misses", "maxCombo"})
+        EXPECT_EQ(replayed[figure], run[figure]) << figure;
+    EXPECT_EQ(replayed["replay"]["matches"], true);
+
+    std::ifstream in(best);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text[text.find("\"score\":") + 8] = '9';
+    const std::filesystem::path damaged = dir.path() / "damaged.json";
+    std::ofstream(damaged) << text;
+    const std::string said = Output(game + " replay " + damaged.string() + " 2>&1; echo rc=$?");
+    EXPECT_NE(said.find("the replay is damaged"), std::string::npos) << said;
+    EXPECT_NE(said.find("rc=1"), std::string::npos) << said;
 }
 
 // Start-up is timed from the parent's spawn when it gives a reading that can be one.

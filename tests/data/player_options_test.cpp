@@ -44,6 +44,8 @@ TEST_F(OptionsTest, NothingStoredPlaysAsEverAndDamagedValuesReadAsTheDefaults) {
     EXPECT_EQ(PlayerOptions::musicVolume(), 100);
     EXPECT_EQ(PlayerOptions::sfxVolume(), 100);
     EXPECT_FALSE(ReducedMotion());
+    EXPECT_FALSE(PlayerOptions::strictMode());
+    EXPECT_FALSE(PlayerOptions::endlessMode());
     EXPECT_EQ(Lanes(), "DFJK");
     EXPECT_EQ(PlayerOptions::LaneOfKey(Key::J), 2);
     EXPECT_EQ(PlayerOptions::LaneOfKey(Key::Left), -1) << "the arrows are not the player's to set";
@@ -71,7 +73,10 @@ TEST_F(OptionsTest, EachChangeIsStoredAndKeptForTheNextLaunch) {
     ASSERT_TRUE(PlayerOptions::SetMusicVolume(d, 0));
     ASSERT_TRUE(PlayerOptions::SetSfxVolume(d, 250));  // clamped
     ASSERT_TRUE(PlayerOptions::SetReducedMotion(d, true));
+    ASSERT_TRUE(PlayerOptions::SetStrictMode(d, true));
+    ASSERT_TRUE(PlayerOptions::SetEndlessMode(d, true));
     ASSERT_TRUE(PlayerOptions::SetLaneKey(d, 0, Key::A));
+    ASSERT_TRUE(d.SaveRun(0, 3, 10, 0, /*iLaps=*/2));  // an endless run's laps, kept alike
     EXPECT_EQ(store.GetInt("KEY_MUSIC_VOLUME"), 0) << "silent is a choice, not 'unset'";
     EXPECT_EQ(store.GetInt("KEY_SFX_VOLUME"), 100);
     platform::ResetStaticState();
@@ -79,6 +84,10 @@ TEST_F(OptionsTest, EachChangeIsStoredAndKeptForTheNextLaunch) {
     EXPECT_EQ(PlayerOptions::musicVolume(), 0);
     EXPECT_EQ(PlayerOptions::sfxVolume(), 100);
     EXPECT_TRUE(ReducedMotion());
+    EXPECT_TRUE(PlayerOptions::strictMode());
+    EXPECT_TRUE(PlayerOptions::endlessMode());
+    EXPECT_EQ(data->GetLevel_BestLaps(0), 2);
+    EXPECT_EQ(data->dataError, "");
     EXPECT_EQ(Lanes(), "AFJK");
 }
 

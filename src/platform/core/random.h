@@ -24,6 +24,16 @@ public:
     // Uniform inside the unit circle.
     Point InsideUnitCircle();
 
+    // The generator's whole state, so a draw can be repeated later from the same point.
+    struct State {
+        std::uint64_t state = 0, inc = 0;
+    };
+    State state() const { return {state_, inc_}; }
+    void SetState(State s) {
+        state_ = s.state;
+        inc_ = s.inc | 1u;  // the stream increment is always odd
+    }
+
 private:
     std::uint64_t state_ = 0;
     std::uint64_t inc_ = 0;

@@ -118,6 +118,8 @@ public:
     // frame; 0 for an event of unknown time, or when the app keeps no times
     // (tests, headless runs).
     float SincePreviousFrame(double eventTime) const;
+    // When this step began, as the app told it (0 when it keeps no times).
+    double frameStart() const { return currentFrame_; }
 
 private:
     enum class Kind : std::uint8_t { Down, Move, Up, Cancel, Wheel };
