@@ -110,10 +110,18 @@ platform::Routine GamePlayManager::LoadPlay() {
         while (!sfx->NotesReady())
             co_await platform::NextFrame{};
     SpawnTheme();
-    if (PlayHint* hint = PlayHint::TryGet()) hint->ShowReady();
+    // The theme's pictures decode on loader threads and go up a few a frame, all under the
+    // curtain: the frame that reveals the field would otherwise wait for them. Meanwhile the
+    // faces open, and the hint's glyphs are drawn, each in a frame of its own.
+    const platform::TextureCache* textures = world().services().textures;
+    if (textures && textures->settling()) co_await platform::NextFrame{};
     // Under the curtain, so the run's first score or combo opens no font.
     if (auto* renderer = world().findSystem<platform::Renderer>())
         renderer->OpenFaces(world(), gameObject());
+    if (textures && textures->settling()) co_await platform::NextFrame{};
+    if (PlayHint* hint = PlayHint::TryGet()) hint->ShowReady();
+    for (int frame = 0; textures && textures->settling() && frame < kSettleFrames; ++frame)
+        co_await platform::NextFrame{};
     Loader::Get().LoadPlayDone();
 }
 

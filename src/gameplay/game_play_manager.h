@@ -82,6 +82,8 @@ public:
     platform::InplaceFunction<void(const std::string& message)> onLoadFailed;
 
     void LOAD_GAMEPLAY(std::int32_t idLevel);
+    // The longest LoadPlay waits for the theme's pictures before it reveals the field anyway.
+    static constexpr int kSettleFrames = 60;
     platform::Routine LoadPlay();
     void START_GAMEPLAY();
     void SpawnTheme();

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/app/backend.h"
 #include "platform/app/systems.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_recording.h"
@@ -118,6 +119,10 @@ TEST(LoaderThreads, PicturesKeepTheirSizeAtOnceAndTheirPixelsWhenNeeded) {
     ThreadedCodec codec;
     CapturedLog log;
     {
+        // Made first, so it outlives the pictures put on it.
+        std::string error;
+        auto device = backend::CreateOffscreenDevice(64, 128, error);
+        ASSERT_TRUE(device) << error;
         TextureCache cache(&resources, &codec);
         cache.SetDecodeThreads(3);
         for (const Case& c : cases) {
@@ -150,6 +155,16 @@ TEST(LoaderThreads, PicturesKeepTheirSizeAtOnceAndTheirPixelsWhenNeeded) {
         ASSERT_NE(wide->pixels(), nullptr);
         EXPECT_EQ(wide->pixels()->At(0, 0).r, 0x50);
         EXPECT_EQ(codec.decodes(), 5) << "every picture within the cap decoded once, Wide twice";
+        // Decoded but not on a device yet keeps a screen waiting under its curtain, until the
+        // frames' uploads have put every picture there.
+        EXPECT_TRUE(cache.settling());
+        while (cache.UploadReady(*device, 1.0))
+            std::this_thread::yield();
+        EXPECT_FALSE(cache.settling());
+        // Without loader threads a picture is decoded at Load: nothing for frames to wait on.
+        TextureCache inStep(&resources, &codec);
+        ASSERT_NE(inStep.Load("Art/Tall"), nullptr);
+        EXPECT_FALSE(inStep.settling());
         cache.Release("Art/Wide");
         cache.Release("Art/Tall");
         cache.Load("Art/Tall");  // the cache may go with a decode still to run

@@ -224,5 +224,57 @@ TEST(SdlRenderBackend, AStretchedPictureLooksTheSameKeptOrNotAndAfterOthersCameA
     }
 }
 
+// A band of changed rows sent alone draws what sending the whole picture
+// draws: inked, clear and opaque parts alike, the band crossing the cells the
+// device measures them in or not, at the edges or inside.
+TEST(SdlRenderBackend, ABandOfRowsSentAloneDrawsAsTheWholePictureSent) {
+    struct Band {
+        int first, rows;
+    };
+    const Band bands[] = {{0, 7}, {5, 30}, {16, 16}, {40, 88}, {127, 1}};
+    const std::vector<int> indices{0, 1, 2, 0, 2, 3};
+    for (const Band& band : bands) {
+        // Clear to start with; the band becomes part ring, part solid rows.
+        PixelImage picture;
+        picture.width = picture.height = 128;
+        picture.rgba.assign(128 * 128 * 4, 0);
+        const PixelImage ring = SoftRing(0);
+        auto draw = [&](SdlRenderBackend& device, TextureId t) {
+            device.Clear(Color::Hex(0x304050));
+            // Stretched to fit (a kept copy), and blown up past the output.
+            for (const float k : {2.f, 6.f}) {
+                const Rgba8 tint{};
+                const float x0 = 150 - 64 * k, y0 = 128 - 64 * k, x1 = x0 + 128 * k,
+                            y1 = y0 + 128 * k;
+                const std::vector<Vertex> v{{x0, y1, tint, 0, 1},
+                                            {x1, y1, tint, 1, 1},
+                                            {x1, y0, tint, 1, 0},
+                                            {x0, y0, tint, 0, 0}};
+                device.DrawTriangles(t, BlendMode::Alpha, v, indices);
+            }
+            PixelImage out;
+            EXPECT_TRUE(device.ReadPixels(out));
+            return out.rgba;
+        };
+        std::string error;
+        auto banded = SdlRenderBackend::Offscreen(300, 256, error);
+        auto whole = SdlRenderBackend::Offscreen(300, 256, error);
+        ASSERT_TRUE(banded && whole) << error;
+        const PixelsView view{128, 128, 128 * 4, picture.rgba.data()};
+        const TextureId b = banded->CreateTexture(view);
+        for (int n = 0; n < 2; ++n)  // drawn twice: its stretched copy is kept
+            draw(*banded, b);
+        for (int y = band.first; y < band.first + band.rows; ++y)
+            for (int x = 0; x < 128; ++x) {
+                const std::size_t at = static_cast<std::size_t>(y * 128 + x) * 4;
+                for (int k = 0; k < 4; ++k)
+                    picture.rgba[at + k] = y % 3 == 0 ? 255 : ring.rgba[at + k];
+            }
+        banded->UpdateRows(b, view, band.first, band.rows);
+        const TextureId w = whole->CreateTexture(view);
+        EXPECT_EQ(draw(*banded, b), draw(*whole, w)) << "rows " << band.first << "+" << band.rows;
+    }
+}
+
 }  // namespace
 }  // namespace keyrain::platform

@@ -110,7 +110,7 @@ Glyph FontFace::Rasterise(char32_t c) {
             for (int x = 0; x < w; ++x)
                 row[x * 4 + 3] = in[x * 4 + 3];  // white: only alpha varies
         }
-        page.MarkDirty();
+        page.MarkDirtyRows(py, py + h);
         g.page = &page;
         g.source = {static_cast<float>(px), static_cast<float>(py), static_cast<float>(w),
                     static_cast<float>(h)};

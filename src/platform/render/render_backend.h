@@ -33,6 +33,13 @@ public:
     virtual TextureId CreateTexture(const PixelsView& pixels) = 0;
     // Replaces the whole content; the size must match the texture's.
     virtual void UpdateTexture(TextureId id, const PixelsView& pixels) = 0;
+    // Only rows [firstRow, firstRow + rows) of `pixels` (the whole picture) changed: a device
+    // that can take a band of rows takes just those.
+    virtual void UpdateRows(TextureId id, const PixelsView& pixels, int firstRow, int rows) {
+        (void)firstRow;
+        (void)rows;
+        UpdateTexture(id, pixels);
+    }
     virtual void DestroyTexture(TextureId id) = 0;
 
     // Size in pixels of what is being drawn into (the window, or the capture).

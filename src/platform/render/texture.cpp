@@ -46,7 +46,7 @@ void Texture::Replace(PixelImage pixels) {
     pixels_.reset();
     pending_.reset();
     if (pixels.valid()) pixels_ = std::move(pixels);
-    dirty_ = true;
+    MarkDirty();
     released_ = false;
 }
 
@@ -72,7 +72,7 @@ void Texture::Settle() {
     width_ = decoded.pixels.width;
     height_ = decoded.pixels.height;
     pixels_ = std::move(decoded.pixels);
-    dirty_ = true;
+    MarkDirty();
 }
 
 PixelImage* Texture::pixels() {
@@ -86,7 +86,7 @@ void Texture::Release() {
     pixels_.reset();
     pending_.reset();  // its loader thread finishes for nobody
     opaque_ = false;
-    dirty_ = true;
+    MarkDirty();
     released_ = true;
 }
 
@@ -97,14 +97,16 @@ TextureId Texture::Bind(RenderBackend& device) {
         if (device_ && id_) device_->DestroyTexture(id_);
         device_ = &device;
         id_ = 0;
-        dirty_ = true;
+        MarkDirty();
     }
     if (!dirty_ || !pixels_) return id_;
     const PixelsView view = pixels_->view();
     opaque_ = true;
     for (std::size_t i = 3; i < pixels_->rgba.size() && opaque_; i += 4)
         opaque_ = pixels_->rgba[i] == 255;
-    if (id_)
+    if (id_ && (dirtyFirst_ > 0 || dirtyEnd_ < height_))
+        device.UpdateRows(id_, view, dirtyFirst_, dirtyEnd_ - dirtyFirst_);
+    else if (id_)
         device.UpdateTexture(id_, view);
     else
         id_ = device.CreateTexture(view);

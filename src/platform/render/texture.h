@@ -12,6 +12,7 @@
 // in step with their fixed clock) pictures decode at Load.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -81,7 +82,19 @@ public:
     // Every pixel fully opaque, as last uploaded (false until then): what is
     // drawn under a picture of it that fills the screen cannot show.
     bool opaque() const { return opaque_; }
-    void MarkDirty() { dirty_ = true; }
+    void MarkDirty() {
+        dirty_ = true;
+        dirtyFirst_ = 0;
+        dirtyEnd_ = height_;
+    }
+    // Only rows [first, end) were written to: the next Bind sends just those
+    // (a glyph page grows a glyph at a time, and is a megabyte or more).
+    void MarkDirtyRows(int first, int end) {
+        if (!dirty_) dirtyFirst_ = first, dirtyEnd_ = end;
+        dirtyFirst_ = std::min(dirtyFirst_, first);
+        dirtyEnd_ = std::max(dirtyEnd_, end);
+        dirty_ = true;
+    }
     // New content; pointers to this texture stay valid.
     void Replace(PixelImage pixels);
     // New content of the given size, still being decoded.
@@ -107,6 +120,7 @@ private:
     int width_, height_;
     bool keepPixels_;
     bool dirty_ = true;
+    int dirtyFirst_ = 0, dirtyEnd_ = 0;  // the rows to send when dirty_, once uploaded
     bool opaque_ = false;
     bool released_ = false;
     RenderBackend* device_ = nullptr;
@@ -132,6 +146,10 @@ public:
     bool UploadReady(RenderBackend& device, double seconds);
     // Whether a picture is still being decoded on a loader thread.
     bool decoding() const;
+    // With loader threads: whether a picture is still being decoded or not yet on the device
+    // (UploadReady puts it there). A screen waits for this under its curtain, so the frame that
+    // reveals it neither waits for a decode nor sends its pictures. Always false without them.
+    bool settling() const { return decoder_ && (toUpload_ || decoding()); }
     // Without a codec, Load and Decode fail (reported).
     explicit TextureCache(const Resources* resources = nullptr, ImageCodec* codec = nullptr);
     ~TextureCache();

@@ -2,6 +2,9 @@
 // backend for is made here, and only here.
 #include <pwd.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cstdlib>
 #include <string>
@@ -23,6 +26,12 @@
 namespace keyrain::platform::backend {
 
 Result<ServiceSet> CreateServices(const ServiceOptions& options) {
+#if defined(__GLIBC__)
+    // One heap for every thread, set before the audio and loader threads start: the loader
+    // threads decode pictures and notes that the main thread keeps and frees, and a heap of
+    // their own per thread held some 7 MB of a session's peak that nothing used.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     ServiceSet s = ServiceSet::Recording();
     s.dataDir = options.dataDir;
     if (!options.dataDir.empty()) {

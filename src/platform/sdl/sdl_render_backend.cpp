@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "platform/core/alloc_meter.h"
 #include "platform/sdl/renderer_choice.h"
@@ -131,18 +132,48 @@ SdlRenderBackend::~SdlRenderBackend() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-void SdlRenderBackend::Opacity::Measure(const PixelsView& pixels) {
-    columns = (pixels.width + kCell - 1) / kCell;
-    rows = (pixels.height + kCell - 1) / kCell;
-    opaque.assign(static_cast<std::size_t>(columns) * rows, true);
-    clear.assign(opaque.size(), true);
-    for (int y = 0; y < pixels.height; ++y) {
+void SdlRenderBackend::Opacity::Measure(const PixelsView& pixels, int firstRow, int endRow) {
+    const int newColumns = (pixels.width + kCell - 1) / kCell;
+    const int newRows = (pixels.height + kCell - 1) / kCell;
+    if (newColumns != columns || newRows != rows) {
+        columns = newColumns;
+        rows = newRows;
+        firstRow = 0;
+        endRow = pixels.height;
+    }
+    opaque.resize(static_cast<std::size_t>(columns) * rows);
+    clear.resize(opaque.size());
+    // Whole cells: from the first changed row's cell to the last's.
+    const int cellFirst = std::max(0, firstRow / kCell);
+    const int cellEnd = std::min(rows, (endRow + kCell - 1) / kCell);
+    if (cellFirst >= cellEnd) return;
+    const auto from = static_cast<std::size_t>(cellFirst) * columns;
+    const auto to = static_cast<std::size_t>(cellEnd) * columns;
+    std::fill(opaque.begin() + static_cast<std::ptrdiff_t>(from),
+              opaque.begin() + static_cast<std::ptrdiff_t>(to), std::uint8_t{1});
+    std::fill(clear.begin() + static_cast<std::ptrdiff_t>(from),
+              clear.begin() + static_cast<std::ptrdiff_t>(to), std::uint8_t{1});
+    // A glyph page is measured again whenever it grows, so this runs inside a
+    // frame: a cell's row of pixels is folded as words (AND and OR of their
+    // alpha bytes), with no per-pixel branch.
+    const int yEnd = std::min(pixels.height, cellEnd * kCell);
+    for (int y = cellFirst * kCell; y < yEnd; ++y) {
         const std::uint8_t* row = pixels.data + static_cast<std::ptrdiff_t>(y) * pixels.pitch;
-        for (int x = 0; x < pixels.width; ++x) {
-            const std::size_t cell = static_cast<std::size_t>(y / kCell) * columns + x / kCell;
-            const std::uint8_t a = row[x * 4 + 3];
-            if (a != 255) opaque[cell] = false;
-            if (a != 0) clear[cell] = false;
+        const std::size_t first = static_cast<std::size_t>(y / kCell) * columns;
+        for (int c = 0; c < columns; ++c) {
+            const int x0 = c * kCell, x1 = std::min(x0 + kCell, pixels.width);
+            std::uint32_t all = 0xffffffffu, any = 0;
+            for (int x = x0; x < x1; ++x) {
+                std::uint32_t p;
+                std::memcpy(&p, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
+                all &= p;
+                any |= p;
+            }
+            // RGBA32 bytes: alpha is the last, the top byte of a little-endian word.
+            const std::uint32_t alphaAll = SDL_BYTEORDER == SDL_LIL_ENDIAN ? all >> 24 : all & 0xff;
+            const std::uint32_t alphaAny = SDL_BYTEORDER == SDL_LIL_ENDIAN ? any >> 24 : any & 0xff;
+            opaque[first + c] &= static_cast<std::uint8_t>(alphaAll == 255);
+            clear[first + c] &= static_cast<std::uint8_t>(alphaAny == 0);
         }
     }
 }
@@ -161,15 +192,17 @@ SdlRenderBackend::Slot* SdlRenderBackend::Find(TextureId id) {
     return id != 0 && id <= slots_.size() && slots_[id - 1].texture ? &slots_[id - 1] : nullptr;
 }
 
-bool SdlRenderBackend::Upload(Slot& slot, const PixelsView& pixels) {
-    if (software_) slot.opacity.Measure(pixels);
+bool SdlRenderBackend::Upload(Slot& slot, const PixelsView& pixels, int firstRow, int endRow) {
+    firstRow = std::clamp(firstRow, 0, pixels.height);
+    endRow = std::clamp(endRow, firstRow, pixels.height);
+    if (software_) slot.opacity.Measure(pixels, firstRow, endRow);
     // Converted a band of rows at a time, so the buffer stays small however
     // large the picture.
     const int pitch = pixels.width * 4;
     const int band = std::max(1, kConvertBytes / std::max(pitch, 1));
     convert_.resize(static_cast<std::size_t>(pitch) * std::min(band, pixels.height));
-    for (int y = 0; y < pixels.height; y += band) {
-        const SDL_Rect rows{0, y, pixels.width, std::min(band, pixels.height - y)};
+    for (int y = firstRow; y < endRow; y += band) {
+        const SDL_Rect rows{0, y, pixels.width, std::min(band, endRow - y)};
         if (SDL_ConvertPixels(rows.w, rows.h, SDL_PIXELFORMAT_RGBA32,
                               pixels.data + static_cast<std::ptrdiff_t>(y) * pixels.pitch,
                               pixels.pitch, kNativeFormat, convert_.data(), pitch) != 0 ||
@@ -196,7 +229,7 @@ TextureId SdlRenderBackend::CreateTexture(const PixelsView& pixels) {
             slot.pitch = pitch / 4;
         }
     }
-    if (!Upload(slot, pixels)) {
+    if (!Upload(slot, pixels, 0, pixels.height)) {
         SDL_DestroyTexture(slot.texture);
         return 0;
     }
@@ -213,10 +246,14 @@ TextureId SdlRenderBackend::CreateTexture(const PixelsView& pixels) {
 }
 
 void SdlRenderBackend::UpdateTexture(TextureId id, const PixelsView& pixels) {
+    UpdateRows(id, pixels, 0, pixels.height);
+}
+
+void SdlRenderBackend::UpdateRows(TextureId id, const PixelsView& pixels, int firstRow, int rows) {
     if (Slot* s = Find(id); s && pixels.width == s->width && pixels.height == s->height) {
         if (scaled_) scaled_->Forget(id);
         s->flat.Forget();
-        Upload(*s, pixels);
+        Upload(*s, pixels, firstRow, firstRow + rows);
     }
 }
 

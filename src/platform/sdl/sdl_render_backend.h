@@ -37,6 +37,7 @@ public:
 
     TextureId CreateTexture(const PixelsView& pixels) override;
     void UpdateTexture(TextureId id, const PixelsView& pixels) override;
+    void UpdateRows(TextureId id, const PixelsView& pixels, int firstRow, int rows) override;
     void DestroyTexture(TextureId id) override;
     Vec2 outputSize() const override;
     void Clear(Color color) override;
@@ -61,9 +62,10 @@ private:
     struct Opacity {
         static constexpr int kCell = 16;
         int columns = 0, rows = 0;
-        std::vector<bool> opaque;
+        std::vector<std::uint8_t> opaque;
         std::vector<std::uint8_t> clear;
-        void Measure(const PixelsView& pixels);
+        // Of rows [firstRow, endRow) (whole cells around them), or all of a new size.
+        void Measure(const PixelsView& pixels, int firstRow, int endRow);
         bool Covers(const SDL_Rect& r) const;
         bool Clear(int column, int row) const {
             return clear[static_cast<std::size_t>(row) * columns + column];
@@ -82,7 +84,7 @@ private:
 
     SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface);
     Slot* Find(TextureId id);
-    bool Upload(Slot& slot, const PixelsView& pixels);
+    bool Upload(Slot& slot, const PixelsView& pixels, int firstRow, int endRow);
     void CopyQuad(TextureId id, const Slot* slot, BlendMode blend, const Vertex* quad);
     void CopyVisibleCells(const Slot& slot, const SDL_Rect& src, const SDL_FRect& dst);
     // Draws a copy with our own blitter straight into the output; false when
