@@ -12,27 +12,17 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/command_output.h"
 #include "support/temp_dir.h"
 
 namespace keyrain {
 namespace {
 
-std::string Output(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
-        out += buffer.data();
-    pclose(pipe);
-    return out;
-}
-
 TEST(HeadlessReport, EndsWhenTheResultsAreReadyWithEachPhasesFramesAndAllocations) {
     const testing::TempDir dir("keyrain-report");
-    const std::string out = Output(std::string(KEYRAIN_BINARY) +
-                                   " --headless --song 0 --autoplay --report - --data-dir " +
-                                   dir.path().string() + " 2>/dev/null");
+    const std::string out = testing::CommandOutput(
+        std::string(KEYRAIN_BINARY) + " --headless --song 0 --autoplay --report - --data-dir " +
+        dir.path().string() + " 2>/dev/null");
     const auto report = nlohmann::json::parse(out, nullptr, false);
     ASSERT_TRUE(report.is_object()) << out;
     ASSERT_TRUE(report.contains("resultsAt")) << out;
@@ -88,14 +78,14 @@ TEST(HeadlessReport, AKeptRunReplaysToTheSameFigures) {
     const testing::TempDir dir("keyrain-replay");
     const std::string game = std::string(KEYRAIN_BINARY);
     const auto run = nlohmann::json::parse(
-        Output(game + " --headless --song 0 --autoplay --report - --data-dir " +
-               dir.path().string() + " 2>/dev/null"),
+        testing::CommandOutput(game + " --headless --song 0 --autoplay --report - --data-dir " +
+                               dir.path().string() + " 2>/dev/null"),
         nullptr, false);
     ASSERT_TRUE(run.is_object());
     const std::filesystem::path best = dir.path() / "replays" / "song0-best.json";
     ASSERT_TRUE(std::filesystem::exists(best));
     const auto replayed = nlohmann::json::parse(
-        Output(game + " replay " + best.string() + " 2>/dev/null"), nullptr, false);
+        testing::CommandOutput(game + " replay " + best.string() + " 2>/dev/null"), nullptr, false);
     ASSERT_TRUE(replayed.is_object());
     for (const char* figure : {"score", "stars", "taps", "misses", "maxCombo"})
         EXPECT_EQ(replayed[figure], run[figure]) << figure;
@@ -106,7 +96,8 @@ TEST(HeadlessReport, AKeptRunReplaysToTheSameFigures) {
     text[text.find("\"score\":") + 8] = '9';
     const std::filesystem::path damaged = dir.path() / "damaged.json";
     std::ofstream(damaged) << text;
-    const std::string said = Output(game + " replay " + damaged.string() + " 2>&1; echo rc=$?");
+    const std::string said =
+        testing::CommandOutput(game + " replay " + damaged.string() + " 2>&1; echo rc=$?");
     EXPECT_NE(said.find("the replay is damaged"), std::string::npos) << said;
     EXPECT_NE(said.find("rc=1"), std::string::npos) << said;
 }
@@ -122,9 +113,9 @@ TEST(HeadlessReport, TimesStartUpFromTheSpawnWhenTheParentSaysWhen) {
     for (const Case& c : {Case{std::to_string(now), "spawn"}, Case{"soon", "load"},
                           Case{std::to_string(now + 3600), "load"}}) {
         const testing::TempDir dir("keyrain-report");
-        const std::string out = Output("KEYRAIN_SPAWN_CLOCK=" + c.clock + " " + KEYRAIN_BINARY +
-                                       " --headless --frames 2 --report - --data-dir " +
-                                       dir.path().string() + " 2>/dev/null");
+        const std::string out = testing::CommandOutput(
+            "KEYRAIN_SPAWN_CLOCK=" + c.clock + " " + KEYRAIN_BINARY +
+            " --headless --frames 2 --report - --data-dir " + dir.path().string() + " 2>/dev/null");
         const auto report = nlohmann::json::parse(out, nullptr, false);
         ASSERT_TRUE(report.is_object()) << out;
         EXPECT_EQ(report.value("startupFrom", ""), c.from) << c.clock;
@@ -136,9 +127,9 @@ TEST(HeadlessReport, TimesStartUpFromTheSpawnWhenTheParentSaysWhen) {
 // session's peak memory is measured the same way as a run's.
 TEST(HeadlessReport, ASessionTellsItsScreenAndItsFramesAndPeakMemory) {
     const testing::TempDir dir("keyrain-report");
-    const std::string out =
-        Output(std::string(KEYRAIN_BINARY) + " --headless --seconds 4 --report - --data-dir " +
-               dir.path().string() + " 2>/dev/null");
+    const std::string out = testing::CommandOutput(
+        std::string(KEYRAIN_BINARY) + " --headless --seconds 4 --report - --data-dir " +
+        dir.path().string() + " 2>/dev/null");
     const auto report = nlohmann::json::parse(out, nullptr, false);
     ASSERT_TRUE(report.is_object()) << out;
     EXPECT_EQ(report.value("screen", ""), "menu") << out;

@@ -17,6 +17,7 @@
 #include "data/my_songs.h"
 #include "midi/converter.h"
 #include "midi/midi_file.h"
+#include "support/command_output.h"
 #include "support/temp_dir.h"
 
 namespace keyrain::chart {
@@ -109,17 +110,6 @@ fs::path Put(const fs::path& dir, const std::string& name, const Bytes& bytes) {
     return dir / name;
 }
 
-std::string Output(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
-        out += buffer.data();
-    pclose(pipe);
-    return out;
-}
-
 constexpr int kShippedSongs = 24;
 
 struct Fixture {
@@ -167,10 +157,11 @@ TEST(SongImport, EachFixtureIsASongPlayedToThreeStarsOrRefusedInThePlayersWords)
         SCOPED_TRACE(song.fileName);
         EXPECT_GT(song.facts.tiles, 40);
         EXPECT_LE(song.facts.peakTapsPerSecond, 8);
-        const std::string out = Output(std::string(KEYRAIN_BINARY) + " --headless --song " +
-                                       std::to_string(kShippedSongs + static_cast<int>(i)) +
-                                       " --autoplay --speed 6000 --report - --data-dir " +
-                                       data.path().string() + " 2>/dev/null");
+        const std::string out =
+            testing::CommandOutput(std::string(KEYRAIN_BINARY) + " --headless --song " +
+                                   std::to_string(kShippedSongs + static_cast<int>(i)) +
+                                   " --autoplay --speed 6000 --report - --data-dir " +
+                                   data.path().string() + " 2>/dev/null");
         const auto report = nlohmann::json::parse(out, nullptr, false);
         ASSERT_TRUE(report.is_object()) << out;
         EXPECT_EQ(report.value("stars", 0), 3) << out;
