@@ -385,7 +385,7 @@ scene::GameScene BuildScene(platform::World& world, const GameOptions& game) {
 // "Watch best run" on the results: the song's kept best run, played back in the field. The
 // player that plays it goes when its results open, so the next run is the player's own.
 void WireWatchBest(platform::App& app, scene::GameScene& scene, const GameOptions& game,
-                   std::shared_ptr<platform::ObjectHandle> watching) {
+                   const std::shared_ptr<platform::ObjectHandle>& watching) {
     const GameOptions* options = &game;
     scene::GameScene* s = &scene;
     platform::World* world = &app.world();

@@ -21,7 +21,8 @@ void TapOffsets::Clear() {
 
 void TapOffsets::Add(double ms) {
     if (!std::isfinite(ms)) return;
-    ++perMs_[static_cast<std::size_t>(RoundedMs(ms) + kMaxMs)];
+    const int place = RoundedMs(ms) + kMaxMs;  // 0 .. 2 * kMaxMs
+    ++perMs_[static_cast<std::size_t>(place)];
     ++count_;
     sum_ += ms;
 }
