@@ -79,6 +79,14 @@ std::optional<std::string> ReadTree(std::string_view text, Levels& out) {
              {Int(song, "id", id), String(song, "name", name), String(song, "singer", singer),
               Int(song, "status", status), Int(song, "rank", rank), Int(song, "price", price)})
             if (!error.empty()) return "Level[" + std::to_string(i) + "]: " + error;
+        // The values the menus can show: an id from 1, a status and a rank of 0 to 3.
+        const auto range = [i](const char* key, std::int32_t v, std::int32_t lo, std::int32_t hi) {
+            return "Level[" + std::to_string(i) + "]: " + Quoted(key) + ": " + std::to_string(v) +
+                   " is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")";
+        };
+        if (id < 1) return range("id", id, 1, std::numeric_limits<std::int32_t>::max());
+        if (status < 0 || status > 3) return range("status", status, 0, 3);
+        if (rank < 0 || rank > 3) return range("rank", rank, 0, 3);
         out.emplace_back(id, name, singer, status, rank, price);
     }
     return std::string();

@@ -1,5 +1,6 @@
-// Any bytes: the MIDI reader returns a file or throws Error; whatever it returns the writer
-// can write and the reader read again. (midi_to_chart goes on to the chart.)
+// Any bytes: the MIDI reader returns a file or throws Error; whatever it returns of format 0 or 1
+// the writer can write and the reader read again (format 2 is read, never written).
+// (midi_to_chart goes on to the chart.)
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -15,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const Error&) {
         return 0;
     }
+    if (file.format == 2) return 0;
     // Throws only for what the reader could never have produced: then abort.
     ParseMidi(WriteMidi(file));
     return 0;
